@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tf
+{
+// Counts heap allocations (every form of operator new, and malloc-family calls
+// made through it) on the calling thread while an instance is alive.
+class AllocationCounter
+{
+public:
+    AllocationCounter();
+    ~AllocationCounter();
+
+    AllocationCounter (const AllocationCounter&) = delete;
+    AllocationCounter& operator= (const AllocationCounter&) = delete;
+
+    std::int64_t getCount() const;
+
+    // Referenced from main so the replacement operators are always linked in.
+    static void link();
+
+private:
+    std::int64_t startCount;
+    bool wasActive;
+};
+} // namespace tf
