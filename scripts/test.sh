@@ -1,12 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in Release and runs every test
-# (under a virtual display, for the tests that need one).
+# (under a virtual display, for the tests that need one); then runs the
+# concurrency tests under ThreadSanitizer and the lifetime tests under
+# AddressSanitizer, each in its own build folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
 xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+# Test suites named *Concurrency run under ThreadSanitizer, *Lifetime under
+# AddressSanitizer.
+for sanitizer in thread address; do
+    case "$sanitizer" in
+        thread) pattern='Concurrency' ;;
+        address) pattern='Lifetime' ;;
+    esac
+    sbuild="$build-$sanitizer"
+    cmake -S "$root" -B "$sbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTF_SANITIZER="$sanitizer" \
+        -DTF_BUILD_BENCH=OFF
+    cmake --build "$sbuild" --parallel "$jobs" --target framework_tests engine_tests
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ASAN_OPTIONS="detect_leaks=0" \
+        xvfb-run -a ctest --test-dir "$sbuild" --output-on-failure --parallel "$jobs" \
+        -R "$pattern" --no-tests=ignore
+done
