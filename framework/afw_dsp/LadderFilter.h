@@ -27,7 +27,7 @@ enum class LadderFilterMode : int
 // on the fed-back fourth stage. Every coefficient can move per sample: the owner fills six
 // coefficient lanes for each block (one generator per parameter), then calls process with
 // getCoefficients. The per-sample operations read the single values set by the setters.
-template <typename SampleType>
+template<typename SampleType>
 class LadderFilter
 {
 public:
@@ -76,12 +76,12 @@ public:
                 lanes->setSize (numCoefficientLanes, maxBlock);
 
         setSampleRate (spec.sampleRate);
-        stageState.assign (spec.numChannels, State {});
+        stageState.assign (spec.numChannels, State{});
     }
 
-    void reset() noexcept { std::fill (stageState.begin(), stageState.end(), State {}); }
+    void reset() noexcept { std::fill (stageState.begin(), stageState.end(), State{}); }
 
-    void setNumChannels (int numChannels) { stageState.resize (static_cast<size_t> (numChannels), State {}); }
+    void setNumChannels (int numChannels) { stageState.resize (static_cast<size_t> (numChannels), State{}); }
     int getNumChannels() const noexcept { return static_cast<int> (stageState.size()); }
 
     void setSampleRate (double sampleRate)
@@ -255,7 +255,7 @@ public:
     //==============================================================================
     // Filters the context's block with per-sample coefficients. Samples beyond the
     // coefficient block (or the prepared size) are left as they are.
-    template <typename ProcessContext>
+    template<typename ProcessContext>
     void process (const ProcessContext& context, const juce::dsp::AudioBlock<const SampleType>& coefficients) noexcept
     {
         juce::ScopedNoDenormals noDenormals;
@@ -346,7 +346,7 @@ private:
 
     // Low-pass modes tap one stage; high-pass modes are (1 - stage)^n expanded; the band-pass
     // modes are differences of neighbouring stages.
-    static constexpr std::array<ModeEntry, 10> modeTable { {
+    static constexpr std::array<ModeEntry, 10> modeTable{ {
         { { 0, 1, 0, 0, 0 }, 0.5 },
         { { 0, 0, 1, 0, 0 }, 0.5 },
         { { 0, 0, 0, 1, 0 }, 0.5 },
@@ -377,7 +377,10 @@ private:
         return static_cast<size_t> (juce::jlimit (0, static_cast<int> (modeTable.size()) - 1, static_cast<int> (m)));
     }
 
-    static SampleType gainForDrive (SampleType d) noexcept { return gainScale * std::pow (d, gainExponent) + gainOffset; }
+    static SampleType gainForDrive (SampleType d) noexcept
+    {
+        return gainScale * std::pow (d, gainExponent) + gainOffset;
+    }
     static SampleType feedbackDriveFor (SampleType d) noexcept { return feedbackDriveSlope * d + feedbackDriveOffset; }
 
     void loadMode (LadderFilterMode newMode) noexcept
@@ -407,8 +410,8 @@ private:
     SampleType step (State& s, SampleType dx, SampleType a1, SampleType b0, SampleType b1, SampleType res,
                      SampleType fbGain, SampleType fbDrive) const noexcept
     {
-        const auto a = dx + (SampleType (-4) * res) * (fbGain * saturationTable.processSample (fbDrive * s[4])
-                                                       - compensation * dx);
+        const auto a = dx + (SampleType (-4) * res) *
+                                (fbGain * saturationTable.processSample (fbDrive * s[4]) - compensation * dx);
         const auto b = b0 * a + a1 * s[1] + b1 * s[0];
         const auto c = b0 * b + a1 * s[2] + b1 * s[1];
         const auto d = b0 * c + a1 * s[3] + b1 * s[2];
@@ -418,15 +421,15 @@ private:
         return mixWeights[0] * a + mixWeights[1] * b + mixWeights[2] * c + mixWeights[3] * d + mixWeights[4] * e;
     }
 
-    SampleType drive {};
-    SampleType feedbackDrive {};
-    SampleType inputGain {};
-    SampleType feedbackGain {};
-    SampleType compensation {};
+    SampleType drive{};
+    SampleType feedbackDrive{};
+    SampleType inputGain{};
+    SampleType feedbackGain{};
+    SampleType compensation{};
     std::vector<State> stageState = std::vector<State> (2);
-    std::array<SampleType, 5> mixWeights {};
-    SampleType cutoffTransform {};
-    SampleType scaledResonance {};
+    std::array<SampleType, 5> mixWeights{};
+    SampleType cutoffTransform{};
+    SampleType scaledResonance{};
     juce::dsp::LookupTableTransform<SampleType> saturationTable;
     juce::dsp::LookupTableTransform<SampleType> gainTable;
     SampleType cutoffHz = SampleType (200);

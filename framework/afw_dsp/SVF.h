@@ -22,7 +22,7 @@ enum class SVFType : int
 // Second-order state-variable filter in trapezoidal (zero-delay-feedback) form. Setters only
 // store; update recomputes the coefficients, so an owner that changes several values pays
 // for one update.
-template <typename SampleType>
+template<typename SampleType>
 class SVF
 {
 public:
@@ -130,7 +130,7 @@ public:
 
         for (auto* states : { &s1, &s2 })
             for (auto& s : *states)
-                if (! (s < -threshold || s > threshold))
+                if (!(s < -threshold || s > threshold))
                     s = SampleType (0);
     }
 
@@ -166,7 +166,7 @@ public:
         }
     }
 
-    template <typename ProcessContext>
+    template<typename ProcessContext>
     void process (const ProcessContext& context) noexcept
     {
         const auto& input = context.getInputBlock();
@@ -203,7 +203,10 @@ public:
         return { s1[static_cast<size_t> (channel)], s2[static_cast<size_t> (channel)] };
     }
 
-    FilterInfo getFilterInfo() const noexcept { return { cutoffFrequency, resonance, A, m0, m1, m2, type, sampleRate }; }
+    FilterInfo getFilterInfo() const noexcept
+    {
+        return { cutoffFrequency, resonance, A, m0, m1, m2, type, sampleRate };
+    }
 
     void computeMagnitudeForLaplaceArray (SampleType* magnitudesDb, const std::complex<SampleType>* points,
                                           size_t count) const noexcept
@@ -222,8 +225,8 @@ public:
         const auto rootA = std::sqrt (a);
         const auto q = static_cast<double> (info.resonance);
         const auto k = 1.0 / q;
-        std::array<double, 3> num { 0.0, 0.0, 1.0 };
-        std::array<double, 3> den { 1.0, k, 1.0 };
+        std::array<double, 3> num{ 0.0, 0.0, 1.0 };
+        std::array<double, 3> den{ 1.0, k, 1.0 };
 
         switch (info.type)
         {
@@ -276,9 +279,9 @@ private:
     static constexpr double dbFloor = -200.0;
     static constexpr double dbCeiling = 200.0;
 
-    SampleType g {};
-    SampleType h {};
-    SampleType k {};
+    SampleType g{};
+    SampleType h{};
+    SampleType k{};
     SampleType A = SampleType (1);
     SampleType gain = SampleType (0);
     std::vector<SampleType> s1;

@@ -14,13 +14,13 @@ namespace afw::dsp
 // allocates; a reader retries while a store is in progress, so it always gets one whole
 // record, never a mix of two. The payload lives in atomic words so that the overlapping
 // accesses are well defined.
-template <typename T>
+template<typename T>
 class SeqLock
 {
     static_assert (std::is_trivially_copyable_v<T>, "SeqLock copies its payload bytewise");
 
 public:
-    explicit SeqLock (const T& initialValue = T {}) noexcept { writeWords (initialValue); }
+    explicit SeqLock (const T& initialValue = T{}) noexcept { writeWords (initialValue); }
 
     SeqLock (const SeqLock&) = delete;
     SeqLock& operator= (const SeqLock&) = delete;
@@ -67,7 +67,7 @@ private:
 
     void writeWords (const T& value) noexcept
     {
-        std::array<std::uint64_t, numWords> raw {};
+        std::array<std::uint64_t, numWords> raw{};
         std::memcpy (raw.data(), &value, sizeof (T));
 
         for (size_t i = 0; i < numWords; ++i)
@@ -76,7 +76,7 @@ private:
 
     static_assert (std::atomic<std::uint64_t>::is_always_lock_free);
 
-    std::atomic<std::uint32_t> counter { 0 };
-    std::array<std::atomic<std::uint64_t>, numWords> words {};
+    std::atomic<std::uint32_t> counter{ 0 };
+    std::array<std::atomic<std::uint64_t>, numWords> words{};
 };
 } // namespace afw::dsp

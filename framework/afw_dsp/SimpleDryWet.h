@@ -10,7 +10,7 @@ namespace afw::dsp
 // Linear cross-fade between a stored dry copy and a processed (wet) block: every wet sample
 // becomes mix * wet + (1 - mix) * dry. The mix comes either per sample from the owner (two-block
 // form) or from the mixer's own ramped value (one-block form).
-template <typename SampleType>
+template<typename SampleType>
 class SimpleDryWet
 {
 public:
@@ -40,17 +40,18 @@ public:
     // Stores the dry signal of the coming block and sets the block length that the mix uses.
     void pushDrySamples (const ConstBlock& dry) noexcept
     {
-        sampleCount = static_cast<int> (std::min (dry.getNumSamples(), static_cast<size_t> (dryBuffer.getNumSamples())));
+        sampleCount =
+            static_cast<int> (std::min (dry.getNumSamples(), static_cast<size_t> (dryBuffer.getNumSamples())));
         const auto channels = std::min (dry.getNumChannels(), static_cast<size_t> (dryBuffer.getNumChannels()));
-        Block (dryBuffer).getSubsetChannelBlock (0, channels).copyFrom (dry.getSubBlock (0, (size_t) sampleCount));
+        Block (dryBuffer).getSubsetChannelBlock (0, channels).copyFrom (dry.getSubBlock (0, (size_t)sampleCount));
     }
 
     // Two-block form: a one-channel amount drives every channel; otherwise channel k of the
     // amount drives channel k (a missing one repeats the last).
     void mixWetSamples (const Block& wet, const ConstBlock& amount) noexcept
     {
-        const auto n = std::min ({ static_cast<size_t> (std::max (0, sampleCount)), amount.getNumSamples(),
-                                   wet.getNumSamples() });
+        const auto n =
+            std::min ({ static_cast<size_t> (std::max (0, sampleCount)), amount.getNumSamples(), wet.getNumSamples() });
         const auto channels = std::min (wet.getNumChannels(), static_cast<size_t> (dryBuffer.getNumChannels()));
 
         if (n == 0 || amount.getNumChannels() == 0)
