@@ -118,13 +118,14 @@ inline constexpr PublishedParameter productParameters[] = {
     { "Peaks",      "peaksadaptiveQ",               "Peaks - Adaptive Q",                  "Adaptive Q",         B, "",    0, 0, 0, 0, 0,                         1,      "On",       "" },
     { "Peaks",      "peaksinvertContrast",          "Peaks - Invert Contrast",             "Invert",             B, "",    0, 0, 0, 0, 0,                         0,      "Off",      "" },
 
-    // The ladder cutoffs read over 20 Hz to 20 kHz: the ladder unit maps them there.
+    // The ladder cutoffs read over 20 Hz to 20 kHz: the ladder unit maps them there. The top computes a hair
+    // below 20 kHz, hence the decimal.
     { "HPF",        "low-cutCutoffhpf",             "HPF - Cutoff",                        "HPF Frequency",      F, "",    0,     1,      0.0001f,  1,    0.5f,     0,      "20 hz",    "" },
     { "HPF",        "low-cutReshpf",                "HPF - Res",                           "HPF Resonance",      F, "%",   0,     1,      0.0001f,  1,    0.5f,     0,      "0.0",      "" },
     { "HPF",        "low-cutladderBypasshpf",       "HPF - Bypass",                        "On",                 B, "",    0, 0, 0, 0, 0,                         1,      "On",       "" },
     { "HPF",        "low-cutladderTypehpf",         "HPF - Type",                          "Type",               C, "",    0, 0, 0, 0, 0,                         0,      "6dB/Oct",  "6dB/Oct|12dB/Oct|18dB/Oct|24dB/Oct" },
 
-    { "LPF",        "hi-cutCutoff",                 "LPF - Cutoff",                        "LPF Frequency",      F, "",    0,     1,      0.0001f,  1,    0.5f,     1,      "20 khz",   "" },
+    { "LPF",        "hi-cutCutoff",                 "LPF - Cutoff",                        "LPF Frequency",      F, "",    0,     1,      0.0001f,  1,    0.5f,     1,      "20.0 khz", "" },
     { "LPF",        "hi-cutRes",                    "LPF - Res",                           "LPF Resonance",      F, "%",   0,     1,      0.0001f,  1,    0.5f,     0,      "0.0",      "" },
     { "LPF",        "hi-cutladderBypass",           "LPF - Bypass",                        "On",                 B, "",    0, 0, 0, 0, 0,                         1,      "On",       "" },
     { "LPF",        "hi-cutladderType",             "LPF - Type",                          "Type",               C, "",    0, 0, 0, 0, 0,                         0,      "6dB/Oct",  "6dB/Oct|12dB/Oct|18dB/Oct|24dB/Oct" },
