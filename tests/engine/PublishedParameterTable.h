@@ -60,7 +60,8 @@ inline constexpr PublishedParameter productParameters[] = {
 
     { "Timeline",   "timelinetrimRecordingStart",   "Timeline - Recording Start",          "Recording Start",    F, "%",   0,     1,      0.0001f,  1,    0.5f,     0,      "0.0",      "" },
     { "Timeline",   "timelinetrimRecordingEnd",     "Timeline - Recording End",            "Recording End",      F, "%",   0,     1,      0.0001f,  1,    0.5f,     1,      "100",      "" },
-    { "Timeline",   "timelinelengthValue",          "Timeline - Length Value",             "Time",               F, "",    50,    10000,  0,        0.5f, 2537.5f,  1000,   "1.00 s",   "" },
+    // Through the host's normalised value the default comes back as 999.99994 ms, which reads in milliseconds.
+    { "Timeline",   "timelinelengthValue",          "Timeline - Length Value",             "Time",               F, "",    50,    10000,  0,        0.5f, 2537.5f,  1000,   "1000 ms",  "" },
     { "Timeline",   "timelinesyncValue",            "Timeline - Sync Length",              "Time",               F, "",    10,    33,     1,        1,    21.5f,    18,     "1/1",      "" },
     { "Timeline",   "timelinemultiplier",           "Timeline - Multiplier",               "Multiplier",         F, "",    -5,    5,      0,        1,    0,        0,      "x1",       "" },
     { "Timeline",   "timelineoffset",               "Timeline - Offset",                   "Offset",             F, "%",   0,     1,      0.0001f,  1,    0.5f,     0,      "0.0",      "" },
