@@ -15,8 +15,6 @@ using afw::parameters::createDbDescriptor;
 using afw::parameters::createMsDescriptor;
 using afw::parameters::createNormalisedFreqDescriptor;
 using afw::parameters::createPercentageDescriptor;
-using afw::parameters::SliderDescriptor;
-using afw::parameters::ValueDescriptor;
 using GroupAttributes = afw::parameters::ProcessorDescriptor::ParameterGroupAttributes;
 
 namespace

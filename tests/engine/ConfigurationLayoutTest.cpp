@@ -2,6 +2,7 @@
 #include "PublishedParameterTable.h"
 
 #include "afw_synth/MappingMatrixAssignationDescriptor.h"
+#include "hexagon/IdleValueSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -291,4 +292,17 @@ TEST (TorvelConfigurationLayout, StoredValuesStartAtTheirDefaultsAndKeepStoredOn
     EXPECT_TRUE ((bool)loadedValues["audioPanel"]);
     EXPECT_TRUE ((bool)loadedValues["visualisations"]);
     EXPECT_EQ (loadedValues.getNumProperties(), (int)std::size (tf::golden::nonAutomatableValues));
+}
+
+// The controls kit builds the six idle values as the hexagon view's own slider, everything else as a plain one.
+TEST (TorvelConfigurationLayout, IdleValueControlsComeFromTheHexagonView)
+{
+    const TorvelConfiguration::Solvane solvaneSection;
+
+    for (size_t slot = 0; slot < solvaneSection.sliders.size(); ++slot)
+    {
+        const std::unique_ptr<juce::Slider> slider (solvaneSection.sliders[slot].createSlider());
+        const bool isIdleValue = slot <= solvane::idleValue5;
+        EXPECT_EQ (dynamic_cast<IdleValueSlider*> (slider.get()) != nullptr, isIdleValue) << slot;
+    }
 }
