@@ -64,7 +64,7 @@ void expectMatches (const juce::AudioProcessorParameter& parameter, const Publis
 TEST (TorvelConfigurationLayout, ProductGroupsPublishTheGoldenTable)
 {
     tf::ConfigurationHost host;
-    const auto groups = host.getParameterTree().getSubgroups (false);
+    const auto groups = host.processor.getParameterTree().getSubgroups (false);
     ASSERT_GE (groups.size(), numProductGroups);
 
     size_t row = 0;
@@ -119,9 +119,9 @@ TEST (TorvelConfigurationLayout, DescriptorLabelsFollowTheGoldenTable)
 TEST (TorvelConfigurationLayout, AssignmentGroupsThenEmptyModulatorGroupsFollow)
 {
     tf::ConfigurationHost host;
-    const auto groups = host.getParameterTree().getSubgroups (false);
+    const auto groups = host.processor.getParameterTree().getSubgroups (false);
     ASSERT_EQ (groups.size(), numProductGroups + numDestinations + numModulators);
-    EXPECT_EQ (host.getParameters().size(), 82 + 3 * numDestinations);
+    EXPECT_EQ (host.processor.getParameters().size(), 82 + 3 * numDestinations);
 
     const juce::String sources = "NONE|MODULATOR0|MODULATOR1|MODULATOR2|MODULATOR3|MODULATOR4|MODULATOR5|MODULATOR6";
 
@@ -168,7 +168,7 @@ TEST (TorvelConfigurationLayout, AssignmentGroupsThenEmptyModulatorGroupsFollow)
 TEST (TorvelConfigurationLayout, PublishedIdsCarryTheirGroupPrefix)
 {
     tf::ConfigurationHost host;
-    const auto groups = host.getParameterTree().getSubgroups (false);
+    const auto groups = host.processor.getParameterTree().getSubgroups (false);
     const auto& descriptors = host.configuration->descriptors;
 
     struct Case

@@ -25,7 +25,7 @@ bool textNamesAStep (const juce::String& id)
 TEST (TorvelParameterTexts, EveryParameterRoundTripsItsTextAtFivePoints)
 {
     tf::ConfigurationHost host;
-    const auto parameters = host.getParameters();
+    const auto parameters = host.processor.getParameters();
     ASSERT_EQ (parameters.size(), 157);
 
     for (const auto* parameter : parameters)
@@ -89,7 +89,7 @@ TEST (TorvelParameterTexts, TypedTextIsReadInTheUnitTyped)
 
     for (const auto& c : cases)
     {
-        const auto* parameter = host.ranged (c.id);
+        const auto* parameter = host.parameter (c.id);
         ASSERT_NE (parameter, nullptr) << c.id;
         const auto& range = parameter->getNormalisableRange();
         const auto plain = parameter->convertFrom0to1 (parameter->getValueForText (c.typed));
@@ -138,7 +138,7 @@ TEST (TorvelParameterTexts, ValueTextsAtChosenPoints)
 
     for (const auto& c : cases)
     {
-        const auto* parameter = host.ranged (c.id);
+        const auto* parameter = host.parameter (c.id);
         ASSERT_NE (parameter, nullptr) << c.id;
         EXPECT_EQ (parameter->getText (parameter->convertTo0to1 (c.plain), 1024), juce::String (c.text))
             << c.id << " at " << c.plain;
