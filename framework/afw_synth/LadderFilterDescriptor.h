@@ -31,6 +31,10 @@ enum Choices
 class LadderFilterDescriptor : public afw::parameters::ProcessorDescriptor
 {
 public:
+    using Sliders = ladder_filter::Sliders;
+    using Booleans = ladder_filter::Booleans;
+    using Choices = ladder_filter::Choices;
+
     // The two frequencies are accepted for the callers' sake; the cutoff range is fixed.
     LadderFilterDescriptor (const LadderFilterConfiguration& configuration, float lowestFrequency,
                             float highestFrequency, const ParameterGroupAttributes& attributes);

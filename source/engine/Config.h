@@ -5,8 +5,8 @@
 #include "afw_synth/LadderFilterDescriptor.h"
 #include "afw_synth/ModulationsConfiguration.h"
 
-// Slots of each section's lists. Mirrors, units, the hexagon engine and the controls address parameters by these;
-// hosts see them in this order within each group.
+// Slots of each section's lists. Mirrors, units, the hexagon engine and the controls address parameters by these
+// (each section names them as its member types too); hosts see them in this order within each group.
 namespace torvel
 {
 enum Sliders
@@ -238,6 +238,9 @@ public:
     class Torvel : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = torvel::Sliders;
+        using Booleans = torvel::Booleans;
+        using Choices = torvel::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ torvel::numSliders, torvel::numBooleans,
                                                                    torvel::numChoices, 0, 0 };
         Torvel();
@@ -248,6 +251,9 @@ public:
     class Solvane : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = solvane::Sliders;
+        using Booleans = solvane::Booleans;
+        using Choices = solvane::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ solvane::numSliders, solvane::numBooleans,
                                                                    solvane::numChoices, 0, 0 };
         Solvane();
@@ -258,6 +264,9 @@ public:
     class Timeline : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = timeline::Sliders;
+        using Booleans = timeline::Booleans;
+        using Choices = timeline::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ timeline::numSliders, timeline::numBooleans,
                                                                    timeline::numChoices, timeline::numBoolValues, 0 };
         Timeline();
@@ -268,6 +277,9 @@ public:
     class General : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = general::Sliders;
+        using Booleans = general::Booleans;
+        using Choices = general::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ general::numSliders, general::numBooleans,
                                                                    general::numChoices, general::numBoolValues, 0 };
         General();
@@ -277,6 +289,9 @@ public:
     class Bitcrusher : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = bitcrusher::Sliders;
+        using Booleans = bitcrusher::Booleans;
+        using Choices = bitcrusher::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ bitcrusher::numSliders, bitcrusher::numBooleans,
                                                                    bitcrusher::numChoices, 0, 0 };
         Bitcrusher();
@@ -286,6 +301,9 @@ public:
     class Distortion : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = distortion::Sliders;
+        using Booleans = distortion::Booleans;
+        using Choices = distortion::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ distortion::numSliders, distortion::numBooleans,
                                                                    distortion::numChoices, 0, 0 };
         Distortion();
@@ -295,6 +313,9 @@ public:
     class Peaks : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = peaks::Sliders;
+        using Booleans = peaks::Booleans;
+        using Choices = peaks::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ peaks::numSliders, peaks::numBooleans,
                                                                    peaks::numChoices, 0, 0 };
         Peaks();
@@ -305,6 +326,9 @@ public:
     class Sidechain : public afw::parameters::ProcessorDescriptor
     {
     public:
+        using Sliders = sidechain::Sliders;
+        using Booleans = sidechain::Booleans;
+        using Choices = sidechain::Choices;
         static constexpr afw::parameters::DescriptorCounts counts{ sidechain::numSliders, sidechain::numBooleans,
                                                                    sidechain::numChoices, 0, 0 };
         Sidechain();
