@@ -285,6 +285,25 @@ TEST_F (NonAudioParameterConcurrency, RapidReplacementsEndBoundToTheLastState)
     EXPECT_EQ (loads.front().getChildWithName (sNonAudioParametersId).getProperty ("flag"), juce::var (0));
 }
 
+TEST_F (NonAudioParameterConcurrency, LaterReplacementOnTheMessageThreadWinsOverAPendingOne)
+{
+    NonAudioParameterManager manager (processor.state, "flag");
+    manager.setValueChangedCallback (reports->callback (reports), false);
+    const auto fromLoader = loadedStateWithFlag (1);
+    const auto fromMessageThread = loadedStateWithFlag (2);
+
+    std::thread loader ([&] { processor.state.replaceState (fromLoader); });
+    loader.join();
+    processor.state.replaceState (fromMessageThread);
+    pumpBriefly();
+
+    // The loader's posted rebinding is stale by the time it runs: it neither reports nor rebinds.
+    EXPECT_EQ (reports->values, std::vector<juce::var>{ 2 });
+    manager.boundValue = 3;
+    EXPECT_EQ (fromMessageThread.getChildWithName (sNonAudioParametersId).getProperty ("flag"), juce::var (3));
+    EXPECT_EQ (fromLoader.getChildWithName (sNonAudioParametersId).getProperty ("flag"), juce::var (1));
+}
+
 using NonAudioParameterLifetime = StateFixture;
 
 TEST_F (NonAudioParameterLifetime, ManagerGoneBeforeAPostedReplacementRuns)
