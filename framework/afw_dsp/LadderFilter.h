@@ -1,0 +1,442 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <array>
+#include <complex>
+#include <vector>
+
+namespace afw::dsp
+{
+enum class LadderFilterMode : int
+{
+    LPF6,
+    LPF12,
+    LPF18,
+    LPF24,
+    HPF6,
+    HPF12,
+    HPF18,
+    HPF24,
+    BPF12,
+    BPF24
+};
+
+// Four one-pole stages in a resonant feedback loop, with tanh saturation on the input and
+// on the fed-back fourth stage. Every coefficient can move per sample: the owner fills six
+// coefficient lanes for each block (one generator per parameter), then calls process with
+// getCoefficients. The per-sample operations read the single values set by the setters.
+template<typename SampleType>
+class LadderFilter
+{
+public:
+    // What the editor needs to draw the response; copied out of the running filter.
+    struct FilterInfo
+    {
+        SampleType cutoffHz = SampleType (200);
+        SampleType resonance = SampleType (0);
+        SampleType drive = SampleType (1.2);
+        LadderFilterMode mode = LadderFilterMode::LPF12;
+        bool bypassed = false;
+    };
+
+    // Channels of the coefficient block, one value per sample each.
+    enum CoefficientLane
+    {
+        cutoffLane = 0,    // a1 = exp (cutoff Hz * cutoff scaler)
+        resonanceLane,     // scaled resonance 0.1 ... 1
+        inputGainLane,     // make-up gain after the input saturation
+        driveLane,         // input drive
+        feedbackGainLane,  // make-up gain after the feedback saturation
+        feedbackDriveLane, // feedback drive
+        numCoefficientLanes
+    };
+
+    using State = std::array<SampleType, 5>; // ladder input and the four stage outputs
+
+    LadderFilter()
+    {
+        saturationTable.initialise ([] (SampleType x) { return std::tanh (x); }, SampleType (-5), SampleType (5), 128);
+        gainTable.initialise ([] (SampleType x) { return std::pow (x, gainExponent); }, SampleType (1), SampleType (16),
+                              128);
+        setDrive (SampleType (1.2));
+        loadMode (LadderFilterMode::LPF12);
+        cutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
+        scaledResonance = scaleResonance (resonance);
+    }
+
+    //==============================================================================
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        const auto maxBlock = static_cast<int> (spec.maximumBlockSize);
+
+        for (auto* lanes : { &workLanes, &coefficientLanes })
+            if (lanes->getNumChannels() != numCoefficientLanes || lanes->getNumSamples() != maxBlock)
+                lanes->setSize (numCoefficientLanes, maxBlock);
+
+        setSampleRate (spec.sampleRate);
+        stageState.assign (spec.numChannels, State{});
+    }
+
+    void reset() noexcept { std::fill (stageState.begin(), stageState.end(), State{}); }
+
+    void setNumChannels (int numChannels) { stageState.resize (static_cast<size_t> (numChannels), State{}); }
+    int getNumChannels() const noexcept { return static_cast<int> (stageState.size()); }
+
+    void setSampleRate (double sampleRate)
+    {
+        cutoffScaler = -juce::MathConstants<SampleType>::twoPi / static_cast<SampleType> (sampleRate);
+        updateCutoffFreq();
+    }
+
+    void setCutoffFrequencyHz (SampleType hz)
+    {
+        cutoffHz = hz;
+        updateCutoffFreq();
+    }
+
+    void updateCutoffFreq() { cutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler); }
+
+    void setResonance (SampleType newResonance)
+    {
+        resonance = newResonance;
+        updateResonance();
+    }
+
+    void updateResonance() { scaledResonance = scaleResonance (resonance); }
+
+    void setDrive (SampleType newDrive)
+    {
+        drive = newDrive;
+        inputGain = gainForDrive (drive);
+        feedbackDrive = feedbackDriveFor (drive);
+        feedbackGain = gainForDrive (feedbackDrive);
+    }
+
+    // Changing the mode clears the state: the old stage mix would otherwise click.
+    void setMode (LadderFilterMode newMode)
+    {
+        if (newMode == mode)
+            return;
+
+        loadMode (newMode);
+        reset();
+    }
+
+    LadderFilterMode getMode() const noexcept { return mode; }
+
+    static SampleType scaleCutoffFreq (SampleType hz, SampleType scaler) { return std::exp (hz * scaler); }
+
+    static SampleType scaleResonance (SampleType r) noexcept
+    {
+        constexpr auto lowest = static_cast<SampleType> (0.1f);
+        return r * (SampleType (1) - lowest) + lowest;
+    }
+
+    // The current single values (not the lanes).
+    SampleType getCutoffTransform() const noexcept { return cutoffTransform; }
+    SampleType getScaledResonance() const noexcept { return scaledResonance; }
+    SampleType getInputGain() const noexcept { return inputGain; }
+    SampleType getFeedbackDrive() const noexcept { return feedbackDrive; }
+    SampleType getFeedbackGain() const noexcept { return feedbackGain; }
+    const State& getStageState (int channel) const noexcept { return stageState[static_cast<size_t> (channel)]; }
+
+    //==============================================================================
+    // Per-sample operations. These set no denormal guard of their own: an owner that runs
+    // them in a loop wraps its block in juce::ScopedNoDenormals.
+    SampleType processSample (SampleType input, int channel, SampleType newCutoffHz, SampleType newResonance) noexcept
+    {
+        cutoffTransform = scaleCutoffFreq (newCutoffHz, cutoffScaler);
+        scaledResonance = scaleResonance (newResonance);
+        return processSampleInternal (input, channel);
+    }
+
+    SampleType processSampleInternal (SampleType input, int channel) noexcept
+    {
+        jassert (juce::isPositiveAndBelow (channel, getNumChannels()));
+        const auto g = SampleType (1) - cutoffTransform;
+        const auto dx = inputGain * saturationTable.processSample (drive * input);
+        return step (stageState[static_cast<size_t> (channel)], dx, cutoffTransform, newInputWeight * g,
+                     previousInputWeight * g, scaledResonance, feedbackGain, feedbackDrive);
+    }
+
+    //==============================================================================
+    // Lane generators. Each fills its lanes from sample 0 for the given length (at most the
+    // prepared block size) and records the last value it wrote as the filter's current one.
+    void generateCutoffCoefficients (SampleType hz, int numSamples) noexcept
+    {
+        cutoffHz = hz;
+        fillLane (cutoffLane, scaleCutoffFreq (hz, cutoffScaler), numSamples);
+    }
+
+    void generateCutoffCoefficients (const juce::dsp::AudioBlock<const SampleType>& hzBlock) noexcept
+    {
+        if (hzBlock.getNumChannels() == 0)
+            return;
+
+        const auto n = laneLength (hzBlock.getNumSamples());
+        const auto* hz = hzBlock.getChannelPointer (0);
+        auto* lane = coefficientLanes.getWritePointer (cutoffLane);
+
+        for (size_t i = 0; i < n; ++i)
+            lane[i] = scaleCutoffFreq (hz[i], cutoffScaler);
+
+        if (n > 0)
+            cutoffHz = hz[n - 1];
+    }
+
+    // Unlike setResonance, the generators keep the mapped value as the current resonance.
+    void generateResCoefficients (SampleType newResonance, int numSamples) noexcept
+    {
+        resonance = scaleResonance (newResonance);
+        fillLane (resonanceLane, resonance, numSamples);
+    }
+
+    void generateResCoefficients (const juce::dsp::AudioBlock<const SampleType>& resonanceBlock) noexcept
+    {
+        if (resonanceBlock.getNumChannels() == 0)
+            return;
+
+        const auto n = laneLength (resonanceBlock.getNumSamples());
+        const auto* values = resonanceBlock.getChannelPointer (0);
+        auto* lane = coefficientLanes.getWritePointer (resonanceLane);
+
+        for (size_t i = 0; i < n; ++i)
+            lane[i] = scaleResonance (values[i]);
+
+        if (n > 0)
+            resonance = lane[n - 1];
+    }
+
+    void generateDriveCoefficients (SampleType newDrive, int numSamples) noexcept
+    {
+        setDrive (newDrive);
+        fillLane (inputGainLane, inputGain, numSamples);
+        fillLane (feedbackGainLane, feedbackGain, numSamples);
+        fillLane (driveLane, drive, numSamples);
+        fillLane (feedbackDriveLane, feedbackDrive, numSamples);
+    }
+
+    // Modulated drive: the power goes through the table, which holds the drive in 1 ... 16.
+    // The single drive values of the filter are left as they were.
+    void generateDriveCoefficients (const juce::dsp::AudioBlock<const SampleType>& driveBlock) noexcept
+    {
+        if (driveBlock.getNumChannels() == 0)
+            return;
+
+        const auto n = laneLength (driveBlock.getNumSamples());
+        auto* driveValues = coefficientLanes.getWritePointer (driveLane);
+        auto* feedbackDrives = coefficientLanes.getWritePointer (feedbackDriveLane);
+        auto* inputGains = coefficientLanes.getWritePointer (inputGainLane);
+        auto* feedbackGains = coefficientLanes.getWritePointer (feedbackGainLane);
+
+        Vector::copy (driveValues, driveBlock.getChannelPointer (0), n);
+        Vector::fill (feedbackDrives, feedbackDriveOffset, n);
+        Vector::addWithMultiply (feedbackDrives, driveValues, feedbackDriveSlope, n);
+        gainTable.process (driveValues, inputGains, n);
+        gainTable.process (feedbackDrives, feedbackGains, n);
+
+        for (auto* gains : { inputGains, feedbackGains })
+        {
+            Vector::multiply (gains, gainScale, n);
+            Vector::add (gains, gainOffset, n);
+        }
+    }
+
+    // The six lanes over the first numSamples samples, as process expects them.
+    juce::dsp::AudioBlock<SampleType> getCoefficients (size_t numSamples) noexcept
+    {
+        coefficientLanes.setNotClear();
+        return juce::dsp::AudioBlock<SampleType> (coefficientLanes)
+            .getSubBlock (0, std::min (numSamples, static_cast<size_t> (coefficientLanes.getNumSamples())));
+    }
+
+    //==============================================================================
+    // Filters the context's block with per-sample coefficients. Samples beyond the
+    // coefficient block (or the prepared size) are left as they are.
+    template<typename ProcessContext>
+    void process (const ProcessContext& context, const juce::dsp::AudioBlock<const SampleType>& coefficients) noexcept
+    {
+        juce::ScopedNoDenormals noDenormals;
+
+        const auto& input = context.getInputBlock();
+        auto& output = context.getOutputBlock();
+        const auto n = std::min ({ input.getNumSamples(), output.getNumSamples(), coefficients.getNumSamples(),
+                                   static_cast<size_t> (workLanes.getNumSamples()) });
+        const auto numChannels = std::min ({ input.getNumChannels(), output.getNumChannels(), stageState.size() });
+        jassert (n == output.getNumSamples() && numChannels == output.getNumChannels());
+
+        if (n == 0 || coefficients.getNumChannels() < static_cast<size_t> (numCoefficientLanes))
+            return;
+
+        const auto* a1 = coefficients.getChannelPointer (cutoffLane);
+        const auto* res = coefficients.getChannelPointer (resonanceLane);
+        const auto* inGain = coefficients.getChannelPointer (inputGainLane);
+        const auto* inDrive = coefficients.getChannelPointer (driveLane);
+        const auto* fbGain = coefficients.getChannelPointer (feedbackGainLane);
+        const auto* fbDrive = coefficients.getChannelPointer (feedbackDriveLane);
+
+        auto* b0 = workLanes.getWritePointer (0);
+        auto* b1 = workLanes.getWritePointer (1);
+        auto* dx = workLanes.getWritePointer (2);
+
+        Vector::fill (b0, SampleType (1), n);
+        Vector::subtract (b0, a1, n);
+        Vector::copyWithMultiply (b1, b0, previousInputWeight, n);
+        Vector::multiply (b0, newInputWeight, n);
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            Vector::multiply (dx, input.getChannelPointer (channel), inDrive, n);
+            saturationTable.process (dx, dx, n);
+            Vector::multiply (dx, inGain, n);
+
+            auto& state = stageState[channel];
+            auto* out = output.getChannelPointer (channel);
+
+            for (size_t i = 0; i < n; ++i)
+                out[i] = step (state, dx[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+        }
+    }
+
+    //==============================================================================
+    FilterInfo getFilterInfo() const noexcept { return { cutoffHz, resonance, drive, mode, false }; }
+
+    void computeMagnitudeForLaplaceArray (SampleType* magnitudesDb, const std::complex<SampleType>* points,
+                                          size_t count) const noexcept
+    {
+        computeMagnitudeForLaplaceArray (magnitudesDb, points, count, getFilterInfo());
+    }
+
+    // Response for drawing, in dB, at the given points of the Laplace plane (j * 2 pi * f for
+    // frequencies): the mode's stage mix over four analog one-pole stages w / (s + w) with
+    // feedback 3.8 * resonance, plus 2.5 dB. Every mode and every input gives a finite value.
+    static void computeMagnitudeForLaplaceArray (SampleType* magnitudesDb, const std::complex<SampleType>* points,
+                                                 size_t count, const FilterInfo& info) noexcept
+    {
+        if (info.bypassed)
+        {
+            std::fill (magnitudesDb, magnitudesDb + count, SampleType (0));
+            return;
+        }
+
+        const auto& weights = modeTable[modeIndex (info.mode)].weights;
+        const auto omega = static_cast<double> (juce::MathConstants<SampleType>::twoPi * info.cutoffHz);
+        const auto feedback = 3.8 * static_cast<double> (info.resonance);
+
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto s = std::complex<double> (points[i]);
+            const auto v = omega / (s + omega);
+            const auto v2 = v * v;
+            const auto numerator = weights[0] + v * (weights[1] + v * (weights[2] + v * (weights[3] + v * weights[4])));
+            const auto denominator = 1.0 + feedback * v2 * v2;
+            const auto db = juce::Decibels::gainToDecibels (std::abs (numerator / denominator), dbFloor) + 2.5;
+            magnitudesDb[i] = static_cast<SampleType> (std::min (db, dbCeiling));
+        }
+    }
+
+private:
+    struct ModeEntry
+    {
+        std::array<double, 5> weights; // ladder input, stages 1 to 4
+        double compensation;
+    };
+
+    // Low-pass modes tap one stage; high-pass modes are (1 - stage)^n expanded; the band-pass
+    // modes are differences of neighbouring stages.
+    static constexpr std::array<ModeEntry, 10> modeTable{ {
+        { { 0, 1, 0, 0, 0 }, 0.5 },
+        { { 0, 0, 1, 0, 0 }, 0.5 },
+        { { 0, 0, 0, 1, 0 }, 0.5 },
+        { { 0, 0, 0, 0, 1 }, 0.5 },
+        { { 1, -1, 0, 0, 0 }, 0.0 },
+        { { 1, -2, 1, 0, 0 }, 0.0 },
+        { { 1, -3, 3, -1, 0 }, 0.0 },
+        { { 1, -4, 6, -4, 1 }, 0.0 },
+        { { 0, 0, -1, 1, 0 }, 0.5 },
+        { { 0, 0, 1, -2, 1 }, 0.5 },
+    } };
+
+    using Vector = juce::FloatVectorOperationsBase<SampleType, size_t>;
+
+    static constexpr auto outputGain = SampleType (1.2);
+    static constexpr auto newInputWeight = SampleType (0.7692308);       // 1 / 1.3
+    static constexpr auto previousInputWeight = SampleType (0.23076923); // 0.3 / 1.3
+    static constexpr auto gainExponent = SampleType (-2.642);
+    static constexpr auto gainScale = SampleType (0.6103);
+    static constexpr auto gainOffset = SampleType (0.3903);
+    static constexpr auto feedbackDriveSlope = SampleType (0.04);
+    static constexpr auto feedbackDriveOffset = SampleType (0.96);
+    static constexpr double dbFloor = -200.0;
+    static constexpr double dbCeiling = 200.0;
+
+    static size_t modeIndex (LadderFilterMode m) noexcept
+    {
+        return static_cast<size_t> (juce::jlimit (0, static_cast<int> (modeTable.size()) - 1, static_cast<int> (m)));
+    }
+
+    static SampleType gainForDrive (SampleType d) noexcept
+    {
+        return gainScale * std::pow (d, gainExponent) + gainOffset;
+    }
+    static SampleType feedbackDriveFor (SampleType d) noexcept { return feedbackDriveSlope * d + feedbackDriveOffset; }
+
+    void loadMode (LadderFilterMode newMode) noexcept
+    {
+        const auto& entry = modeTable[modeIndex (newMode)];
+
+        for (size_t i = 0; i < mixWeights.size(); ++i)
+            mixWeights[i] = static_cast<SampleType> (entry.weights[i]) * outputGain;
+
+        compensation = static_cast<SampleType> (entry.compensation);
+        mode = newMode;
+    }
+
+    size_t laneLength (size_t requested) const noexcept
+    {
+        return std::min (requested, static_cast<size_t> (coefficientLanes.getNumSamples()));
+    }
+
+    void fillLane (int lane, SampleType value, int numSamples) noexcept
+    {
+        Vector::fill (coefficientLanes.getWritePointer (lane), value,
+                      laneLength (static_cast<size_t> (std::max (0, numSamples))));
+    }
+
+    // One sample of one channel: the feedback subtracts the saturated fourth stage (less a
+    // share of the input), then four one-pole stages each with a zero at Nyquist.
+    SampleType step (State& s, SampleType dx, SampleType a1, SampleType b0, SampleType b1, SampleType res,
+                     SampleType fbGain, SampleType fbDrive) const noexcept
+    {
+        const auto a = dx + (SampleType (-4) * res) *
+                                (fbGain * saturationTable.processSample (fbDrive * s[4]) - compensation * dx);
+        const auto b = b0 * a + a1 * s[1] + b1 * s[0];
+        const auto c = b0 * b + a1 * s[2] + b1 * s[1];
+        const auto d = b0 * c + a1 * s[3] + b1 * s[2];
+        const auto e = b0 * d + a1 * s[4] + b1 * s[3];
+        s = { a, b, c, d, e };
+
+        return mixWeights[0] * a + mixWeights[1] * b + mixWeights[2] * c + mixWeights[3] * d + mixWeights[4] * e;
+    }
+
+    SampleType drive{};
+    SampleType feedbackDrive{};
+    SampleType inputGain{};
+    SampleType feedbackGain{};
+    SampleType compensation{};
+    std::vector<State> stageState = std::vector<State> (2);
+    std::array<SampleType, 5> mixWeights{};
+    SampleType cutoffTransform{};
+    SampleType scaledResonance{};
+    juce::dsp::LookupTableTransform<SampleType> saturationTable;
+    juce::dsp::LookupTableTransform<SampleType> gainTable;
+    SampleType cutoffHz = SampleType (200);
+    SampleType resonance = SampleType (0);
+    SampleType cutoffScaler = -juce::MathConstants<SampleType>::twoPi / SampleType (1000);
+    juce::AudioBuffer<SampleType> workLanes;
+    juce::AudioBuffer<SampleType> coefficientLanes;
+    LadderFilterMode mode = LadderFilterMode::LPF12;
+};
+} // namespace afw::dsp

@@ -1,0 +1,297 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <array>
+#include <complex>
+#include <vector>
+
+namespace afw::dsp
+{
+enum class SVFType : int
+{
+    lowPass,
+    bandPass,
+    highPass,
+    bell,
+    lowShelf,
+    highShelf
+};
+
+// Second-order state-variable filter in trapezoidal (zero-delay-feedback) form. Setters only
+// store; update recomputes the coefficients, so an owner that changes several values pays
+// for one update.
+template<typename SampleType>
+class SVF
+{
+public:
+    // What the editor needs to draw the response; copied out of the filter. With a sample
+    // rate the drawn response is the filter's own (bilinear, warped towards Nyquist); without
+    // one it is the analog prototype.
+    struct FilterInfo
+    {
+        FilterInfo() = default;
+
+        FilterInfo (SampleType cutoff, SampleType q, SampleType a, SampleType mix0, SampleType mix1, SampleType mix2,
+                    SVFType filterType, double rate = 0.0) noexcept
+            : cutoffFrequency (cutoff)
+            , resonance (q)
+            , A (a)
+            , m0 (mix0)
+            , m1 (mix1)
+            , m2 (mix2)
+            , type (filterType)
+            , sampleRate (rate)
+        {
+        }
+
+        SampleType cutoffFrequency = SampleType (1000);
+        SampleType resonance = defaultResonance;
+        SampleType A = SampleType (1);
+        SampleType m0 = SampleType (-1);
+        SampleType m1 = SampleType (-1);
+        SampleType m2 = SampleType (-1);
+        SVFType type = SVFType::lowPass;
+        double sampleRate = 0.0;
+    };
+
+    SVF() { update(); }
+
+    void setType (SVFType newType) noexcept { type = newType; }
+    void setCutoffFrequency (SampleType hz) noexcept { cutoffFrequency = hz; }
+    void setResonance (SampleType q) noexcept { resonance = q; }
+    void setGain (SampleType db) noexcept { gain = db; }
+
+    SVFType getType() const noexcept { return type; }
+    SampleType getCutoffFrequency() const noexcept { return cutoffFrequency; }
+    SampleType getResonance() const noexcept { return resonance; }
+
+    void update() noexcept
+    {
+        A = std::pow (SampleType (10), gain * SampleType (0.025));
+        g = static_cast<SampleType> (
+            std::tan (static_cast<double> (cutoffFrequency * juce::MathConstants<SampleType>::pi) / sampleRate));
+
+        switch (type)
+        {
+            case SVFType::bell:
+                k = SampleType (1) / (resonance * A);
+                m1 = (A * A - SampleType (1)) * k;
+                break;
+
+            case SVFType::lowShelf:
+                k = SampleType (1) / resonance;
+                g /= std::sqrt (A);
+                m0 = SampleType (1);
+                m1 = (A - SampleType (1)) * k;
+                m2 = A * A - SampleType (1);
+                break;
+
+            case SVFType::highShelf:
+                k = SampleType (1) / resonance;
+                g *= std::sqrt (A);
+                m0 = A * A;
+                m1 = (SampleType (1) - A) * k * A;
+                m2 = SampleType (1) - A * A;
+                break;
+
+            case SVFType::lowPass:
+            case SVFType::bandPass:
+            case SVFType::highPass:
+            default:
+                k = SampleType (1) / resonance;
+                break;
+        }
+
+        h = SampleType (1) / (SampleType (1) + g * k + g * g);
+    }
+
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        sampleRate = spec.sampleRate;
+        s1.assign (spec.numChannels, SampleType (0));
+        s2.assign (spec.numChannels, SampleType (0));
+        update();
+    }
+
+    void reset() noexcept { reset (SampleType (0)); }
+
+    void reset (SampleType value) noexcept
+    {
+        std::fill (s1.begin(), s1.end(), value);
+        std::fill (s2.begin(), s2.end(), value);
+    }
+
+    // Clears integrator states too small to matter, so a silent input settles at exact zero.
+    void snapToZero() noexcept
+    {
+        constexpr auto threshold = static_cast<SampleType> (1.0e-8f);
+
+        for (auto* states : { &s1, &s2 })
+            for (auto& s : *states)
+                if (!(s < -threshold || s > threshold))
+                    s = SampleType (0);
+    }
+
+    // Sets no denormal guard of its own: an owner that runs it in a loop wraps its block in
+    // juce::ScopedNoDenormals.
+    SampleType processSample (int channel, SampleType input) noexcept
+    {
+        jassert (juce::isPositiveAndBelow (channel, static_cast<int> (s1.size())));
+        auto& z1 = s1[static_cast<size_t> (channel)];
+        auto& z2 = s2[static_cast<size_t> (channel)];
+
+        const auto hp = (input - (k + g) * z1 - z2) * h;
+        const auto bp = z1 + g * hp;
+        z1 = g * hp + bp;
+        const auto lp = z2 + g * bp;
+        z2 = g * bp + lp;
+
+        switch (type)
+        {
+            case SVFType::bandPass:
+                return bp;
+            case SVFType::highPass:
+                return hp;
+            case SVFType::bell:
+                return input + m1 * bp;
+            case SVFType::lowShelf:
+                return input + m1 * bp + m2 * lp;
+            case SVFType::highShelf:
+                return m0 * input + m1 * bp + m2 * lp;
+            case SVFType::lowPass:
+            default:
+                return lp;
+        }
+    }
+
+    template<typename ProcessContext>
+    void process (const ProcessContext& context) noexcept
+    {
+        const auto& input = context.getInputBlock();
+        auto& output = context.getOutputBlock();
+        const auto numSamples = std::min (input.getNumSamples(), output.getNumSamples());
+        const auto numChannels = std::min (input.getNumChannels(), output.getNumChannels());
+
+        if (context.isBypassed)
+        {
+            if (context.usesSeparateInputAndOutputBlocks())
+                output.copyFrom (input);
+
+            return;
+        }
+
+        juce::ScopedNoDenormals noDenormals;
+        jassert (numChannels <= s1.size());
+
+        for (size_t channel = 0; channel < std::min (numChannels, s1.size()); ++channel)
+        {
+            const auto* in = input.getChannelPointer (channel);
+            auto* out = output.getChannelPointer (channel);
+
+            for (size_t i = 0; i < numSamples; ++i)
+                out[i] = processSample (static_cast<int> (channel), in[i]);
+        }
+
+        snapToZero();
+    }
+
+    // The two integrator states of a channel.
+    std::array<SampleType, 2> getState (int channel) const noexcept
+    {
+        return { s1[static_cast<size_t> (channel)], s2[static_cast<size_t> (channel)] };
+    }
+
+    FilterInfo getFilterInfo() const noexcept
+    {
+        return { cutoffFrequency, resonance, A, m0, m1, m2, type, sampleRate };
+    }
+
+    void computeMagnitudeForLaplaceArray (SampleType* magnitudesDb, const std::complex<SampleType>* points,
+                                          size_t count) const noexcept
+    {
+        computeMagnitudeForLaplaceArray (magnitudesDb, points, count, getFilterInfo());
+    }
+
+    // Response in dB at the given points of the Laplace plane (j * 2 pi * f for frequencies).
+    // Every type and every input gives a finite value.
+    static void computeMagnitudeForLaplaceArray (SampleType* magnitudesDb, const std::complex<SampleType>* points,
+                                                 size_t count, const FilterInfo& info) noexcept
+    {
+        // The response as a ratio of two quadratics in p = s / w (w the cutoff in rad/s), each
+        // written as { p^2, p, 1 } coefficients.
+        const auto a = static_cast<double> (info.A);
+        const auto rootA = std::sqrt (a);
+        const auto q = static_cast<double> (info.resonance);
+        const auto k = 1.0 / q;
+        std::array<double, 3> num{ 0.0, 0.0, 1.0 };
+        std::array<double, 3> den{ 1.0, k, 1.0 };
+
+        switch (info.type)
+        {
+            case SVFType::bandPass:
+                num = { 0.0, 1.0, 0.0 };
+                break;
+            case SVFType::highPass:
+                num = { 1.0, 0.0, 0.0 };
+                break;
+            case SVFType::bell:
+                num = { 1.0, a / q, 1.0 };
+                den = { 1.0, 1.0 / (q * a), 1.0 };
+                break;
+            case SVFType::lowShelf:
+                num = { 1.0, rootA * k, a };
+                den = { 1.0, k / rootA, 1.0 / a };
+                break;
+            case SVFType::highShelf:
+                num = { a * a, a * rootA * k, a };
+                den = { 1.0, rootA * k, a };
+                break;
+            case SVFType::lowPass:
+            default:
+                break;
+        }
+
+        // p = x / y. The filter's own response substitutes the trapezoidal integrator,
+        // p = (z - 1) / (g (z + 1)) with z = exp (s / rate); writing p as a fraction keeps
+        // Nyquist finite.
+        const auto cutoff = static_cast<double> (info.cutoffFrequency);
+        const auto digital = info.sampleRate > 0.0;
+        const auto warpedCutoff = digital ? std::tan (juce::MathConstants<double>::pi * cutoff / info.sampleRate)
+                                          : juce::MathConstants<double>::twoPi * cutoff;
+
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto s = std::complex<double> (points[i]);
+            const auto z = digital ? std::exp (s / info.sampleRate) : std::complex<double>();
+            const auto x = digital ? z - 1.0 : s;
+            const auto y = digital ? warpedCutoff * (z + 1.0) : std::complex<double> (warpedCutoff);
+            const auto xx = x * x, xy = x * y, yy = y * y;
+            const auto response = (num[0] * xx + num[1] * xy + num[2] * yy) / (den[0] * xx + den[1] * xy + den[2] * yy);
+            const auto db = juce::Decibels::gainToDecibels (std::abs (response), dbFloor);
+            magnitudesDb[i] = static_cast<SampleType> (std::min (db, dbCeiling));
+        }
+    }
+
+private:
+    static constexpr auto defaultResonance = static_cast<SampleType> (0.7071067811865475);
+    static constexpr double dbFloor = -200.0;
+    static constexpr double dbCeiling = 200.0;
+
+    SampleType g{};
+    SampleType h{};
+    SampleType k{};
+    SampleType A = SampleType (1);
+    SampleType gain = SampleType (0);
+    std::vector<SampleType> s1;
+    std::vector<SampleType> s2;
+    double sampleRate = 44100.0;
+    SVFType type = SVFType::lowPass;
+    SampleType cutoffFrequency = SampleType (1000);
+    SampleType resonance = defaultResonance;
+    SampleType m0 = SampleType (-1);
+    SampleType m1 = SampleType (-1);
+    SampleType m2 = SampleType (-1);
+};
+} // namespace afw::dsp
