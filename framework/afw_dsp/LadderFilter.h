@@ -117,7 +117,7 @@ public:
         feedbackGain = gainForDrive (feedbackDrive);
     }
 
-    // Changing the mode clears the state: the old stage mix would otherwise click.
+    // A new mode starts from a clean state; setting the current one again keeps it.
     void setMode (LadderFilterMode newMode)
     {
         if (newMode == mode)

@@ -385,6 +385,46 @@ TEST (LadderFilter, OpenCutoffMakesEachStageATwoTapSmoother)
     }
 }
 
+// The double instance runs the same algorithm: both render the same sweep alike.
+TEST (LadderFilter, DoubleInstanceRendersLikeTheFloatOne)
+{
+    constexpr int n = 512;
+    afw::dsp::LadderFilter<float> single;
+    afw::dsp::LadderFilter<double> twice;
+    single.prepare ({ 48000.0, n, 1 });
+    twice.prepare ({ 48000.0, n, 1 });
+
+    std::vector<float> x (n);
+    std::vector<double> y (n);
+
+    for (size_t i = 0; i < (size_t)n; ++i)
+        y[i] = x[i] = 0.8f * std::sin (0.002f * static_cast<float> (i * i));
+
+    for (const auto mode : { LadderFilterMode::LPF24, LadderFilterMode::HPF12, LadderFilterMode::BPF24 })
+    {
+        single.setMode (mode);
+        twice.setMode (mode);
+        single.generateCutoffCoefficients (900.0f, n);
+        twice.generateCutoffCoefficients (900.0, n);
+        single.generateResCoefficients (0.7f, n);
+        twice.generateResCoefficients (0.7, n);
+        single.generateDriveCoefficients (2.5f, n);
+        twice.generateDriveCoefficients (2.5, n);
+
+        auto outFloat = x;
+        auto outDouble = y;
+        auto* f = outFloat.data();
+        auto* d = outDouble.data();
+        juce::dsp::AudioBlock<float> fb (&f, 1, n);
+        juce::dsp::AudioBlock<double> db (&d, 1, n);
+        single.process (juce::dsp::ProcessContextReplacing<float> (fb), single.getCoefficients (n));
+        twice.process (juce::dsp::ProcessContextReplacing<double> (db), twice.getCoefficients (n));
+
+        for (size_t i = 0; i < (size_t)n; ++i)
+            ASSERT_NEAR (outFloat[i], outDouble[i], 1.0e-4) << static_cast<int> (mode) << " sample " << i;
+    }
+}
+
 TEST (LadderFilter, ProcessingAllocatesNothing)
 {
     Ladder f;

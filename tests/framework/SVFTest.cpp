@@ -317,3 +317,32 @@ TEST (SVF, DecayToSilenceLeavesNoSubnormals)
             EXPECT_EQ (f.getState (ch), (std::array<float, 2>{ 0.0f, 0.0f }));
     }
 }
+
+// The double instance runs the same algorithm: both render the same sweep alike.
+TEST (SVF, DoubleInstanceRendersLikeTheFloatOne)
+{
+    for (int type = 0; type < 6; ++type)
+    {
+        afw::dsp::SVF<float> single;
+        afw::dsp::SVF<double> twice;
+        single.prepare ({ 48000.0, 512, 1 });
+        twice.prepare ({ 48000.0, 512, 1 });
+        single.setType (static_cast<SVFType> (type));
+        twice.setType (static_cast<SVFType> (type));
+        single.setCutoffFrequency (2500.0f);
+        twice.setCutoffFrequency (2500.0);
+        single.setResonance (3.0f);
+        twice.setResonance (3.0);
+        single.setGain (-7.0f);
+        twice.setGain (-7.0);
+        single.update();
+        twice.update();
+
+        for (int i = 0; i < 2000; ++i)
+        {
+            const auto x = 0.8 * std::sin (2.0e-5 * i * i);
+            ASSERT_NEAR (single.processSample (0, static_cast<float> (x)), twice.processSample (0, x), 1.0e-4)
+                << typeName (static_cast<SVFType> (type)) << " sample " << i;
+        }
+    }
+}
