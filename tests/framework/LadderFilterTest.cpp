@@ -534,7 +534,8 @@ TEST (LadderFilter, DrawingResponseVersusRenderedResponse)
             for (const auto& mode : allModes)
             {
                 LadderRig rig (rate, 1, mode.mode, cutoff, resonance, 1.0f);
-                rig.processBlock (nullptr, 0, 1); // fill the lanes once so the record holds the mapped resonance
+                rig.filter.generateResCoefficients (resonance,
+                                                    1); // as the unit does: the record holds the mapped value
                 const auto info = rig.filter.getFilterInfo();
 
                 const auto deviationAt = [&] (double f)
