@@ -534,8 +534,9 @@ TEST (LadderFilter, DrawingResponseVersusRenderedResponse)
             for (const auto& mode : allModes)
             {
                 LadderRig rig (rate, 1, mode.mode, cutoff, resonance, 1.0f);
-                rig.filter.generateResCoefficients (resonance,
-                                                    1); // as the unit does: the record holds the mapped value
+                // As the unit runs it: the record holds the generators' values, the resonance mapped.
+                rig.filter.generateCutoffCoefficients (cutoff, 1);
+                rig.filter.generateResCoefficients (resonance, 1);
                 const auto info = rig.filter.getFilterInfo();
 
                 const auto deviationAt = [&] (double f)
@@ -562,10 +563,17 @@ TEST (LadderFilter, DrawingResponseVersusRenderedResponse)
                     }
                 }
 
-                std::printf ("ladder drawn - rendered (dB), fs 48k, cutoff %4.0f Hz, res %.1f, %-5s: at 20 Hz %+6.2f, "
-                             "at cutoff %+6.2f, at 20 kHz %+6.2f, worst %+6.2f at %5.0f Hz\n",
-                             (double)cutoff, (double)resonance, mode.name, deviationAt (20.0).first,
-                             deviationAt (cutoff).first, deviationAt (20000.0).first, worst, worstAt);
+                // "stop" where the rendering is below -60 dB.
+                const auto cell = [&] (double f)
+                {
+                    const auto [deviation, rendered] = deviationAt (f);
+                    return rendered < -60.0 ? juce::String ("  stop") : juce::String::formatted ("%+6.2f", deviation);
+                };
+
+                std::printf ("ladder drawn - rendered (dB), fs 48k, cutoff %4.0f Hz, res %.1f, %-5s: at 20 Hz %s, "
+                             "at cutoff %s, at 20 kHz %s, worst %+6.2f at %5.0f Hz\n",
+                             (double)cutoff, (double)resonance, mode.name, cell (20.0).toRawUTF8(),
+                             cell (cutoff).toRawUTF8(), cell (20000.0).toRawUTF8(), worst, worstAt);
             }
         }
     }
