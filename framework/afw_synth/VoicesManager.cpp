@@ -1,5 +1,7 @@
 #include "afw_synth/VoicesManager.h"
 
+#include <algorithm>
+
 namespace afw::synth
 {
 void VoicesManager::setup (const juce::OwnedArray<juce::SynthesiserVoice>& synthVoices, int numPlaying)
@@ -11,8 +13,8 @@ void VoicesManager::setup (const juce::OwnedArray<juce::SynthesiserVoice>& synth
         if (auto* voice = dynamic_cast<SynthVoiceBase*> (synthVoice))
             (voices.size() < numPlaying ? voices : spareVoices).add (voice);
 
-    usableVoices.clearQuick();
-    usableVoices.ensureStorageAllocated (std::max (voices.size(), spareVoices.size()));
+    usableVoices.clear();
+    usableVoices.reserve (static_cast<size_t> (std::max (voices.size(), spareVoices.size())));
 }
 
 SynthVoiceBase* VoicesManager::findFreeVoice (juce::SynthesiserSound* sound) const
@@ -64,19 +66,17 @@ SynthVoiceBase* VoicesManager::findVoiceToSteal (const juce::Array<SynthVoiceBas
     // lowest and highest notes, which are stolen last.
     SynthVoiceBase* low = nullptr;
     SynthVoiceBase* top = nullptr;
-    usableVoices.clearQuick();
+    usableVoices.clear();
 
     for (auto* voice : pool)
     {
         if (!voice->canPlaySound (sound))
             continue;
 
-        int index = 0;
-
-        while (index < usableVoices.size() && !voice->wasStartedBefore (*usableVoices.getUnchecked (index)))
-            ++index;
-
-        usableVoices.insert (index, voice);
+        // Oldest first; voices of equal age keep their pool order.
+        const auto later = std::find_if (usableVoices.begin(), usableVoices.end(),
+                                         [voice] (auto* other) { return voice->wasStartedBefore (*other); });
+        usableVoices.insert (later, voice);
 
         if (!voice->isPlayingButReleased())
         {

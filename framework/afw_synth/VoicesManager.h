@@ -2,6 +2,8 @@
 
 #include "afw_synth/SynthVoiceBase.h"
 
+#include <vector>
+
 namespace afw::synth
 {
 // Splits a synthesiser's voices into a playing pool and a spare pool. A stolen
@@ -26,6 +28,6 @@ public:
 private:
     juce::Array<SynthVoiceBase*> voices, spareVoices;
     // Reserved in setup, so that a steal on the audio thread allocates nothing.
-    juce::Array<SynthVoiceBase*> usableVoices;
+    std::vector<SynthVoiceBase*> usableVoices;
 };
 } // namespace afw::synth

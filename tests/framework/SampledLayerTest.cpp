@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, BadFile,
                                                         [] (const juce::File& file)
                                                         {
                                                             writeWav (file, 2, 44100.0, 1000);
-                                                            claimDataBytes (file, 0x7fffff00u);
+                                                            claimDataBytes (file, 0x4000000u);
                                                         } }),
                           [] (const testing::TestParamInfo<BadFileCase>& caseInfo)
                           { return std::string (caseInfo.param.name); });
