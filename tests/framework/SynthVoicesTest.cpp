@@ -1,6 +1,8 @@
 #include "SynthTestHelpers.h"
 
+#include "afw_synth/BaseMPESynthesizer.h"
 #include "afw_synth/LayeredVoice.h"
+#include "afw_synth/MPESynthVoiceBase.h"
 
 #include <gtest/gtest.h>
 
@@ -386,4 +388,54 @@ TEST (VoicesManager, WithoutSparesOrBeforeSetUpTheNoteStillGetsAVoice)
     } foreign;
     EXPECT_EQ (noSpares.synth.getManager().findVoiceToSteal (noSpares.synth.getManager().getVoices(), &foreign, 1, 60),
                nullptr);
+}
+
+TEST (SynthSoundBase, StartsVoicesOnlyForItsNotesAndOnlyWhileEnabled)
+{
+    ConstantVoiceSynth fixture (1, 1, 44100.0, 64);
+    auto& voice = *fixture.voices[0];
+    fixture.sound->notes.clear();
+    fixture.sound->notes.setBit (60);
+
+    fixture.synth.noteOn (16, 61, 1.0f);
+    EXPECT_FALSE (voice.isVoiceActive());
+    fixture.synth.noteOn (16, 60, 1.0f);
+    EXPECT_TRUE (voice.isVoiceActive());
+
+    voice.kill();
+    fixture.sound->enabled = false;
+    fixture.synth.noteOn (1, 60, 1.0f);
+    EXPECT_FALSE (voice.isVoiceActive());
+}
+
+namespace
+{
+class HoldingMPEVoice : public afw::synth::MPESynthVoiceBase
+{
+public:
+    void noteStarted() override {}
+    void noteStopped (bool) override { clearCurrentNote(); }
+    void notePressureChanged() override {}
+    void notePitchbendChanged() override {}
+    void noteTimbreChanged() override {}
+    void noteKeyStateChanged() override {}
+    void renderNextBlock (juce::AudioBuffer<float>&, int, int) override {}
+};
+} // namespace
+
+TEST (BaseMPESynthesizer, StealsAVoiceRatherThanDropANote)
+{
+    afw::synth::BaseMPESynthesizer synth;
+    synth.enableLegacyMode();
+    auto* voice = new HoldingMPEVoice();
+    synth.addVoice (voice);
+    synth.setCurrentPlaybackSampleRate (44100.0);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, 1.0f), 32);
+    juce::AudioBuffer<float> output (2, 64);
+    synth.renderNextBlock (output, midi, 0, 64);
+
+    EXPECT_EQ (voice->getCurrentlyPlayingNote().initialNote, 64);
 }
