@@ -13,9 +13,11 @@ class SampleLayer
 public:
     static constexpr int extraSamples = 4;
 
-    // Loads the whole file (off the audio thread). Material that cannot be played
-    // safely (no reader, no channels or rate, a length the file cannot hold, loop
-    // points past the end) leaves the layer empty.
+    // Loads the whole file (off the audio thread). Loop points the file does not
+    // carry keep their earlier values, so an instrument may set them before
+    // loading; clear() forgets them. Material that cannot be played safely (no
+    // reader, no channels or rate, a length the file cannot hold, loop points past
+    // the end) leaves the layer empty.
     void setup (juce::AudioFormatReader* reader);
     void clear();
 
