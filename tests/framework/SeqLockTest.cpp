@@ -64,8 +64,14 @@ void hammer()
         {
             tf::AllocationCounter counter;
 
+            // Bursts of stores with a yield between them, so that readers on a loaded
+            // machine are not starved of every consistent window.
             for (std::uint32_t n = 1; !done.load(); ++n)
+            {
                 published.store (makeRecord (Record{}, n % 1000000u));
+                if (n % 16 == 0)
+                    std::this_thread::yield();
+            }
 
             writerAllocations = counter.getCount();
         });
