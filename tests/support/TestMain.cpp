@@ -7,7 +7,8 @@
 #include <filesystem>
 
 // Every test process gets a fresh HOME, so JUCE's user application-data folder
-// ($HOME/.config on Linux) is never the real one.
+// ($HOME/.config on Linux) is never the real one, and a TMPDIR of its own, so
+// temporary files of tests running in parallel never meet.
 int main (int argc, char** argv)
 {
     tf::AllocationCounter::link();
@@ -17,6 +18,10 @@ int main (int argc, char** argv)
     if (home == nullptr)
         return 1;
     setenv ("HOME", home, 1);
+
+    const auto tmp = std::filesystem::path (home) / "tmp";
+    std::filesystem::create_directory (tmp);
+    setenv ("TMPDIR", tmp.c_str(), 1);
 
     int result = 0;
     {
