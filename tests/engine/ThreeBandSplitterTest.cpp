@@ -248,8 +248,8 @@ TEST (ThreeBandSplitter, SplitsAndRecombinesWithoutAllocating)
     tf::AllocationCounter counter;
     for (int i = 0; i < 4; ++i)
     {
-        Split::process (splitter, juce::dsp::AudioBlock<const float> (buffer),
-                        juce::dsp::AudioBlock<const float> (lower), juce::dsp::AudioBlock<const float> (upper));
+        // The units pass their own blocks as they are.
+        Split::process (splitter, block, juce::dsp::AudioBlock<float> (lower), juce::dsp::AudioBlock<float> (upper));
         auto middle = splitter.getBand (Band::middle, 512);
         middle.multiplyBy (0.5f);
         splitter.fillOutput (block);

@@ -30,12 +30,23 @@ struct ModulatedThreeBandLinkwitzRiley
         jassert (lowerCrossover.getNumSamples() >= (size_t)numSamples);
         jassert (upperCrossover.getNumSamples() >= (size_t)numSamples);
 
+        if (numSamples <= 0 || channels <= 0)
+            return;
+
         const auto* lower = lowerCrossover.getChannelPointer (0);
         const auto* upper = upperCrossover.getChannelPointer (0);
 
+        // The mapping is only worked out again when a crossover value moves.
+        SampleType lastLower = lower[0], lastUpper = upper[0];
+        SampleType lowerHz = toFrequency (lastLower), upperHz = toFrequency (lastUpper);
+
         for (int j = 0; j < numSamples; ++j)
         {
-            splitter.setCrossoverFrequencies (toFrequency (lower[j]), toFrequency (upper[j]));
+            if (lower[j] != lastLower)
+                lowerHz = toFrequency (lastLower = lower[j]);
+            if (upper[j] != lastUpper)
+                upperHz = toFrequency (lastUpper = upper[j]);
+            splitter.setCrossoverFrequencies (lowerHz, upperHz);
 
             for (int k = 0; k < channels; ++k)
             {

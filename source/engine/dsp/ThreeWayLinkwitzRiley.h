@@ -56,7 +56,7 @@ public:
     }
 
     // Writes the sum of the three bands into the output's channels.
-    void fillOutput (juce::dsp::AudioBlock<SampleType>& output) const noexcept
+    void fillOutput (const juce::dsp::AudioBlock<SampleType>& output) const noexcept
     {
         const auto numSamples = juce::jmin ((int)output.getNumSamples(), bands.getNumSamples());
         const auto channels = juce::jmin ((int)output.getNumChannels(), numChannels);
