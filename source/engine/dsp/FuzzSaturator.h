@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
 
@@ -63,11 +64,10 @@ public:
             right = 0.0;
 
         const auto drive = driveSmoother.step (driveTarget);
-        const auto inputGain = (double)std::pow (10.0f, (float)(inputGainDb * drive * 0.05));
-        const auto compensation = (double)std::pow (10.0f, (float)(outputGainDb * drive * 0.05));
+        gains.update (drive);
 
-        shapeSample (left, 0, inputGain, compensation);
-        shapeSample (right, 1, inputGain, compensation);
+        shapeSample (left, 0, gains.getInput(), gains.getMakeUp());
+        shapeSample (right, 1, gains.getInput(), gains.getMakeUp());
         dcHighPass.processStereo (left, right);
     }
 
@@ -92,6 +92,7 @@ public:
 private:
     double driveTarget = 0.0, asymmetry = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 };
+    DriveGains<inputGainDb, outputGainDb, float> gains;
     std::array<PeakFollower, 2> levelFollowers, ratioFollowers;
     BiquadRBJ dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 };
     juce::dsp::LookupTableTransform<float> curveTable;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
 
@@ -45,14 +46,15 @@ public:
         const auto level = (std::abs (left) + std::abs (right)) * 0.5;
         const auto mix = mixSmoother.step (mixTarget);
 
-        const auto inputGain = std::pow (10.0, inputGainDb * drive / 20.0);
+        gains.update (drive);
+        const auto inputGain = gains.getInput();
         const auto driven = level * inputGain;
         auto shaped = driven;
         saturate (shaped);
 
         auto reduction = decibels (driven) - decibels (shaped);
         reductionFollower.process (reduction);
-        const auto gain = std::pow (10.0, -reduction / 20.0) * inputGain * std::pow (10.0, outputGainDb * drive / 20.0);
+        const auto gain = std::pow (10.0, -reduction / 20.0) * inputGain * gains.getMakeUp();
 
         left = mix * (left * gain) + (1.0 - mix) * left;
         right = mix * (right * gain) + (1.0 - mix) * right;
@@ -68,4 +70,5 @@ private:
     double driveTarget = 0.0, mixTarget = 0.0;
     PeakFollower reductionFollower;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
+    DriveGains<inputGainDb, outputGainDb, double> gains;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
 #include "engine/dsp/VolumeStereo.h"
@@ -86,10 +87,10 @@ public:
             right = 0.0;
 
         const auto drive = driveSmoother.step (driveTarget);
-        const auto inputGain = (double)std::pow (10.0f, (float)(inputGainDb * drive * 0.05));
+        gains.update (drive);
 
-        processSample (left, 0, drive, inputGain);
-        processSample (right, 1, drive, inputGain);
+        processSample (left, 0, drive, gains.getInput());
+        processSample (right, 1, drive, gains.getInput());
         outputVolume.process (left, right);
         dcHighPass.processStereo (left, right);
     }
@@ -110,9 +111,9 @@ public:
         auto reduction = decibels (v) - decibels (w);
         reductionFollowers[(size_t)channel].process (reduction);
         const auto gain = (double)std::pow (10.0f, (float)(-reduction * 0.05));
-        const auto compensation = (double)std::pow (10.0f, (float)(outputGainDb * drive * 0.05));
+        gains.update (drive);
 
-        x = mix * (v * gain * compensation) + (1.0 - mix) * x;
+        x = mix * (v * gain * gains.getMakeUp()) + (1.0 - mix) * x;
     }
 
 private:
@@ -123,6 +124,7 @@ private:
 
     double driveTarget = 0.0, mixTarget = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
+    DriveGains<inputGainDb, outputGainDb, float> gains;
     std::array<PeakFollower, 2> reductionFollowers;
     BiquadRBJ biasLowPass{ BiquadRBJ::lowPass, 10.0, 0.707 };
     BiquadRBJ dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 };
