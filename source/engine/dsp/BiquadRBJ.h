@@ -58,9 +58,6 @@ public:
         right = processSample (1, right);
     }
 
-    const Coefficients& getCoefficients() const noexcept { return c; }
-    double getFrequency() const noexcept { return frequency; }
-
 private:
     struct State
     {

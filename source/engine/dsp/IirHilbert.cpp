@@ -83,12 +83,6 @@ void IirHilbert::init (double sampleRate, double lowerHz, double upperHz, double
     stateB.assign (chainB.size() * (size_t)numChannels, 0.0);
 }
 
-void IirHilbert::reset() noexcept
-{
-    std::fill (stateA.begin(), stateA.end(), 0.0);
-    std::fill (stateB.begin(), stateB.end(), 0.0);
-}
-
 double IirHilbert::runChain (const std::vector<Section>& chain, std::vector<double>& state, int channels, int channel,
                              double x) noexcept
 {

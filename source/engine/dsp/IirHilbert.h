@@ -15,8 +15,6 @@ public:
     // given number of channels. Allocates: call it from prepare.
     void init (double sampleRate, double lowerHz, double upperHz, double attenuationDb, int numChannels);
 
-    void reset() noexcept;
-
     // One sample of a channel through both chains.
     void processSample (int channel, double input, double& outputA, double& outputB) noexcept;
 

@@ -8,11 +8,6 @@ void IirHilbertEnvelopeProcessor::init (double sampleRate, double lowerHz, doubl
     hilbert.init (sampleRate, lowerHz, upperHz, attenuationDb, numChannels);
 }
 
-void IirHilbertEnvelopeProcessor::reset() noexcept
-{
-    hilbert.reset();
-}
-
 void IirHilbertEnvelopeProcessor::snapToZero() noexcept
 {
     hilbert.snapToZero();

@@ -21,10 +21,7 @@ public:
         return (float)std::sqrt (a * a + b * b);
     }
 
-    void reset() noexcept;
     void snapToZero() noexcept;
-
-    const IirHilbert& getHilbert() const noexcept { return hilbert; }
 
 private:
     IirHilbert hilbert;

@@ -9,7 +9,6 @@ public:
 
     void setSampleRate (double newSampleRate) noexcept;
     void setAttackRelease (double newAttackMs, double newReleaseMs) noexcept;
-    void reset() noexcept { envelope = 0.0; }
 
     // Replaces x by the new envelope and returns true; returns false, changing
     // nothing, when x already equals the envelope.
@@ -29,8 +28,6 @@ public:
     }
 
     double getEnvelope() const noexcept { return envelope; }
-    double getAttackCoefficient() const noexcept { return attackCoefficient; }
-    double getReleaseCoefficient() const noexcept { return releaseCoefficient; }
 
 private:
     double coefficientFor (double ms) const noexcept;

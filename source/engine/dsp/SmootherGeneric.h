@@ -25,12 +25,6 @@ public:
         previous = current != 0 ? -current : (FloatType)1;
     }
 
-    void setTime (FloatType newTimeMs) noexcept
-    {
-        timeMs = newTimeMs;
-        init (sampleRate);
-    }
-
     // One step towards the target; returns the new current value.
     FloatType step (FloatType target) noexcept
     {
@@ -51,7 +45,6 @@ public:
     }
 
     FloatType getCurrent() const noexcept { return current; }
-    FloatType getCoefficient() const noexcept { return coefficient; }
 
 private:
     static constexpr double logConstant = -4.605; // ln 0.01

@@ -87,8 +87,6 @@ public:
             juce::FloatVectorOperations::copy (output.getChannelPointer (k), out, (int)numSamples);
     }
 
-    const transient_shaper::IirHilbertEnvelopeProcessor& getEnvelopeProcessor() const noexcept { return envelope; }
-
 private:
     static SampleType gain (SampleType decibels) noexcept
     {

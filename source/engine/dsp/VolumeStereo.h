@@ -10,7 +10,6 @@ public:
     void initialize (double sampleRate, int numChannels, int blockSize) override;
 
     void setTargetGain (double linearGain) noexcept { targetGain = linearGain; }
-    double getTargetGain() const noexcept { return targetGain; }
 
     // One smoother step; both channels take the same gain.
     void process (double& left, double& right) noexcept
