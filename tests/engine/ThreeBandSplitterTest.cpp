@@ -10,8 +10,6 @@ using Splitter = afw::dsp::ThreeWayLinkwitzRiley<float>;
 using Band = Splitter::Band;
 using Split = ModulatedThreeBandLinkwitzRiley<float>;
 
-constexpr int blockSize = 256;
-
 struct Responses
 {
     std::vector<float> low, middle, high, sum;
@@ -20,7 +18,7 @@ struct Responses
 // Runs a signal through a freshly prepared splitter in blocks, with the
 // crossovers given per sample by a function of the sample index.
 template<typename CrossoverFn>
-Responses run (double sampleRate, const std::vector<float>& signal, CrossoverFn crossovers)
+Responses run (double sampleRate, const std::vector<float>& signal, CrossoverFn crossovers, size_t blockSize = 256)
 {
     Splitter splitter;
     splitter.prepare ({ sampleRate, (juce::uint32)blockSize, 1 });
@@ -32,7 +30,7 @@ Responses run (double sampleRate, const std::vector<float>& signal, CrossoverFn 
     std::vector<float> lower (blockSize), upper (blockSize), out (blockSize);
     for (size_t start = 0; start < signal.size(); start += blockSize)
     {
-        const auto n = juce::jmin ((size_t)blockSize, signal.size() - start);
+        const auto n = juce::jmin (blockSize, signal.size() - start);
         for (size_t j = 0; j < n; ++j)
             std::tie (lower[j], upper[j]) = crossovers (start + j);
 
@@ -232,6 +230,27 @@ TEST (ThreeBandSplitter, StaysFiniteAtLowRatesAndWithNonFiniteInput)
         const auto r = run (rate, x, [] (size_t) { return std::pair{ 0.0f, 1.0f }; });
         for (auto v : r.sum)
             ASSERT_TRUE (std::isfinite (v) && std::abs (v) < 2.0f) << rate;
+    }
+}
+
+TEST (ThreeBandSplitter, DecayIntoSilenceEndsWithoutSubnormals)
+{
+    for (auto crossovers : { std::pair{ 0.0f, 1.0f }, std::pair{ 0.5f, 0.6f } })
+    {
+        juce::Random random (5);
+        std::vector<float> x (size_t (44100 * 10), 0.0f);
+        for (size_t n = 0; n < 4410; ++n)
+            x[n] = random.nextFloat() * 2.0f - 1.0f;
+
+        const auto r = run (
+            44100.0, x, [=] (size_t) { return crossovers; }, 4096);
+        for (const auto* band : { &r.low, &r.middle, &r.high, &r.sum })
+        {
+            EXPECT_EQ (std::count_if (band->begin(), band->end(),
+                                      [] (float v) { return std::fpclassify (v) == FP_SUBNORMAL; }),
+                       0);
+            EXPECT_EQ (band->back(), 0.0f);
+        }
     }
 }
 

@@ -54,6 +54,10 @@ struct ModulatedThreeBandLinkwitzRiley
                 // A non-finite sample would poison the filters for good.
                 splitter.splitSample (k, j, std::isfinite (x) ? x : (SampleType)0);
             }
+
+            // Often enough that no decaying state reaches the subnormal range in between.
+            if (j % 64 == 63)
+                splitter.snapToZero();
         }
 
         splitter.snapToZero();
