@@ -5,11 +5,7 @@ TEST (PluginAudioProcessor, AcceptsMonoAndStereoLayoutsOnly)
 {
     PluginAudioProcessor processor;
     using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set in, out;
-        bool supported;
-    };
+    struct Case { Set in, out; bool supported; };
     const Case cases[] = {
         { Set::mono(), Set::mono(), true },
         { Set::stereo(), Set::stereo(), true },
