@@ -11,7 +11,7 @@ template<typename SampleType>
 class RMSAverager
 {
 public:
-    // Sizes the averager for the spec and applies the current window time.
+    // Sizes the averager for the channels and rate, and applies the current window time.
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         sampleRate = spec.sampleRate;
