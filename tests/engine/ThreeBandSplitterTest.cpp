@@ -159,6 +159,16 @@ TEST (ThreeBandSplitter, BandEdgesSitAtTheCrossoverFrequencies)
     EXPECT_LT (magnitudeDb (r.middle, fLow / 4.0, rate), -40.0);
     EXPECT_LT (magnitudeDb (r.middle, fHigh * 4.0, rate), -40.0);
     EXPECT_LT (magnitudeDb (r.high, fHigh / 4.0, rate), -40.0);
+
+    // Widest setting: the middle band is nearly all of the signal. Crossed
+    // edges (lower above upper): it holds next to nothing.
+    const auto widest = impulseResponses (rate, 0.0f, 1.0f);
+    const auto crossed = impulseResponses (rate, 0.8f, 0.2f);
+    for (auto f : { 100.0, 1000.0, 10000.0 })
+    {
+        EXPECT_NEAR (magnitudeDb (widest.middle, f, rate), 0.0, 0.05) << f;
+        EXPECT_LT (magnitudeDb (crossed.middle, f, rate), -60.0) << f;
+    }
 }
 
 TEST (ThreeBandSplitter, NeutralSplitKeepsPolaritySoADryMixDoesNotCancel)
