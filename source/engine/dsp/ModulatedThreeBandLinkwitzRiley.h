@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/ThreeWayLinkwitzRiley.h"
+#include "afw_dsp/ThreeWayLinkwitzRiley.h"
 
 #include <cmath>
 

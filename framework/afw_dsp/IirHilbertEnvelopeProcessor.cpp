@@ -1,4 +1,4 @@
-#include "engine/dsp/IirHilbertEnvelopeProcessor.h"
+#include "afw_dsp/IirHilbertEnvelopeProcessor.h"
 
 namespace transient_shaper
 {

@@ -1,4 +1,4 @@
-#include "engine/dsp/IirHilbert.h"
+#include "afw_dsp/IirHilbert.h"
 
 #include <algorithm>
 #include <cmath>

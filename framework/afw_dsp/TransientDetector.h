@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/IirHilbertEnvelopeProcessor.h"
+#include "afw_dsp/IirHilbertEnvelopeProcessor.h"
 
 #include <juce_dsp/juce_dsp.h>
 

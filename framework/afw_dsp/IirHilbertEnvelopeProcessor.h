@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/IirHilbert.h"
+#include "afw_dsp/IirHilbert.h"
 
 #include <cmath>
 

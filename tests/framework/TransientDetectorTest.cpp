@@ -1,4 +1,4 @@
-#include "engine/dsp/TransientDetector.h"
+#include "afw_dsp/TransientDetector.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/dsp/RMSAverager.h"
+#include "afw_dsp/RMSAverager.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
