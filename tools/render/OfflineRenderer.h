@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Runs a processor made by the plug-in factory over audio offline, the way a
+// host would: parameters set by published ID, fixed block size, optional state.
+class OfflineRenderer
+{
+public:
+    OfflineRenderer();
+
+    // Numeric values are in the parameter's own units; anything else is read as
+    // the parameter's text. Returns false for an unknown ID.
+    bool setParameter (const juce::String& id, const juce::String& value);
+
+    bool loadState (const juce::File& file);
+    bool saveState (const juce::File& file);
+
+    // Processes the whole buffer in place in blocks of blockSize at sampleRate.
+    // The bus layout follows the buffer: mono in to mono out, or stereo.
+    bool render (juce::AudioBuffer<float>& audio, double sampleRate, int blockSize);
+
+    juce::AudioProcessor& getProcessor() { return *processor; }
+
+private:
+    std::unique_ptr<juce::AudioProcessor> processor;
+};
