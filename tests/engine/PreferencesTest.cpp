@@ -79,6 +79,7 @@ TEST (Preferences, UnreadableFileLeavesDefaultsAndIsRewrittenWhole)
     juce::MemoryOutputStream otherType;
     juce::ValueTree ("settings").setProperty ("TooltipsEnabled", false, nullptr).writeToStream (otherType);
 
+    static const char garbage[] = "\x13\x7f\xa0 not a tree at all";
     struct Case
     {
         const char* what;
@@ -86,7 +87,7 @@ TEST (Preferences, UnreadableFileLeavesDefaultsAndIsRewrittenWhole)
     };
     const Case cases[] = {
         { "empty", {} },
-        { "random bytes", juce::MemoryBlock ("\x13\x7f\xa0 not a tree at all", 24) },
+        { "random bytes", juce::MemoryBlock (garbage, sizeof (garbage) - 1) },
         { "cut after the type", juce::MemoryBlock (valid.getData(), 13) },
         { "cut in the middle", juce::MemoryBlock (valid.getData(), valid.getSize() / 2) },
         { "cut one byte short", juce::MemoryBlock (valid.getData(), valid.getSize() - 1) },
