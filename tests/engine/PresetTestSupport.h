@@ -66,12 +66,15 @@ public:
     juce::Array<Preset> loaded;
 };
 
-// A fresh folder under the temporary folder, removed with everything in it.
+// A fresh folder, removed with everything in it. It lies in the test process's
+// own home folder, so test processes running side by side never share one.
 class TempFolder
 {
 public:
     TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tf-presets", ""))
+        : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                      .getChildFile ("scratch")
+                      .getNonexistentChildFile ("presets", ""))
     {
         folder.createDirectory();
     }
