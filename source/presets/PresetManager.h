@@ -104,6 +104,7 @@ public:
 
     // The scan pattern (forScan true) or the extension that a save writes.
     virtual juce::String getPresetExtension (bool forScan) = 0;
+    // Loading is the concrete manager's; a load ends by writing the record.
     virtual bool loadPreset (const Preset& preset) = 0;
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
