@@ -398,22 +398,25 @@ void PresetManager::valueTreeRedirected (juce::ValueTree& tree)
 
 void PresetManager::recordChanged (const juce::ValueTree& tree)
 {
+    if (tree.getType() != CurrPresetTreeId)
+        return;
+
+    // Read on the thread that wrote the record: a posted task reads nothing of
+    // the parameter state, which that thread may still be changing.
+    const auto path = tree[CurrPresetFileId].toString();
+    const auto category = tree[CurrPresetCatId].toString();
+
     if (!juce::MessageManager::existsAndIsCurrentThread())
     {
-        tasks.post ([this, tree] { handleRecordChange (tree); });
+        tasks.post ([this, path, category] { handleRecordChange (path, category); });
         return;
     }
 
-    handleRecordChange (tree);
+    handleRecordChange (path, category);
 }
 
-void PresetManager::handleRecordChange (const juce::ValueTree& record)
+void PresetManager::handleRecordChange (const juce::String& path, const juce::String& category)
 {
-    if (record.getType() != CurrPresetTreeId)
-        return;
-
-    const auto category = record[CurrPresetCatId].toString();
-    const auto path = record[CurrPresetFileId].toString();
     if (category.isEmpty() || path.isEmpty())
         return;
 

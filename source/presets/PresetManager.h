@@ -126,7 +126,7 @@ protected:
 
 private:
     void recordChanged (const juce::ValueTree& tree);
-    void handleRecordChange (const juce::ValueTree& record);
+    void handleRecordChange (const juce::String& path, const juce::String& category);
     juce::Array<juce::File> findPresetFiles();
 
     juce::TimeSliceThread* thread;

@@ -93,3 +93,39 @@ TEST (PresetLibraryConcurrency, SimultaneousRescansAndQueriesNeverDeadlock)
     EXPECT_EQ (library.getNumPresetsInCategory (PresetManager::AllCat), 12);
     pumpFor (20);
 }
+
+// A thread that keeps writing the current-preset record while the message
+// thread handles the records it already wrote: the handler must work from what
+// was written, never read the record while that thread changes it.
+TEST (PresetLibraryConcurrency, RecordWrittenOffTheMessageThreadIsHandledThere)
+{
+    TempFolder folder;
+    const auto root = folder.get().getChildFile ("Presets");
+    juce::Array<juce::File> files;
+    for (int i = 0; i < 4; ++i)
+        files.add (folder.write ("Presets/Bank" + juce::String (i % 2) + "/P" + juce::String (i) + ".qva"));
+
+    TestProcessor processor;
+    TestPresetManager library (processor, root, nullptr);
+
+    std::atomic<bool> done{ false };
+    std::thread writer (
+        [&]
+        {
+            for (int i = 0; i < 200; ++i)
+            {
+                library.setCurrentPreset (files[i % 4], "Bank" + juce::String (i % 2));
+                juce::Thread::sleep (1);
+            }
+            library.setCurrentPreset (files[1], "Bank1");
+            done = true;
+        });
+
+    while (!done)
+        pumpFor (1);
+    writer.join();
+
+    EXPECT_TRUE (pumpUntil ([&] { return library.getCurrentPreset().getPresetFile() == files[1]; }));
+    pumpFor (50);
+    EXPECT_EQ (library.getCurrentPreset().getPresetFile(), files[1]);
+}
