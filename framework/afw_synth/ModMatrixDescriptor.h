@@ -1,0 +1,15 @@
+#pragma once
+
+#include "afw_parameters/ProcessorDescriptor.h"
+
+namespace afw::synth
+{
+// The weights of the modulation matrix, source-major (weight j: source j / destinations, destination
+// j % destinations), and the sample-and-hold switches of the sources.
+class ModMatrixDescriptor : public parameters::ProcessorDescriptor
+{
+public:
+    ModMatrixDescriptor (int numWeights, int numSwitches);
+    ~ModMatrixDescriptor() override;
+};
+} // namespace afw::synth
