@@ -109,7 +109,7 @@ private:
     }
 };
 
-// Source k outputs values[k] in every sample of every channel.
+// Source k outputs values[k] + c x channelStep in every sample of channel c.
 class ConstantModulator : public afw::synth::ModulatorInterface
 {
 public:
@@ -128,9 +128,9 @@ public:
     void generate (int numSamples) override
     {
         for (size_t k = 0; k < buffers.size(); ++k)
-            juce::dsp::AudioBlock<float> (buffers[k])
-                .getSubBlock (0, static_cast<size_t> (numSamples))
-                .fill (values[k]);
+            for (int channel = 0; channel < buffers[k].getNumChannels(); ++channel)
+                juce::FloatVectorOperations::fill (buffers[k].getWritePointer (channel),
+                                                   values[k] + static_cast<float> (channel) * channelStep, numSamples);
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override
@@ -147,6 +147,7 @@ public:
     void reset() override {}
 
     std::vector<float> values;
+    float channelStep = 0.0f;
     int prepareCount = 0;
     juce::dsp::ProcessSpec preparedSpec{};
 
