@@ -166,8 +166,8 @@ TEST (ProcessorParametersLite, MirrorsTheAssignmentParametersOfEachDestination)
         Section section;
     } configuration;
 
-    BareProcessor processor;
-    juce::AudioProcessorValueTreeState state (processor, nullptr, "state", configuration.createParameterLayout());
+    tf::StateProcessor processor (configuration.createParameterLayout());
+    auto& state = processor.state;
     const auto& descriptor = *configuration.modulationsConfiguration->assignationDescriptor;
 
     afw::parameters::ProcessorParametersLite<Assignation> depthAssignment (descriptor, state, nullptr, "1", nullptr);
