@@ -19,6 +19,13 @@ TEST (ModulationConcurrency, AssignmentChangesDuringProcessingKeepValuesInRange)
     processor.prepareToPlay (48000.0, 64);
     const auto& range = processor.section.sliders[destinations::cutoff].range;
 
+    // The mirror's first ramp rises from 0, below the range; let it arrive before checking.
+    for (int block = 0; block < 20; ++block)
+    {
+        processor.runBlock (64);
+        processor.mirror.getModulated (destinations::cutoff, 64, 0);
+    }
+
     std::atomic<bool> writerDone{ false };
     std::thread writer (
         [&]
