@@ -54,9 +54,12 @@ public:
     // Never while a block is processed.
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
+        const juce::dsp::ProcessSpec oneChannel{ spec.sampleRate, spec.maximumBlockSize, 1 };
         filter.prepare (spec);
-        parameters.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
+        parameters.prepare (oneChannel);
         dryWet.prepare (spec);
+        openFade.prepare (oneChannel);
+        openFade.smoothedValue.setCurrentAndTargetValue (restsAtOpenEnd (getMode()) ? 0.0f : 1.0f);
     }
 
     // Audio thread. The block holds at most the prepared maximum of samples; startSample is its position in the
@@ -69,22 +72,18 @@ public:
 
         update (numSamples, startSample);
 
-        if (!switchEnabled)
-        {
-            if (!skipFilter)
-                filter.process (context, filter.getCoefficients (block.getNumSamples()));
-        }
-        else
-        {
-            const auto onSwitch =
-                parameters.getSmoothParameterBuffer (ladder_filter::onSwitch).fillBlock (block.getNumSamples());
+        // Both ramps move on in every block, skipped or not.
+        auto amount = openFade.fillBlock (block.getNumSamples());
 
-            if (!skipFilter)
-            {
-                dryWet.pushDrySamples (block);
-                filter.process (context, filter.getCoefficients (block.getNumSamples()));
-                dryWet.mixWetSamples (block, onSwitch);
-            }
+        if (switchEnabled)
+            amount.multiplyBy (
+                parameters.getSmoothParameterBuffer (ladder_filter::onSwitch).fillBlock (block.getNumSamples()));
+
+        if (!skipFilter)
+        {
+            dryWet.pushDrySamples (block);
+            filter.process (context, filter.getCoefficients (block.getNumSamples()));
+            dryWet.mixWetSamples (block, amount);
         }
 
         publishedInfo.store (makeInfo());
@@ -96,9 +95,11 @@ public:
         mode = getMode();
         filter.setMode (mode);
 
-        const auto cached = parameters.getParameter (ladder_filter::cutoff);
-        const auto openEnd = isLowPass (mode) ? 1.0f : (isHighPass (mode) ? 0.0f : -1.0f);
-        skipFilter = cached == openEnd && !isChanging (ladder_filter::cutoff);
+        // At the open end the filter is not run, but it is faded out before it stops and faded in when it starts
+        // again: its level differs a little from the dry signal, and it starts from the state it was left in.
+        const auto restsOpen = restsAtOpenEnd (mode) && !isChanging (ladder_filter::cutoff);
+        openFade.setTarget (restsOpen ? 0.0f : 1.0f);
+        skipFilter = restsOpen && !openFade.isSmoothing();
 
         if (switchEnabled && !parameters.getParameter (ladder_filter::onSwitch))
         {
@@ -243,6 +244,13 @@ private:
     static bool isHighPass (Mode m) noexcept { return m >= Mode::HPF6 && m <= Mode::HPF24; }
     static float toFilterDrive (float amount) noexcept { return 1.0f + amount * (maximumDrive - 1.0f); }
 
+    // The cached cutoff sits where the mode lets everything through (band-pass modes have no such end).
+    bool restsAtOpenEnd (Mode m) const
+    {
+        const auto cutoff = parameters.getParameter (ladder_filter::cutoff);
+        return (isLowPass (m) && cutoff == 1.0f) || (isHighPass (m) && cutoff == 0.0f);
+    }
+
     static afw::parameters::ModulationManagerInterface* modulationManagerOf (juce::AudioProcessorValueTreeState& state)
     {
         auto* owner = dynamic_cast<afw::AfwPluginProcessor*> (&state.processor);
@@ -285,12 +293,12 @@ private:
         filter.generateResCoefficients (parameters.getParameter (ladder_filter::resonance), 0);
         filter.setDrive (driveEnabled ? toFilterDrive (parameters.getParameter (ladder_filter::drive)) : 1.0f);
 
-        const auto cutoff = parameters.getParameter (ladder_filter::cutoff);
-        skipFilter = (isLowPass (mode) && cutoff == 1.0f) || (isHighPass (mode) && cutoff == 0.0f) ||
-                     (switchEnabled && !parameters.getParameter (ladder_filter::onSwitch));
+        skipFilter = restsAtOpenEnd (mode) || (switchEnabled && !parameters.getParameter (ladder_filter::onSwitch));
         publishedInfo.store (makeInfo());
     }
 
+    // 1 while the filter is heard apart from the switch, 0 while it rests at the open end; ramps like the switch.
+    afw::dsp::LinearSmoothedBuffer<float> openFade;
     afw::dsp::SeqLock<FilterInfo> publishedInfo;
 
     JUCE_DECLARE_NON_COPYABLE (LadderFilterProcessor)

@@ -159,13 +159,17 @@ int identicalFrom (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<fl
     return from;
 }
 
-float largestStep (const juce::AudioBuffer<float>& buffer, int start, int end)
+// The largest second difference: smooth material keeps it small, a step in the signal shows at its full size.
+float largestKink (const juce::AudioBuffer<float>& buffer, int start, int end)
 {
-    float step = 0.0f;
+    float kink = 0.0f;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = std::max (1, start); i < end; ++i)
-            step = std::max (step, std::abs (buffer.getSample (ch, i) - buffer.getSample (ch, i - 1)));
-    return step;
+    {
+        const auto* x = buffer.getReadPointer (ch);
+        for (int i = std::max (2, start); i < end; ++i)
+            kink = std::max (kink, std::abs (x[i] - 2.0f * x[i - 1] + x[i - 2]));
+    }
+    return kink;
 }
 
 bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -178,7 +182,7 @@ bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<fl
 } // namespace
 
 // Switching a stage off fades from filtered to dry over the switch's 0.02 s ramp, landing on dry exactly on the
-// ramp's last sample, with no step larger than the material has; from then on the block passes bit for bit.
+// ramp's last sample, with no kink sharper than the material has; from then on the block passes bit for bit.
 TEST (LadderStage, SwitchingOffFadesWithoutAClickThenPassesBitExact)
 {
     struct Case
@@ -205,12 +209,12 @@ TEST (LadderStage, SwitchingOffFadesWithoutAClickThenPassesBitExact)
         auto output = input;
 
         host.render (c.stage, output, 0, onLength);
-        const auto filteredStep = largestStep (output, onLength / 2, onLength);
+        const auto filteredKink = largestKink (output, onLength / 2, onLength);
         host.set (c.stage, "ladderBypass", 0.0f);
         host.render (c.stage, output, onLength, total);
 
-        const auto dryStep = largestStep (input, 0, total);
-        EXPECT_LE (largestStep (output, onLength - 1, total), std::max (dryStep, filteredStep) + 0.004f);
+        EXPECT_LE (largestKink (output, onLength - 2, total),
+                   std::max (largestKink (input, 0, total), filteredKink) * 1.5f);
         EXPECT_EQ (identicalFrom (output, input), onLength + c.rampSteps - 1);
         EXPECT_TRUE (host.unit (c.stage).getFilterInfo().bypassed);
 
@@ -219,6 +223,45 @@ TEST (LadderStage, SwitchingOffFadesWithoutAClickThenPassesBitExact)
         auto moreOut = more;
         host.render (c.stage, moreOut);
         EXPECT_TRUE (bitIdentical (moreOut, more));
+    }
+}
+
+// Leaving the open end (the filter starts from the state it was left in) and arriving there (the running filter's
+// level differs a little from the dry signal) both cross-fade: no kink sharper than the material has.
+TEST (LadderStage, MovingToAndFromTheOpenEndDoesNotClick)
+{
+    struct Case
+    {
+        Stage stage;
+        float from, to;
+    };
+    const Case cases[] = { { Stage::hiCut, 1.0f, 0.8f },
+                           { Stage::hiCut, 0.8f, 1.0f },
+                           { Stage::lowCut, 0.0f, 0.15f },
+                           { Stage::lowCut, 0.15f, 0.0f } };
+    constexpr double rate = 48000.0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << (c.stage == Stage::hiCut ? "hi-cut " : "low-cut ") << c.from << " to "
+                                         << c.to);
+        LadderHost host;
+        host.set (c.stage, "Cutoff", c.from);
+        host.set (c.stage, "ladderType", 3.0f);
+        host.prepareToPlay (rate, stageBlock);
+
+        const int half = 16 * stageBlock;
+        const auto input = tones (2 * half, rate, 0.9f);
+        auto output = input;
+        host.render (c.stage, output, 0, half);
+        host.set (c.stage, "Cutoff", c.to);
+        host.render (c.stage, output, half, 2 * half);
+
+        const auto steadyKink =
+            std::max (largestKink (output, half / 2, half), largestKink (output, 3 * half / 2, 2 * half));
+        EXPECT_LE (largestKink (output, half - 2, 2 * half),
+                   std::max (steadyKink, largestKink (input, 0, 2 * half)) * 1.5f);
+        EXPECT_EQ (host.unit (c.stage).getFilterInfo().bypassed, c.to == 0.0f || c.to == 1.0f);
     }
 }
 
