@@ -15,8 +15,8 @@ namespace afw::synth
 // One ladder filter run from the host parameters of a LadderFilterDescriptor. Cutoff, resonance and drive are read
 // through a cached mirror so the modulation manager can move them per sample; a parameter that neither ramps nor is
 // modulated costs one value per block. The on switch cross-fades the filtered block against the dry one. A filter
-// resting fully open and unmodulated, or switched off once its fade has ended, is not run at all: the block passes
-// untouched.
+// switched off, or resting fully open and unmodulated, is faded out over 0.02 s and then not run at all: the block
+// passes untouched.
 //
 // The editor reads the unit only through getFilterInfo and computeMagnitudeForLaplaceArray, which see the record
 // published at the end of every block.
