@@ -56,10 +56,10 @@ LadderFilterDescriptor::LadderFilterDescriptor (const LadderFilterConfiguration&
     else
     {
         // A switchable high-pass rests fully open at the bottom, everything else at the top. The text maps the
-        // value over 20 Hz ... 20 kHz, as the ladder unit does when it runs the filter.
+        // value over the span the ladder unit runs the filter on.
         const float openEnd = choosesSlope && isHighPass (config.mode) ? 0.0f : 1.0f;
         sliders[ladder_filter::cutoff] =
-            createNormalisedFreqDescriptor<20, 20000> ("Cutoff", "Cutoff", "Cutoff", openEnd);
+            createNormalisedFreqDescriptor<lowestCutoffHz, highestCutoffHz> ("Cutoff", "Cutoff", "Cutoff", openEnd);
     }
 
     if (config.hasDrive)

@@ -35,6 +35,11 @@ public:
     using Booleans = ladder_filter::Booleans;
     using Choices = ladder_filter::Choices;
 
+    // The normalised cutoff spans these frequencies, 20 Hz x 1000^v: the cutoff's text and the running unit map it
+    // alike, so the text names the frequency the filter runs at.
+    static constexpr int lowestCutoffHz = 20;
+    static constexpr int highestCutoffHz = 20000;
+
     // The two frequencies are accepted for the callers' sake; the cutoff range is fixed.
     LadderFilterDescriptor (const LadderFilterConfiguration& configuration, float lowestFrequency,
                             float highestFrequency, const ParameterGroupAttributes& attributes);
