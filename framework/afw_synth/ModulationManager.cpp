@@ -82,13 +82,23 @@ bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& b
 
     const auto multiChannel = modulationsConfiguration.multiChannel;
     auto modulated = multiChannel ? block : block.getSingleChannelBlock (0);
-    const auto modulation = replace ? generateModulationReplace (destination, block.getNumSamples(), startSample)
-                                    : generateModulationRegular (destination, block.getNumSamples(), startSample);
 
     if (replace)
-        replaceByModulation (modulated, modulation, range);
+    {
+        // The assignment is read once: one cleared while the block runs leaves the parameter its own values rather
+        // than replacing them with an empty modulation (the bottom of the range).
+        const auto source = assignationManager != nullptr ? assignationManager->getAssignation (destination) : -1;
+        if (source < 0)
+            return false;
+
+        replaceByModulation (modulated, generateFromSource (destination, source, block.getNumSamples(), startSample),
+                             range);
+    }
     else
-        modulateParameter (modulated, modulation, range, smoothing);
+    {
+        modulateParameter (modulated, generateModulationRegular (destination, block.getNumSamples(), startSample),
+                           range, smoothing);
+    }
 
     if (!multiChannel)
         for (size_t channel = 1; channel < block.getNumChannels(); ++channel)
@@ -188,12 +198,15 @@ juce::dsp::AudioBlock<float> ModulationManager::generateModulation (int destinat
 juce::dsp::AudioBlock<float> ModulationManager::generateModulationReplace (int destination, unsigned long numSamples,
                                                                            int startSample)
 {
+    const auto source = assignationManager != nullptr ? assignationManager->getAssignation (destination) : -1;
+    return generateFromSource (destination, source, numSamples, startSample);
+}
+
+juce::dsp::AudioBlock<float> ModulationManager::generateFromSource (int destination, int source,
+                                                                    unsigned long numSamples, int startSample)
+{
     auto result = clearedModulationBlock (numSamples, startSample);
 
-    if (assignationManager == nullptr)
-        return result;
-
-    const auto source = assignationManager->getAssignation (destination);
     if (source < 0)
         return result;
 

@@ -66,6 +66,9 @@ public:
     std::unique_ptr<AssignationManagerInterface> assignationManager;
 
 private:
+    // The replace-mode modulation of a destination from the given source (none when negative).
+    juce::dsp::AudioBlock<float> generateFromSource (int destination, int source, unsigned long numSamples,
+                                                     int startSample);
     // Clears the samples and returns the block over every channel of the modulation buffer.
     juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
     void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);

@@ -106,6 +106,19 @@ TEST (ModulationManager, ReplaceModeFeedsEveryMeterAndLeavesUnassignedDestinatio
     EXPECT_NEAR (meters[2], 0.5f, 1.0e-6f);
 }
 
+TEST (ModulationManager, AnAssignmentClearedDuringABlockLeavesTheParameterItsOwnValues)
+{
+    Processor processor;
+    processor.set ("assignationAssign0", 4.0f);
+    processor.prepareToPlay (48000.0, blockLength);
+    processor.runBlock (blockLength); // the matrix now holds the assignment
+
+    // Automation clears it while the block runs, before the destination is read.
+    processor.set ("assignationAssign0", 0.0f);
+    const auto values = channel0 (processor.mirror.getModulated (destinations::cutoff, blockLength, 0));
+    EXPECT_EQ (values, channel0 (processor.plainMirror.getModulated (destinations::cutoff, blockLength, 0)));
+}
+
 TEST (ModulationManager, RegularModeAddsTheUnipolarSourceOnTheNormalisedScale)
 {
     Processor processor (ModulationSetup{ 1, 7, 3, false });
