@@ -6,14 +6,11 @@ namespace afw::synth
 {
 namespace
 {
-// The sustain slider and the empty lists both constructors share; the times are set by the caller.
+// The sustain slider both constructors share; the times are set by the caller.
 void setUp (parameters::ProcessorDescriptor& descriptor)
 {
     descriptor.identifier = "adsr";
     descriptor.sliders.resize (4);
-    descriptor.booleans.clear();
-    descriptor.comboBoxes.clear();
-    descriptor.intValues.clear();
     descriptor.sliders[adsr::sustain] =
         parameters::createPercentageDescriptor ("adsrSustain", "sustain", "ADSR Sustain ", 1.0f, false);
 }

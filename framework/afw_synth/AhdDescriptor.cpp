@@ -13,10 +13,6 @@ AhdDescriptor::AhdDescriptor (const juce::NormalisableRange<float>& timeRange)
         const char* name;
     };
 
-    booleans.clear();
-    comboBoxes.clear();
-    intValues.clear();
-
     const Time times[] = { { "ahdAttack", "attack", "AHD Attack " },
                            { "ahdHold", "hold", "AHD Hold" },
                            { "ahdDecay", "decay", "AHD Decay " } };

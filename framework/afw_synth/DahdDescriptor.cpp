@@ -13,10 +13,6 @@ DahdDescriptor::DahdDescriptor (const juce::NormalisableRange<float>& timeRange)
         const char* name;
     };
 
-    booleans.clear();
-    comboBoxes.clear();
-    intValues.clear();
-
     const Time times[] = { { "dahdDelay", "delay", "DAHD Delay" },
                            { "dahdAttack", "attack", "DAHD Attack " },
                            { "dahdHold", "hold", "DAHD Hold" },

@@ -12,9 +12,6 @@ LoopeyDescriptor::LoopeyDescriptor (float maximumLength, float maximumLoop, floa
 
     identifier = "loopey";
     sliders.resize (8);
-    booleans.clear();
-    comboBoxes.clear();
-    intValues.clear();
 
     sliders[length] = createMsDescriptor ("loopeyTime", "time", "Env. Length", 50.0f, maximumLength);
     sliders[loop] = createMsDescriptor ("loopeyLoop", "loop", "Env. Loop", 1.0f, maximumLoop);
