@@ -110,7 +110,7 @@ TEST_F (SampleAndHoldFixture, ClockPeriodsFromRateOrTempo)
 
     processor.set ("glide0", 0.5f);
     processor.generate (480);
-    EXPECT_FLOAT_EQ (hold().glide, 0.5f); // taken in every update, without a change flag
+    EXPECT_FLOAT_EQ (hold().glide, 0.5f);
 }
 
 TEST_F (SampleAndHoldFixture, WithoutTempoTheClockStandsAndATempoRestartsIt)
