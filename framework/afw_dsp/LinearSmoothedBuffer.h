@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace afw::dsp
+{
+// One parameter's linear ramp and the per-sample buffer it is written into.
+// The ramp belongs to the thread that fills the buffer; any other thread that
+// must set it outright posts a snap request, which the owner carries out before
+// its next use of the ramp.
+template<typename FloatType>
+class LinearSmoothedBuffer
+{
+public:
+    // Sets the ramp length for the new rate, ends a running ramp at its target
+    // and sizes the buffer to the spec (contents undefined). Never called while
+    // the buffer is in use.
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        smoothedValue.reset (rampLengthInSamples (spec.sampleRate));
+        buffer.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize, false, false, false);
+    }
+
+    // floor (ramp length x rate), taken on the ramp length as written: a float
+    // cannot hold 0.02 exactly and 0.02f x 44100 falls just short of 882, so the
+    // length is read back to the microsecond first.
+    int rampLengthInSamples (double sampleRate) const
+    {
+        const auto microseconds = (double)std::llround ((double)rampLengthSeconds * 1.0e6);
+        return (int)std::floor (microseconds * sampleRate / 1.0e6);
+    }
+
+    // Starts a ramp of the full length from the current value towards the new
+    // target; a value equal to the target leaves a running ramp alone, and an
+    // unprepared ramp jumps.
+    void setTarget (FloatType value) noexcept { smoothedValue.setTargetValue (value); }
+
+    bool isSmoothing() const noexcept { return smoothedValue.isSmoothing(); }
+
+    // Any thread: asks the owner to set current value and target to value with
+    // no ramp. A later request replaces an earlier one not yet carried out.
+    void requestSnap (FloatType value) noexcept
+    {
+        snapValue.store (value);
+        snapPending.store (true);
+    }
+
+    // Owner thread: carries out a pending snap request.
+    void applyPendingSnap() noexcept
+    {
+        if (snapPending.exchange (false))
+            smoothedValue.setCurrentAndTargetValue (snapValue.load());
+    }
+
+    // Writes the next numSamples ramp values into channel 0, copies them to the
+    // other channels and returns the block over all channels from sample 0.
+    juce::dsp::AudioBlock<FloatType> fillBlock (size_t numSamples) noexcept
+    {
+        const auto numChannels = buffer.getNumChannels();
+        jassert (numSamples <= (size_t)buffer.getNumSamples());
+        const auto length = juce::jmin ((int)numSamples, buffer.getNumSamples());
+        auto* const* channels = buffer.getArrayOfWritePointers();
+
+        if (numChannels == 0)
+            return { channels, 0, 0 };
+
+        if (smoothedValue.isSmoothing())
+        {
+            for (int i = 0; i < length; ++i)
+                channels[0][i] = smoothedValue.getNextValue();
+
+            for (int ch = 1; ch < numChannels; ++ch)
+                juce::FloatVectorOperations::copy (channels[ch], channels[0], length);
+        }
+        else
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                juce::FloatVectorOperations::fill (channels[ch], smoothedValue.getTargetValue(), length);
+        }
+
+        return { channels, (size_t)numChannels, (size_t)length };
+    }
+
+    float rampLengthSeconds = 0.02f;
+    juce::SmoothedValue<FloatType, juce::ValueSmoothingTypes::Linear> smoothedValue{ FloatType (0) };
+    juce::AudioBuffer<FloatType> buffer;
+
+private:
+    std::atomic<FloatType> snapValue{ FloatType (0) };
+    std::atomic<bool> snapPending{ false };
+};
+} // namespace afw::dsp

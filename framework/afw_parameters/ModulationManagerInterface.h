@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace afw::parameters
+{
+// What a parameter mirror needs of the modulation layer: it hands over a
+// destination's smoothed buffer and gets it back modulated in place.
+class ModulationManagerInterface
+{
+public:
+    virtual ~ModulationManagerInterface() = default;
+
+    // Whether the destination receives modulation in the current block; false
+    // for an index outside the destinations.
+    virtual bool isModulated (int destination) = 0;
+
+    // block holds the destination's smoothed values in the parameter's own units
+    // and starts at startSample of the current audio block. When the destination
+    // is modulated the block is overwritten and the result is true; otherwise
+    // it is left untouched and the result is false.
+    virtual bool modulateSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                          const juce::NormalisableRange<float>& range) = 0;
+};
+} // namespace afw::parameters

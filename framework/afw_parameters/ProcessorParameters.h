@@ -1,0 +1,287 @@
+#pragma once
+
+#include "afw_dsp/LinearSmoothedBuffer.h"
+#include "afw_parameters/ModulationManagerInterface.h"
+#include "afw_parameters/NonAudioParameter.h"
+#include "afw_parameters/NonAudioParameterManager.h"
+#include "afw_parameters/ProcessorDescriptor.h"
+
+#include <atomic>
+#include <vector>
+
+namespace afw::parameters
+{
+// The audio thread's view of the host parameters of one descriptor instance.
+// Listeners only raise atomic flags; the ramps and buffers belong to the audio
+// thread, which takes a flag (exchange with false) before it reads the value,
+// so no change is lost and none is applied twice.
+//
+// T is a descriptor class naming its index enumerations as the member types
+// Sliders, Booleans and Choices; nothing else of T is used.
+template<typename T>
+class ProcessorParameters : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    using Sliders = typename T::Sliders;
+    using Booleans = typename T::Booleans;
+    using Choices = typename T::Choices;
+    using Listener = juce::AudioProcessorValueTreeState::Listener;
+
+    // Message thread, once the state holds the descriptor's parameters; the
+    // suffix is the one the layout gave this instance (empty without indexing).
+    ProcessorParameters (const ProcessorDescriptor& descriptorToMirror,
+                         juce::AudioProcessorValueTreeState& stateToMirror, Listener* extraListenerToAdd,
+                         const juce::String& suffix, ModulationManagerInterface* manager)
+        : ProcessorParameters (descriptorToMirror, stateToMirror, extraListenerToAdd, suffix, manager, Listening::now)
+    {
+    }
+
+    ~ProcessorParameters() override { stopListening(); }
+
+    // Any thread that changes a parameter. The IDs were built once at
+    // construction, so this neither allocates nor builds strings.
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        if (const auto i = findId (sliderIds, parameterID); i >= 0)
+            floatChanged (i, newValue);
+        else if (const auto b = findId (booleanIds, parameterID); b >= 0)
+            booleanChanged (b, newValue);
+        else if (const auto c = findId (choiceIds, parameterID); c >= 0)
+            choiceChanged (c, newValue);
+    }
+
+    virtual void floatChanged (int index, float) { flagAt (sliderChangedFlags, index).exchange (true); }
+    virtual void booleanChanged (int index, float) { flagAt (booleanChangedFlags, index).exchange (true); }
+    virtual void choiceChanged (int index, float) { flagAt (choiceChangedFlags, index).exchange (true); }
+
+    // Any thread: the choice parameter's current index, and its text ("" outside
+    // the list).
+    virtual int getChoiceIndex (Choices choice) const
+    {
+        const auto* parameter = choiceParameterAt (choice);
+        return parameter != nullptr ? parameter->getIndex() : 0;
+    }
+
+    virtual juce::String getChoiceName (Choices choice) const
+    {
+        const auto* parameter = choiceParameterAt (choice);
+        return parameter != nullptr ? parameter->choices[parameter->getIndex()] : juce::String();
+    }
+
+    // Never while a block is being processed: sets the ramp lengths for the new
+    // rate, ends running ramps at their targets and sizes the buffers.
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        for (auto& buffer : sliderBuffers)
+            buffer.prepare (spec);
+
+        for (auto& buffer : booleanBuffers)
+            buffer.prepare (spec);
+    }
+
+    // Audio thread. Each read first carries out a pending snap and takes a
+    // pending change: the ramp then heads for the parameter's current value.
+    void updateSmoothParameterBuffer (Sliders slider) { retarget (slider); }
+    void updateSmoothParameterBuffer (Booleans boolean) { retarget (boolean); }
+
+    dsp::LinearSmoothedBuffer<float>& getSmoothParameterBuffer (Sliders slider) { return retarget (slider); }
+    dsp::LinearSmoothedBuffer<float>& getSmoothParameterBuffer (Booleans boolean) { return retarget (boolean); }
+
+    bool isSmoothing (Sliders slider) { return retarget (slider).isSmoothing(); }
+    bool isSmoothing (Booleans boolean) { return retarget (boolean).isSmoothing(); }
+
+    // Audio thread: the slider's next numSamples ramp values, modulated in place
+    // when the slider is a modulation destination. startSample is this span's
+    // position in the processing block (where the modulation is read); the
+    // values always start at sample 0 of the slider's own buffer, which the
+    // block refers to until the slider's next fill or prepare.
+    juce::dsp::AudioBlock<float> getModulated (Sliders slider, size_t numSamples, int startSample)
+    {
+        auto block = retarget (slider).fillBlock (numSamples);
+        const auto index = static_cast<int> (slider);
+
+        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
+            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
+                modulationManager->modulateSmoothParameter (block, startSample, destination,
+                                                            descriptor->sliders[(size_t)index].range);
+
+        return block;
+    }
+
+    juce::String instanceSuffix;
+    const ProcessorDescriptor* descriptor;
+    std::vector<juce::AudioParameterFloat*> sliderParameters;
+    std::vector<juce::AudioParameterBool*> booleanParameters;
+    std::vector<juce::AudioParameterChoice*> choiceParameters;
+    std::vector<dsp::LinearSmoothedBuffer<float>> sliderBuffers;
+    std::vector<dsp::LinearSmoothedBuffer<float>> booleanBuffers;
+    juce::OwnedArray<NonAudioParameterManager> nonAudioManagers;
+    // For each slider, its modulation destination or -1; null when the
+    // descriptor holds no row for this instance.
+    const std::vector<int>* destinationRow = nullptr;
+    ModulationManagerInterface* modulationManager;
+    juce::AudioProcessorValueTreeState& state;
+    Listener* extraListener;
+    std::vector<std::atomic<bool>> sliderChangedFlags;
+    std::vector<std::atomic<bool>> booleanChangedFlags;
+    // Raised on every change; nothing here clears them (choices are read from
+    // the parameter), an owner that reacts to a change does.
+    std::vector<std::atomic<bool>> choiceChangedFlags;
+
+protected:
+    enum class Listening
+    {
+        now,
+        whenDerivedClassIsBuilt
+    };
+
+    // A derived mirror whose change operations touch its own members asks for
+    // the listeners to be registered only once those members exist, and calls
+    // startListening at the end of its constructor and stopListening at the
+    // start of its destructor: a notification on another thread then never
+    // reaches members not yet built or already gone.
+    ProcessorParameters (const ProcessorDescriptor& descriptorToMirror,
+                         juce::AudioProcessorValueTreeState& stateToMirror, Listener* extraListenerToAdd,
+                         const juce::String& suffix, ModulationManagerInterface* manager, Listening listening)
+        : instanceSuffix (suffix)
+        , descriptor (&descriptorToMirror)
+        , sliderBuffers (descriptorToMirror.sliders.size())
+        , booleanBuffers (descriptorToMirror.booleans.size())
+        , modulationManager (manager)
+        , state (stateToMirror)
+        , extraListener (extraListenerToAdd)
+        , sliderChangedFlags (descriptorToMirror.sliders.size())
+        , booleanChangedFlags (descriptorToMirror.booleans.size())
+        , choiceChangedFlags (descriptorToMirror.comboBoxes.size())
+    {
+        for (auto* flags : { &sliderChangedFlags, &booleanChangedFlags, &choiceChangedFlags })
+            for (auto& flag : *flags)
+                flag.store (true);
+
+        const auto instanceIndex = suffix.isEmpty() ? 0 : suffix.getIntValue();
+        if (juce::isPositiveAndBelow (instanceIndex, (int)descriptor->destinationTable.size()))
+            destinationRow = &descriptor->destinationTable[(size_t)instanceIndex];
+
+        for (const auto& slider : descriptor->sliders)
+            sliderIds.push_back (makeId (slider.id));
+        for (const auto& boolean : descriptor->booleans)
+            booleanIds.push_back (makeId (boolean.id));
+        for (const auto& choice : descriptor->comboBoxes)
+            choiceIds.push_back (makeId (choice.id));
+
+        for (const auto& id : sliderIds)
+            sliderParameters.push_back (findParameter<juce::AudioParameterFloat> (id));
+        for (const auto& id : booleanIds)
+            booleanParameters.push_back (findParameter<juce::AudioParameterBool> (id));
+        for (const auto& id : choiceIds)
+            choiceParameters.push_back (findParameter<juce::AudioParameterChoice> (id));
+
+        auto nonAudioTree = state.state.getOrCreateChildWithName (sNonAudioParametersId, nullptr);
+        for (auto value : descriptor->intValues)
+        {
+            value.id = makeId (value.id);
+            addNonAudioParameter (nonAudioTree, value);
+            nonAudioManagers.add (new NonAudioParameterManager (state, value.id));
+        }
+
+        // Every flag is already raised, so delivering the current values would
+        // change nothing: registering is all that is left.
+        if (listening == Listening::now)
+            startListening();
+    }
+
+    void startListening()
+    {
+        for (auto* ids : { &sliderIds, &booleanIds, &choiceIds })
+            for (const auto& id : *ids)
+            {
+                if (extraListener != nullptr)
+                    state.addParameterListener (id, extraListener);
+                state.addParameterListener (id, this);
+            }
+    }
+
+    // Returns once no notification can reach this mirror any more; may be
+    // called again.
+    void stopListening()
+    {
+        for (auto* ids : { &sliderIds, &booleanIds, &choiceIds })
+            for (const auto& id : *ids)
+            {
+                if (extraListener != nullptr)
+                    state.removeParameterListener (id, extraListener);
+                state.removeParameterListener (id, this);
+            }
+    }
+
+    static std::atomic<bool>& flagAt (std::vector<std::atomic<bool>>& flags, int index)
+    {
+        jassert (juce::isPositiveAndBelow (index, (int)flags.size()));
+        return flags[(size_t)index];
+    }
+
+private:
+    // Prefix (the group id when the group prefixes IDs) + the entry's ID + the
+    // instance suffix: the rule by which the layout named the parameters.
+    juce::String makeId (const juce::String& entryId) const
+    {
+        const auto& group = descriptor->groupAttributes;
+        return (group.prefixIds ? group.groupId : juce::String()) + entryId + instanceSuffix;
+    }
+
+    template<typename ParameterType>
+    ParameterType* findParameter (const juce::String& id) const
+    {
+        auto* parameter = dynamic_cast<ParameterType*> (state.getParameter (id));
+        jassert (parameter != nullptr); // the layout must have added this descriptor with the same prefix and suffix
+        return parameter;
+    }
+
+    static int findId (const std::vector<juce::String>& ids, const juce::String& id) noexcept
+    {
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == id)
+                return (int)i;
+
+        return -1;
+    }
+
+    dsp::LinearSmoothedBuffer<float>& retarget (Sliders slider)
+    {
+        const auto index = static_cast<int> (slider);
+        auto& buffer = sliderBuffers[(size_t)index];
+        buffer.applyPendingSnap();
+
+        if (flagAt (sliderChangedFlags, index).exchange (false))
+            if (const auto* parameter = sliderParameters[(size_t)index])
+                buffer.setTarget (parameter->get());
+
+        return buffer;
+    }
+
+    dsp::LinearSmoothedBuffer<float>& retarget (Booleans boolean)
+    {
+        const auto index = static_cast<int> (boolean);
+        auto& buffer = booleanBuffers[(size_t)index];
+        buffer.applyPendingSnap();
+
+        if (flagAt (booleanChangedFlags, index).exchange (false))
+            if (const auto* parameter = booleanParameters[(size_t)index])
+                buffer.setTarget (parameter->get() ? 1.0f : 0.0f);
+
+        return buffer;
+    }
+
+    const juce::AudioParameterChoice* choiceParameterAt (Choices choice) const
+    {
+        const auto index = static_cast<int> (choice);
+        jassert (juce::isPositiveAndBelow (index, (int)choiceParameters.size()));
+        return choiceParameters[(size_t)index];
+    }
+
+    // Built once, so that notifications compare strings instead of building them.
+    std::vector<juce::String> sliderIds, booleanIds, choiceIds;
+
+    JUCE_DECLARE_NON_COPYABLE (ProcessorParameters)
+};
+} // namespace afw::parameters
