@@ -15,6 +15,22 @@ template<typename FloatType>
 class LinearSmoothedBuffer
 {
 public:
+    LinearSmoothedBuffer() = default;
+
+    // Moves are for setting up (containers of buffers), never while another
+    // thread may post a snap request.
+    LinearSmoothedBuffer (LinearSmoothedBuffer&& other) noexcept { *this = std::move (other); }
+
+    LinearSmoothedBuffer& operator= (LinearSmoothedBuffer&& other) noexcept
+    {
+        rampLengthSeconds = other.rampLengthSeconds;
+        smoothedValue = other.smoothedValue;
+        buffer = std::move (other.buffer);
+        snapValue.store (other.snapValue.load());
+        snapPending.store (other.snapPending.load());
+        return *this;
+    }
+
     // Sets the ramp length for the new rate, ends a running ramp at its target
     // and sizes the buffer to the spec (contents undefined). Never called while
     // the buffer is in use.

@@ -165,3 +165,18 @@ TEST (LinearSmoothedBuffer, AudioThreadOperationsDoNotAllocate)
     buffer.fillBlock (512);
     EXPECT_EQ (counter.getCount(), 0);
 }
+
+TEST (LinearSmoothedBuffer, GrowsInAContainerWithItsRampAndPendingSnap)
+{
+    std::vector<Buffer> buffers (1);
+    buffers[0].prepare (makeSpec (48000.0));
+    buffers[0].setTarget (1.0f);
+    render (buffers[0], 480, 480);
+    buffers[0].requestSnap (0.25f);
+
+    buffers.resize (8);
+    EXPECT_TRUE (buffers[0].isSmoothing());
+    EXPECT_EQ (buffers[0].buffer.getNumSamples(), 1024);
+    buffers[0].applyPendingSnap();
+    EXPECT_EQ (render (buffers[0], 1, 1)[0], 0.25f);
+}

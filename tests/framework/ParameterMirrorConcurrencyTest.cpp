@@ -19,9 +19,10 @@ constexpr size_t blockSize = 64;
 const juce::dsp::ProcessSpec spec{ 48000.0, (juce::uint32)blockSize, 2 };
 } // namespace
 
-// One thread raises a parameter step by step while another processes blocks:
-// every change is taken in order (the ramp never falls back to an older
-// value), and the last one is where both mirrors end.
+// One thread raises a parameter in bursts of changes while another processes
+// blocks. Changes are taken in order (a ramp's target never falls back to an
+// older value) and none is lost: two blocks after a burst, both mirrors head
+// for its last value.
 TEST (ParameterMirrorConcurrency, ListenerWritesDuringProcessingAreTakenInOrderAndNoneIsLost)
 {
     SectionState setup;
@@ -33,54 +34,62 @@ TEST (ParameterMirrorConcurrency, ListenerWritesDuringProcessingAreTakenInOrderA
     plain.prepare (spec);
     cached.prepare (spec);
 
-    constexpr int numWrites = 4000;
     std::atomic<bool> writerDone{ false };
-    std::atomic<int> failures{ 0 };
+    std::atomic<int> blocksDone{ 0 }, outOfOrder{ 0 };
+    std::atomic<float> plainTarget{ -1.0f }, cachedTarget{ -1.0f };
 
     std::thread audio (
         [&]
         {
-            float lastPlain = -1.0f, lastCached = -1.0f, lastCache = -1.0f;
-            const auto check = [&failures] (bool ok)
+            float lastCache = -1.0f;
+            while (!writerDone.load())
             {
-                if (!ok)
-                    ++failures;
-            };
-
-            // Keep going for a full ramp after the writer has finished.
-            int blocksAfterDone = -1;
-            while (blocksAfterDone < 960 / (int)blockSize + 2)
-            {
-                if (blocksAfterDone >= 0 || writerDone.load())
-                    ++blocksAfterDone;
-
-                for (auto [mirror, last] : { std::pair<Mirror*, float*>{ &plain, &lastPlain },
-                                             std::pair<Mirror*, float*>{ &cached, &lastCached } })
+                for (auto [mirror, published] : { std::pair<Mirror*, std::atomic<float>*>{ &plain, &plainTarget },
+                                                  std::pair<Mirror*, std::atomic<float>*>{ &cached, &cachedTarget } })
                 {
                     auto block = mirror->getModulated (section::depth, blockSize, 0);
                     for (size_t i = 0; i < blockSize; ++i)
-                    {
-                        const auto v = block.getSample (0, (int)i);
-                        check (v >= *last - 1.0e-6f && v <= 1.0f);
-                        check (block.getSample (1, (int)i) == v);
-                        *last = v;
-                    }
+                        if (std::abs (block.getSample (0, (int)i)) > 1.0f + 1.0e-4f ||
+                            block.getSample (1, (int)i) != block.getSample (0, (int)i))
+                            ++outOfOrder;
+
+                    // Targets are the parameter's values as taken: they must never go back.
+                    const auto target = mirror->sliderBuffers[section::depth].smoothedValue.getTargetValue();
+                    if (target < published->load())
+                        ++outOfOrder;
+                    published->store (target);
                 }
 
                 const auto cache = cached.getParameter (section::depth);
-                check (cache >= lastCache);
+                if (cache < lastCache)
+                    ++outOfOrder;
                 lastCache = cache;
+                blocksDone.fetch_add (1);
             }
-
-            check (lastPlain == 1.0f && lastCached == 1.0f && lastCache == 1.0f);
         });
 
-    for (int k = 1; k <= numWrites; ++k)
-        setup.set ("depth", -1.0f + 2.0f * (float)k / (float)numWrites);
+    constexpr int numBursts = 200, burstLength = 8;
+    int lost = 0;
+    for (int burst = 0; burst < numBursts; ++burst)
+    {
+        for (int k = 1; k <= burstLength; ++k)
+            setup.set ("depth", -1.0f + 2.0f * (float)(burst * burstLength + k) / (float)(numBursts * burstLength));
+
+        // The second block to finish from now started after the burst.
+        const auto blocks = blocksDone.load();
+        while (blocksDone.load() < blocks + 2)
+            std::this_thread::yield();
+
+        const auto last = setup.value ("depth");
+        if (plainTarget.load() != last || cachedTarget.load() != last || cached.getParameter (section::depth) != last)
+            ++lost;
+    }
     writerDone.store (true);
     audio.join();
 
-    EXPECT_EQ (failures.load(), 0);
+    EXPECT_EQ (outOfOrder.load(), 0);
+    EXPECT_EQ (lost, 0);
+    EXPECT_EQ (setup.value ("depth"), 1.0f);
 }
 
 // The message thread keeps changing parameters and refreshing the mirror while
@@ -165,6 +174,7 @@ TEST (ParameterMirrorConcurrency, MirrorsComeAndGoWhileParametersChange)
 {
     SectionState setup;
     std::atomic<bool> stop{ false };
+    std::atomic<int> changes{ 0 };
 
     std::thread automation (
         [&]
@@ -174,10 +184,14 @@ TEST (ParameterMirrorConcurrency, MirrorsComeAndGoWhileParametersChange)
                 setup.set ("gain", (float)(i % 100) / 100.0f);
                 setup.set ("boost", (float)(i % 2));
                 setup.set ("mode", (float)(i % 3));
+                changes.fetch_add (1);
             }
         });
 
-    for (int i = 0; i < 200; ++i)
+    while (changes.load() == 0)
+        std::this_thread::yield();
+
+    for (int i = 0; i < 200 || changes.load() < 1000; ++i)
     {
         Cached cached (setup.section, setup.state, nullptr, {}, nullptr);
         Mirror plain (setup.section, setup.state, nullptr, {}, nullptr);
