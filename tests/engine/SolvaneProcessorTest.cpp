@@ -302,7 +302,11 @@ TEST (SolvaneProcessor, ChannelValuesReachTheHostByTheHostsPath)
         {
             EXPECT_TRUE (events.empty());
             for (size_t axis = 0; axis < 6; ++axis)
+            {
+                // No axis has reached its lowest value yet: stored as 0, not below.
+                EXPECT_EQ (engine.channelValues[axis].load(), 0.0f);
                 engine.channelValues[axis] = 0.1f * (float)(axis + 1);
+            }
             engine.hiResTimerCallback();
             events = log.take();
         }

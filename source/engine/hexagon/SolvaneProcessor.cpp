@@ -219,14 +219,15 @@ void SolvaneProcessor::updateAxisParametersValues (int numSamples)
 
 void SolvaneProcessor::publish (int axis, float value)
 {
+    // An axis that has not yet reached its lowest value gives a little less than 0; hosts take only 0 to 1.
+    const auto normalised = juce::jlimit (0.0f, 1.0f, value);
+
     if (isLogicInRealtime())
     {
-        channelValues[(size_t)axis] = value;
+        channelValues[(size_t)axis] = normalised;
         return;
     }
 
-    // An axis that has not yet reached its lowest value gives a little less than 0; hosts take only 0 to 1.
-    const auto normalised = juce::jlimit (0.0f, 1.0f, value);
     auto* parameter = torvelParameters.sliderParameters[(size_t)axis];
 
     if (isAbletonLive())

@@ -97,7 +97,7 @@ public:
 
     // Playback state, owned by the audio thread; atomics where the message thread reads them.
     std::atomic<bool> playing{ false };
-    bool recording = false;
+    std::atomic<bool> recording{ false };
     std::atomic<float> trimStart{ 0.0f };
     std::atomic<float> trimEnd{ 1.0f };
 
