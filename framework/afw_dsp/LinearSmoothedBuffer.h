@@ -32,7 +32,7 @@ public:
     }
 
     // Sets the ramp length for the new rate, ends a running ramp at its target
-    // and sizes the buffer to the spec (contents undefined). Never called while
+    // and sizes the buffer to the format (contents undefined). Never called while
     // the buffer is in use.
     void prepare (const juce::dsp::ProcessSpec& spec)
     {

@@ -53,7 +53,7 @@ void AfwPluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         valueTreeState.replaceState (tree);
 }
 
-juce::ValueTree AfwPluginProcessor::readStateTree (const void* data, int sizeInBytes)
+juce::ValueTree AfwPluginProcessor::readStateTree (const void* data, int sizeInBytes) const
 {
     if (data == nullptr || sizeInBytes <= 0)
         return {};
@@ -65,13 +65,18 @@ juce::ValueTree AfwPluginProcessor::readStateTree (const void* data, int sizeInB
     auto tree = juce::ValueTree::fromXml (*xml);
 
     // The state's own parameter entries: "PARAM" children holding an "id" and a "value".
-    static const juce::Identifier parameterType{ "PARAM" }, valueProperty{ "value" };
+    static const juce::Identifier parameterType{ "PARAM" }, idProperty{ "id" }, valueProperty{ "value" };
 
     for (int i = tree.getNumChildren(); --i >= 0;)
     {
-        const auto child = tree.getChild (i);
-        if (child.hasType (parameterType) && child.hasProperty (valueProperty) &&
-            !std::isfinite (static_cast<double> (child[valueProperty])))
+        auto child = tree.getChild (i);
+        if (!child.hasType (parameterType) || !child.hasProperty (valueProperty) ||
+            std::isfinite (static_cast<double> (child[valueProperty])))
+            continue;
+
+        if (auto* parameter = valueTreeState.getParameter (child[idProperty].toString()))
+            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        else
             tree.removeChild (i, nullptr);
     }
 

@@ -73,9 +73,9 @@ public:
     int lastBlockLength = 0;
 
 protected:
-    // The tree held by state data, or an invalid tree when the data is no readable state. Parameter entries whose
-    // value is not a finite number are dropped, so those parameters keep their current values.
-    static juce::ValueTree readStateTree (const void* data, int sizeInBytes);
+    // The tree held by state data, or an invalid tree when the data is no readable state. A parameter entry whose
+    // value is not a finite number gets the parameter's current value, so that parameter keeps it.
+    juce::ValueTree readStateTree (const void* data, int sizeInBytes) const;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AfwPluginProcessor)

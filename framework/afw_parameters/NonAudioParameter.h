@@ -1,16 +1,14 @@
 #pragma once
 
+#include "afw_parameters/NonAudioParametersId.h"
 #include "afw_parameters/ValueDescriptor.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace afw::parameters
 {
-// Type of the child of the parameter state tree that holds the values the host never sees: one property per value.
-inline const juce::Identifier sNonAudioParametersId{ "NonAudioParameters" };
-
-// Gives the child the descriptor's value at its default, unless a stored value is already there: a stored value
-// always wins. T is bool or int.
+// Gives the "NonAudioParameters" child (one property per value) the descriptor's value at its default, unless a
+// stored value is already there: a stored value always wins. T is bool or int.
 template<typename T>
 void addNonAudioParameter (juce::ValueTree& nonAudioTree, const ValueDescriptor<T>& descriptor)
 {

@@ -7,24 +7,74 @@
 #include "afw_parameters/ProcessorDescriptor.h"
 
 #include <atomic>
+#include <type_traits>
 #include <vector>
 
 namespace afw::parameters
 {
+namespace detail
+{
+// A descriptor class without entries of a kind need not name an enumeration
+// for it; each kind then gets an empty one of its own.
+enum class NoSliders
+{
+};
+enum class NoBooleans
+{
+};
+enum class NoChoices
+{
+};
+
+template<typename T, typename = void>
+struct SlidersOf
+{
+    using type = NoSliders;
+};
+template<typename T>
+struct SlidersOf<T, std::void_t<typename T::Sliders>>
+{
+    using type = typename T::Sliders;
+};
+
+template<typename T, typename = void>
+struct BooleansOf
+{
+    using type = NoBooleans;
+};
+template<typename T>
+struct BooleansOf<T, std::void_t<typename T::Booleans>>
+{
+    using type = typename T::Booleans;
+};
+
+template<typename T, typename = void>
+struct ChoicesOf
+{
+    using type = NoChoices;
+};
+template<typename T>
+struct ChoicesOf<T, std::void_t<typename T::Choices>>
+{
+    using type = typename T::Choices;
+};
+} // namespace detail
+
 // The audio thread's view of the host parameters of one descriptor instance.
 // Listeners only raise atomic flags; the ramps and buffers belong to the audio
 // thread, which takes a flag (exchange with false) before it reads the value,
 // so no change is lost and none is applied twice.
 //
 // T is a descriptor class naming its index enumerations as the member types
-// Sliders, Booleans and Choices; nothing else of T is used.
+// Sliders, Booleans and Choices (a kind it has no entries of may go unnamed);
+// nothing else of T is used.
 template<typename T>
 class ProcessorParameters : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    using Sliders = typename T::Sliders;
-    using Booleans = typename T::Booleans;
-    using Choices = typename T::Choices;
+    using Sliders = typename detail::SlidersOf<T>::type;
+    using Booleans = typename detail::BooleansOf<T>::type;
+    using Choices = typename detail::ChoicesOf<T>::type;
     using Listener = juce::AudioProcessorValueTreeState::Listener;
 
     // Message thread, once the state holds the descriptor's parameters; the

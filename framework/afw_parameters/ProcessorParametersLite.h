@@ -79,15 +79,15 @@ public:
     {
         for (size_t i = 0; i < sliderValues.size(); ++i)
             if (const auto* parameter = this->sliderParameters[i])
-                sliderValues[i].store (parameter->get());
+                refresh (sliderValues[i], [parameter] { return parameter->get(); });
 
         for (size_t i = 0; i < booleanValues.size(); ++i)
             if (const auto* parameter = this->booleanParameters[i])
-                booleanValues[i].store (parameter->get());
+                refresh (booleanValues[i], [parameter] { return parameter->get(); });
 
         for (size_t i = 0; i < choiceIndices.size(); ++i)
             if (const auto* parameter = this->choiceParameters[i])
-                choiceIndices[i].store (parameter->getIndex());
+                refresh (choiceIndices[i], [parameter] { return parameter->getIndex(); });
 
         for (size_t i = 0; i < this->sliderBuffers.size(); ++i)
             if (const auto* parameter = this->sliderParameters[i])
@@ -107,6 +107,22 @@ public:
     std::vector<std::atomic<int>> choiceIndices;
 
 private:
+    // A change notified on another thread between the read and the store would
+    // have its newer value overwritten here; reading again after the store puts
+    // it back (and ends as soon as the parameter holds still).
+    template<typename Entry, typename Read>
+    static void refresh (std::atomic<Entry>& entry, Read read)
+    {
+        for (auto value = read();;)
+        {
+            entry.store (value);
+            const auto now = read();
+            if (now == value)
+                return;
+            value = now;
+        }
+    }
+
     template<typename Entry>
     static Entry& entryAt (std::vector<Entry>& entries, int index)
     {

@@ -6,6 +6,7 @@
 #include "afw_parameters/ConfigurationDescriptor.h"
 #include "afw_parameters/DescriptorCounts.h"
 #include "afw_parameters/ModulationManagerInterface.h"
+#include "support/StateProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -102,34 +103,13 @@ private:
     int instances;
 };
 
-class BareProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 // The section's parameters in a parameter state.
 struct SectionState
 {
     explicit SectionState (bool prefixIds = false, int instances = 1)
         : section (prefixIds)
         , configuration (section, instances)
-        , state (processor, nullptr, "state", makeLayout())
+        , processor (makeLayout())
     {
     }
 
@@ -155,8 +135,8 @@ struct SectionState
 
     Section section;
     Configuration configuration;
-    BareProcessor processor;
-    juce::AudioProcessorValueTreeState state;
+    tf::StateProcessor processor;
+    juce::AudioProcessorValueTreeState& state = processor.state;
 };
 
 // Stand-in for the modulation manager: an assigned destination has its block

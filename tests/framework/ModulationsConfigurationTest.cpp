@@ -1,5 +1,6 @@
 #include "afw_synth/ModulationsConfiguration.h"
 #include "afw_synth/MappingMatrixAssignationDescriptor.h"
+#include "afw_synth/SampleAndHoldDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +52,17 @@ TEST (ModMatrixDescriptor, NumbersWeightsAndSwitchesInDecimal)
     ASSERT_EQ (matrix.booleans.size(), 2u);
     EXPECT_EQ (matrix.booleans.back().id, "s&hToggle1");
     EXPECT_EQ (matrix.booleans.back().name, "Sample&Hold1");
+}
+
+TEST (SampleAndHoldDescriptor, SyncClockShowsAndReadsDivisionNames)
+{
+    const synth::SampleAndHoldDescriptor descriptor;
+    const auto& syncClock = descriptor.sliders[synth::SampleAndHoldDescriptor::clockRateSync];
+    const auto& toText = syncClock.attributes.getStringFromValueFunction();
+    const auto& fromText = syncClock.attributes.getValueFromStringFunction();
+    ASSERT_TRUE (toText != nullptr && fromText != nullptr);
+    EXPECT_EQ (toText (syncClock.defaultValue, 10), "1/8");
+    EXPECT_EQ (toText (12.7f, 10), "1/4 t");
+    EXPECT_EQ (fromText ("1/8"), 10.0f);
+    EXPECT_TRUE (descriptor.booleans[synth::SampleAndHoldDescriptor::sync].defaultValue);
 }

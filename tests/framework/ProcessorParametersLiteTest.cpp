@@ -1,5 +1,6 @@
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "MirrorTestSetup.h"
+#include "afw_synth/MappingMatrixAssignationDescriptor.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,55 @@ TEST (ProcessorParametersLite, ReadsAndListenersDoNotAllocate)
     mirror.forceUpdate();
     mirror.getSmoothParameterBuffer (section::enabled).fillBlock (512);
     EXPECT_EQ (counter.getCount(), 0);
+}
+
+// The assignment parameters the layout appends per destination are found by
+// destination index, by a descriptor that names no on/off enumeration.
+TEST (ProcessorParametersLite, MirrorsTheAssignmentParametersOfEachDestination)
+{
+    using Assignation = afw::synth::MappingMatrixAssignationDescriptor;
+
+    class ModulatedConfiguration : public afw::ConfigurationDescriptor
+    {
+    public:
+        ModulatedConfiguration()
+            : afw::ConfigurationDescriptor ("test", makeModulations(), 1)
+        {
+        }
+        using afw::ConfigurationDescriptor::createParameterLayout;
+        void createParameterLayout (ParameterLayout& layout) override
+        {
+            addToParameterLayout (&section, layout, true, section.groupAttributes);
+        }
+
+        static std::unique_ptr<afw::synth::ModulationsConfiguration> makeModulations()
+        {
+            juce::OwnedArray<afw::parameters::ProcessorDescriptor> modulators;
+            modulators.add (new afw::parameters::ProcessorDescriptor());
+            return std::make_unique<afw::synth::ModulationsConfiguration> (modulators, std::vector<int>{ 7 }, 1,
+                                                                           std::make_unique<Assignation>(), 0,
+                                                                           afw::synth::SampleAndHoldDescriptor());
+        }
+
+        Section section;
+    } configuration;
+
+    tf::StateProcessor processor (configuration.createParameterLayout());
+    auto& state = processor.state;
+    const auto& descriptor = *configuration.modulationsConfiguration->assignationDescriptor;
+
+    afw::parameters::ProcessorParametersLite<Assignation> depthAssignment (descriptor, state, nullptr, "1", nullptr);
+    ASSERT_NE (depthAssignment.choiceParameters[Assignation::assignationAssign], nullptr);
+    EXPECT_EQ (depthAssignment.choiceParameters[Assignation::assignationAssign]->paramID, "assignationAssign1");
+    EXPECT_TRUE (depthAssignment.booleanParameters.empty());
+
+    auto* assign = state.getParameter ("assignationAssign1");
+    assign->setValueNotifyingHost (assign->convertTo0to1 (3.0f));
+    EXPECT_EQ (depthAssignment.getChoiceIndex (Assignation::assignationAssign), 3);
+    EXPECT_EQ (depthAssignment.getChoiceName (Assignation::assignationAssign), "MODULATOR2");
+
+    state.getParameter ("assignationMax1")->setValueNotifyingHost (0.5f);
+    depthAssignment.forceUpdate();
+    EXPECT_NEAR (depthAssignment.getParameter (Assignation::assignationMax), 0.5f, 1.0e-4f);
+    EXPECT_EQ (depthAssignment.getParameter (Assignation::assignationMin), 0.0f);
 }
