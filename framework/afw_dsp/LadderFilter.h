@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_dsp/BoundedDecibels.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ public:
     LadderFilter()
     {
         saturationTable.initialise ([] (SampleType x) { return std::tanh (x); }, SampleType (-5), SampleType (5), 128);
+        centreSlope = saturationTable.processSample (centreSegment) / centreSegment;
         gainTable.initialise ([] (SampleType x) { return std::pow (x, gainExponent); }, SampleType (1), SampleType (16),
                               128);
         setDrive (SampleType (1.2));
@@ -114,7 +117,7 @@ public:
         feedbackGain = gainForDrive (feedbackDrive);
     }
 
-    // Changing the mode clears the state: the old stage mix would otherwise click.
+    // A new mode starts from a clean state; setting the current one again keeps it.
     void setMode (LadderFilterMode newMode)
     {
         if (newMode == mode)
@@ -156,7 +159,7 @@ public:
     {
         jassert (juce::isPositiveAndBelow (channel, getNumChannels()));
         const auto g = SampleType (1) - cutoffTransform;
-        const auto dx = inputGain * saturationTable.processSample (drive * input);
+        const auto dx = inputGain * saturate (drive * input);
         return step (stageState[static_cast<size_t> (channel)], dx, cutoffTransform, newInputWeight * g,
                      previousInputWeight * g, scaledResonance, feedbackGain, feedbackDrive);
     }
@@ -289,7 +292,10 @@ public:
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
             Vector::multiply (dx, input.getChannelPointer (channel), inDrive, n);
-            saturationTable.process (dx, dx, n);
+
+            for (size_t i = 0; i < n; ++i)
+                dx[i] = saturate (dx[i]);
+
             Vector::multiply (dx, inGain, n);
 
             auto& state = stageState[channel];
@@ -324,6 +330,7 @@ public:
         const auto& weights = modeTable[modeIndex (info.mode)].weights;
         const auto omega = static_cast<double> (juce::MathConstants<SampleType>::twoPi * info.cutoffHz);
         const auto feedback = 3.8 * static_cast<double> (info.resonance);
+        const auto offsetGain = std::pow (10.0, 2.5 / 20.0); // the drawing sits 2.5 dB up
 
         for (size_t i = 0; i < count; ++i)
         {
@@ -332,8 +339,8 @@ public:
             const auto v2 = v * v;
             const auto numerator = weights[0] + v * (weights[1] + v * (weights[2] + v * (weights[3] + v * weights[4])));
             const auto denominator = 1.0 + feedback * v2 * v2;
-            const auto db = juce::Decibels::gainToDecibels (std::abs (numerator / denominator), dbFloor) + 2.5;
-            magnitudesDb[i] = static_cast<SampleType> (std::min (db, dbCeiling));
+            magnitudesDb[i] =
+                static_cast<SampleType> (toBoundedDecibels (offsetGain * std::abs (numerator / denominator)));
         }
     }
 
@@ -362,6 +369,7 @@ private:
     using Vector = juce::FloatVectorOperationsBase<SampleType, size_t>;
 
     static constexpr auto outputGain = SampleType (1.2);
+    static constexpr auto centreSegment = SampleType (5.0 / 127.0);      // half a step of the 128-point table
     static constexpr auto newInputWeight = SampleType (0.7692308);       // 1 / 1.3
     static constexpr auto previousInputWeight = SampleType (0.23076923); // 0.3 / 1.3
     static constexpr auto gainExponent = SampleType (-2.642);
@@ -369,8 +377,6 @@ private:
     static constexpr auto gainOffset = SampleType (0.3903);
     static constexpr auto feedbackDriveSlope = SampleType (0.04);
     static constexpr auto feedbackDriveOffset = SampleType (0.96);
-    static constexpr double dbFloor = -200.0;
-    static constexpr double dbCeiling = 200.0;
 
     static size_t modeIndex (LadderFilterMode m) noexcept
     {
@@ -405,13 +411,21 @@ private:
                       laneLength (static_cast<size_t> (std::max (0, numSamples))));
     }
 
+    // tanh from the table. The table's index is formed as argument * scale + offset, which
+    // rounds a tiny argument to a coarse grid; in a resonant loop that quantiser keeps a quiet
+    // limit cycle going instead of letting the filter ring out. The table's middle segment is a
+    // straight line through 0, so there the same line is evaluated from the argument itself.
+    SampleType saturate (SampleType x) const noexcept
+    {
+        return std::abs (x) < centreSegment ? x * centreSlope : saturationTable.processSample (x);
+    }
+
     // One sample of one channel: the feedback subtracts the saturated fourth stage (less a
     // share of the input), then four one-pole stages each with a zero at Nyquist.
     SampleType step (State& s, SampleType dx, SampleType a1, SampleType b0, SampleType b1, SampleType res,
                      SampleType fbGain, SampleType fbDrive) const noexcept
     {
-        const auto a = dx + (SampleType (-4) * res) *
-                                (fbGain * saturationTable.processSample (fbDrive * s[4]) - compensation * dx);
+        const auto a = dx + (SampleType (-4) * res) * (fbGain * saturate (fbDrive * s[4]) - compensation * dx);
         const auto b = b0 * a + a1 * s[1] + b1 * s[0];
         const auto c = b0 * b + a1 * s[2] + b1 * s[1];
         const auto d = b0 * c + a1 * s[3] + b1 * s[2];
@@ -432,6 +446,7 @@ private:
     SampleType scaledResonance{};
     juce::dsp::LookupTableTransform<SampleType> saturationTable;
     juce::dsp::LookupTableTransform<SampleType> gainTable;
+    SampleType centreSlope{};
     SampleType cutoffHz = SampleType (200);
     SampleType resonance = SampleType (0);
     SampleType cutoffScaler = -juce::MathConstants<SampleType>::twoPi / SampleType (1000);

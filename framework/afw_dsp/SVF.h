@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_dsp/BoundedDecibels.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -269,15 +271,12 @@ public:
             const auto y = digital ? warpedCutoff * (z + 1.0) : std::complex<double> (warpedCutoff);
             const auto xx = x * x, xy = x * y, yy = y * y;
             const auto response = (num[0] * xx + num[1] * xy + num[2] * yy) / (den[0] * xx + den[1] * xy + den[2] * yy);
-            const auto db = juce::Decibels::gainToDecibels (std::abs (response), dbFloor);
-            magnitudesDb[i] = static_cast<SampleType> (std::min (db, dbCeiling));
+            magnitudesDb[i] = static_cast<SampleType> (toBoundedDecibels (std::abs (response)));
         }
     }
 
 private:
     static constexpr auto defaultResonance = static_cast<SampleType> (0.7071067811865475);
-    static constexpr double dbFloor = -200.0;
-    static constexpr double dbCeiling = 200.0;
 
     SampleType g{};
     SampleType h{};

@@ -4,8 +4,9 @@
 
 namespace tf
 {
-// Counts heap allocations (every form of operator new, and malloc-family calls
-// made through it) on the calling thread while an instance is alive.
+// Counts heap allocations (operator new, and malloc, calloc, realloc and the
+// aligned forms outside sanitizer builds) on the calling thread while an
+// instance is alive.
 class AllocationCounter
 {
 public:

@@ -1,0 +1,6 @@
+#include "afw_synth/MPESynthVoiceBase.h"
+
+namespace afw::synth
+{
+MPESynthVoiceBase::~MPESynthVoiceBase() = default;
+} // namespace afw::synth

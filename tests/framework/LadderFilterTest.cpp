@@ -1,0 +1,631 @@
+#include "afw_dsp/LadderFilter.h"
+#include "support/AllocationCounter.h"
+#include "support/SineResponse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+using afw::dsp::LadderFilterMode;
+using Ladder = afw::dsp::LadderFilter<float>;
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+struct ModeCase
+{
+    LadderFilterMode mode;
+    const char* name;
+    std::array<double, 5> weights; // ladder input, stages 1 to 4 (before the 1.2 output gain)
+    double compensation;
+};
+
+const std::vector<ModeCase> allModes{
+    { LadderFilterMode::LPF6, "LPF6", { 0, 1, 0, 0, 0 }, 0.5 },
+    { LadderFilterMode::LPF12, "LPF12", { 0, 0, 1, 0, 0 }, 0.5 },
+    { LadderFilterMode::LPF18, "LPF18", { 0, 0, 0, 1, 0 }, 0.5 },
+    { LadderFilterMode::LPF24, "LPF24", { 0, 0, 0, 0, 1 }, 0.5 },
+    { LadderFilterMode::HPF6, "HPF6", { 1, -1, 0, 0, 0 }, 0.0 },
+    { LadderFilterMode::HPF12, "HPF12", { 1, -2, 1, 0, 0 }, 0.0 },
+    { LadderFilterMode::HPF18, "HPF18", { 1, -3, 3, -1, 0 }, 0.0 },
+    { LadderFilterMode::HPF24, "HPF24", { 1, -4, 6, -4, 1 }, 0.0 },
+    { LadderFilterMode::BPF12, "BPF12", { 0, 0, -1, 1, 0 }, 0.5 },
+    { LadderFilterMode::BPF24, "BPF24", { 0, 0, 1, -2, 1 }, 0.5 },
+};
+
+bool isLowPass (LadderFilterMode mode)
+{
+    return static_cast<int> (mode) < 4;
+}
+
+// The owner's per-block routine: mode, one generator per parameter, then process.
+struct LadderRig
+{
+    LadderRig (double rate, int channels, LadderFilterMode mode, float cutoff, float resonance, float drive)
+        : sampleRate (rate)
+        , cutoffHz (cutoff)
+        , res (resonance)
+        , driveValue (drive)
+    {
+        filter.prepare ({ rate, 512, static_cast<juce::uint32> (channels) });
+        filter.setMode (mode);
+    }
+
+    void processBlock (float* const* channels, int numChannels, int numSamples)
+    {
+        filter.generateCutoffCoefficients (cutoffHz, numSamples);
+        filter.generateResCoefficients (res, numSamples);
+        filter.generateDriveCoefficients (driveValue, numSamples);
+        juce::dsp::AudioBlock<float> block (channels, static_cast<size_t> (numChannels),
+                                            static_cast<size_t> (numSamples));
+        filter.process (juce::dsp::ProcessContextReplacing<float> (block),
+                        filter.getCoefficients (static_cast<size_t> (numSamples)));
+    }
+
+    std::complex<double> measure (double frequency, float amplitude = 0.01f)
+    {
+        filter.reset();
+        return tf::measureSineResponse ([this] (float* samples, int n) { processBlock (&samples, 1, n); }, frequency,
+                                        sampleRate, amplitude);
+    }
+
+    Ladder filter;
+    double sampleRate;
+    float cutoffHz, res, driveValue;
+};
+
+double gainForDrive (double d)
+{
+    return 0.6103 * std::pow (d, -2.642) + 0.3903;
+}
+
+// The filter's small-signal transfer function, derived in the z domain: four stages
+// G = g (1/1.3 + 0.3/1.3 z^-1) / (1 - a1 z^-1) inside a loop whose feedback sees the fourth
+// stage one sample late. `chord` is the slope of the interpolated tanh table around 0.
+std::complex<double> smallSignalResponse (const ModeCase& mode, double cutoff, double resonance, double drive,
+                                          double rate, double frequency)
+{
+    const auto chord = std::tanh (5.0 / 127.0) / (5.0 / 127.0);
+    const auto scaledRes = resonance * 0.9 + 0.1;
+    const auto a1 = std::exp (-2.0 * pi * cutoff / rate);
+    const auto g = 1.0 - a1;
+    const auto zInv = std::polar (1.0, -2.0 * pi * frequency / rate);
+    const auto stage = g * (0.7692308 + 0.23076923 * zInv) / (1.0 - a1 * zInv);
+    const auto feedbackDrive = 0.04 * drive + 0.96;
+    const auto loop =
+        4.0 * scaledRes * gainForDrive (feedbackDrive) * feedbackDrive * chord * zInv * std::pow (stage, 4);
+    const auto ladderInput =
+        gainForDrive (drive) * drive * chord * (1.0 + 4.0 * scaledRes * mode.compensation) / (1.0 + loop);
+
+    std::complex<double> mix = 0.0;
+
+    for (size_t i = 0; i < 5; ++i)
+        mix += mode.weights[i] * std::pow (stage, static_cast<int> (i));
+
+    return 1.2 * mix * ladderInput;
+}
+
+// The drawing formula as stated: numerator from the mode's weights over t = s + w, multiplied
+// through by t^4, denominator t^4 + 3.8 r w^4, plus 2.5 dB.
+double statedDrawingDb (const ModeCase& mode, double cutoff, double resonance, std::complex<double> s)
+{
+    const auto w = 2.0 * pi * cutoff;
+    const auto t = s + w;
+    std::complex<double> numerator = 0.0;
+
+    for (int i = 0; i < 5; ++i)
+        numerator += mode.weights[static_cast<size_t> (i)] * std::pow (w, i) * std::pow (t, 4 - i);
+
+    const auto denominator = std::pow (t, 4) + 3.8 * resonance * std::pow (w, 4);
+    return 20.0 * std::log10 (std::abs (numerator / denominator)) + 2.5;
+}
+
+std::vector<double> thirdOctaves (double from, double to)
+{
+    std::vector<double> result;
+
+    for (auto f = from; f <= to * 1.001; f *= std::pow (2.0, 1.0 / 3.0))
+        result.push_back (f);
+
+    return result;
+}
+} // namespace
+
+//==============================================================================
+TEST (LadderFilter, NewFilterHoldsStatedDefaults)
+{
+    Ladder f;
+    EXPECT_FLOAT_EQ (f.getCutoffTransform(), 0.28460953f);
+    EXPECT_FLOAT_EQ (f.getScaledResonance(), 0.1f);
+    EXPECT_FLOAT_EQ (f.getInputGain(), 0.76730442f);
+    EXPECT_FLOAT_EQ (f.getFeedbackDrive(), 1.008f);
+    EXPECT_FLOAT_EQ (f.getFeedbackGain(), 0.98788631f);
+    EXPECT_EQ (f.getNumChannels(), 2);
+
+    const auto info = f.getFilterInfo();
+    EXPECT_FLOAT_EQ (info.cutoffHz, 200.0f);
+    EXPECT_FLOAT_EQ (info.resonance, 0.0f);
+    EXPECT_FLOAT_EQ (info.drive, 1.2f);
+    EXPECT_EQ (info.mode, LadderFilterMode::LPF12);
+    EXPECT_FALSE (info.bypassed);
+
+    afw::dsp::LadderFilter<double> d;
+    EXPECT_DOUBLE_EQ (d.getInputGain(), 0.76730448596959877);
+    EXPECT_DOUBLE_EQ (d.getFeedbackGain(), 0.98788631602425658);
+    EXPECT_DOUBLE_EQ (d.getScaledResonance(), 0.10000000149011612);
+    EXPECT_DOUBLE_EQ (afw::dsp::LadderFilter<double>::scaleResonance (1.0), 1.0);
+
+    // At drive 1 both make-up gains are 1.0006 and the feedback drive is 1.
+    f.setDrive (1.0f);
+    EXPECT_FLOAT_EQ (f.getInputGain(), 1.0006f);
+    EXPECT_FLOAT_EQ (f.getFeedbackGain(), 1.0006f);
+    EXPECT_FLOAT_EQ (f.getFeedbackDrive(), 1.0f);
+}
+
+TEST (LadderFilter, ChangingModeClearsStateAndSameModeKeepsIt)
+{
+    Ladder f;
+    f.prepare ({ 48000.0, 64, 2 });
+    f.setCutoffFrequencyHz (1000.0f);
+
+    for (int i = 0; i < 32; ++i)
+        f.processSampleInternal (0.5f, 1);
+
+    const auto settled = f.getStageState (1);
+    ASSERT_NE (settled[4], 0.0f);
+
+    f.setMode (LadderFilterMode::LPF12);
+    EXPECT_EQ (f.getStageState (1), settled);
+
+    f.setMode (LadderFilterMode::HPF24);
+    EXPECT_EQ (f.getStageState (1), Ladder::State{});
+    EXPECT_EQ (f.getStageState (0), Ladder::State{});
+}
+
+// A constant input settles every stage at the ladder input's value: low-pass modes give 1.2
+// times it, high-pass and band-pass modes (weights summing to zero) give nothing.
+TEST (LadderFilter, ConstantInputSettlesToStatedGainInEveryMode)
+{
+    for (const auto& mode : allModes)
+    {
+        SCOPED_TRACE (mode.name);
+        LadderRig rig (48000.0, 1, mode.mode, 2000.0f, 0.6f, 1.5f);
+        std::vector<float> block (512, 0.25f);
+        auto* data = block.data();
+
+        for (int i = 0; i < 40; ++i)
+        {
+            std::fill (block.begin(), block.end(), 0.25f);
+            rig.processBlock (&data, 1, 512);
+        }
+
+        const auto state = rig.filter.getStageState (0);
+
+        for (size_t stage = 1; stage < 5; ++stage)
+            EXPECT_NEAR (state[stage], state[0], 1.0e-5f);
+
+        EXPECT_GT (state[0], 0.05f);
+        EXPECT_NEAR (block.back(), isLowPass (mode.mode) ? 1.2f * state[0] : 0.0f, 1.0e-5f);
+    }
+}
+
+// The rendered small-signal response follows the z-domain transfer function of the stated
+// structure, for every mode, at two sample rates and with resonance and drive in play.
+TEST (LadderFilter, RenderedResponseMatchesSmallSignalTransferFunction)
+{
+    struct Setting
+    {
+        double rate;
+        float cutoff, resonance, drive;
+    };
+
+    const Setting settings[]{ { 48000.0, 1000.0f, 0.0f, 1.2f }, { 96000.0, 3000.0f, 0.6f, 2.0f } };
+
+    for (const auto& setting : settings)
+    {
+        for (const auto& mode : allModes)
+        {
+            for (const auto frequency : { 100.0, 700.0, 1000.0, 2500.0, 9000.0 })
+            {
+                SCOPED_TRACE (testing::Message() << mode.name << " at " << frequency << " Hz, cutoff " << setting.cutoff
+                                                 << " Hz, fs " << setting.rate);
+                LadderRig rig (setting.rate, 1, mode.mode, setting.cutoff, setting.resonance, setting.drive);
+                const auto rendered = rig.measure (frequency);
+                const auto expected = smallSignalResponse (mode, setting.cutoff, setting.resonance, setting.drive,
+                                                           setting.rate, frequency);
+                // Far in the stop band the rendering meets float rounding: compare in dB only above it.
+                if (tf::gainToDb (expected) > -90.0)
+                {
+                    EXPECT_NEAR (tf::gainToDb (rendered), tf::gainToDb (expected), 0.05);
+                }
+
+                EXPECT_LT (std::abs (rendered - expected), 0.01 * std::abs (expected) + 1.0e-5);
+            }
+        }
+    }
+}
+
+// Far from the cutoff each stage adds 6 dB per octave: measured from rendered sines.
+TEST (LadderFilter, MeasuredSlopesGrowSixDecibelsPerOctavePerStage)
+{
+    struct SlopeCase
+    {
+        LadderFilterMode mode;
+        double expectedDbPerOctave;
+    };
+
+    const SlopeCase cases[]{
+        { LadderFilterMode::LPF6, -6.0 },   { LadderFilterMode::LPF12, -12.0 }, { LadderFilterMode::LPF18, -18.0 },
+        { LadderFilterMode::LPF24, -24.0 }, { LadderFilterMode::HPF6, 6.0 },    { LadderFilterMode::HPF12, 12.0 },
+        { LadderFilterMode::HPF18, 18.0 },  { LadderFilterMode::HPF24, 24.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto lowPass = isLowPass (c.mode);
+        // Three to four octaves beyond the cutoff, well below Nyquist.
+        LadderRig rig (96000.0, 1, c.mode, lowPass ? 250.0f : 8000.0f, 0.0f, 1.2f);
+        const auto lower = lowPass ? 2000.0 : 500.0;
+        const auto slope = tf::gainToDb (rig.measure (2.0 * lower)) - tf::gainToDb (rig.measure (lower));
+        EXPECT_NEAR (slope, c.expectedDbPerOctave, 0.2) << static_cast<int> (c.mode);
+    }
+}
+
+TEST (LadderFilter, BlockProcessingWithModulatedLanesMatchesPerSampleSteps)
+{
+    constexpr int n = 256;
+    Ladder block, single;
+
+    for (auto* f : { &block, &single })
+    {
+        f->prepare ({ 44100.0, n, 1 });
+        f->setMode (LadderFilterMode::LPF24);
+        f->generateDriveCoefficients (1.2f, n);
+    }
+
+    std::vector<float> cutoffs (n), resonances (n), signal (n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        cutoffs[(size_t)i] = 300.0f + 20.0f * static_cast<float> (i);
+        resonances[(size_t)i] = static_cast<float> (i) / n;
+        signal[(size_t)i] = 0.5f * std::sin (0.05f * static_cast<float> (i));
+    }
+
+    auto* cutoffData = cutoffs.data();
+    auto* resonanceData = resonances.data();
+    block.generateCutoffCoefficients (juce::dsp::AudioBlock<float> (&cutoffData, 1, n));
+    block.generateResCoefficients (juce::dsp::AudioBlock<float> (&resonanceData, 1, n));
+
+    auto rendered = signal;
+    auto* renderedData = rendered.data();
+    juce::dsp::AudioBlock<float> audio (&renderedData, 1, n);
+    block.process (juce::dsp::ProcessContextReplacing<float> (audio), block.getCoefficients (n));
+
+    for (size_t i = 0; i < (size_t)n; ++i)
+        EXPECT_NEAR (rendered[i], single.processSample (signal[i], 0, cutoffs[i], resonances[i]), 1.0e-6f) << i;
+
+    // The block generators leave the last value as the filter's current one, the resonance
+    // mapped.
+    EXPECT_FLOAT_EQ (block.getFilterInfo().cutoffHz, cutoffs.back());
+    EXPECT_FLOAT_EQ (block.getFilterInfo().resonance, resonances.back() * 0.9f + 0.1f);
+}
+
+TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
+{
+    constexpr int n = 64;
+    Ladder f;
+    f.prepare ({ 48000.0, n, 1 });
+
+    // Value forms.
+    f.generateCutoffCoefficients (1000.0f, n);
+    f.generateResCoefficients (0.0f, n);
+    f.generateDriveCoefficients (2.0f, n);
+    auto lanes = f.getCoefficients (n);
+    const auto expectedFeedbackDrive = 0.04f * 2.0f + 0.96f;
+    const float expected[]{ std::exp (-2.0f * juce::MathConstants<float>::pi * 1000.0f / 48000.0f),
+                            0.1f,
+                            0.6103f * std::pow (2.0f, -2.642f) + 0.3903f,
+                            2.0f,
+                            0.6103f * std::pow (expectedFeedbackDrive, -2.642f) + 0.3903f,
+                            expectedFeedbackDrive };
+
+    for (size_t lane = 0; lane < 6; ++lane)
+        for (size_t i = 0; i < (size_t)n; ++i)
+            ASSERT_FLOAT_EQ (lanes.getSample ((int)lane, (int)i), expected[lane]) << lane;
+
+    EXPECT_FLOAT_EQ (f.getFilterInfo().resonance, 0.1f); // the mapped value
+
+    // Block form of the drive: the power comes from the table, which holds the drive in
+    // 1 ... 16, so 0.5 gives the gain at 1, while the value form computes 0.5 exactly.
+    std::vector<float> drives (n, 0.5f);
+    auto* driveData = drives.data();
+    f.generateDriveCoefficients (juce::dsp::AudioBlock<float> (&driveData, 1, n));
+    lanes = f.getCoefficients (n);
+    EXPECT_FLOAT_EQ (lanes.getSample (Ladder::inputGainLane, n - 1), 1.0006f);
+    EXPECT_FLOAT_EQ (lanes.getSample (Ladder::driveLane, n - 1), 0.5f);
+    EXPECT_FLOAT_EQ (lanes.getSample (Ladder::feedbackDriveLane, n - 1), 0.98f);
+    EXPECT_FLOAT_EQ (f.getFilterInfo().drive, 2.0f); // left alone by the block form
+
+    f.setDrive (0.5f);
+    EXPECT_NEAR (f.getInputGain(), 0.6103 * std::pow (0.5, -2.642) + 0.3903, 1.0e-5);
+
+    // Within the table's range the table and the exact power agree closely.
+    std::fill (drives.begin(), drives.end(), 3.7f);
+    f.generateDriveCoefficients (juce::dsp::AudioBlock<float> (&driveData, 1, n));
+    f.setDrive (3.7f);
+    EXPECT_NEAR (f.getCoefficients (n).getSample (Ladder::inputGainLane, 0), f.getInputGain(), 5.0e-3f);
+    EXPECT_NEAR (f.getCoefficients (n).getSample (Ladder::feedbackGainLane, 0), f.getFeedbackGain(), 5.0e-3f);
+}
+
+// With a1 = 0 (cutoff at infinity) each stage is a two-tap smoother: 1/1.3 of its new input
+// plus 0.3/1.3 of the previous one.
+TEST (LadderFilter, OpenCutoffMakesEachStageATwoTapSmoother)
+{
+    Ladder f;
+    f.prepare ({ 48000.0, 8, 1 });
+    f.setCutoffFrequencyHz (std::numeric_limits<float>::infinity());
+    ASSERT_EQ (f.getCutoffTransform(), 0.0f);
+
+    juce::Random random (7);
+    auto previous = f.getStageState (0);
+
+    for (int i = 0; i < 16; ++i)
+    {
+        f.processSampleInternal (random.nextFloat() - 0.5f, 0);
+        const auto now = f.getStageState (0);
+
+        for (size_t stage = 1; stage < 5; ++stage)
+            EXPECT_NEAR (now[stage], now[stage - 1] / 1.3f + previous[stage - 1] * 0.3f / 1.3f, 1.0e-6f);
+
+        previous = now;
+    }
+}
+
+// The double instance runs the same algorithm: both render the same sweep alike.
+TEST (LadderFilter, DoubleInstanceRendersLikeTheFloatOne)
+{
+    constexpr int n = 512;
+    afw::dsp::LadderFilter<float> single;
+    afw::dsp::LadderFilter<double> twice;
+    single.prepare ({ 48000.0, n, 1 });
+    twice.prepare ({ 48000.0, n, 1 });
+
+    std::vector<float> x (n);
+    std::vector<double> y (n);
+
+    for (size_t i = 0; i < (size_t)n; ++i)
+        y[i] = x[i] = 0.8f * std::sin (0.002f * static_cast<float> (i * i));
+
+    for (const auto mode : { LadderFilterMode::LPF24, LadderFilterMode::HPF12, LadderFilterMode::BPF24 })
+    {
+        single.setMode (mode);
+        twice.setMode (mode);
+        single.generateCutoffCoefficients (900.0f, n);
+        twice.generateCutoffCoefficients (900.0, n);
+        single.generateResCoefficients (0.7f, n);
+        twice.generateResCoefficients (0.7, n);
+        single.generateDriveCoefficients (2.5f, n);
+        twice.generateDriveCoefficients (2.5, n);
+
+        auto outFloat = x;
+        auto outDouble = y;
+        auto* f = outFloat.data();
+        auto* d = outDouble.data();
+        juce::dsp::AudioBlock<float> fb (&f, 1, n);
+        juce::dsp::AudioBlock<double> db (&d, 1, n);
+        single.process (juce::dsp::ProcessContextReplacing<float> (fb), single.getCoefficients (n));
+        twice.process (juce::dsp::ProcessContextReplacing<double> (db), twice.getCoefficients (n));
+
+        for (size_t i = 0; i < (size_t)n; ++i)
+            ASSERT_NEAR (outFloat[i], outDouble[i], 1.0e-4) << static_cast<int> (mode) << " sample " << i;
+    }
+}
+
+TEST (LadderFilter, ProcessingAllocatesNothing)
+{
+    Ladder f;
+    f.prepare ({ 48000.0, 256, 2 });
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    std::vector<float> values (256, 0.5f);
+    auto* valueData = values.data();
+    const juce::dsp::AudioBlock<float> valueBlock (&valueData, 1, 256);
+
+    tf::AllocationCounter counter;
+    f.setMode (LadderFilterMode::HPF18);
+    f.generateCutoffCoefficients (valueBlock);
+    f.generateResCoefficients (valueBlock);
+    f.generateDriveCoefficients (valueBlock);
+    juce::dsp::AudioBlock<float> block (buffer);
+    f.process (juce::dsp::ProcessContextReplacing<float> (block), f.getCoefficients (256));
+    EXPECT_EQ (counter.getCount(), 0);
+}
+
+//==============================================================================
+TEST (LadderFilter, DrawingResponseFollowsStatedFormulaInEveryModeAndIsAlwaysFinite)
+{
+    const auto frequencies = thirdOctaves (10.0, 24000.0);
+
+    for (const auto& mode : allModes)
+    {
+        for (const auto cutoff : { 50.0f, 1000.0f, 15000.0f })
+        {
+            for (const auto resonance : { 0.0f, 0.37f, 1.0f })
+            {
+                SCOPED_TRACE (testing::Message() << mode.name << " cutoff " << cutoff << " res " << resonance);
+                const Ladder::FilterInfo info{ cutoff, resonance, 1.2f, mode.mode, false };
+                std::vector<std::complex<float>> points;
+
+                for (const auto f : frequencies)
+                    points.emplace_back (0.0f, static_cast<float> (2.0 * pi * f));
+
+                std::vector<float> db (points.size());
+                Ladder::computeMagnitudeForLaplaceArray (db.data(), points.data(), points.size(), info);
+
+                for (size_t i = 0; i < points.size(); ++i)
+                {
+                    // Held at -200 dB where the formula dives towards a zero.
+                    const auto expected =
+                        std::max (-200.0, statedDrawingDb (mode, cutoff, resonance, std::complex<double> (points[i])));
+                    ASSERT_TRUE (std::isfinite (db[i]));
+                    EXPECT_NEAR (db[i], expected, 1.0e-3 * std::max (1.0, std::abs (expected))) << frequencies[i];
+                }
+            }
+        }
+    }
+}
+
+TEST (LadderFilter, DrawingResponseEdgePoints)
+{
+    // At s = 0 a low-pass ladder draws its loop-gain loss plus 2.5 dB.
+    for (const auto resonance : { 0.0f, 0.5f, 1.0f })
+    {
+        const std::complex<float> dc{ 0.0f, 0.0f };
+        float db = 0.0f;
+        Ladder::computeMagnitudeForLaplaceArray (&db, &dc, 1, { 500.0f, resonance, 1.2f, LadderFilterMode::LPF24 });
+        EXPECT_NEAR (db, 20.0 * std::log10 (1.0 / (1.0 + 3.8 * resonance)) + 2.5, 1.0e-4);
+    }
+
+    // Bypassed: flat 0 dB. Degenerate records and points: finite values, never NaN or infinity.
+    const std::complex<float> points[]{ { 0.0f, 0.0f },
+                                        { 0.0f, 1.0e3f },
+                                        { -2.0f * juce::MathConstants<float>::pi * 500.0f, 0.0f },
+                                        { 0.0f, std::numeric_limits<float>::infinity() },
+                                        { std::numeric_limits<float>::quiet_NaN(), 0.0f } };
+    constexpr auto count = std::size (points);
+    float db[count];
+
+    Ladder::computeMagnitudeForLaplaceArray (db, points, count, { 500.0f, 0.5f, 1.2f, LadderFilterMode::HPF24, true });
+
+    for (const auto value : db)
+        EXPECT_EQ (value, 0.0f);
+
+    for (const auto& mode : allModes)
+    {
+        for (const auto cutoff : { 0.0f, 500.0f })
+        {
+            for (const auto resonance : { 0.0f, 1.5f })
+            {
+                Ladder::computeMagnitudeForLaplaceArray (db, points, count, { cutoff, resonance, 1.2f, mode.mode });
+
+                for (size_t i = 0; i < count; ++i)
+                    EXPECT_TRUE (std::isfinite (db[i])) << mode.name << " cutoff " << cutoff << " point " << i;
+            }
+        }
+    }
+}
+
+// How far the drawing lies from what the filter renders, as the ladder unit runs it (drive 1,
+// resonance through the lanes, so the record holds the mapped value). Reported, not judged:
+// the drawing is an analog sketch with a fixed +2.5 dB.
+TEST (LadderFilter, DrawingResponseVersusRenderedResponse)
+{
+    constexpr double rate = 48000.0;
+    const auto frequencies = thirdOctaves (20.0, 20000.0);
+
+    for (const auto cutoff : { 1000.0f, 8000.0f })
+    {
+        for (const auto resonance : { 0.0f, 0.5f, 0.8f })
+        {
+            for (const auto& mode : allModes)
+            {
+                LadderRig rig (rate, 1, mode.mode, cutoff, resonance, 1.0f);
+                // As the unit runs it: the record holds the generators' values, the resonance mapped.
+                rig.filter.generateCutoffCoefficients (cutoff, 1);
+                rig.filter.generateResCoefficients (resonance, 1);
+                const auto info = rig.filter.getFilterInfo();
+
+                const auto deviationAt = [&] (double f)
+                {
+                    const std::complex<float> s{ 0.0f, static_cast<float> (2.0 * pi * f) };
+                    float drawn = 0.0f;
+                    Ladder::computeMagnitudeForLaplaceArray (&drawn, &s, 1, info);
+                    EXPECT_TRUE (std::isfinite (drawn));
+                    const auto rendered = tf::gainToDb (rig.measure (f));
+                    return std::make_pair (drawn - rendered, rendered);
+                };
+
+                double worst = 0.0, worstAt = 0.0;
+
+                for (const auto f : frequencies)
+                {
+                    const auto [deviation, rendered] = deviationAt (f);
+
+                    // Deep in the stop band neither curve matters on screen.
+                    if (rendered > -60.0 && std::abs (deviation) > std::abs (worst))
+                    {
+                        worst = deviation;
+                        worstAt = f;
+                    }
+                }
+
+                // "stop" where the rendering is below -60 dB.
+                const auto cell = [&] (double f)
+                {
+                    const auto [deviation, rendered] = deviationAt (f);
+                    return rendered < -60.0 ? juce::String ("  stop") : juce::String::formatted ("%+6.2f", deviation);
+                };
+
+                std::printf ("ladder drawn - rendered (dB), fs 48k, cutoff %4.0f Hz, res %.1f, %-5s: at 20 Hz %s, "
+                             "at cutoff %s, at 20 kHz %s, worst %+6.2f at %5.0f Hz\n",
+                             (double)cutoff, (double)resonance, mode.name, cell (20.0).toRawUTF8(),
+                             cell (cutoff).toRawUTF8(), cell (20000.0).toRawUTF8(), worst, worstAt);
+            }
+        }
+    }
+}
+
+// A resonant filter ringing out into ten seconds of silence must reach true silence, without
+// producing subnormal numbers (hundreds of cycles each on x86) in its output or its state.
+TEST (LadderFilter, DecayToSilenceLeavesNoSubnormals)
+{
+    struct DecayCase
+    {
+        LadderFilterMode mode;
+        float cutoff, resonance;
+    };
+
+    const DecayCase cases[]{ { LadderFilterMode::LPF24, 150.0f, 0.95f },
+                             { LadderFilterMode::LPF6, 19000.0f, 0.9f },
+                             { LadderFilterMode::HPF24, 4000.0f, 0.9f },
+                             { LadderFilterMode::BPF12, 700.0f, 1.0f } };
+
+    const auto isSubnormal = [] (float x) { return std::fpclassify (x) == FP_SUBNORMAL; };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (static_cast<int> (c.mode));
+        constexpr double rate = 44100.0;
+        LadderRig rig (rate, 2, c.mode, c.cutoff, c.resonance, 1.2f);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::Random random (3);
+        int subnormals = 0;
+        float lastPeak = 0.0f;
+
+        for (int block = 0; block < static_cast<int> (10.0 * rate / 512); ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, block < 10 ? random.nextFloat() * 2.0f - 1.0f : 0.0f);
+
+            rig.processBlock (buffer.getArrayOfWritePointers(), 2, 512);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    subnormals += isSubnormal (buffer.getSample (ch, i)) ? 1 : 0;
+
+            lastPeak = buffer.getMagnitude (0, 512);
+        }
+
+        EXPECT_EQ (subnormals, 0);
+        EXPECT_EQ (lastPeak, 0.0f); // rung out completely: no idle limit cycle
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (const auto value : rig.filter.getStageState (ch))
+                EXPECT_FALSE (isSubnormal (value)) << value;
+    }
+}
