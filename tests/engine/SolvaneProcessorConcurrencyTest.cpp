@@ -105,13 +105,14 @@ TEST (SolvaneProcessorConcurrency, MagnetSnapshotNeverMixesTwoBlocks)
 // begin/change/end, while the blocks keep running.
 TEST (SolvaneProcessorConcurrency, LogicPublicationComesOnlyFromTheTimerInClosedGestures)
 {
+    // Listeners are registered before the timer starts, as a host's wrapper does: JUCE reads its listener list
+    // without a lock.
+    tf::HostEventLog log;
     tf::HexagonTestProcessor processor (juce::PluginHostType::AppleLogic);
+    processor.addListener (&log);
     processor.prepareToPlay (48000.0, blockSize);
     auto& engine = processor.solvane;
     ASSERT_TRUE (static_cast<juce::HighResolutionTimer&> (engine).isTimerRunning());
-
-    tf::HostEventLog log;
-    processor.addListener (&log);
     engine.setMousePosition (tf::axisDirection (0));
 
     {
