@@ -117,6 +117,8 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
     timelineChanged = true;
 }
 
+// The path steps below (here, and the playback and recording ones further down) have nothing to do until the
+// engine holds recorded, drawn and timeline paths; update already calls them in their places.
 void SolvaneProcessor::timerCallback() {}
 
 void SolvaneProcessor::hiResTimerCallback()
