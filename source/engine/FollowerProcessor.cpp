@@ -1,0 +1,72 @@
+#include "engine/FollowerProcessor.h"
+
+#include "engine/Utils.h"
+
+namespace
+{
+constexpr float silenceDb = -200.0f;
+
+const TorvelConfiguration::Sidechain& sidechainOf (juce::AudioProcessorValueTreeState& state)
+{
+    auto* configuration = getTorvelConfiguration (state);
+    jassert (configuration != nullptr);
+    return configuration->sidechain;
+}
+} // namespace
+
+FollowerProcessor::FollowerProcessor (juce::AudioProcessorValueTreeState& state)
+    : parameters (sidechainOf (state), state, nullptr, {}, nullptr)
+{
+    // The caches start at 0 until the first refresh, and a threshold of 0 dB would divide by zero.
+    parameters.forceUpdate();
+}
+
+void FollowerProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    envelope.prepare (spec);
+}
+
+void FollowerProcessor::update()
+{
+    envelope.setAttackTime (parameters.getParameter (sidechain::attack));
+    envelope.setReleaseTime (parameters.getParameter (sidechain::followrelease));
+}
+
+void FollowerProcessor::processBeforeMeter (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    update();
+    envelope.process (context);
+
+    auto& block = context.getOutputBlock();
+    const auto numSamples = (int)block.getNumSamples();
+    const auto gain = parameters.getParameter (sidechain::followgain);
+
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto level = std::abs (samples[i]);
+            samples[i] = (level > 0.0f) ? juce::jmax (silenceDb, 20.0f * std::log10 (level)) : silenceDb;
+        }
+
+        juce::FloatVectorOperations::add (samples, gain, numSamples);
+    }
+}
+
+void FollowerProcessor::processAfterMeter (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    // The threshold's range (-72 .. -6 dB) never reaches 0.
+    const auto threshold = parameters.getParameter (sidechain::threshold);
+    auto& block = context.getOutputBlock();
+    const auto numSamples = (int)block.getNumSamples();
+
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+        juce::FloatVectorOperations::clip (samples, samples, threshold, 0.0f, numSamples);
+        juce::FloatVectorOperations::add (samples, -threshold, numSamples);
+        juce::FloatVectorOperations::multiply (samples, -1.0f / threshold, numSamples);
+    }
+}

@@ -1,0 +1,11 @@
+#include "engine/Utils.h"
+
+#include "afw_parameters/AfwPluginProcessor.h"
+
+TorvelConfiguration* getTorvelConfiguration (juce::AudioProcessorValueTreeState& state)
+{
+    if (auto* processor = dynamic_cast<afw::AfwPluginProcessor*> (&state.processor))
+        return dynamic_cast<TorvelConfiguration*> (processor->configuration.get());
+
+    return nullptr;
+}

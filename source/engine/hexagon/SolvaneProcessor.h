@@ -1,0 +1,141 @@
+#pragma once
+
+#include "afw_dsp/SeqLock.h"
+#include "afw_parameters/AfwPluginProcessor.h"
+#include "afw_parameters/ProcessorParametersLite.h"
+#include "engine/Config.h"
+#include "engine/hexagon/DrawingSurface.h"
+#include "engine/hexagon/SolvaneAxisProcessor.h"
+#include "engine/hexagon/Timeline.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The hexagon engine. Once per block it moves the magnet (after the editor's mouse, or along a path while the
+// player plays), lets the six axes follow it and publishes each axis as a host parameter "Channel 0" .. "Channel 5",
+// the first six modulation sources.
+//
+// Publication depends on the host: in Logic, while rendering in real time, the audio thread only stores the values
+// and a 50 ms timer sends them, each in a begin/end gesture; in Ableton Live each value is sent from the audio thread
+// inside a begin/end gesture; elsewhere it is sent from the audio thread as it is.
+class SolvaneProcessor : public juce::Timer, public juce::HighResolutionTimer
+{
+public:
+    // The magnet as the last block left it, read by the editor as one consistent snapshot.
+    struct MagnetPosition
+    {
+        juce::Point<float> position;
+        bool on = false;
+    };
+
+    static constexpr int numAxes = 6;
+    // Publication in Logic, while rendering in real time.
+    static constexpr int publicationIntervalMs = 50;
+    // The magnet surface reaches 1 / 0.7 from the centre on both axes.
+    static constexpr float magnetSurfaceLimit = 1.4285715f;
+
+    // Message thread, on a parameter state whose processor is an afw::AfwPluginProcessor built on a
+    // TorvelConfiguration. The host type picks the publication path.
+    explicit SolvaneProcessor (juce::AudioProcessorValueTreeState& state,
+                               juce::PluginHostType::HostType hostType = juce::PluginHostType().type);
+    ~SolvaneProcessor() override;
+
+    // Preparation (message thread, never while a block is processed).
+    void setSampleRate (double newSampleRate);
+    // In Logic, runs the publication timer while rendering in real time and stops it otherwise.
+    void setup (bool isRealtime);
+
+    // Audio thread, once per processed block.
+    void update (int numSamples);
+
+    // Message thread: re-reads every parameter and raises every changed flag, so that the next block derives every
+    // value from the parameters.
+    void forceUpdate();
+
+    // Message thread: the editor's cursor, in normalised hexagon coordinates, and its button.
+    void setMousePosition (juce::Point<float> position);
+    void setMouseState (bool isButtonDown);
+
+    // Any thread: the magnet as the audio thread last computed it.
+    MagnetPosition getMagnetPosition() const;
+
+    // Message thread: registers the editor's views. The engine keeps them (an empty pointer is ignored) until newer
+    // ones replace them, and reaches them from the audio thread only under a try-lock.
+    void setDrawingSurface (const std::shared_ptr<DrawingSurface>& surface);
+    void setTimelineSurface (const std::shared_ptr<Timeline>& timelineView);
+
+    // 4 Hz, message thread: pushes loaded paths into the registered views.
+    void timerCallback() override;
+    // Every 50 ms in Logic while real time: sends the stored channel values, one begin/end gesture each.
+    void hiResTimerCallback() override;
+
+    juce::AudioProcessorValueTreeState& state;
+    afw::AfwPluginProcessor* processor;
+    double sampleRate = -1.0;
+
+    afw::parameters::ProcessorParametersLite<TorvelConfiguration::Solvane> solvaneParameters;
+    afw::parameters::ProcessorParameters<TorvelConfiguration::Torvel> torvelParameters;
+    afw::parameters::ProcessorParametersLite<TorvelConfiguration::Timeline> timelineParameters;
+
+    juce::OwnedArray<SolvaneAxisProcessor> axes;
+
+    // Set by the hexagon view while its select tool owns the mouse: the axes neither move nor publish.
+    std::atomic<bool> selectMode{ false };
+
+    // Stored here on the Logic real-time path, sent by the publication timer.
+    std::array<std::atomic<float>, numAxes> channelValues;
+
+    const juce::PluginHostType::HostType hostType;
+
+    // Registered views, guarded by surfaceLock.
+    std::shared_ptr<DrawingSurface> drawingSurface;
+    std::shared_ptr<Timeline> timeline;
+    // Push requests for the 4 Hz timer: the engine's current path goes into the registered view.
+    std::atomic<bool> drawnPathChanged{ false };
+    std::atomic<bool> timelineChanged{ false };
+
+    // Playback state, owned by the audio thread; atomics where the message thread reads them.
+    std::atomic<bool> playing{ false };
+    std::atomic<bool> recording{ false };
+    std::atomic<float> trimStart{ 0.0f };
+    std::atomic<float> trimEnd{ 1.0f };
+
+private:
+    // The steps of update, in their order.
+    void updateDrawnPath();
+    void updateTimelinePath();
+    void takeOverLoadedPaths();
+    void consolidateRecordingIfNeeded();
+    void updateSolvaneParameters();
+    void updateTimelineParameters();
+    void updateMagnetPosition (int numSamples);
+    void updateAxisParametersValues (int numSamples);
+
+    // The path player: its switches, retrigger and clock, then the magnet along the playing path.
+    void updatePlayback (int numSamples);
+    void updateMagnetFromPath();
+    void recordMousePosition (int numSamples);
+
+    // clicked: the mouse button, or the playing path's flag. Reads the magnet position, so set that first.
+    void setIsMagnetOn (bool clicked);
+    void publish (int axis, float value);
+
+    bool isLogicInRealtime() const;
+    bool isAbletonLive() const;
+
+    std::atomic<juce::Point<float>> mousePosition{ juce::Point<float>() };
+    std::atomic<bool> mouseState{ false };
+    // Audio thread's copy of the magnet, published once per block.
+    juce::Point<float> magnetPosition;
+    bool magnetOn = false;
+    afw::dsp::SeqLock<MagnetPosition> magnetSnapshot;
+
+    std::atomic<bool> realtime{ true };
+
+    juce::CriticalSection surfaceLock;
+
+    static_assert (std::atomic<juce::Point<float>>::is_always_lock_free, "the cursor crosses threads as one word");
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneProcessor)
+};
