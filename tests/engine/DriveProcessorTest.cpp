@@ -152,8 +152,15 @@ std::vector<float> pinkishNoise (int length, float amplitude = 0.3f, unsigned se
     return samples;
 }
 
-// Everything but the fundamental (and DC), relative to the fundamental, in dB, over whole periods from start.
-double distortionDb (const std::vector<float>& samples, double frequency, int start)
+// A sine fit at one frequency over whole periods from start: the fundamental's amplitude and everything else
+// (DC aside) relative to it, in dB.
+struct SineFit
+{
+    double amplitude;
+    double distortionDb;
+};
+
+SineFit fitSine (const std::vector<float>& samples, double frequency, int start)
 {
     const auto period = rate / frequency;
     const auto periods = std::floor ((double)(samples.size() - (size_t)start) / period);
@@ -180,8 +187,13 @@ double distortionDb (const std::vector<float>& samples, double frequency, int st
         const auto e = (double)samples[(size_t)(start + i)] - fit;
         residual += e * e;
     }
-    const auto fundamental = 0.5 * (cosine * cosine + sineSum * sineSum) * length;
-    return 10.0 * std::log10 (residual / fundamental + 1.0e-30);
+    const auto amplitude = std::sqrt (cosine * cosine + sineSum * sineSum);
+    return { amplitude, 10.0 * std::log10 (residual / (0.5 * amplitude * amplitude * length) + 1.0e-30) };
+}
+
+double distortionDb (const std::vector<float>& samples, double frequency, int start)
+{
+    return fitSine (samples, frequency, start).distortionDb;
 }
 
 float maxDifference (const std::vector<float>& a, const std::vector<float>& b)
@@ -218,9 +230,11 @@ TEST (DriveProcessor, PassesTheInputWhenNeutralAtMixZeroOrOff)
     {
         const char* name;
         std::initializer_list<Setting> settings;
+        float detector = 0.5f;
     };
     const Case cases[] = {
         { "defaults", {} },
+        { "mix fully following a silent detector", { { "distodrive", 1.0f }, { "dynamic", 1.0f } }, 0.0f },
         { "mix 0 with heavy settings",
           { { "distodrive", 1.0f },
             { "Character", 0.7f },
@@ -241,7 +255,7 @@ TEST (DriveProcessor, PassesTheInputWhenNeutralAtMixZeroOrOff)
         DriveHost host;
         host.start();
         apply (host, c.settings);
-        host.detectorValue = 0.5f;
+        host.detectorValue = c.detector;
 
         const auto output = host.render ({ input, input });
         EXPECT_LE (maxDifference (output[0], input), 1.0e-4f) << c.name;
@@ -281,6 +295,54 @@ TEST (DriveProcessor, HarmonicsRiseWithDriveForEveryCharacter)
         {
             EXPECT_LT (measured.front(), -100.0) << character.name;
         }
+    }
+}
+
+TEST (DriveProcessor, DynamicScalesTheMixByTheDetector)
+{
+    // At drive 0 the fuzz alone shapes the signal, so the mix shows in the distortion of a sine. The mix becomes
+    // mix x (1 - dynamic) + mix x detector x dynamic: these cases all come to 0.5.
+    struct Case
+    {
+        float mix, dynamic, detector;
+    };
+    const Case cases[] = { { 0.5f, 0.0f, 0.0f }, { 1.0f, 0.5f, 0.0f }, { 1.0f, 1.0f, 0.5f }, { 0.5f, 1.0f, 1.0f } };
+
+    const auto input = sine (1000.0, 0.3f, 12000);
+    std::vector<std::vector<float>> outputs;
+    for (const auto& c : cases)
+    {
+        DriveHost host;
+        host.start();
+        apply (host, { { "Character", 1.0f }, { "distoMix", c.mix }, { "dynamic", c.dynamic } });
+        host.detectorValue = c.detector;
+        outputs.push_back (host.render ({ input, input })[0]);
+    }
+
+    EXPECT_GT (maxDifference (outputs[0], input), 0.05f);
+    for (size_t k = 1; k < outputs.size(); ++k)
+        EXPECT_LE (maxDifference (outputs[k], outputs[0]), 1.0e-5f) << "case " << k;
+}
+
+TEST (DriveProcessor, ToneTiltsAroundItsShelfFrequency)
+{
+    struct Case
+    {
+        float tone;
+        double frequency, expectedDb;
+    };
+    const Case cases[] = { { 1.0f, 100.0, -12.0 },   { 1.0f, 8000.0, 12.0 }, { -1.0f, 100.0, 12.0 },
+                           { -1.0f, 8000.0, -12.0 }, { 0.5f, 100.0, -6.0 },  { 0.0f, 1000.0, 0.0 } };
+
+    for (const auto& c : cases)
+    {
+        DriveHost host;
+        host.start();
+        apply (host, { { "Tone", c.tone } });
+        const auto input = sine (c.frequency, 0.01f, 24000);
+        const auto fit = fitSine (host.render ({ input, input })[1], c.frequency, 12000);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (fit.amplitude / 0.01), c.expectedDb, 1.0)
+            << c.tone << " at " << c.frequency;
     }
 }
 
