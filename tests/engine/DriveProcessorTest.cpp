@@ -546,3 +546,43 @@ TEST (DriveProcessor, ProcessesWithoutAllocating)
         host.processBlock (buffer, midi);
     EXPECT_EQ (counter.getCount(), 0);
 }
+
+TEST (DriveProcessor, OnSwitchWithALimitedBandDoesNotClick)
+{
+    // The recombined bands are phase-shifted against the input, so a switch that jumped between them would show
+    // as a spike in the second difference of a sine.
+    struct Case
+    {
+        double frequency;
+        float from, to;
+    };
+    const Case cases[] = {
+        { 1000.0, 0.0f, 1.0f }, { 3000.0, 0.0f, 1.0f }, { 1000.0, 1.0f, 0.0f }, { 3000.0, 1.0f, 0.0f }
+    };
+
+    for (const auto& c : cases)
+    {
+        DriveHost host;
+        host.start();
+        apply (host,
+               { { "distLoFreq", edge (2000.0) }, { "distHiFreq", edge (8000.0) }, { "distortionBypass", c.from } });
+
+        const auto input = sine (c.frequency, 0.5f, 24000);
+        const auto first = host.render ({ input, input })[0];
+        host.set ("distortionBypass", c.to);
+        const auto second = host.render ({ input, input })[0];
+
+        std::vector<float> output (first);
+        output.insert (output.end(), second.begin(), second.end());
+        const auto curvature = [] (const std::vector<float>& x, size_t i)
+        { return std::abs (x[i + 1] - 2.0f * x[i] + x[i - 1]); };
+
+        float sineCurvature = 0.0f, outputCurvature = 0.0f;
+        for (size_t i = 1; i + 1 < input.size(); ++i)
+            sineCurvature = juce::jmax (sineCurvature, curvature (input, i));
+        for (size_t i = first.size() - 2000; i < first.size() + 2000; ++i)
+            outputCurvature = juce::jmax (outputCurvature, curvature (output, i));
+
+        EXPECT_LT (outputCurvature, 1.5f * sineCurvature) << c.frequency << " Hz, switch to " << c.to;
+    }
+}

@@ -80,6 +80,7 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     outputMixer.prepare (spec);
     dynamicMixer.prepare (spec);
     splitter.prepare (spec);
+    inputCopy.setSize (channels, blockSize);
 
     numPreparedChannels = channels;
     maximumBlockSize = blockSize;
@@ -115,18 +116,9 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
     juce::ScopedNoDenormals noDenormals;
     const auto block = output.getSubsetChannelBlock (0, channels).getSubBlock (0, n);
 
-    // Band split.
     const auto split = bandIsLimited();
     const auto lower = mirror.getModulated (Sliders::distLoFreq, n, 0);
     const auto upper = mirror.getModulated (Sliders::distHiFreq, n, 0);
-    auto work = block;
-
-    if (split)
-    {
-        ModulatedThreeBandLinkwitzRiley<float>::process (splitter, block, lower, upper);
-        work = splitter.getBand (afw::dsp::ThreeWayLinkwitzRiley<float>::Band::middle, n)
-                   .getSubsetChannelBlock (0, channels);
-    }
 
     // Parameter blocks.
     const float* sliders[distortion::numSliders] = {};
@@ -144,9 +136,26 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
 
     const auto dynamic = mirror.getModulated (Sliders::dynamic, n, 0);
 
-    // Off and settled: the block passes untouched.
+    // Off and settled: the block passes untouched, and the split is not needed either.
     if (!onSwitch.isSmoothing() && on[0] == 0.0f)
         return;
+
+    // The recombined bands are the input through all-passes, not the input itself: while the switch ramps they
+    // are faded against the input, or switching would jump between the two.
+    const auto fadeAgainstInput = split && (on[0] < 1.0f || on[n - 1] < 1.0f);
+    if (fadeAgainstInput)
+        juce::dsp::AudioBlock<float> (inputCopy)
+            .getSubsetChannelBlock (0, channels)
+            .getSubBlock (0, n)
+            .copyFrom (block);
+
+    auto work = block;
+    if (split)
+    {
+        ModulatedThreeBandLinkwitzRiley<float>::process (splitter, block, lower, upper);
+        work = splitter.getBand (afw::dsp::ThreeWayLinkwitzRiley<float>::Band::middle, n)
+                   .getSubsetChannelBlock (0, channels);
+    }
 
     outputMixer.pushDrySamples (work);
 
@@ -172,6 +181,16 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
 
     if (split)
         splitter.fillOutput (block);
+
+    if (fadeAgainstInput)
+        for (size_t channel = 0; channel < channels; ++channel)
+        {
+            auto* out = block.getChannelPointer (channel);
+            const auto* in = inputCopy.getReadPointer ((int)channel);
+            juce::FloatVectorOperations::subtract (out, in, n);
+            juce::FloatVectorOperations::multiply (out, on, n);
+            juce::FloatVectorOperations::add (out, in, n);
+        }
 }
 
 void DriveProcessor::updateControls (float character, float newDrive) noexcept

@@ -78,6 +78,7 @@ private:
 
     afw::dsp::SimpleDryWet<float> outputMixer, dynamicMixer;
     afw::dsp::ThreeWayLinkwitzRiley<float> splitter;
+    juce::AudioBuffer<float> inputCopy;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveProcessor)
 };
