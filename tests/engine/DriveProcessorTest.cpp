@@ -348,39 +348,44 @@ TEST (DriveProcessor, ToneTiltsAroundItsShelfFrequency)
 
 TEST (DriveProcessor, FirstEchoLandsOnePeriodLaterAtTheFeedbackLevel)
 {
-    // Drive 0 and character 0 leave the tape path linear, so the echo shows the loop's own gain.
+    // Drive 0 and character 0 leave the tape path linear, so the echo shows the loop's own gain. The delay is one
+    // period of the feedback frequency, held at 4800 samples (20 Hz at 96 kHz and above).
     struct Case
     {
-        float feedback;
-        float feedbackOn;
+        float feedback, feedbackOn, frequency;
+        double sampleRate;
         double expectedLevel; // relative to the impulse
     };
-    const Case cases[] = { { 1.0f, 1.0f, -0.9 }, { 0.5f, 1.0f, -0.45 }, { 1.0f, 0.0f, 0.0 } };
-
-    const auto frequencyValue = 0.5f;
-    const auto delay = rate / (double)(float)DriveProcessor::toFeedbackFrequency (frequencyValue);
-    const auto whole = (int)delay;
-    const auto fraction = delay - whole;
+    const Case cases[] = { { 1.0f, 1.0f, 0.5f, 48000.0, -0.9 }, { 0.5f, 1.0f, 0.5f, 48000.0, -0.45 },
+                           { 1.0f, 0.0f, 0.5f, 48000.0, 0.0 },  { 1.0f, 1.0f, 0.0f, 44100.0, -0.9 },
+                           { 1.0f, 1.0f, 0.0f, 96000.0, -0.9 }, { 1.0f, 1.0f, 0.0f, 192000.0, -0.9 } };
     constexpr int impulseAt = 100;
-    constexpr float impulse = 0.5f;
+    constexpr float impulse = 1.0f; // loud enough to open the gate fully at every rate
 
     for (const auto& c : cases)
     {
-        DriveHost host;
-        host.start();
-        apply (host, { { "Feedback", c.feedback }, { "feedbackOn", c.feedbackOn }, { "Frequency", frequencyValue } });
+        const auto delay =
+            juce::jmin (c.sampleRate / (double)(float)DriveProcessor::toFeedbackFrequency (c.frequency), 4800.0);
+        const auto whole = (int)delay;
+        const auto fraction = delay - whole;
 
-        std::vector<float> input (1000, 0.0f);
+        DriveHost host;
+        host.start (c.sampleRate);
+        apply (host, { { "Feedback", c.feedback }, { "feedbackOn", c.feedbackOn }, { "Frequency", c.frequency } });
+
+        std::vector<float> input (5000, 0.0f);
         input[impulseAt] = impulse;
         const auto output = host.render ({ input, input })[0];
 
         EXPECT_NEAR (output[impulseAt], impulse, 1.0e-6f);
+        float between = 0.0f;
         for (int i = impulseAt + 1; i < impulseAt + whole; ++i)
-            EXPECT_NEAR (output[(size_t)i], 0.0f, 1.0e-6f) << "sample " << i;
+            between = juce::jmax (between, std::abs (output[(size_t)i]));
+        EXPECT_LT (between, 1.0e-6f) << c.sampleRate;
 
         const auto level = c.expectedLevel * impulse;
-        EXPECT_NEAR (output[(size_t)(impulseAt + whole)], level * (1.0 - fraction), 1.0e-4) << c.feedback;
-        EXPECT_NEAR (output[(size_t)(impulseAt + whole + 1)], level * fraction, 1.0e-4) << c.feedback;
+        EXPECT_NEAR (output[(size_t)(impulseAt + whole)], level * (1.0 - fraction), 1.0e-4) << c.sampleRate;
+        EXPECT_NEAR (output[(size_t)(impulseAt + whole + 1)], level * fraction, 1.0e-4) << c.sampleRate;
     }
 }
 
