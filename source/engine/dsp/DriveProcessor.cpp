@@ -1,0 +1,328 @@
+#include "engine/dsp/DriveProcessor.h"
+
+#include "afw_parameters/AfwPluginProcessor.h"
+#include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"
+
+#include <cmath>
+
+namespace
+{
+using Sliders = distortion::Sliders;
+using Booleans = distortion::Booleans;
+
+afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
+{
+    auto* processor = dynamic_cast<afw::AfwPluginProcessor*> (&state.processor);
+    jassert (processor != nullptr);
+    return *processor;
+}
+
+const TorvelConfiguration::Distortion& sectionOf (afw::AfwPluginProcessor& processor)
+{
+    return dynamic_cast<TorvelConfiguration&> (*processor.configuration).distortion;
+}
+
+// 10^(dB / 20) of the make-up above drive 0.7: none below, rising to maxDb at full drive.
+double makeUpGain (float drive, float maxDb) noexcept
+{
+    const auto db = drive < 0.7f ? 0.0f : (juce::jmin (drive, 1.0f) - 0.7f) * maxDb / 0.3f;
+    return std::pow (10.0, (double)db / 20.0);
+}
+
+constexpr float toneShelfFrequency = 635.0f;
+constexpr float toneShelfResonance = 0.707f;
+constexpr float toneDbPerUnit = 12.0f;
+constexpr float gateGain = 251.18871f; // +48 dB
+} // namespace
+
+DriveProcessor::DriveProcessor (juce::AudioProcessorValueTreeState& state)
+    : processor (processorOf (state))
+    , mirror (sectionOf (processor), state, nullptr, {}, &processor.modulationManager)
+{
+    lowShelf.setType (afw::dsp::SVFType::lowShelf);
+    highShelf.setType (afw::dsp::SVFType::highShelf);
+}
+
+double DriveProcessor::toFeedbackFrequency (double normalised) noexcept
+{
+    return ModulatedThreeBandLinkwitzRiley<double>::toFrequency (normalised);
+}
+
+void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    for (auto* shelf : { &lowShelf, &highShelf })
+    {
+        shelf->setCutoffFrequency (toneShelfFrequency);
+        shelf->setResonance (toneShelfResonance);
+        shelf->setGain (0.0f);
+        shelf->prepare (spec);
+    }
+    lastTone = std::numeric_limits<float>::quiet_NaN();
+
+    const auto channels = (int)spec.numChannels;
+    const auto blockSize = (int)spec.maximumBlockSize;
+    tape.initialize (spec.sampleRate, channels, blockSize);
+    tube.initialize (spec.sampleRate, channels, blockSize);
+    fuzz.initialize (spec.sampleRate, 2, 4096);
+    drive = -1.0f;
+
+    inputFollower.prepare (spec);
+    inputFollower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
+    inputFollower.setAttackTime (5.0);
+    inputFollower.setReleaseTime (1000.0);
+
+    mirror.prepare (spec);
+
+    feedbackDelay.prepare (spec);
+    sampleRate = spec.sampleRate;
+    lastFrequencyValue = -1.0f;
+
+    outputMixer.prepare (spec);
+    dynamicMixer.prepare (spec);
+    splitter.prepare (spec);
+    inputCopy.setSize (channels, blockSize);
+
+    numPreparedChannels = channels;
+    maximumBlockSize = blockSize;
+}
+
+bool DriveProcessor::bandIsLimited()
+{
+    auto& manager = processor.modulationManager;
+    const auto isModulated = [this, &manager] (Sliders slider)
+    {
+        const auto* row = mirror.destinationRow;
+        return row != nullptr && (size_t)slider < row->size() && manager.isModulated ((*row)[(size_t)slider]);
+    };
+    const auto& lower = *mirror.sliderParameters[Sliders::distLoFreq];
+    const auto& upper = *mirror.sliderParameters[Sliders::distHiFreq];
+
+    return mirror.isSmoothing (Sliders::distLoFreq) || isModulated (Sliders::distLoFreq) ||
+           mirror.isSmoothing (Sliders::distHiFreq) || isModulated (Sliders::distHiFreq) ||
+           lower.get() != lower.range.start || upper.get() != upper.range.end;
+}
+
+void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context,
+                              const juce::dsp::AudioBlock<float>& detector) noexcept
+{
+    const auto& output = context.getOutputBlock();
+    jassert ((int)output.getNumSamples() <= maximumBlockSize);
+    const auto n = juce::jmin (output.getNumSamples(), (size_t)juce::jmax (0, maximumBlockSize));
+    const auto channels = juce::jmin (output.getNumChannels(), (size_t)numPreparedChannels);
+
+    if (n == 0 || channels == 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+    const auto block = output.getSubsetChannelBlock (0, channels).getSubBlock (0, n);
+
+    const auto split = bandIsLimited();
+    const auto lower = mirror.getModulated (Sliders::distLoFreq, n, 0);
+    const auto upper = mirror.getModulated (Sliders::distHiFreq, n, 0);
+
+    // Parameter blocks.
+    const float* sliders[distortion::numSliders] = {};
+    for (auto slider : { Sliders::character, Sliders::distodrive, Sliders::feedback })
+        sliders[slider] = mirror.getModulated (slider, n, 0).getChannelPointer (0);
+    const auto* feedbackOn = mirror.getSmoothParameterBuffer (Booleans::feedbackOn).fillBlock (n).getChannelPointer (0);
+    for (auto slider : { Sliders::frequency, Sliders::tone })
+        sliders[slider] = mirror.getModulated (slider, n, 0).getChannelPointer (0);
+
+    auto mix = mirror.getModulated (Sliders::distoMix, n, 0);
+    auto& onSwitch = mirror.getSmoothParameterBuffer (Booleans::distortionBypass);
+    const auto* on = onSwitch.fillBlock (n).getChannelPointer (0);
+    for (size_t channel = 0; channel < mix.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::multiply (mix.getChannelPointer (channel), on, n);
+
+    const auto dynamic = mirror.getModulated (Sliders::dynamic, n, 0);
+
+    // Off and settled: the block passes untouched, and the split is not needed either.
+    if (!onSwitch.isSmoothing() && on[0] == 0.0f)
+        return;
+
+    // The recombined bands are the input through all-passes, not the input itself: while the switch ramps they
+    // are faded against the input, or switching would jump between the two.
+    const auto fadeAgainstInput = split && (on[0] < 1.0f || on[n - 1] < 1.0f);
+    if (fadeAgainstInput)
+        juce::dsp::AudioBlock<float> (inputCopy)
+            .getSubsetChannelBlock (0, channels)
+            .getSubBlock (0, n)
+            .copyFrom (block);
+
+    auto work = block;
+    if (split)
+    {
+        ModulatedThreeBandLinkwitzRiley<float>::process (splitter, block, lower, upper);
+        work = splitter.getBand (afw::dsp::ThreeWayLinkwitzRiley<float>::Band::middle, n)
+                   .getSubsetChannelBlock (0, channels);
+    }
+
+    outputMixer.pushDrySamples (work);
+
+    runCharacters (work, sliders, feedbackOn);
+    applyTone (work, sliders[Sliders::tone]);
+
+    // The mix follows the detector as far as "dynamic" says.
+    dynamicMixer.pushDrySamples (mix);
+    const auto detectorUsable = detector.getNumChannels() > 0 && detector.getNumSamples() >= n;
+    jassert (detectorUsable);
+    for (size_t channel = 0; channel < mix.getNumChannels(); ++channel)
+    {
+        auto* m = mix.getChannelPointer (channel);
+        if (detectorUsable)
+            juce::FloatVectorOperations::multiply (
+                m, detector.getChannelPointer (juce::jmin (channel, detector.getNumChannels() - 1)), n);
+        else
+            juce::FloatVectorOperations::clear (m, n);
+    }
+    dynamicMixer.mixWetSamples (mix, dynamic);
+
+    outputMixer.mixWetSamples (work, mix);
+
+    if (split)
+        splitter.fillOutput (block);
+
+    if (fadeAgainstInput)
+        for (size_t channel = 0; channel < channels; ++channel)
+        {
+            auto* out = block.getChannelPointer (channel);
+            const auto* in = inputCopy.getReadPointer ((int)channel);
+            juce::FloatVectorOperations::subtract (out, in, n);
+            juce::FloatVectorOperations::multiply (out, on, n);
+            juce::FloatVectorOperations::add (out, in, n);
+        }
+}
+
+void DriveProcessor::updateControls (float character, float newDrive) noexcept
+{
+    scaledCharacter = 0.95f * juce::jlimit (0.0f, 1.0f, character);
+    tapeWeight = scaledCharacter < 0.5f ? 2.0f * (0.5f - scaledCharacter) : 0.0f;
+    tubeWeight = 1.0f - 2.0f * std::abs (0.5f - scaledCharacter);
+    fuzzWeight = scaledCharacter > 0.5f ? 2.0f * (scaledCharacter - 0.5f) : 0.0f;
+
+    const auto d = juce::jlimit (0.0f, 1.0f, newDrive);
+    const auto feedbackDb = -18.0f * std::sqrt (d * juce::jmin (1.5f * scaledCharacter + 0.2f, 1.0f));
+    feedbackScale = std::pow (10.0f, feedbackDb / 20.0f) * 0.9f;
+
+    // Everything below depends on the drive alone, and costs transcendental calls.
+    if (d == drive)
+        return;
+
+    drive = d;
+    const auto timeFactor = juce::jmax (0.8f - d, 0.1f);
+
+    tape.getCore().setDriveTarget (d);
+    tape.getCore().setMixTarget (std::sqrt ((double)d));
+    tape.getHighShelf().setGainDb (-5.0 * d);
+    tape.getVolume().setTargetGain (makeUpGain (d, 4.0f));
+    tape.getCore().getReductionFollower().setAttackRelease (0.0, 0.0);
+
+    tube.getCore().setDriveTarget (d);
+    tube.getCore().setMixTarget (std::pow ((double)d, 0.3));
+    tube.getCore().getOutputVolume().setTargetGain (makeUpGain (d, 5.0f));
+    tube.getLowPass().setFrequency (Tube::highestCutoff - (Tube::highestCutoff - Tube::lowestCutoff) * d);
+    for (int channel = 0; channel < 2; ++channel)
+        tube.getCore().getReductionFollower (channel).setAttackRelease (3.0 * timeFactor / 100.0,
+                                                                        5.0 * timeFactor / 100.0);
+
+    fuzz.getCore().setDriveTarget (d);
+    fuzz.getVolume().setTargetGain (makeUpGain (d, 4.0f));
+    for (int channel = 0; channel < 2; ++channel)
+        fuzz.getCore().getRatioFollower (channel).setAttackRelease (0.0, 3.0 * timeFactor);
+}
+
+void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
+                                    const float* feedbackOn) noexcept
+{
+    const auto stereo = work.getNumChannels() > 1;
+    auto* left = work.getChannelPointer (0);
+    auto* right = stereo ? work.getChannelPointer (1) : nullptr;
+    const auto* character = sliders[Sliders::character];
+    const auto* driveValues = sliders[Sliders::distodrive];
+    const auto* feedback = sliders[Sliders::feedback];
+    const auto* frequency = sliders[Sliders::frequency];
+
+    for (size_t i = 0; i < work.getNumSamples(); ++i)
+    {
+        if (i % controlInterval == 0)
+            updateControls (character[i], driveValues[i]);
+
+        if (frequency[i] != lastFrequencyValue)
+        {
+            lastFrequencyValue = frequency[i];
+            const auto hz = (float)toFeedbackFrequency (frequency[i]);
+            delaySamples = juce::jmin (sampleRate / (double)hz, (double)maximumDelaySamples);
+        }
+
+        // A non-finite input would stay in the gate's follower for good.
+        auto l = (double)left[i];
+        auto r = stereo ? (double)right[i] : l;
+        if (!std::isfinite (l))
+            l = 0.0;
+        if (!std::isfinite (r))
+            r = 0.0;
+
+        const auto gate = juce::jlimit (0.0, 1.0, inputFollower.processSample (0, (l + r) * 0.5 * gateGain));
+
+        const auto delayedLeft = feedbackDelay.popSample (0, delaySamples);
+        const auto delayedRight = stereo ? feedbackDelay.popSample (1, delaySamples) : delayedLeft;
+        const auto inLeft = l - delayedLeft * gate;
+        const auto inRight = r - delayedRight * gate;
+
+        fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
+        auto fuzzLeft = inLeft, fuzzRight = inRight;
+        fuzz.process (fuzzLeft, fuzzRight);
+
+        auto tubeLeft = inLeft, tubeRight = inRight;
+        tube.process (tubeLeft, tubeRight);
+
+        auto tapeLeft = inLeft, tapeRight = inRight;
+        tape.process (tapeLeft, tapeRight);
+
+        const auto outLeft = tapeWeight * tapeLeft + tubeWeight * tubeLeft + fuzzWeight * fuzzLeft;
+        const auto outRight = tapeWeight * tapeRight + tubeWeight * tubeRight + fuzzWeight * fuzzRight;
+
+        const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
+        feedbackDelay.pushSample (0, outLeft * feedbackGain);
+        if (stereo)
+            feedbackDelay.pushSample (1, outRight * feedbackGain);
+
+        left[i] = (float)outLeft;
+        if (stereo)
+            right[i] = (float)outRight;
+    }
+
+    inputFollower.snapToZero();
+}
+
+void DriveProcessor::updateTone (float tone) noexcept
+{
+    if (tone == lastTone)
+        return;
+
+    lastTone = tone;
+    lowShelf.setGain (-toneDbPerUnit * tone);
+    highShelf.setGain (toneDbPerUnit * tone);
+    lowShelf.update();
+    highShelf.update();
+}
+
+void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept
+{
+    const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
+
+    for (size_t i = 0; i < work.getNumSamples(); ++i)
+    {
+        if (i % controlInterval == 0)
+            updateTone (tone[i]);
+
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            auto* samples = work.getChannelPointer ((size_t)channel);
+            samples[i] = highShelf.processSample (channel, lowShelf.processSample (channel, samples[i]));
+        }
+    }
+
+    lowShelf.snapToZero();
+    highShelf.snapToZero();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "afw_dsp/SVF.h"
+#include "afw_dsp/SimpleDryWet.h"
+#include "afw_dsp/ThreeWayLinkwitzRiley.h"
+#include "afw_parameters/ProcessorParametersLite.h"
+#include "engine/Config.h"
+#include "engine/dsp/FuzzPedal.h"
+#include "engine/dsp/Tape.h"
+#include "engine/dsp/Tube.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <limits>
+
+namespace afw
+{
+class AfwPluginProcessor;
+}
+
+// The drive stage: distorts one band of the signal (or all of it) with a blend of the tape, tube and fuzz
+// characters, feeds part of its output back through a delay of one period of a chosen frequency, tilts the
+// result with a tone control and mixes it with the unprocessed band. The mix can follow the transient detector.
+class DriveProcessor
+{
+public:
+    using Mirror = afw::parameters::ProcessorParametersLite<TorvelConfiguration::Distortion>;
+
+    static constexpr int controlInterval = 16;
+    static constexpr int maximumDelaySamples = 4800;
+
+    // Message thread. The state's processor must be an afw::AfwPluginProcessor built on a TorvelConfiguration.
+    explicit DriveProcessor (juce::AudioProcessorValueTreeState& state);
+
+    // Never while a block is processed.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Audio thread: processes the context's block in place, at most the prepared block size. The detector block
+    // holds the transient detector's 0..1 output for the same samples, one channel per channel of the context.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context,
+                  const juce::dsp::AudioBlock<float>& detector) noexcept;
+
+    // Normalised 0..1 to 20 Hz .. 22 kHz, exponential.
+    static double toFeedbackFrequency (double normalised) noexcept;
+
+private:
+    afw::AfwPluginProcessor& processor;
+
+public:
+    // Its forceUpdate brings the unit in line with a restored state at once.
+    Mirror mirror;
+
+private:
+    // Characters' targets, weights and the feedback scale for a drive and a character value.
+    void updateControls (float character, float drive) noexcept;
+    void updateTone (float tone) noexcept;
+    bool bandIsLimited();
+    void runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
+                        const float* feedbackOn) noexcept;
+    void applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept;
+
+    Tape tape;
+    Tube tube;
+    FuzzPedal fuzz;
+    afw::dsp::SVF<float> highShelf, lowShelf;
+
+    // Control values; the drive is -1 until the first control update after a prepare, so that update retunes.
+    float scaledCharacter = 0.0f, tubeWeight = 0.0f, tapeWeight = 1.0f, fuzzWeight = 0.0f, drive = -1.0f;
+    float feedbackScale = 0.9f;
+    float lastTone = std::numeric_limits<float>::quiet_NaN();
+    float lastFrequencyValue = -1.0f;
+    double delaySamples = 1.0;
+    double sampleRate = -1.0;
+    int numPreparedChannels = 0, maximumBlockSize = 0;
+
+    juce::dsp::DelayLine<double, juce::dsp::DelayLineInterpolationTypes::Linear> feedbackDelay{ maximumDelaySamples };
+    juce::dsp::BallisticsFilter<double> inputFollower;
+
+    afw::dsp::SimpleDryWet<float> outputMixer, dynamicMixer;
+    afw::dsp::ThreeWayLinkwitzRiley<float> splitter;
+    juce::AudioBuffer<float> inputCopy;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveProcessor)
+};
