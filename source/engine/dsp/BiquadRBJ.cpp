@@ -1,0 +1,105 @@
+#include "engine/dsp/BiquadRBJ.h"
+
+#include <algorithm>
+#include <cmath>
+
+BiquadRBJ::Coefficients BiquadRBJ::calcCoeffs (int type, double frequency, double q, double gainDb,
+                                               double sampleRate) noexcept
+{
+    // Frequencies at or past Nyquist would give unstable poles (e.g. a 20 kHz
+    // low-pass at 32 kHz); the limit leaves every rate from 44.1 kHz unchanged.
+    frequency = std::min (frequency, 0.49 * sampleRate);
+
+    const auto w0 = frequency * 6.28318530718 / sampleRate;
+    const auto cosW = std::cos (w0);
+    const auto sinW = std::sin (w0);
+    const auto A = std::pow (10.0, gainDb / 40.0);
+    const auto halfLn2 = (double)0.34657359f;
+
+    double b0, b1, b2, a0, a1, a2;
+
+    switch (type)
+    {
+        case peaking:
+        {
+            const auto alpha = sinW * std::sinh (halfLn2 / q);
+            b0 = 1.0 + alpha * A;
+            b1 = -2.0 * cosW;
+            b2 = 1.0 - alpha * A;
+            a0 = 1.0 + alpha / A;
+            a1 = -2.0 * cosW;
+            a2 = 1.0 - alpha / A;
+            break;
+        }
+        case lowShelf:
+        case highShelf:
+        {
+            const auto shelfQ = 0.3 + 1.2 * (q - 0.2) / 11.8;
+            const auto twoRootAAlpha = 2.0 * std::sqrt (A) * sinW * std::sinh (halfLn2 / shelfQ);
+            const auto sign = type == lowShelf ? 1.0 : -1.0;
+            b0 = A * ((A + 1) - sign * (A - 1) * cosW + twoRootAAlpha);
+            b1 = sign * 2.0 * A * ((A - 1) - sign * (A + 1) * cosW);
+            b2 = A * ((A + 1) - sign * (A - 1) * cosW - twoRootAAlpha);
+            a0 = (A + 1) + sign * (A - 1) * cosW + twoRootAAlpha;
+            a1 = -sign * 2.0 * ((A - 1) + sign * (A + 1) * cosW);
+            a2 = (A + 1) + sign * (A - 1) * cosW - twoRootAAlpha;
+            break;
+        }
+        case lowPass:
+        case highPass:
+        {
+            const auto alpha = sinW * std::sinh (halfLn2 / q);
+            const auto sign = type == lowPass ? 1.0 : -1.0;
+            b0 = (1.0 - sign * cosW) / 2.0;
+            b1 = sign * (1.0 - sign * cosW);
+            b2 = b0;
+            a0 = 1.0 + alpha;
+            a1 = -2.0 * cosW;
+            a2 = 1.0 - alpha;
+            break;
+        }
+        default:
+            return {};
+    }
+
+    return { a0, a1 / a0, a2 / a0, b0 / a0, b1 / a0, b2 / a0 };
+}
+
+BiquadRBJ::BiquadRBJ (int filterType, double initialFrequency, double initialQ, double initialGainDb,
+                      double initialSampleRate) noexcept
+    : type (filterType)
+    , frequency (initialFrequency)
+    , q (initialQ)
+    , gainDb (initialGainDb)
+    , sampleRate (initialSampleRate)
+{
+    update();
+}
+
+void BiquadRBJ::setFrequency (double newFrequency) noexcept
+{
+    frequency = newFrequency;
+    update();
+}
+
+void BiquadRBJ::setGainDb (double newGainDb) noexcept
+{
+    gainDb = newGainDb;
+    update();
+}
+
+void BiquadRBJ::setSampleRate (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    update();
+}
+
+void BiquadRBJ::reset() noexcept
+{
+    state = {};
+}
+
+void BiquadRBJ::update() noexcept
+{
+    c = calcCoeffs (type, frequency, q, gainDb, sampleRate);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/dsp/FuzzSaturator.h"
+#include "engine/dsp/MixableEffectBase.h"
+#include "engine/dsp/VolumeStereo.h"
+
+// Fuzz character: the fuzz core (+56 dB in, -16 dB make-up at full drive,
+// always fully wet) and an output volume.
+class FuzzPedal : public MixableEffectBase
+{
+public:
+    using Core = FuzzSaturator<56, -16>;
+
+    void initialize (double sampleRate, int numChannels, int blockSize) override;
+
+    void process (double& left, double& right) noexcept
+    {
+        core.process (left, right);
+        volume.process (left, right);
+    }
+
+    Core& getCore() noexcept { return core; }
+    VolumeStereo& getVolume() noexcept { return volume; }
+
+private:
+    Core core;
+    VolumeStereo volume;
+};

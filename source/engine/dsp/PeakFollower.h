@@ -1,0 +1,40 @@
+#pragma once
+
+// Attack/release follower of a value: moves its envelope towards each input
+// with the attack coefficient when rising and the release one when falling.
+class PeakFollower
+{
+public:
+    PeakFollower (double initialAttackMs = 0.0, double initialReleaseMs = 0.0);
+
+    void setSampleRate (double newSampleRate) noexcept;
+    void setAttackRelease (double newAttackMs, double newReleaseMs) noexcept;
+
+    // Replaces x by the new envelope and returns true; returns false, changing
+    // nothing, when x already equals the envelope.
+    bool process (double& x) noexcept
+    {
+        if (x == envelope)
+            return false;
+
+        envelope += (x - envelope) * (x > envelope ? attackCoefficient : releaseCoefficient);
+
+        // A release towards silence must not run into subnormals.
+        if (envelope < 1.0e-30 && envelope > -1.0e-30)
+            envelope = 0.0;
+
+        x = envelope;
+        return true;
+    }
+
+    double getEnvelope() const noexcept { return envelope; }
+
+private:
+    double coefficientFor (double ms) const noexcept;
+    void updateCoefficients() noexcept;
+
+    double sampleRate = 44100.0;
+    double attackMs, releaseMs;
+    double attackCoefficient = 1.0, releaseCoefficient = 1.0;
+    double envelope = 0.0;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/dsp/DriveGains.h"
+#include "engine/dsp/PeakFollower.h"
+#include "engine/dsp/SmootherGeneric.h"
+
+#include <cmath>
+
+// The tape core. The mean magnitude of both channels, raised by a
+// drive-dependent input gain, goes through a tanh-like curve; the level
+// difference across the curve, through a follower, becomes one gain that both
+// channels share. With an instant follower a mono signal is shaped exactly by
+// the curve. A drive-dependent make-up follows, and the result cross-fades
+// with the input by a smoothed mix.
+template<int inputGainDb, int outputGainDb>
+class SaturatorBase
+{
+public:
+    void init (double sampleRate) noexcept
+    {
+        reductionFollower.setSampleRate (sampleRate);
+        driveSmoother.init (sampleRate);
+        mixSmoother.init (sampleRate);
+    }
+
+    void setDriveTarget (double newDrive) noexcept { driveTarget = newDrive; }
+    void setMixTarget (double newMix) noexcept { mixTarget = newMix; }
+    PeakFollower& getReductionFollower() noexcept { return reductionFollower; }
+
+    // The [7/6] Pade approximant of tanh.
+    static void saturate (double& v) noexcept
+    {
+        const auto v2 = v * v;
+        v *= (135135.0 + v2 * (17325.0 + v2 * (378.0 + v2))) / (135135.0 + v2 * (62370.0 + v2 * (3150.0 + v2 * 28.0)));
+    }
+
+    void process (double& left, double& right) noexcept
+    {
+        // A non-finite sample would stay in the follower for good.
+        if (!std::isfinite (left))
+            left = 0.0;
+        if (!std::isfinite (right))
+            right = 0.0;
+
+        const auto drive = driveSmoother.step (driveTarget);
+        const auto level = (std::abs (left) + std::abs (right)) * 0.5;
+        const auto mix = mixSmoother.step (mixTarget);
+
+        gains.update (drive);
+        const auto inputGain = gains.getInput();
+        const auto driven = level * inputGain;
+        auto shaped = driven;
+        saturate (shaped);
+
+        auto reduction = decibels (driven) - decibels (shaped);
+        reductionFollower.process (reduction);
+        const auto gain = std::pow (10.0, -reduction / 20.0) * inputGain * gains.getMakeUp();
+
+        left = mix * (left * gain) + (1.0 - mix) * left;
+        right = mix * (right * gain) + (1.0 - mix) * right;
+    }
+
+private:
+    static double decibels (double v) noexcept
+    {
+        constexpr double floorLevel = 1.5848931924611134e-5; // -96 dB
+        return std::abs (v) < floorLevel ? -96.0 : 20.0 * std::log10 (std::abs (v));
+    }
+
+    double driveTarget = 0.0, mixTarget = 0.0;
+    PeakFollower reductionFollower;
+    SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
+    DriveGains<inputGainDb, outputGainDb, double> gains;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/MixableEffectBase.h"
+#include "engine/dsp/SaturatorBase.h"
+#include "engine/dsp/VolumeStereo.h"
+
+// Tape character: the tape core (+30 dB in, -20 dB make-up at full drive),
+// an output volume and a high shelf at 1 kHz.
+class Tape : public MixableEffectBase
+{
+public:
+    using Core = SaturatorBase<30, -20>;
+
+    void initialize (double sampleRate, int numChannels, int blockSize) override;
+
+    // Core, volume, then shelf: one stereo step in place.
+    void process (double& left, double& right) noexcept
+    {
+        core.process (left, right);
+        volume.process (left, right);
+        highShelf.processStereo (left, right);
+    }
+
+    Core& getCore() noexcept { return core; }
+    VolumeStereo& getVolume() noexcept { return volume; }
+    BiquadRBJ& getHighShelf() noexcept { return highShelf; }
+
+private:
+    Core core;
+    VolumeStereo volume;
+    BiquadRBJ highShelf{ BiquadRBJ::highShelf, 1000.0, 0.5, 0.0 };
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/dsp/MixableEffectBase.h"
+#include "engine/dsp/SmootherGeneric.h"
+
+// Output volume of a stereo pair, with its gain smoothed over 20 ms.
+class VolumeStereo : public MixableEffectBase
+{
+public:
+    void initialize (double sampleRate, int numChannels, int blockSize) override;
+
+    void setTargetGain (double linearGain) noexcept { targetGain = linearGain; }
+
+    // One smoother step; both channels take the same gain.
+    void process (double& left, double& right) noexcept
+    {
+        const auto gain = smoother.step (targetGain);
+        left *= gain;
+        right *= gain;
+    }
+
+private:
+    double targetGain = 1.0;
+    SmootherGeneric<double> smoother{ 20.0, 1.0 };
+};

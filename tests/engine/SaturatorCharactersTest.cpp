@@ -1,0 +1,253 @@
+#include "engine/dsp/FuzzPedal.h"
+#include "engine/dsp/Tape.h"
+#include "engine/dsp/Tube.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int oneSecond = 44100;
+
+// Each character set up as the drive unit sets it for a drive d, with the
+// followers at their slowest (time factor 0.1 or more).
+void setDrive (Tape& tape, double d)
+{
+    tape.getCore().setDriveTarget (d);
+    tape.getCore().setMixTarget (std::sqrt (d));
+    tape.getHighShelf().setGainDb (-5.0 * d);
+}
+
+void setDrive (Tube& tube, double d)
+{
+    const auto k = std::max (0.8 - d, 0.1);
+    tube.getCore().setDriveTarget (d);
+    tube.getCore().setMixTarget (std::pow (d, 0.3));
+    tube.getLowPass().setFrequency (20000.0 - 7000.0 * d);
+    for (int ch = 0; ch < 2; ++ch)
+        tube.getCore().getReductionFollower (ch).setAttackRelease (3.0 * k / 100.0, 5.0 * k / 100.0);
+}
+
+void setDrive (FuzzPedal& fuzz, double d)
+{
+    const auto k = std::max (0.8 - d, 0.1);
+    fuzz.getCore().setDriveTarget (d);
+    fuzz.getCore().setAsymmetry (0.5);
+    for (int ch = 0; ch < 2; ++ch)
+        fuzz.getCore().getRatioFollower (ch).setAttackRelease (0.0, 3.0 * k);
+}
+
+// Runs every character over the same stereo input and hands each output pair
+// to the check.
+template<typename Check>
+void forEachCharacter (double drive, const std::vector<std::pair<double, double>>& input, Check check)
+{
+    Tape tape;
+    Tube tube;
+    FuzzPedal fuzz;
+    const std::pair<const char*, MixableEffectBase*> characters[] = { { "tape", &tape },
+                                                                      { "tube", &tube },
+                                                                      { "fuzz", &fuzz } };
+    for (auto [name, character] : characters)
+        character->initialize (rate, 2, 512);
+    setDrive (tape, drive);
+    setDrive (tube, drive);
+    setDrive (fuzz, drive);
+
+    for (size_t n = 0; n < input.size(); ++n)
+    {
+        auto [l, r] = input[n];
+        tape.process (l, r);
+        check ("tape", n, l, r);
+        std::tie (l, r) = input[n];
+        tube.process (l, r);
+        check ("tube", n, l, r);
+        std::tie (l, r) = input[n];
+        fuzz.process (l, r);
+        check ("fuzz", n, l, r);
+    }
+}
+
+std::vector<std::pair<double, double>> noise (size_t length, double amplitude, int seed)
+{
+    juce::Random random (seed);
+    std::vector<std::pair<double, double>> x (length);
+    for (auto& [l, r] : x)
+    {
+        l = amplitude * (random.nextDouble() * 2.0 - 1.0);
+        r = amplitude * (random.nextDouble() * 2.0 - 1.0);
+    }
+    return x;
+}
+} // namespace
+
+TEST (SaturatorCharacters, TapeShapesTheMeanLevelOfBothChannelsWithOneGain)
+{
+    // Instant follower, 0 dB shelf and unity volume: the character is its core's curve.
+    struct Case
+    {
+        double drive, left, right, expectedLeft, expectedRight;
+    };
+    const Case cases[] = {
+        { 1.0, 0.5, 0.5, 0.106324248070, 0.106324248070 },     { 0.5, 0.1, 0.1, 0.143264509210, 0.143264509210 },
+        { 0.5, -0.3, -0.3, -0.296664637396, -0.296664637396 }, { 0.2, 1.0, 1.0, 0.824713793347, 0.824713793347 },
+        { 1.0, 0.5, -0.1, 0.167832917008, -0.033566583402 },   { 0.0, 0.7, 0.7, 0.7, 0.7 },
+    };
+    for (const auto& c : cases)
+    {
+        Tape tape;
+        tape.initialize (rate, 2, 512);
+        tape.getCore().setDriveTarget (c.drive);
+        tape.getCore().setMixTarget (std::sqrt (c.drive));
+        double l = 0, r = 0;
+        for (int n = 0; n < oneSecond; ++n)
+        {
+            l = c.left;
+            r = c.right;
+            tape.process (l, r);
+        }
+        EXPECT_NEAR (l, c.expectedLeft, 1.0e-9) << "drive " << c.drive << ", in " << c.left;
+        EXPECT_NEAR (r, c.expectedRight, 1.0e-9) << "drive " << c.drive << ", in " << c.right;
+    }
+}
+
+TEST (SaturatorCharacters, TubeStepFollowsKneeBiasAndCurve)
+{
+    // Steady input, instant followers: x -> mix * curve (knee (x g) + bias) * make-up + (1 - mix) x,
+    // where the bias settles at half the (negative) signal. Tolerance covers the table's interpolation.
+    struct Case
+    {
+        double drive, input, expected;
+    };
+    const Case rows[] = {
+        { 0.25, 0.05, 0.1015308741 },  { 0.25, 0.1, 0.2011697413 },
+        { 0.25, 0.4, 0.6925198103 },   { 0.25, 2.0, 1.3418125714 },
+        { 0.25, -0.1, -0.2473250824 }, { 1.0, -0.5, -0.0630596630 },
+        { 1.0, 0.01, 0.1261914521 },   { 0.0, 0.3, 0.3 },
+    };
+    for (const auto& c : rows)
+    {
+        Tube::Core core;
+        core.init (rate);
+        core.setDriveTarget (c.drive);
+        core.setMixTarget (std::pow (c.drive, 0.3));
+        const auto gain = (double)std::pow (10.0f, (float)(56.0 * c.drive * 0.05));
+        double x = 0;
+        for (int n = 0; n < oneSecond; ++n)
+        {
+            x = c.input;
+            core.processSample (x, 0, c.drive, gain);
+        }
+        EXPECT_NEAR (x, c.expected, 1.0e-4) << "drive " << c.drive << ", in " << c.input;
+    }
+}
+
+TEST (SaturatorCharacters, FuzzStepFollowsPreShapingBiasAndCurve)
+{
+    // Steady input: m = (4 h x^2 + (1 - 0.9 h) x) g, v = m - 0.65 |m|, out = curve (v) * make-up.
+    struct Case
+    {
+        double drive, asymmetry, input, expected;
+    };
+    const Case cases[] = {
+        { 0.0, 0.0, 0.5, 0.2598203125 },   { 0.0, 0.0, -0.5, -0.9567421875 }, { 0.5, 0.5, 0.1, 0.3366865441 },
+        { 1.0, 1.0, -0.05, 0.1584893167 }, { 1.0, 0.0, 0.2, 0.1584893167 },   { 0.0, 0.0, 0.05, 0.0262473203 },
+    };
+    for (const auto& c : cases)
+    {
+        FuzzPedal::Core core;
+        core.init (rate);
+        core.setAsymmetry (c.asymmetry);
+        const auto gain = (double)std::pow (10.0f, (float)(56.0 * c.drive * 0.05));
+        const auto makeUp = (double)std::pow (10.0f, (float)(-16.0 * c.drive * 0.05));
+        double x = 0;
+        for (int n = 0; n < oneSecond; ++n)
+        {
+            x = c.input;
+            core.shapeSample (x, 0, gain, makeUp);
+        }
+        EXPECT_NEAR (x, c.expected, 1.0e-4) << "drive " << c.drive << ", in " << c.input;
+    }
+}
+
+TEST (SaturatorCharacters, SilenceGivesSilence)
+{
+    for (auto drive : { 0.0, 0.5, 1.0 })
+        forEachCharacter (drive, std::vector<std::pair<double, double>> (oneSecond),
+                          [drive] (const char* name, size_t, double l, double r)
+                          {
+                              ASSERT_EQ (l, 0.0) << name << " at drive " << drive;
+                              ASSERT_EQ (r, 0.0) << name << " at drive " << drive;
+                          });
+}
+
+TEST (SaturatorCharacters, DecayIntoSilenceEndsWithoutSubnormals)
+{
+    auto input = noise (oneSecond / 2, 0.8, 11);
+    input.resize (input.size() + 10 * oneSecond);
+    const auto last = input.size() - 1;
+
+    for (auto drive : { 0.3, 0.9 })
+        forEachCharacter (drive, input,
+                          [&] (const char* name, size_t n, double l, double r)
+                          {
+                              ASSERT_NE (std::fpclassify (l), FP_SUBNORMAL) << name << " sample " << n;
+                              ASSERT_NE (std::fpclassify (r), FP_SUBNORMAL) << name << " sample " << n;
+                              if (n == last)
+                              {
+                                  EXPECT_EQ (l, 0.0) << name;
+                                  EXPECT_EQ (r, 0.0) << name;
+                              }
+                          });
+}
+
+TEST (SaturatorCharacters, OutputsStayFiniteForExtremeInput)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<double, double>> cases[] = {
+        std::vector<std::pair<double, double>> (4410, { 0.0, 0.0 }),
+        std::vector<std::pair<double, double>> (4410, { 1.0e5, 1.0e5 }),
+        std::vector<std::pair<double, double>> (4410, { -1.0e5, -1.0e5 }),
+        std::vector<std::pair<double, double>> (4410, { 1.0e5, -1.0e5 }),
+        noise (4410, 1.0, 1),
+        noise (4410, 1.0e5, 2),
+        { { nan, 0.5 }, { inf, -inf }, { 0.5, nan }, { 0.25, 0.25 }, { -0.25, -0.25 } },
+    };
+    for (auto drive : { 0.0, 0.5, 1.0 })
+        for (const auto& input : cases)
+        {
+            bool allFinite = true;
+            forEachCharacter (drive, input,
+                              [&] (const char*, size_t, double l, double r)
+                              { allFinite = allFinite && std::isfinite (l) && std::isfinite (r); });
+            EXPECT_TRUE (allFinite) << "drive " << drive << ", first input " << input[0].first;
+        }
+}
+
+TEST (SaturatorCharacters, RunWithoutAllocating)
+{
+    Tape tape;
+    Tube tube;
+    FuzzPedal fuzz;
+    tape.initialize (rate, 2, 512);
+    tube.initialize (rate, 2, 512);
+    fuzz.initialize (rate, 2, 512);
+    const auto input = noise (2048, 0.5, 4);
+
+    tf::AllocationCounter counter;
+    setDrive (tape, 0.6);
+    setDrive (tube, 0.6);
+    setDrive (fuzz, 0.6);
+    for (auto [l, r] : input)
+    {
+        auto [l1, r1] = std::pair{ l, r };
+        tape.process (l1, r1);
+        auto [l2, r2] = std::pair{ l, r };
+        tube.process (l2, r2);
+        auto [l3, r3] = std::pair{ l, r };
+        fuzz.process (l3, r3);
+    }
+    EXPECT_EQ (counter.getCount(), 0);
+}

@@ -1,0 +1,287 @@
+#include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"
+#include "support/AllocationCounter.h"
+
+#include <complex>
+#include <gtest/gtest.h>
+
+namespace
+{
+using Splitter = afw::dsp::ThreeWayLinkwitzRiley<float>;
+using Band = Splitter::Band;
+using Split = ModulatedThreeBandLinkwitzRiley<float>;
+
+struct Responses
+{
+    std::vector<float> low, middle, high, sum;
+};
+
+// Runs a signal through a freshly prepared splitter in blocks, with the
+// crossovers given per sample by a function of the sample index.
+template<typename CrossoverFn>
+Responses run (double sampleRate, const std::vector<float>& signal, CrossoverFn crossovers, size_t blockSize = 256)
+{
+    Splitter splitter;
+    splitter.prepare ({ sampleRate, (juce::uint32)blockSize, 1 });
+
+    Responses r;
+    for (auto* v : { &r.low, &r.middle, &r.high, &r.sum })
+        v->resize (signal.size());
+
+    std::vector<float> lower (blockSize), upper (blockSize), out (blockSize);
+    for (size_t start = 0; start < signal.size(); start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, signal.size() - start);
+        for (size_t j = 0; j < n; ++j)
+            std::tie (lower[j], upper[j]) = crossovers (start + j);
+
+        const float* in = signal.data() + start;
+        const float* lowerPtr = lower.data();
+        const float* upperPtr = upper.data();
+        Split::process (splitter, juce::dsp::AudioBlock<const float> (&in, 1, n),
+                        juce::dsp::AudioBlock<const float> (&lowerPtr, 1, n),
+                        juce::dsp::AudioBlock<const float> (&upperPtr, 1, n));
+
+        float* outPtr = out.data();
+        juce::dsp::AudioBlock<float> outBlock (&outPtr, 1, n);
+        splitter.fillOutput (outBlock);
+
+        std::copy_n (splitter.getBand (Band::low, n).getChannelPointer (0), n, r.low.begin() + (long)start);
+        std::copy_n (splitter.getBand (Band::middle, n).getChannelPointer (0), n, r.middle.begin() + (long)start);
+        std::copy_n (splitter.getBand (Band::high, n).getChannelPointer (0), n, r.high.begin() + (long)start);
+        std::copy_n (out.begin(), n, r.sum.begin() + (long)start);
+    }
+    return r;
+}
+
+Responses impulseResponses (double sampleRate, float lower, float upper)
+{
+    std::vector<float> impulse (65536, 0.0f);
+    impulse[0] = 1.0f;
+    return run (sampleRate, impulse, [=] (size_t) { return std::pair{ lower, upper }; });
+}
+
+double magnitudeDb (const std::vector<float>& h, double frequency, double sampleRate)
+{
+    std::complex<double> sum;
+    const auto w = -2.0 * juce::MathConstants<double>::pi * frequency / sampleRate;
+    for (size_t n = 0; n < h.size(); ++n)
+        sum += (double)h[n] * std::polar (1.0, w * (double)n);
+    return juce::Decibels::gainToDecibels (std::abs (sum), -400.0);
+}
+
+std::vector<float> sine (double frequency, double sampleRate, size_t length, float amplitude)
+{
+    std::vector<float> s (length);
+    for (size_t n = 0; n < length; ++n)
+        s[n] = amplitude * (float)std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double)n / sampleRate);
+    return s;
+}
+
+double rms (const std::vector<float>& x, size_t from)
+{
+    double sum = 0;
+    for (size_t n = from; n < x.size(); ++n)
+        sum += (double)x[n] * x[n];
+    return std::sqrt (sum / (double)(x.size() - from));
+}
+
+// Peak of what a steep 6 kHz high-pass lets through: a click is broadband, a
+// low tone is not.
+double clickLevel (const std::vector<float>& x, double sampleRate, size_t from)
+{
+    auto coefficients = juce::dsp::IIR::Coefficients<double>::makeHighPass (sampleRate, 6000.0);
+    juce::dsp::IIR::Filter<double> first (coefficients), second (coefficients), third (coefficients);
+    double largest = 0;
+    for (size_t n = 0; n < x.size(); ++n)
+    {
+        const auto y = third.processSample (second.processSample (first.processSample ((double)x[n])));
+        if (n >= from)
+            largest = juce::jmax (largest, std::abs (y));
+    }
+    return largest;
+}
+} // namespace
+
+TEST (ThreeBandSplitter, MapsNormalisedCrossoversFrom20HzTo22kHz)
+{
+    const std::pair<float, float> cases[] = {
+        { 0.0f, 20.0f },  { 0.5f, 663.3250f }, { 1.0f, 22000.0f },
+        { -0.5f, 20.0f }, { 3.0f, 22000.0f },  { std::numeric_limits<float>::quiet_NaN(), 20.0f },
+    };
+    for (auto [x, hz] : cases)
+        EXPECT_NEAR (Split::toFrequency (x), hz, hz * 1e-5f) << x;
+}
+
+TEST (ThreeBandSplitter, BandsRecombineFlatFrom20HzTo20kHz)
+{
+    const std::pair<float, float> crossovers[] = { { 0.0f, 1.0f }, { 0.3f, 0.7f }, { 0.5f, 0.5f }, { 0.8f, 0.2f } };
+
+    for (auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (auto [lower, upper] : crossovers)
+        {
+            const auto r = impulseResponses (rate, lower, upper);
+            double worst = 0;
+            for (double f = 20.0; f <= 20000.0; f *= 1.12)
+                worst = juce::jmax (worst, std::abs (magnitudeDb (r.sum, f, rate)));
+            EXPECT_LT (worst, 0.01) << rate << " Hz, crossovers " << lower << " / " << upper;
+        }
+}
+
+TEST (ThreeBandSplitter, BandEdgesSitAtTheCrossoverFrequencies)
+{
+    const double rate = 48000.0;
+    const float lower = 0.4f, upper = 0.75f;
+    const double fLow = 20.0 * std::pow (1100.0, 0.4);   // 329 Hz
+    const double fHigh = 20.0 * std::pow (1100.0, 0.75); // 3826 Hz
+    const auto r = impulseResponses (rate, lower, upper);
+    const double crossoverDb = -6.0206; // each fourth-order Linkwitz-Riley output at its cutoff
+
+    struct Case
+    {
+        const std::vector<float>* band;
+        double frequency, expectedDb, tolerance;
+        const char* what;
+    };
+    const Case cases[] = {
+        { &r.low, fLow, crossoverDb, 0.02, "low band at lower edge" },
+        { &r.middle, fLow, crossoverDb, 0.02, "middle band at lower edge" },
+        { &r.middle, fHigh, crossoverDb, 0.02, "middle band at upper edge" },
+        { &r.high, fHigh, crossoverDb, 0.02, "high band at upper edge" },
+        { &r.low, fLow / 8.0, 0.0, 0.01, "low band passes below" },
+        { &r.middle, std::sqrt (fLow * fHigh), -0.128, 0.01, "middle band between the edges" },
+        { &r.high, fHigh * 4.0, 0.0, 0.01, "high band passes above" },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (magnitudeDb (*c.band, c.frequency, rate), c.expectedDb, c.tolerance) << c.what;
+
+    // Two octaves past an edge a fourth-order band is down by more than 40 dB.
+    EXPECT_LT (magnitudeDb (r.low, fLow * 4.0, rate), -40.0);
+    EXPECT_LT (magnitudeDb (r.middle, fLow / 4.0, rate), -40.0);
+    EXPECT_LT (magnitudeDb (r.middle, fHigh * 4.0, rate), -40.0);
+    EXPECT_LT (magnitudeDb (r.high, fHigh / 4.0, rate), -40.0);
+
+    // Widest setting: the middle band is nearly all of the signal. Crossed
+    // edges (lower above upper): it holds next to nothing.
+    const auto widest = impulseResponses (rate, 0.0f, 1.0f);
+    const auto crossed = impulseResponses (rate, 0.8f, 0.2f);
+    for (auto f : { 100.0, 1000.0, 10000.0 })
+    {
+        EXPECT_NEAR (magnitudeDb (widest.middle, f, rate), 0.0, 0.05) << f;
+        EXPECT_LT (magnitudeDb (crossed.middle, f, rate), -60.0) << f;
+    }
+}
+
+TEST (ThreeBandSplitter, NeutralSplitKeepsPolaritySoADryMixDoesNotCancel)
+{
+    const double rate = 44100.0;
+    const auto neutral = [] (size_t) { return std::pair{ 0.0f, 1.0f }; };
+
+    juce::Random random (7);
+    std::vector<float> noise (44100);
+    for (auto& v : noise)
+        v = random.nextFloat() * 2.0f - 1.0f;
+
+    const auto r = run (rate, noise, neutral);
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t n = 0; n < noise.size(); ++n)
+    {
+        xy += (double)noise[n] * r.sum[n];
+        xx += (double)noise[n] * noise[n];
+        yy += (double)r.sum[n] * r.sum[n];
+    }
+    EXPECT_GT (xy / std::sqrt (xx * yy), 0.5);
+
+    for (auto frequency : { 100.0, 1000.0, 5000.0 })
+    {
+        const auto x = sine (frequency, rate, 22050, 0.5f);
+        const auto wet = run (rate, x, neutral).sum;
+        std::vector<float> mix (x.size());
+        for (size_t n = 0; n < x.size(); ++n)
+            mix[n] = 0.5f * x[n] + 0.5f * wet[n];
+        EXPECT_GT (rms (mix, 11025) / rms (x, 11025), 0.9) << frequency << " Hz";
+    }
+}
+
+TEST (ThreeBandSplitter, EdgesMovedEveryBlockMakeNoClick)
+{
+    const double rate = 48000.0;
+    const auto x = sine (500.0, rate, 96000, 0.5f);
+
+    // The host moves both edges every 64-sample block, sweeping them across the
+    // tone and back; the units see each move as a per-sample ramp.
+    const auto target = [] (size_t block)
+    {
+        const auto phase = (float)(block % 80) / 40.0f;
+        const auto triangle = phase < 1.0f ? phase : 2.0f - phase;
+        return std::pair{ 0.2f + 0.4f * triangle, 0.9f - 0.3f * triangle };
+    };
+    const auto moving = [&] (size_t n)
+    {
+        const auto block = n / 64;
+        const auto [fromLo, fromHi] = target (block == 0 ? 0 : block - 1);
+        const auto [toLo, toHi] = target (block);
+        const auto t = (float)(n % 64 + 1) / 64.0f;
+        return std::pair{ fromLo + (toLo - fromLo) * t, fromHi + (toHi - fromHi) * t };
+    };
+
+    const auto swept = run (rate, x, moving);
+    const auto skip = (size_t)rate / 10;
+    for (auto* signal : { &swept.sum, &swept.low, &swept.middle, &swept.high })
+        EXPECT_LT (clickLevel (*signal, rate, skip), 1.0e-4);
+}
+
+TEST (ThreeBandSplitter, StaysFiniteAtLowRatesAndWithNonFiniteInput)
+{
+    for (auto rate : { 22050.0, 32000.0, 44100.0 })
+    {
+        auto x = sine (1000.0, rate, 8192, 0.5f);
+        x[100] = std::numeric_limits<float>::quiet_NaN();
+        x[200] = std::numeric_limits<float>::infinity();
+        const auto r = run (rate, x, [] (size_t) { return std::pair{ 0.0f, 1.0f }; });
+        for (auto v : r.sum)
+            ASSERT_TRUE (std::isfinite (v) && std::abs (v) < 2.0f) << rate;
+    }
+}
+
+TEST (ThreeBandSplitter, DecayIntoSilenceEndsWithoutSubnormals)
+{
+    for (auto crossovers : { std::pair{ 0.0f, 1.0f }, std::pair{ 0.5f, 0.6f } })
+    {
+        juce::Random random (5);
+        std::vector<float> x (size_t (44100 * 10), 0.0f);
+        for (size_t n = 0; n < 4410; ++n)
+            x[n] = random.nextFloat() * 2.0f - 1.0f;
+
+        const auto r = run (
+            44100.0, x, [=] (size_t) { return crossovers; }, 4096);
+        for (const auto* band : { &r.low, &r.middle, &r.high, &r.sum })
+        {
+            EXPECT_EQ (std::count_if (band->begin(), band->end(),
+                                      [] (float v) { return std::fpclassify (v) == FP_SUBNORMAL; }),
+                       0);
+            EXPECT_EQ (band->back(), 0.0f);
+        }
+    }
+}
+
+TEST (ThreeBandSplitter, SplitsAndRecombinesWithoutAllocating)
+{
+    Splitter splitter;
+    splitter.prepare ({ 48000.0, 512, 2 });
+    juce::AudioBuffer<float> buffer (2, 512), lower (1, 512), upper (1, 512);
+    buffer.clear();
+    lower.clear();
+    upper.clear();
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    tf::AllocationCounter counter;
+    for (int i = 0; i < 4; ++i)
+    {
+        // The units pass their own blocks as they are.
+        Split::process (splitter, block, juce::dsp::AudioBlock<float> (lower), juce::dsp::AudioBlock<float> (upper));
+        auto middle = splitter.getBand (Band::middle, 512);
+        middle.multiplyBy (0.5f);
+        splitter.fillOutput (block);
+    }
+    EXPECT_EQ (counter.getCount(), 0);
+}

@@ -1,0 +1,195 @@
+#include "engine/dsp/TransientDetector.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Detector = afw::dsp::TransientDetector<float>;
+
+// Runs a mono or stereo signal through a fresh detector in blocks; returns
+// every output channel.
+std::vector<std::vector<float>> detect (const std::vector<std::vector<float>>& input, double sampleRate,
+                                        int blockSize = 480)
+{
+    Detector detector;
+    const auto channels = input.size();
+    detector.prepare ({ sampleRate, (juce::uint32)blockSize, (juce::uint32)channels });
+
+    const auto length = input[0].size();
+    std::vector<std::vector<float>> output (channels, std::vector<float> (length));
+    std::vector<const float*> in (channels);
+    std::vector<float*> out (channels);
+    for (size_t start = 0; start < length; start += (size_t)blockSize)
+    {
+        const auto n = juce::jmin ((size_t)blockSize, length - start);
+        for (size_t k = 0; k < channels; ++k)
+        {
+            in[k] = input[k].data() + start;
+            out[k] = output[k].data() + start;
+        }
+        juce::dsp::AudioBlock<const float> inBlock (in.data(), channels, n);
+        juce::dsp::AudioBlock<float> outBlock (out.data(), channels, n);
+        detector.process (juce::dsp::ProcessContextNonReplacing<float> (inBlock, outBlock));
+    }
+    return output;
+}
+
+std::vector<float> noise (size_t length, float amplitude, int seed)
+{
+    juce::Random random (seed);
+    std::vector<float> x (length);
+    for (auto& v : x)
+        v = amplitude * (random.nextFloat() * 2.0f - 1.0f);
+    return x;
+}
+} // namespace
+
+TEST (TransientDetector, HilbertDesignHasTheStatedOrder)
+{
+    for (auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        transient_shaper::IirHilbert hilbert;
+        hilbert.init (rate, 20.0, 200.0, 100.0, 2);
+        EXPECT_EQ (hilbert.getOrder(), 11) << rate;
+        EXPECT_EQ (hilbert.getNumSectionsA(), 6) << rate;
+        EXPECT_EQ (hilbert.getNumSectionsB(), 5) << rate;
+    }
+}
+
+TEST (TransientDetector, HilbertPairGivesAFlatEnvelopeAcrossItsBand)
+{
+    for (auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (auto frequency : { 20.0, 30.0, 60.0, 100.0, 150.0, 200.0 })
+        {
+            transient_shaper::IirHilbertEnvelopeProcessor envelope;
+            envelope.init (rate, 20.0, 200.0, 100.0, 1);
+            float lowest = 10.0f, highest = 0.0f;
+            for (int n = 0; n < (int)rate * 3; ++n)
+            {
+                const auto x = (float)std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / rate);
+                const auto e = envelope.processSample (0, x);
+                if (n > (int)rate * 2)
+                {
+                    lowest = juce::jmin (lowest, e);
+                    highest = juce::jmax (highest, e);
+                }
+            }
+            EXPECT_NEAR (lowest, 1.0f, 1.0e-4f) << rate << " Hz rate, " << frequency << " Hz";
+            EXPECT_NEAR (highest, 1.0f, 1.0e-4f) << rate << " Hz rate, " << frequency << " Hz";
+        }
+}
+
+TEST (TransientDetector, EachDrumHitFiresOnceAtItsOnset)
+{
+    const double rate = 48000.0;
+    const auto ms = [rate] (double t) { return (size_t)(t * rate / 1000.0); };
+
+    // Snare-like noise hits and tom-like tone hits at different levels; one hit
+    // only on the right channel.
+    struct Hit
+    {
+        size_t onset;
+        float level;
+        bool tone, rightOnly;
+    };
+    const Hit hits[] = {
+        { 4800, 0.8f, false, false },
+        { 28800, 0.05f, true, false },
+        { 52800, 0.3f, false, true },
+        { 76800, 0.5f, true, false },
+    };
+
+    std::vector<float> left (105600, 0.0f), right (105600, 0.0f);
+    const auto hiss = noise (ms (300), 1.0f, 3);
+    for (const auto& hit : hits)
+        for (size_t i = 0; i < hiss.size(); ++i)
+        {
+            const auto body =
+                hit.tone ? (float)std::sin (2.0 * juce::MathConstants<double>::pi * 400.0 * (double)i / rate) : hiss[i];
+            right[hit.onset + i] = hit.level * body * std::exp (-(float)i / (float)ms (40));
+            left[hit.onset + i] = hit.rightOnly ? 0.0f : right[hit.onset + i];
+        }
+
+    const auto out = detect ({ left, right }, rate);
+    EXPECT_EQ (out[0], out[1]);
+    const auto& value = out[0];
+
+    std::vector<size_t> firings;
+    for (size_t n = 1; n < value.size(); ++n)
+        if (value[n] >= 0.5f && value[n - 1] < 0.5f)
+            firings.push_back (n);
+    ASSERT_EQ (firings.size(), std::size (hits));
+
+    for (size_t h = 0; h < std::size (hits); ++h)
+    {
+        const auto onset = hits[h].onset;
+        EXPECT_GE (firings[h], onset);
+        EXPECT_LE (firings[h], onset + ms (1)) << "hit " << h;
+
+        const auto peak = std::max_element (value.begin() + (long)onset, value.begin() + (long)(onset + ms (400)));
+        EXPECT_GE (*peak, 0.99f) << "hit " << h;
+        EXPECT_LE ((size_t)(peak - value.begin()), onset + ms (10)) << "hit " << h;
+        EXPECT_LT (value[onset + ms (250)], 0.05f) << "hit " << h;
+    }
+}
+
+TEST (TransientDetector, SteadySignalsDoNotFire)
+{
+    const double rate = 48000.0;
+    const auto length = (size_t)rate * 4;
+    const auto settled = (size_t)rate / 2;
+
+    std::vector<float> silence (length, 0.0f), tone (length);
+    for (size_t n = 0; n < length; ++n)
+        tone[n] = 0.5f * (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double)n / rate);
+
+    const auto silent = detect ({ silence }, rate)[0];
+    EXPECT_TRUE (std::all_of (silent.begin(), silent.end(), [] (float v) { return v == 0.0f; }));
+
+    const auto steadyTone = detect ({ tone, tone }, rate)[0];
+    EXPECT_LT (*std::max_element (steadyTone.begin() + (long)settled, steadyTone.end()), 1.0e-3f);
+
+    // Broadband noise keeps the fast follower on its peaks, so the value hovers
+    // well above 0, but it never rises to what a hit gives.
+    for (int seed : { 1, 2, 3 })
+    {
+        const auto steadyNoise = detect ({ noise (length, 0.5f, seed) }, rate)[0];
+        EXPECT_LT (*std::max_element (steadyNoise.begin() + (long)settled, steadyNoise.end()), 0.7f) << seed;
+    }
+}
+
+TEST (TransientDetector, RecoversFromNonFiniteInputAndDecaysWithoutSubnormals)
+{
+    const double rate = 44100.0;
+    std::vector<float> x (size_t (rate * 11), 0.0f);
+    const auto hit = noise (4410, 0.9f, 9);
+    std::copy (hit.begin(), hit.end(), x.begin());
+    x[100] = std::numeric_limits<float>::quiet_NaN();
+    x[200] = -std::numeric_limits<float>::infinity();
+
+    const auto out = detect ({ x }, rate)[0];
+    for (auto v : out)
+        ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f);
+    EXPECT_GT (out[300], 0.9f);
+    EXPECT_EQ (std::count_if (out.begin(), out.end(), [] (float v) { return std::fpclassify (v) == FP_SUBNORMAL; }), 0);
+    EXPECT_EQ (out.back(), 0.0f);
+}
+
+TEST (TransientDetector, ProcessesWithoutAllocating)
+{
+    Detector detector;
+    detector.prepare ({ 48000.0, 512, 2 });
+    juce::AudioBuffer<float> in (2, 512), out (2, 512);
+    in.clear();
+    in.setSample (0, 10, 0.5f);
+    juce::dsp::AudioBlock<float> inBlock (in), outBlock (out);
+
+    tf::AllocationCounter counter;
+    for (int i = 0; i < 4; ++i)
+    {
+        detector.process (juce::dsp::ProcessContextNonReplacing<float> (inBlock, outBlock));
+        detector.process (juce::dsp::ProcessContextReplacing<float> (inBlock));
+    }
+    EXPECT_EQ (counter.getCount(), 0);
+}
