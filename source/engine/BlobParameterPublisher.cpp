@@ -19,7 +19,49 @@ float frequencyAmount (float hz) noexcept
 
     return juce::jmin (1.0f, std::log2 (hz / 20.0f) / std::log2 (22000.0f / 20.0f));
 }
+template<typename Mirror>
+float firstModulated (Mirror& mirror, typename Mirror::Sliders slider, size_t numSamples) noexcept
+{
+    return mirror.getModulated (slider, juce::jmax ((size_t)1, numSamples), 0).getSample (0, 0);
+}
+
+float normalisedCutoff (afw::parameters::ProcessorParametersLite<afw::synth::LadderFilterDescriptor>& ladder,
+                        size_t numSamples) noexcept
+{
+    const auto cutoff = afw::synth::LadderFilterDescriptor::Sliders::cutoff;
+    return ladder.descriptor->sliders[(size_t)cutoff].range.convertTo0to1 (firstModulated (ladder, cutoff, numSamples));
+}
 } // namespace
+
+BlobParameterPublisher::Settings BlobParameterPublisher::readSettings (const Mirrors& m, size_t n) noexcept
+{
+    Settings s;
+
+    s.bitcrusherOn = m.bitcrusher.getParameter (bitcrusher::bitcrusherBypass);
+    s.bitDepth = firstModulated (m.bitcrusher, bitcrusher::bitDepth, n);
+    s.bitRate = firstModulated (m.bitcrusher, bitcrusher::sampleRate, n);
+    s.bitMix = firstModulated (m.bitcrusher, bitcrusher::mix, n);
+
+    s.distortionOn = m.distortion.getParameter (distortion::distortionBypass);
+    s.drive = firstModulated (m.distortion, distortion::distodrive, n);
+    s.character = firstModulated (m.distortion, distortion::character, n);
+    s.tone = firstModulated (m.distortion, distortion::tone, n);
+    s.feedback = firstModulated (m.distortion, distortion::feedback, n);
+    s.feedbackFrequency = firstModulated (m.distortion, distortion::frequency, n);
+    s.distortionMix = firstModulated (m.distortion, distortion::distoMix, n);
+
+    s.peaksOn = m.peaks.getParameter (peaks::peakOn);
+    s.peakNumber = firstModulated (m.peaks, peaks::number, n);
+    s.peakGainDb = firstModulated (m.peaks, peaks::gain, n);
+    s.peakFrequencyHz = firstModulated (m.peaks, peaks::peakFreq, n);
+
+    s.hiCutOn = m.hiCut.getParameter (afw::synth::LadderFilterDescriptor::Booleans::onSwitch);
+    s.hiCutCutoff = normalisedCutoff (m.hiCut, n);
+    s.lowCutOn = m.lowCut.getParameter (afw::synth::LadderFilterDescriptor::Booleans::onSwitch);
+    s.lowCutCutoff = normalisedCutoff (m.lowCut, n);
+
+    return s;
+}
 
 BlobParameterPublisher::BlobParameterPublisher()
     : defaults (BlobParameters::getDefaultBlob())

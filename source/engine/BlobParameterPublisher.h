@@ -1,7 +1,9 @@
 #pragma once
 
 #include "afw_dsp/TripleBuffer.h"
+#include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/BlobParameters.h"
+#include "engine/Config.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -32,6 +34,20 @@ public:
         bool hiCutOn = false, lowCutOn = false;
         float hiCutCutoff = 1.0f, lowCutCutoff = 0.0f;
     };
+
+    // The mirrors the settings come from.
+    struct Mirrors
+    {
+        afw::parameters::ProcessorParametersLite<TorvelConfiguration::Bitcrusher>& bitcrusher;
+        afw::parameters::ProcessorParametersLite<TorvelConfiguration::Distortion>& distortion;
+        afw::parameters::ProcessorParametersLite<TorvelConfiguration::Peaks>& peaks;
+        afw::parameters::ProcessorParametersLite<afw::synth::LadderFilterDescriptor>& hiCut;
+        afw::parameters::ProcessorParametersLite<afw::synth::LadderFilterDescriptor>& lowCut;
+    };
+
+    // Audio thread: the settings at the first sample of a block of numSamples, each slider
+    // modulated. Fills the sliders' ramps for the block, as any reader of the modulated value does.
+    static Settings readSettings (const Mirrors& mirrors, size_t numSamples) noexcept;
 
     // The record starts as the default description (the first call may parse it: construct
     // the publisher off the audio thread).
