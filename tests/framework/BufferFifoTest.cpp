@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 namespace
 {
@@ -69,4 +71,56 @@ TEST (BufferFifo, OverflowKeepsWhatFitsAndShortReadsLeaveTheRest)
     EXPECT_EQ (out[0], 0.0f);
     EXPECT_EQ (out[3], 0.0f);
     EXPECT_EQ (out[4], 5.0f);
+}
+
+// One thread queues numbered whole blocks (dropping those that do not fit), another drains
+// at its own pace: the reader must see every kept block complete and in order.
+TEST (BufferFifoConcurrency, ReaderGetsWholeBlocksInOrder)
+{
+    constexpr int blockSize = 64;
+    constexpr int numBlocks = 20000;
+    Fifo fifo (1, 1000);
+    std::atomic<bool> done{ false };
+
+    std::thread writer (
+        [&]
+        {
+            std::vector<float> block ((size_t)blockSize);
+            float* channel = block.data();
+            for (int b = 0; b < numBlocks; ++b)
+            {
+                for (int i = 0; i < blockSize; ++i)
+                    block[(size_t)i] = (float)(b * blockSize + i);
+                if (fifo.getFreeSpace() >= blockSize)
+                    fifo.pushSamples (juce::dsp::AudioBlock<const float> (&channel, 1, (size_t)blockSize));
+                if (b % 64 == 0)
+                    std::this_thread::yield();
+            }
+            done = true;
+        });
+
+    std::vector<float> out (100);
+    float* channel = out.data();
+    juce::dsp::AudioBlock<float> block (&channel, 1, out.size());
+    long previous = -1, received = 0, faults = 0;
+
+    while (!done.load() || fifo.getNumReady() > 0)
+    {
+        const auto count = fifo.readSamples (block);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto value = (long)out[(size_t)i];
+            // Within a block values follow on; a new block starts at a block boundary.
+            const bool followsOn = value == previous + 1;
+            const bool startsBlock = value > previous && value % blockSize == 0 && (previous + 1) % blockSize == 0;
+            faults += (followsOn || startsBlock) ? 0 : 1;
+            previous = value;
+        }
+        received += count;
+    }
+    writer.join();
+
+    EXPECT_EQ (faults, 0);
+    EXPECT_EQ (received % blockSize, 0);
+    EXPECT_GT (received, 0);
 }
