@@ -183,7 +183,7 @@ TEST (Analyser, PushAllocatesNothing)
     auto left = sine (440.0, 48000.0, 512, 0.5f);
     auto right = left;
     float* channels[] = { left.data(), right.data() };
-    const juce::dsp::AudioBlock<const float> block (channels, 2, 512);
+    juce::dsp::AudioBlock<float> block (channels, 2, 512); // as the processor holds its block
 
     tf::AllocationCounter counter;
     for (int i = 0; i < 200; ++i) // more than the queue holds, so drops are counted too

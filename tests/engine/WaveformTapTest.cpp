@@ -9,7 +9,7 @@ using Tap = GenericVisualiser<float>::DataSource;
 
 constexpr double rate = 48000.0;
 constexpr int maxBlock = 512;
-constexpr int capacity = 16384;
+const int capacity = Tap::capacityFor (maxBlock);
 
 void prepare (Tap& tap, int tapCapacity = capacity)
 {
@@ -165,6 +165,13 @@ TEST (WaveformTap, FullQueueDropsWholeBlocksOnly)
     tap.readSamples (block);
     pushConstant (tap, 0.1f, 0.1f, maxBlock * 4);
     EXPECT_EQ (tap.getNumReady(), queued - 1000 + 2 * maxBlock);
+}
+
+TEST (WaveformTap, CapacityHoldsTwoLargestBlocksAndNeverLessThan16384)
+{
+    EXPECT_EQ (Tap::capacityFor (512), 16384);
+    EXPECT_EQ (Tap::capacityFor (8192), 16384);
+    EXPECT_EQ (Tap::capacityFor (8193), 16386);
 }
 
 TEST (WaveformTap, UnpreparedTapIgnoresPushesAndPrepareEmptiesTheQueue)

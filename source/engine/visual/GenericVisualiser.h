@@ -24,6 +24,13 @@ public:
         static constexpr float displayFloorDb = -100.0f;
         static constexpr float displayMinDb = -72.0f;
         static constexpr float displayMaxDb = 6.0f;
+        static constexpr int minimumCapacity = 16384;
+
+        // Room for two of the largest blocks, and never less than about a third of a second.
+        static int capacityFor (int maximumBlockSize) noexcept
+        {
+            return 2 * maximumBlockSize > minimumCapacity ? 2 * maximumBlockSize : minimumCapacity;
+        }
 
         // Message thread, with no block being pushed. Queued values are lost.
         void prepare (const juce::dsp::ProcessSpec& newSpec, int capacity)
