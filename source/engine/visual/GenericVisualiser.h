@@ -1,7 +1,7 @@
 #pragma once
 
 #include "afw_dsp/BufferFifo.h"
-#include "engine/dsp/RMSAverager.h"
+#include "afw_dsp/RMSAverager.h"
 
 #include <juce_dsp/juce_dsp.h>
 
