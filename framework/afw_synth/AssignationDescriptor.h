@@ -21,6 +21,11 @@ public:
         numBooleans
     };
 
+    enum Choices : size_t
+    {
+        numChoices
+    };
+
     enum IntValues : size_t
     {
         assignationAssign,

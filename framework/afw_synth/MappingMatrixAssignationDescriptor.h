@@ -16,6 +16,11 @@ public:
         numSliders
     };
 
+    enum Booleans : size_t
+    {
+        numBooleans
+    };
+
     enum Choices : size_t
     {
         assignationAssign,

@@ -9,6 +9,19 @@ namespace afw::synth
 class ModMatrixDescriptor : public parameters::ProcessorDescriptor
 {
 public:
+    // Counts vary with the configuration: weight j is Sliders (j), switch j is Booleans (j).
+    enum Sliders : size_t
+    {
+    };
+
+    enum Booleans : size_t
+    {
+    };
+
+    enum Choices : size_t
+    {
+    };
+
     ModMatrixDescriptor (int numWeights, int numSwitches);
     ~ModMatrixDescriptor() override;
 };

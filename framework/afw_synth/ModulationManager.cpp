@@ -1,0 +1,356 @@
+#include "afw_synth/ModulationManager.h"
+
+#include "afw_parameters/AfwPluginProcessor.h"
+#include "afw_synth/AssignationManager.h"
+#include "afw_synth/MappingMatrixAssignationManager.h"
+#include "afw_synth/ModulationMatrixWithParameters.h"
+
+namespace afw::synth
+{
+namespace
+{
+// NaN goes to 0, so no modulator fault can reach the parameter conversions.
+float clampTo0to1 (float value) noexcept
+{
+    return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
+}
+
+const ModulationsConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
+{
+    return *dynamic_cast<AfwPluginProcessor&> (state.processor).configuration->modulationsConfiguration;
+}
+} // namespace
+
+ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state,
+                                      const ModulationsConfiguration& configuration)
+    : modulationsConfiguration (configuration)
+{
+    if (configuration.assignationMode >= 2)
+    {
+        assignationManager = std::make_unique<AssignationManager> (state, configuration);
+        matrix = std::make_unique<ModulationMatrix> (configuration);
+    }
+    else if (configuration.assignationMode == 1)
+    {
+        assignationManager = std::make_unique<MappingMatrixAssignationManager> (state, configuration);
+        matrix = std::make_unique<ModulationMatrix> (configuration);
+    }
+    else
+    {
+        matrix = std::make_unique<ModulationMatrixWithParameters> (configuration, state);
+    }
+
+    for (int d = 0; d < configuration.numDestinations; ++d)
+        dataSources.add (new MeterManager::DataSource());
+
+    fedThisBlock.assign (static_cast<size_t> (dataSources.size()), false);
+}
+
+ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state)
+    : ModulationManager (state, configurationOf (state))
+{
+}
+
+ModulationManager::~ModulationManager() = default;
+
+bool ModulationManager::isModulated (int destination)
+{
+    if (!juce::isPositiveAndBelow (destination, modulationsConfiguration.numDestinations))
+        return false;
+
+    if (modulationReplace.load())
+        return assignationManager != nullptr && assignationManager->getAssignation (destination) >= 0;
+
+    return matrix->isModulated (destination);
+}
+
+bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                                 const juce::NormalisableRange<float>& range)
+{
+    const auto replace = modulationReplace.load();
+
+    if (!juce::isPositiveAndBelow (destination, modulationsConfiguration.numDestinations) ||
+        block.getNumChannels() == 0)
+        return false;
+
+    const auto* first = block.getChannelPointer (0);
+    const auto smoothing = block.getNumSamples() >= 2 && !(first[0] == first[1]);
+
+    // The matrix as the last block's update left it gates both modes.
+    if (!matrix->isModulated (destination))
+        return false;
+
+    const auto multiChannel = modulationsConfiguration.multiChannel;
+    auto modulated = multiChannel ? block : block.getSingleChannelBlock (0);
+
+    if (replace)
+    {
+        // The assignment is read once: one cleared while the block runs leaves the parameter its own values rather
+        // than replacing them with an empty modulation (the bottom of the range).
+        const auto source = assignationManager != nullptr ? assignationManager->getAssignation (destination) : -1;
+        if (source < 0)
+            return false;
+
+        replaceByModulation (modulated, generateFromSource (destination, source, block.getNumSamples(), startSample),
+                             range);
+    }
+    else
+    {
+        modulateParameter (modulated, generateModulationRegular (destination, block.getNumSamples(), startSample),
+                           range, smoothing);
+    }
+
+    if (!multiChannel)
+        for (size_t channel = 1; channel < block.getNumChannels(); ++channel)
+            block.getSingleChannelBlock (channel).copyFrom (modulated);
+
+    return true;
+}
+
+void ModulationManager::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    auto modulationSpec = spec;
+    if (!modulationsConfiguration.multiChannel)
+        modulationSpec.numChannels = 1;
+
+    if (modulator != nullptr)
+        modulator->prepare (modulationSpec);
+
+    matrix->prepare (modulationSpec);
+
+    const auto numChannels = static_cast<int> (modulationSpec.numChannels);
+    const auto numSamples = static_cast<int> (modulationSpec.maximumBlockSize);
+    modulationBuffer.setSize (numChannels, numSamples);
+    unipolarBuffer.setSize (numChannels, numSamples);
+
+    for (auto* source : dataSources)
+    {
+        source->filter.prepare (modulationSpec);
+        source->filter.setAttackTime (0.0f);
+        source->filter.setReleaseTime (10.0f);
+    }
+}
+
+const MeterManager::DataSource* ModulationManager::getDataSource (int destination) const
+{
+    return dataSources[destination];
+}
+
+void ModulationManager::replaceModulationProcessor (std::unique_ptr<ModulatorInterface> newModulator)
+{
+    if (newModulator != nullptr)
+        modulator = std::move (newModulator);
+}
+
+void ModulationManager::setModulationReplaceParameter (bool shouldReplace)
+{
+    modulationReplace.store (shouldReplace);
+}
+
+void ModulationManager::generateModulations (int numSamples)
+{
+    jassert (numSamples <= modulationBuffer.getNumSamples());
+
+    if (assignationManager != nullptr)
+        assignationManager->updateMatrix (matrix.get());
+    else
+        matrix->update();
+
+    if (modulator != nullptr)
+        modulator->generate (numSamples);
+
+    if (assignationManager == nullptr)
+        return;
+
+    const auto length = static_cast<unsigned long> (juce::jmax (0, numSamples));
+
+    if (modulationReplace.load())
+    {
+        for (int d = 0; d < dataSources.size(); ++d)
+            feedMeter (d, generateModulationReplace (d, length, 0));
+
+        return;
+    }
+
+    // Each destination once, however many sources list it; the others keep their level.
+    std::fill (fedThisBlock.begin(), fedThisBlock.end(), false);
+
+    for (int source = 0; source < modulationsConfiguration.numModulators; ++source)
+        if (const auto* destinations = assignationManager->getModulatorAssignations (source))
+            for (const auto d : *destinations)
+            {
+                if (!juce::isPositiveAndBelow (d, static_cast<int> (fedThisBlock.size())) ||
+                    fedThisBlock[static_cast<size_t> (d)])
+                    continue;
+
+                fedThisBlock[static_cast<size_t> (d)] = true;
+                feedMeter (d, generateModulationRegular (d, length, 0));
+            }
+}
+
+juce::dsp::AudioBlock<float> ModulationManager::generateModulation (int destination, unsigned long numSamples,
+                                                                    int startSample)
+{
+    return modulationReplace.load() ? generateModulationReplace (destination, numSamples, startSample)
+                                    : generateModulationRegular (destination, numSamples, startSample);
+}
+
+juce::dsp::AudioBlock<float> ModulationManager::generateModulationReplace (int destination, unsigned long numSamples,
+                                                                           int startSample)
+{
+    const auto source = assignationManager != nullptr ? assignationManager->getAssignation (destination) : -1;
+    return generateFromSource (destination, source, numSamples, startSample);
+}
+
+juce::dsp::AudioBlock<float> ModulationManager::generateFromSource (int destination, int source,
+                                                                    unsigned long numSamples, int startSample)
+{
+    auto result = clearedModulationBlock (numSamples, startSample);
+
+    if (source < 0)
+        return result;
+
+    const auto min = assignationManager->getMin (destination);
+    const auto max = assignationManager->getMax (destination);
+
+    if (modulator != nullptr && source < modulationsConfiguration.numModulators && result.getNumSamples() > 0)
+        result.copyFrom (
+            modulator->getModulationBlock (source, static_cast<int> (result.getNumSamples()), startSample));
+
+    // Channels the source did not fill hold min.
+    result.multiplyBy (max - min).add (min);
+    return result;
+}
+
+juce::dsp::AudioBlock<float> ModulationManager::generateModulationRegular (int destination, unsigned long numSamples,
+                                                                           int startSample)
+{
+    auto result = clearedModulationBlock (numSamples, startSample);
+    const auto length = result.getNumSamples();
+
+    if (modulator == nullptr || length == 0 ||
+        !juce::isPositiveAndBelow (destination, static_cast<int> (matrix->weights.size())))
+        return result;
+
+    const auto& weights = matrix->weights[static_cast<size_t> (destination)];
+    const auto& bipolar = matrix->bipolar[static_cast<size_t> (destination)];
+    const auto numSources = juce::jmin (modulationsConfiguration.numModulators, static_cast<int> (weights.size()));
+
+    for (int m = 0; m < numSources; ++m)
+    {
+        const auto source = modulator->getModulationBlock (m, static_cast<int> (length), startSample);
+        const auto weight = weights[static_cast<size_t> (m)];
+        const auto channels = juce::jmin (result.getNumChannels(), source.getNumChannels());
+        const auto count = static_cast<int> (juce::jmin (length, source.getNumSamples()));
+
+        for (size_t channel = 0; channel < channels; ++channel)
+        {
+            const auto* input = source.getChannelPointer (channel);
+
+            if (!bipolar[static_cast<size_t> (m)])
+            {
+                auto* unipolar = unipolarBuffer.getWritePointer (static_cast<int> (channel), startSample);
+                juce::FloatVectorOperations::copyWithMultiply (unipolar, input, 0.5f, count);
+                juce::FloatVectorOperations::add (unipolar, 0.5f, count);
+                input = unipolar;
+            }
+
+            juce::FloatVectorOperations::addWithMultiply (result.getChannelPointer (channel), input, weight, count);
+        }
+    }
+
+    return result;
+}
+
+void ModulationManager::modulateParameter (juce::dsp::AudioBlock<float> parameter,
+                                           juce::dsp::AudioBlock<float> modulation,
+                                           const juce::NormalisableRange<float>& range, bool smoothing)
+{
+    const auto channels = juce::jmin (parameter.getNumChannels(), modulation.getNumChannels());
+    const auto length = juce::jmin (parameter.getNumSamples(), modulation.getNumSamples());
+
+    if (smoothing)
+    {
+        for (size_t channel = 0; channel < channels; ++channel)
+        {
+            auto* values = parameter.getChannelPointer (channel);
+            const auto* amounts = modulation.getChannelPointer (channel);
+
+            for (size_t i = 0; i < length; ++i)
+            {
+                const auto base = clampTo0to1 (range.convertTo0to1 (values[i]));
+                values[i] = range.convertFrom0to1 (clampTo0to1 (base + amounts[i]));
+            }
+        }
+
+        return;
+    }
+
+    // A steady parameter: every sample starts from the first one.
+    if (parameter.getNumChannels() == 0 || parameter.getNumSamples() == 0)
+        return;
+
+    const auto base = clampTo0to1 (range.convertTo0to1 (parameter.getSample (0, 0)));
+    parameter.fill (base);
+
+    for (size_t channel = 0; channel < channels; ++channel)
+        juce::FloatVectorOperations::add (parameter.getChannelPointer (channel), modulation.getChannelPointer (channel),
+                                          static_cast<int> (length));
+
+    for (size_t channel = 0; channel < parameter.getNumChannels(); ++channel)
+    {
+        auto* values = parameter.getChannelPointer (channel);
+        for (size_t i = 0; i < parameter.getNumSamples(); ++i)
+            values[i] = range.convertFrom0to1 (clampTo0to1 (values[i]));
+    }
+}
+
+void ModulationManager::replaceByModulation (juce::dsp::AudioBlock<float> parameter,
+                                             juce::dsp::AudioBlock<float> modulation,
+                                             const juce::NormalisableRange<float>& range)
+{
+    const auto channels = juce::jmin (parameter.getNumChannels(), modulation.getNumChannels());
+    const auto length = juce::jmin (parameter.getNumSamples(), modulation.getNumSamples());
+
+    for (size_t channel = 0; channel < channels; ++channel)
+    {
+        auto* values = parameter.getChannelPointer (channel);
+        const auto* amounts = modulation.getChannelPointer (channel);
+
+        for (size_t i = 0; i < length; ++i)
+            values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i]));
+    }
+}
+
+juce::dsp::AudioBlock<float> ModulationManager::clearedModulationBlock (unsigned long numSamples, int startSample)
+{
+    const auto bufferLength = modulationBuffer.getNumSamples();
+    const auto start = juce::jlimit (0, bufferLength, startSample);
+    jassert (start == startSample && numSamples <= static_cast<unsigned long> (bufferLength - start));
+
+    const auto length = juce::jmin (numSamples, static_cast<unsigned long> (bufferLength - start));
+    juce::dsp::AudioBlock<float> block (modulationBuffer.getArrayOfWritePointers(),
+                                        static_cast<size_t> (modulationBuffer.getNumChannels()),
+                                        static_cast<size_t> (start), static_cast<size_t> (length));
+    block.clear();
+    return block;
+}
+
+void ModulationManager::feedMeter (int destination, juce::dsp::AudioBlock<float> modulation)
+{
+    auto* source = dataSources[destination];
+    if (source == nullptr)
+        return;
+
+    // The meters draw a bipolar modulation on a 0 .. 1 scale.
+    modulation.add (1.0f).multiplyBy (0.5f);
+
+    auto level = 0.0f;
+    for (size_t channel = 0; channel < modulation.getNumChannels(); ++channel)
+        for (size_t i = 0; i < modulation.getNumSamples(); ++i)
+            level =
+                source->filter.processSample (static_cast<int> (channel), modulation.getSample ((int)channel, (int)i));
+
+    source->level.store (level);
+}
+} // namespace afw::synth

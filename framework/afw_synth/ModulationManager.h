@@ -1,0 +1,87 @@
+#pragma once
+
+#include "afw_gui/MeterManager.h"
+#include "afw_parameters/ModulationManagerInterface.h"
+#include "afw_synth/AssignationManagerInterface.h"
+#include "afw_synth/DataSourceInterface.h"
+#include "afw_synth/ModulationMatrix.h"
+#include "afw_synth/ModulationsConfiguration.h"
+#include "afw_synth/ModulatorInterface.h"
+
+#include <atomic>
+#include <memory>
+
+namespace afw::synth
+{
+// Runs the installed modulator once per block, turns its sources into each destination's modulation and writes
+// that into the destinations' smoothed parameter buffers, feeding one meter level per destination.
+//
+// Regular mode: a destination's modulation is the weighted sum of all sources, added to the parameter's own value
+// on its normalised scale. Replace mode: a destination follows its one assigned source, swept between the
+// assignment's minimum and maximum, and the parameter's own value is ignored.
+class ModulationManager : public parameters::ModulationManagerInterface, public DataSourceInterface
+{
+public:
+    // Build once the parameter layout has registered every destination: each gets one meter.
+    ModulationManager (juce::AudioProcessorValueTreeState& state, const ModulationsConfiguration& configuration);
+    // Takes the configuration of the state's processor, which must be an afw::AfwPluginProcessor.
+    explicit ModulationManager (juce::AudioProcessorValueTreeState& state);
+    ~ModulationManager() override;
+
+    // Audio thread.
+    bool isModulated (int destination) override;
+    bool modulateSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                  const juce::NormalisableRange<float>& range) override;
+
+    // Never while a block is processed: prepares the modulator, the matrix, the work buffers and the meters.
+    virtual void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Message thread; the record stays the same for the manager's life. Null outside the destinations.
+    const MeterManager::DataSource* getDataSource (int destination) const override;
+
+    // Takes over a modulator and destroys the previous one; an empty pointer changes nothing. Install one before
+    // the first prepare: this call does not prepare it.
+    void replaceModulationProcessor (std::unique_ptr<ModulatorInterface> newModulator);
+    // Never while a block is processed.
+    void setModulationReplaceParameter (bool shouldReplace);
+
+    // Audio thread, once per block before any destination is read; numSamples at most the prepared block size.
+    void generateModulations (int numSamples);
+
+    // Audio thread: a destination's modulation for numSamples samples from startSample, by the current mode. The
+    // block views a work buffer and is valid until the next generation.
+    juce::dsp::AudioBlock<float> generateModulation (int destination, unsigned long numSamples, int startSample);
+    juce::dsp::AudioBlock<float> generateModulationReplace (int destination, unsigned long numSamples, int startSample);
+    juce::dsp::AudioBlock<float> generateModulationRegular (int destination, unsigned long numSamples, int startSample);
+
+    // The parameter's normalised value plus the modulation, per sample while smoothing, else from its first value.
+    static void modulateParameter (juce::dsp::AudioBlock<float> parameter, juce::dsp::AudioBlock<float> modulation,
+                                   const juce::NormalisableRange<float>& range, bool smoothing);
+    // The modulation alone, clamped to 0 .. 1 and converted to the parameter's units.
+    static void replaceByModulation (juce::dsp::AudioBlock<float> parameter, juce::dsp::AudioBlock<float> modulation,
+                                     const juce::NormalisableRange<float>& range);
+
+    const ModulationsConfiguration& modulationsConfiguration;
+    // Empty when the matrix weights are host parameters. Owners may refresh a mapping manager's mirrors through it.
+    std::unique_ptr<AssignationManagerInterface> assignationManager;
+
+private:
+    // The replace-mode modulation of a destination from the given source (none when negative).
+    juce::dsp::AudioBlock<float> generateFromSource (int destination, int source, unsigned long numSamples,
+                                                     int startSample);
+    // Clears the samples and returns the block over every channel of the modulation buffer.
+    juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
+    void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);
+
+    std::atomic<bool> modulationReplace{ false };
+    juce::OwnedArray<MeterManager::DataSource> dataSources;
+    std::unique_ptr<ModulatorInterface> modulator;
+    std::unique_ptr<ModulationMatrix> matrix;
+    juce::AudioBuffer<float> modulationBuffer;
+    juce::AudioBuffer<float> unipolarBuffer;
+    // Destinations already fed in the current regular-mode block.
+    std::vector<bool> fedThisBlock;
+
+    JUCE_DECLARE_NON_COPYABLE (ModulationManager)
+};
+} // namespace afw::synth
