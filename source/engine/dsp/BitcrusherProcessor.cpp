@@ -97,6 +97,9 @@ void BitcrusherProcessor::process (const juce::dsp::ProcessContextReplacing<floa
     if (!onSwitch.isSmoothing() && onSwitch.smoothedValue.getTargetValue() == 0.0f)
         return;
 
+    // Mixes of tiny inputs would otherwise leave subnormal results.
+    juce::ScopedNoDenormals noDenormals;
+
     const auto onRamp = onSwitch.fillBlock (n);
     const auto depth = mirror.getModulated (S::bitDepth, n, 0);
     const auto rate = mirror.getModulated (S::sampleRate, n, 0);
