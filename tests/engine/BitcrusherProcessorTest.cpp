@@ -226,3 +226,23 @@ TEST (BitcrusherProcessor, EveryDestinationIsModulated)
         EXPECT_GT (rmsDifference (rig.renderMono (input), reference), 0.01);
     }
 }
+
+// A non-finite input sample is crushed as silence and leaves no trace in the next block.
+TEST (BitcrusherProcessor, RecoversFromANonFiniteInput)
+{
+    for (const auto split : { false, true })
+    {
+        SCOPED_TRACE (split);
+        Rig rig;
+        rig.host.setAll ({ { "bitcrushBit Depth", 0.6f },
+                           { "bitcrushSample Rate", 0.4f },
+                           { "bitcrushbitLoFreq", split ? 0.2f : 0.0f } });
+        auto input = noise (blockSize);
+        input[10] = std::numeric_limits<float>::infinity();
+        input[11] = std::numeric_limits<float>::quiet_NaN();
+        rig.renderMono (input);
+
+        for (const auto x : rig.renderMono (noise (blockSize, 2)))
+            ASSERT_TRUE (std::isfinite (x));
+    }
+}

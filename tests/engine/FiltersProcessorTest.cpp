@@ -2,6 +2,7 @@
 #include "support/UnitTestProcessor.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -26,7 +27,7 @@ struct Rig
             host.startBlock (n);
             host.unit->process (juce::dsp::ProcessContextReplacing<float> (block));
         }
-        EXPECT_EQ (left, right);
+        EXPECT_EQ (std::memcmp (left.data(), right.data(), left.size() * sizeof (float)), 0);
         return left;
     }
 
@@ -196,4 +197,56 @@ TEST (FiltersProcessor, FilterInfosShowTheCurrentTuning)
         EXPECT_EQ (infos[k].A, 1.0f) << k;
     EXPECT_LT (infos[1].cutoffFrequency, 1000.0f);
     EXPECT_GT (infos[2].cutoffFrequency, 1000.0f);
+}
+
+// The contrast weakens the outer pair fully and the centre not at all, or the other way round
+// when inverted; adaptive Q leaves 6 dB alone and raises the resonance at other gains.
+TEST (FiltersProcessor, ContrastAndAdaptiveQFollowTheirSwitches)
+{
+    struct Case
+    {
+        bool invert, adaptive;
+        float gain, centreDb, outerDb, centreResonance;
+    };
+    // number 1 (contrast span 3), contrast 1 (amount 0.8), Q 0.5 (resonance 10).
+    const Case cases[] = {
+        { false, false, 12.0f, 12.0f, 2.4f, 10.0f },
+        { true, false, 12.0f, 2.4f, 12.0f, 10.0f },
+        { false, true, 6.0f, 6.0f, 1.2f, 10.0f },
+        { false, true, -12.0f, -12.0f, -2.4f, 10.0f + 0.021f * 324.0f - 0.24f * 18.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ((int)c.invert) + " " + juce::String ((int)c.adaptive) + " " +
+                      juce::String (c.gain));
+        Rig rig;
+        rig.host.setAll ({ { "peaksnumber", 1.0f },
+                           { "peaksContrast", 1.0f },
+                           { "peaksQ", 0.5f },
+                           { "peaksGain", c.gain },
+                           { "peaksinvertContrast", c.invert ? 1.0f : 0.0f },
+                           { "peaksadaptiveQ", c.adaptive ? 1.0f : 0.0f } });
+        rig.render (noise (1024));
+
+        const auto infos = rig.host.unit->getFilterInfos();
+        const auto toDb = [] (float a) { return 40.0f * std::log10 (a); };
+        EXPECT_NEAR (toDb (infos[0].A), c.centreDb, 0.01f);
+        EXPECT_NEAR (toDb (infos[5].A), c.outerDb, 0.01f);
+        EXPECT_NEAR (toDb (infos[6].A), c.outerDb, 0.01f);
+        EXPECT_NEAR (infos[0].resonance, c.centreResonance, 1.0e-3f);
+    }
+}
+
+// A non-finite input sample costs at most its own block: the filters start again from rest.
+TEST (FiltersProcessor, RecoversFromANonFiniteInput)
+{
+    Rig rig;
+    rig.host.setAll ({ { "peaksnumber", 1.0f }, { "peaksGain", 12.0f } });
+    auto input = noise (blockSize);
+    input[10] = std::numeric_limits<float>::quiet_NaN();
+    rig.render (input);
+
+    for (const auto x : rig.render (noise (blockSize, 2)))
+        ASSERT_TRUE (std::isfinite (x));
 }

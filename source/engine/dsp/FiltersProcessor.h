@@ -44,6 +44,7 @@ public:
     {
         mirror.prepare (spec);
         sampleRate = spec.sampleRate;
+        preparedChannels = spec.numChannels;
 
         while (filters.size() < numFilters)
             filters.add (new Filter());
@@ -67,7 +68,7 @@ public:
         using S = peaks::Sliders;
         const auto& block = context.getOutputBlock();
         const auto n = block.getNumSamples();
-        const auto numChannels = filters.isEmpty() ? size_t (0) : block.getNumChannels();
+        const auto numChannels = juce::jmin (block.getNumChannels(), preparedChannels);
 
         if (n == 0 || numChannels == 0)
             return;
@@ -141,8 +142,14 @@ public:
             }
         }
 
+        // A non-finite input would otherwise silence the bank for good.
         for (auto* filter : filters)
+        {
             filter->snapToZero();
+            for (size_t channel = 0; channel < numChannels; ++channel)
+                if (const auto state = filter->getState ((int)channel); !std::isfinite (state[0] + state[1]))
+                    filter->reset();
+        }
 
         if (fading)
             mixer.mixWetSamples (block, onRamp);
@@ -232,6 +239,7 @@ private:
     Mirror mirror;
     afw::dsp::SimpleDryWet<SampleType> mixer;
     double sampleRate = 44100.0;
+    size_t preparedChannels = 0;
     // Filters whose state is at rest while they stand at 0 dB and are skipped.
     std::array<bool, numFilters> cleared{};
     afw::dsp::SeqLock<std::array<FilterInfo, numFilters>> published;
