@@ -26,16 +26,9 @@ public:
     // Crushes sample a of one channel (0 or 1); non-finite input counts as silence.
     double processChannel (double a, int channel) noexcept;
 
-    void processSample (float& left, float& right) noexcept
-    {
-        left = static_cast<float> (processChannel (left, 0));
-        right = static_cast<float> (processChannel (right, 1));
-    }
-
+private:
     // The quantised magnitude before level smoothing (0 for silence).
     double quantise (double a) const noexcept;
-
-private:
     void updateLevelCoefficient() noexcept;
 
     juce::dsp::LookupTableTransform<double> compressTable;

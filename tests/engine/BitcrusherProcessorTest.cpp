@@ -246,3 +246,55 @@ TEST (BitcrusherProcessor, RecoversFromANonFiniteInput)
             ASSERT_TRUE (std::isfinite (x));
     }
 }
+
+// Switching off fades the crushed share out over the switch's 20 ms ramp, blocks that end the
+// ramp included, and then passes the input untouched.
+TEST (BitcrusherProcessor, SwitchingOffFadesOutThenPasses)
+{
+    Rig rig (48000.0);
+    rig.host.setAll ({ { "bitcrushBit Depth", 0.8f } });
+    const auto input = noise (4800);
+    rig.renderMono (input);
+
+    rig.host.set ("bitcrushbitcrusherBypass", 0.0f);
+    const auto output = rig.renderMono (input);
+    const auto rampLength = 960;
+
+    auto errorOver = [&] (int from, int to)
+    {
+        double sum = 0.0;
+        for (int i = from; i < to; ++i)
+            sum += std::abs (output[(size_t)i] - input[(size_t)i]);
+        return sum / (to - from);
+    };
+    EXPECT_GT (errorOver (0, 240), 2.0 * errorOver (480, 720));
+    EXPECT_GT (errorOver (720, 960), 0.0);
+    for (int i = rampLength; i < 4800; ++i)
+        ASSERT_EQ (output[(size_t)i], input[(size_t)i]) << i;
+}
+
+// A mono unit crushes its one channel as a stereo unit crushes each of two equal ones.
+TEST (BitcrusherProcessor, MonoMatchesEachChannelOfStereo)
+{
+    const std::vector<std::pair<juce::String, float>> settings{ { "bitcrushBit Depth", 0.7f },
+                                                                { "bitcrushSample Rate", 0.3f } };
+    const auto input = noise (8192);
+    Rig stereo;
+    stereo.host.setAll (settings);
+    const auto expected = stereo.render ({ input, input });
+    ASSERT_EQ (expected[0], expected[1]);
+
+    Rig mono;
+    mono.host.unit->prepare ({ 44100.0, (juce::uint32)blockSize, 1 });
+    mono.host.setAll (settings);
+    auto output = input;
+    for (int start = 0; start < (int)input.size(); start += blockSize)
+    {
+        float* channels[] = { output.data() + start };
+        juce::dsp::AudioBlock<float> block (channels, 1, (size_t)blockSize);
+        mono.host.startBlock (blockSize);
+        mono.host.unit->process (juce::dsp::ProcessContextReplacing<float> (block),
+                                 juce::dsp::AudioBlock<float> (mono.detector));
+    }
+    EXPECT_EQ (output, expected[0]);
+}

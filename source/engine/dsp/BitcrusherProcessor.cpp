@@ -189,16 +189,9 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
             crusherGain = makeUpGain (p);
         }
 
-        if (right == nullptr)
-        {
-            left[i] = (float)(crusher.processChannel (left[i], 0) * crusherGain);
-        }
-        else
-        {
-            crusher.processSample (left[i], right[i]);
-            left[i] = (float)(left[i] * crusherGain);
-            right[i] = (float)(right[i] * crusherGain);
-        }
+        left[i] = (float)(crusher.processChannel (left[i], 0) * crusherGain);
+        if (right != nullptr)
+            right[i] = (float)(crusher.processChannel (right[i], 1) * crusherGain);
     }
 
     depthMixer.mixWetSamples (work, juce::dsp::AudioBlock<float> (depthAmount).getSubBlock (0, (size_t)n));
