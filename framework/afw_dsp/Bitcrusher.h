@@ -21,8 +21,6 @@ public:
     // level smoothing time.
     void setDepth (double p);
 
-    double getSteps() const noexcept { return steps; }
-
     // Crushes sample a of one channel (0 or 1); non-finite input counts as silence.
     double processChannel (double a, int channel) noexcept;
 
