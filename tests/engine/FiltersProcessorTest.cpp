@@ -250,3 +250,35 @@ TEST (FiltersProcessor, RecoversFromANonFiniteInput)
     for (const auto x : rig.render (noise (blockSize, 2)))
         ASSERT_TRUE (std::isfinite (x));
 }
+
+// Peaks pushed past the ends stop at 20 Hz and 22 kHz, and below Nyquist at low host rates,
+// where the bank stays stable.
+TEST (FiltersProcessor, CutoffsStopAtTheEndsAndBelowNyquist)
+{
+    struct Case
+    {
+        double sampleRate;
+        float centre, lowest, highest;
+    };
+    const Case cases[] = { { 48000.0, 20000.0f, 20000.0f / 10.68f, 22000.0f },
+                           { 48000.0, 25.0f, 20.0f, 25.0f * 10.68f },
+                           { 32000.0, 20000.0f, 20000.0f / 10.68f, 0.49f * 32000.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sampleRate) + " " + juce::String (c.centre));
+        Rig rig (c.sampleRate);
+        rig.host.setAll ({ { "peaksnumber", 1.0f },
+                           { "peaksGain", 6.0f },
+                           { "peaksSpread", 1.0f },
+                           { "peaksQ", 1.0f },
+                           { "peakspeakFreq", c.centre } });
+        const auto output = rig.render (noise (16384));
+        for (const auto x : output)
+            ASSERT_TRUE (std::isfinite (x) && std::abs (x) < 100.0f);
+
+        const auto infos = rig.host.unit->getFilterInfos();
+        EXPECT_NEAR (infos[5].cutoffFrequency, c.lowest, 0.01f * c.lowest);
+        EXPECT_NEAR (infos[6].cutoffFrequency, c.highest, 0.01f * c.highest);
+    }
+}
