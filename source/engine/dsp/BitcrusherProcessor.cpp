@@ -22,6 +22,15 @@ bool allZero (const juce::dsp::AudioBlock<float>& block)
         juce::FloatVectorOperations::findMinAndMax (block.getChannelPointer (0), (int)block.getNumSamples());
     return range.getEnd() <= 0.0f && range.getStart() >= 0.0f;
 }
+
+// Make-up gain for a depth p = b^0.4: up to +10 dB between 0.6 and 0.9.
+double makeUpGain (double p) noexcept
+{
+    if (p < 0.6)
+        return 1.0;
+
+    return std::pow (10.0, 10.0 * juce::jmin ((p - 0.6) / 0.3, 1.0) / 20.0);
+}
 } // namespace
 
 BitcrusherProcessor::BitcrusherProcessor (juce::AudioProcessorValueTreeState& state)
@@ -49,15 +58,6 @@ void BitcrusherProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     }
 
     depthAmount.setSize (1, (int)spec.maximumBlockSize);
-}
-
-double BitcrusherProcessor::makeUpGain (double p) noexcept
-{
-    if (p < 0.6)
-        return 1.0;
-
-    const auto db = 10.0 * juce::jmin ((p - 0.6) / 0.3, 1.0);
-    return std::pow (10.0, db / 20.0);
 }
 
 bool BitcrusherProcessor::shouldSplit()

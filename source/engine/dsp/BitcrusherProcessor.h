@@ -30,9 +30,6 @@ public:
     // Any thread: the mirror re-reads every parameter (after a state or preset load).
     void forceUpdate() { mirror.forceUpdate(); }
 
-    // Make-up gain for a depth p = b^0.4: up to +10 dB between 0.6 and 0.9.
-    static double makeUpGain (double p) noexcept;
-
 private:
     bool shouldSplit();
     void crush (const juce::dsp::AudioBlock<float>& work, const juce::dsp::AudioBlock<float>& depth);

@@ -24,14 +24,6 @@ public:
 
     static constexpr int numFilters = 7;
 
-    // One filter's settings as the bank derives them.
-    struct Tuning
-    {
-        SampleType cutoff;
-        SampleType resonance;
-        SampleType gainDb;
-    };
-
     // The state must belong to an afw::AfwPluginProcessor whose configuration is a
     // TorvelConfiguration.
     explicit FiltersProcessor (juce::AudioProcessorValueTreeState& state)
@@ -167,6 +159,17 @@ public:
     // Any thread: the mirror re-reads every parameter (after a state or preset load).
     void forceUpdate() { mirror.forceUpdate(); }
 
+private:
+    static constexpr size_t controlInterval = 16;
+
+    // One filter's settings as the bank derives them.
+    struct Tuning
+    {
+        SampleType cutoff;
+        SampleType resonance;
+        SampleType gainDb;
+    };
+
     // The seven filters' settings for one set of parameter values: f in Hz, g in dB, the
     // others 0 to 1. Filter k sits on pair ceil (k / 2), below the centre for odd k.
     static std::array<Tuning, numFilters> tune (SampleType f, SampleType g, SampleType s, SampleType q, SampleType n,
@@ -218,9 +221,6 @@ public:
 
         return tunings;
     }
-
-private:
-    static constexpr size_t controlInterval = 16;
 
     static afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
     {
