@@ -1,7 +1,6 @@
 #include "engine/dsp/DriveProcessor.h"
-#include "afw_parameters/AfwPluginProcessor.h"
-#include "engine/Config.h"
 #include "support/AllocationCounter.h"
+#include "support/ProductTestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,53 +10,14 @@
 
 namespace
 {
-// Seven sources, each a settable constant.
-class ConstantSources : public afw::synth::ModulatorInterface
-{
-public:
-    juce::dsp::AudioBlock<float> getModulationBlock (int source, int numSamples, int startSample) override
-    {
-        return juce::dsp::AudioBlock<float> (buffer)
-            .getSubsetChannelBlock ((size_t)source, 1)
-            .getSubBlock ((size_t)startSample, (size_t)numSamples);
-    }
-
-    void generate (int numSamples) override
-    {
-        for (int k = 0; k < buffer.getNumChannels(); ++k)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (k), values[(size_t)k], numSamples);
-    }
-
-    void prepare (const juce::dsp::ProcessSpec& spec) override
-    {
-        buffer.setSize (TorvelConfiguration::numModulationSources, (int)spec.maximumBlockSize);
-    }
-
-    void trigger() override {}
-    void stop() override {}
-    void reset() override {}
-
-    std::vector<float> values = std::vector<float> ((size_t)TorvelConfiguration::numModulationSources, 0.0f);
-
-private:
-    juce::AudioBuffer<float> buffer;
-};
-
 // The product's configuration and modulation layer around one drive unit, fed a settable detector value.
-class DriveHost : public afw::AfwPluginProcessor
+class DriveHost : public tf::ProductTestProcessor
 {
 public:
     explicit DriveHost (int channels = 2)
-        : afw::AfwPluginProcessor (
-              TorvelConfiguration::stateType,
-              std::make_unique<TorvelConfiguration> (TorvelConfiguration::stateType,
-                                                     TorvelConfiguration::createModulationsConfiguration()))
-        , drive (valueTreeState)
+        : drive (valueTreeState)
         , numChannels (channels)
     {
-        auto owned = std::make_unique<ConstantSources>();
-        sources = owned.get();
-        modulationManager.replaceModulationProcessor (std::move (owned));
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override
@@ -87,8 +47,6 @@ public:
         drive.process (juce::dsp::ProcessContextReplacing<float> (block),
                        juce::dsp::AudioBlock<float> (detector).getSubBlock (0, (size_t)n));
     }
-
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
 
     // Sets a Distortion parameter (by its ID without the group prefix) or any other by its full ID.
     void set (const juce::String& id, float plainValue)
@@ -121,7 +79,6 @@ public:
     }
 
     DriveProcessor drive;
-    ConstantSources* sources = nullptr;
     juce::AudioBuffer<float> detector;
     float detectorValue = 0.0f;
     int numChannels;

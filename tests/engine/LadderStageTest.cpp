@@ -1,8 +1,7 @@
-#include "afw_parameters/AfwPluginProcessor.h"
 #include "afw_parameters/ValueTexts.h"
 #include "afw_synth/LadderFilterProcessor.h"
-#include "engine/Config.h"
 #include "support/AllocationCounter.h"
+#include "support/ProductTestProcessor.h"
 #include "support/SineResponse.h"
 
 #include <gtest/gtest.h>
@@ -22,58 +21,20 @@ namespace ladder = afw::synth::ladder_filter;
 
 constexpr int stageBlock = 256;
 
-class ConstantSources : public afw::synth::ModulatorInterface
-{
-public:
-    juce::dsp::AudioBlock<float> getModulationBlock (int source, int numSamples, int startSample) override
-    {
-        return juce::dsp::AudioBlock<float> (buffers[(size_t)source])
-            .getSubBlock ((size_t)startSample, (size_t)numSamples);
-    }
-
-    void generate (int numSamples) override
-    {
-        for (size_t k = 0; k < buffers.size(); ++k)
-            juce::FloatVectorOperations::fill (buffers[k].getWritePointer (0), values[k], numSamples);
-    }
-
-    void prepare (const juce::dsp::ProcessSpec& spec) override
-    {
-        for (auto& buffer : buffers)
-            buffer.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize);
-    }
-
-    void trigger() override {}
-    void stop() override {}
-    void reset() override {}
-
-    std::vector<float> values = std::vector<float> (TorvelConfiguration::numModulationSources, 0.0f);
-
-private:
-    std::vector<juce::AudioBuffer<float>> buffers{ (size_t)TorvelConfiguration::numModulationSources };
-};
-
 enum class Stage
 {
     hiCut,
     lowCut
 };
 
-class LadderHost : public afw::AfwPluginProcessor
+class LadderHost : public tf::ProductTestProcessor
 {
 public:
     LadderHost()
-        : afw::AfwPluginProcessor (
-              TorvelConfiguration::stateType,
-              std::make_unique<TorvelConfiguration> (TorvelConfiguration::stateType,
-                                                     TorvelConfiguration::createModulationsConfiguration()))
-        , config (dynamic_cast<TorvelConfiguration&> (*configuration))
+        : config (dynamic_cast<TorvelConfiguration&> (*configuration))
         , hiCut (valueTreeState, config.hiCut, {})
         , lowCut (valueTreeState, config.lowCut, {})
     {
-        auto owned = std::make_unique<ConstantSources>();
-        sources = owned.get();
-        modulationManager.replaceModulationProcessor (std::move (owned));
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override
@@ -84,21 +45,13 @@ public:
         lowCut.prepare (spec);
     }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-
     Unit& unit (Stage stage) { return stage == Stage::hiCut ? hiCut : lowCut; }
     juce::String idOf (Stage stage, const char* id) const
     {
         return stage == Stage::hiCut ? juce::String ("hi-cut") + id : juce::String ("low-cut") + id + "hpf";
     }
 
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = valueTreeState.getParameter (id);
-        jassert (parameter != nullptr);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
+    using ConstantSourcesProcessor::set;
     void set (Stage stage, const char* id, float plainValue) { set (idOf (stage, id), plainValue); }
 
     // Sends source k to the stage's cutoff between min and max.
@@ -128,7 +81,6 @@ public:
     TorvelConfiguration& config;
     Unit hiCut;
     Unit lowCut;
-    ConstantSources* sources = nullptr;
 };
 
 juce::AudioBuffer<float> tones (int numSamples, double rate, float gain = 0.5f)

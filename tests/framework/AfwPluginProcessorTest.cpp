@@ -200,8 +200,8 @@ TEST (AfwPluginProcessor, PreparesOnlyWhenTheFormatChanges)
     }
 
     // The modulator is prepared with one channel: the configuration does not modulate channels separately.
-    EXPECT_EQ (processor.modulator->prepareCount, 5);
-    EXPECT_EQ (processor.modulator->preparedSpec.numChannels, 1u);
+    EXPECT_EQ (processor.sources->prepareCount, 5);
+    EXPECT_EQ (processor.sources->preparedSpec.numChannels, 1u);
 }
 
 TEST (AfwPluginProcessor, ChannelCountIsTheLargerOfTheMainBuses)

@@ -1,5 +1,6 @@
 #include "afw_synth/LadderFilterProcessor.h"
 #include "ModulationTestSetup.h"
+#include "support/ConstantSourcesProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -51,17 +52,14 @@ private:
     }
 };
 
-class FullLadderHost : public afw::AfwPluginProcessor
+class FullLadderHost : public tf::ConstantSourcesProcessor
 {
 public:
     FullLadderHost()
-        : afw::AfwPluginProcessor ("TestState", std::make_unique<FullLadderConfiguration>())
+        : tf::ConstantSourcesProcessor ("TestState", std::make_unique<FullLadderConfiguration>(), 7)
         , descriptor (dynamic_cast<FullLadderConfiguration&> (*configuration).ladderDescriptor)
         , unit (valueTreeState, descriptor, {})
     {
-        auto owned = std::make_unique<modulation_test::ConstantModulator> (7);
-        modulator = owned.get();
-        modulationManager.replaceModulationProcessor (std::move (owned));
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override
@@ -71,13 +69,7 @@ public:
         unit.prepare (spec);
     }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = valueTreeState.getParameter ("lad" + id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
+    void set (const juce::String& id, float plainValue) { ConstantSourcesProcessor::set ("lad" + id, plainValue); }
 
     // Holds the slider at value through modulation, whatever its own value, which sends the unit down its per-sample
     // path.
@@ -110,7 +102,6 @@ public:
 
     afw::synth::LadderFilterDescriptor& descriptor;
     Unit unit;
-    modulation_test::ConstantModulator* modulator = nullptr;
 };
 
 float hzOf (float normalised)

@@ -62,7 +62,7 @@ TEST (ModulationManager, ReplaceModeSweepsTheSourceFromMinToMaxThenClamps)
     {
         SCOPED_TRACE (testing::Message() << "source " << c.source << ", min " << c.min << ", max " << c.max);
         Processor processor;
-        processor.modulator->values[2] = c.source;
+        processor.sources->values[2] = c.source;
         processor.set ("assignationAssign0", 3.0f);
         processor.set ("assignationMin0", c.min);
         processor.set ("assignationMax0", c.max);
@@ -163,12 +163,12 @@ TEST (ModulationManager, ModulatesChannelsSeparatelyOnlyWhenConfigured)
     {
         SCOPED_TRACE (multiChannel ? "multi-channel" : "first channel");
         Processor processor (ModulationSetup{ 1, 7, 2, multiChannel });
-        processor.modulator->channelStep = 0.25f;
+        processor.sources->channelStep = 0.25f;
         processor.set ("assignationAssign1", 3.0f); // source 2: 0.2, 0.45 on the second channel
         processor.prepareToPlay (48000.0, blockLength);
         processor.runBlock (blockLength);
 
-        EXPECT_EQ (processor.modulator->preparedSpec.numChannels, multiChannel ? 2u : 1u);
+        EXPECT_EQ (processor.sources->preparedSpec.numChannels, multiChannel ? 2u : 1u);
 
         ParameterBlock parameter (2, std::vector<float> (blockLength, 0.9f));
         auto block = parameter.block();
@@ -187,7 +187,7 @@ TEST (ModulationManager, ModulationIsReadFromTheGivenStartSample)
     processor.runBlock (blockLength);
 
     // A source that differs per sample: the generated span must start where the parameter span starts.
-    auto* modulator = processor.modulator;
+    auto* modulator = processor.sources;
     auto whole = modulator->getModulationBlock (1, blockLength, 0);
     for (int i = 0; i < blockLength; ++i)
         whole.setSample (0, i, static_cast<float> (i) / blockLength);

@@ -4,11 +4,10 @@
 // sliders, a modulator whose source k holds a settable constant (k / 10 unless changed) and a mirror of the
 // destinations that reads through the processor's modulation manager.
 
-#include "afw_parameters/AfwPluginProcessor.h"
 #include "afw_parameters/ProcessorParameters.h"
 #include "afw_synth/AssignationDescriptor.h"
 #include "afw_synth/MappingMatrixAssignationDescriptor.h"
-#include "afw_synth/ModulatorInterface.h"
+#include "support/ConstantSourcesProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -109,66 +108,19 @@ private:
     }
 };
 
-// Source k outputs values[k] + c x channelStep in every sample of channel c.
-class ConstantModulator : public afw::synth::ModulatorInterface
-{
-public:
-    explicit ConstantModulator (int numSources)
-    {
-        for (int k = 0; k < numSources; ++k)
-            values.push_back (static_cast<float> (k) / 10.0f);
-    }
-
-    juce::dsp::AudioBlock<float> getModulationBlock (int source, int numSamples, int startSample) override
-    {
-        return juce::dsp::AudioBlock<float> (buffers[static_cast<size_t> (source)])
-            .getSubBlock (static_cast<size_t> (startSample), static_cast<size_t> (numSamples));
-    }
-
-    void generate (int numSamples) override
-    {
-        for (size_t k = 0; k < buffers.size(); ++k)
-            for (int channel = 0; channel < buffers[k].getNumChannels(); ++channel)
-                juce::FloatVectorOperations::fill (buffers[k].getWritePointer (channel),
-                                                   values[k] + static_cast<float> (channel) * channelStep, numSamples);
-    }
-
-    void prepare (const juce::dsp::ProcessSpec& spec) override
-    {
-        ++prepareCount;
-        preparedSpec = spec;
-        buffers.resize (values.size());
-        for (auto& buffer : buffers)
-            buffer.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize));
-    }
-
-    void trigger() override {}
-    void stop() override {}
-    void reset() override {}
-
-    std::vector<float> values;
-    float channelStep = 0.0f;
-    int prepareCount = 0;
-    juce::dsp::ProcessSpec preparedSpec{};
-
-private:
-    std::vector<juce::AudioBuffer<float>> buffers;
-};
-
-class Processor : public afw::AfwPluginProcessor
+class Processor : public tf::ConstantSourcesProcessor
 {
 public:
     using Mirror = afw::parameters::ProcessorParameters<Destinations>;
 
     explicit Processor (const ModulationSetup& setup = {})
-        : afw::AfwPluginProcessor ("TestState", std::make_unique<Configuration> (setup))
+        : tf::ConstantSourcesProcessor ("TestState", std::make_unique<Configuration> (setup), setup.numModulators)
         , section (dynamic_cast<Configuration&> (*configuration).section)
         , mirror (section, valueTreeState, nullptr, {}, &modulationManager)
         , plainMirror (section, valueTreeState, nullptr, {}, nullptr)
     {
-        auto owned = std::make_unique<ConstantModulator> (setup.numModulators);
-        modulator = owned.get();
-        modulationManager.replaceModulationProcessor (std::move (owned));
+        for (size_t k = 0; k < sources->values.size(); ++k)
+            sources->values[k] = static_cast<float> (k) / 10.0f;
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override
@@ -192,15 +144,6 @@ public:
         modulationManager.generateModulations (buffer.getNumSamples());
     }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-
-    // Sets a host parameter to a plain value (a choice to an index).
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = valueTreeState.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
     float get (const juce::String& id) const
     {
         auto* parameter = valueTreeState.getParameter (id);
@@ -221,7 +164,6 @@ public:
     Destinations& section;
     Mirror mirror;      // modulated through the processor's manager
     Mirror plainMirror; // the same parameters without modulation
-    ConstantModulator* modulator = nullptr;
     bool replaceMode = true;
     bool doubleBlockSize = false;
     int prepareCount = 0;
