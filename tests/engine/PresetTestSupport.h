@@ -1,44 +1,24 @@
 #pragma once
 
 #include "presets/PresetManager.h"
+#include "support/StateProcessor.h"
 
 #include <gtest/gtest.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <thread>
 
 namespace tf::presets
 {
-// The smallest processor that owns a parameter state, for the preset library
-// to live in before the product's processor exists.
-class TestProcessor : public juce::AudioProcessor
+// A processor with one parameter, for the preset library to live in before the product's processor exists.
+class TestProcessor : public StateProcessor
 {
 public:
     TestProcessor()
-        : state (*this, nullptr, "TestState",
-                 { std::make_unique<juce::AudioParameterFloat> ("gain", "Gain", 0.0f, 1.0f, 0.5f) })
+        : StateProcessor (juce::AudioProcessorValueTreeState::ParameterLayout (
+              std::make_unique<juce::AudioParameterFloat> ("gain", "Gain", 0.0f, 1.0f, 0.5f)))
     {
     }
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
 };
 
 // A concrete manager whose load only makes the preset current, as a real load
