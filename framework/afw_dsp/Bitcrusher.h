@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+namespace afw::dsp
+{
+// Companding quantiser for up to two channels: the magnitude is compressed with a mu-law
+// curve, quantised, expanded again, and the gain change this causes is smoothed in dB so
+// that sudden level jumps are softened.
+class Bitcrusher
+{
+public:
+    Bitcrusher();
+
+    // Clears the level states and derives the smoothing for the new rate.
+    void prepare (double newSampleRate);
+
+    // Sets the quantiser from a shaped depth p (0 = finest, 1 = coarsest) and refreshes the
+    // level smoothing time.
+    void setDepth (double p);
+
+    // Crushes sample a of one channel (0 or 1); non-finite input counts as silence.
+    double processChannel (double a, int channel) noexcept;
+
+private:
+    // The quantised magnitude before level smoothing (0 for silence).
+    double quantise (double a) const noexcept;
+    void updateLevelCoefficient() noexcept;
+
+    juce::dsp::LookupTableTransform<double> compressTable;
+    juce::dsp::LookupTableTransform<double> expandTable;
+    double timeFactor = 3.5;
+    double maximumBits = 12.0;
+    double timeScale = 0.0;
+    double steps = 8.0;
+    double sampleRate = 44100.0;
+    double levelTimeMs = 500.0;
+    double levelCoefficient = 1.0;
+    // Smoothed level difference between the crushed and the input sample, in dB.
+    std::array<double, 2> levelStates{};
+    double logConstant = -4.605;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Bitcrusher)
+};
+} // namespace afw::dsp

@@ -1,0 +1,221 @@
+#include "engine/dsp/BitcrusherProcessor.h"
+
+#include "afw_parameters/AfwPluginProcessor.h"
+#include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int controlInterval = 16;
+
+afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
+{
+    return dynamic_cast<afw::AfwPluginProcessor&> (state.processor);
+}
+
+// Whether channel 0 of a block holds nothing above zero: such a depth or rate leaves the
+// signal as it is.
+bool allZero (const juce::dsp::AudioBlock<float>& block)
+{
+    const auto range =
+        juce::FloatVectorOperations::findMinAndMax (block.getChannelPointer (0), (int)block.getNumSamples());
+    return range.getEnd() <= 0.0f && range.getStart() >= 0.0f;
+}
+} // namespace
+
+BitcrusherProcessor::BitcrusherProcessor (juce::AudioProcessorValueTreeState& state)
+    : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).bitcrusher, state, nullptr, {},
+              &processorOf (state).modulationManager)
+{
+}
+
+BitcrusherProcessor::~BitcrusherProcessor() = default;
+
+void BitcrusherProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    crusher.prepare (spec.sampleRate);
+    mirror.prepare (spec);
+
+    while (holds.size() < (int)spec.numChannels)
+        holds.add (new SampleAndHoldContinuous());
+
+    splitter.prepare (spec);
+
+    for (auto* mixer : { &outputMixer, &depthMixer, &dynamicMixer })
+    {
+        mixer->setRampTime (0.05f);
+        mixer->prepare (spec);
+    }
+
+    depthAmount.setSize (1, (int)spec.maximumBlockSize);
+}
+
+double BitcrusherProcessor::makeUpGain (double p) noexcept
+{
+    if (p < 0.6)
+        return 1.0;
+
+    const auto db = 10.0 * juce::jmin ((p - 0.6) / 0.3, 1.0);
+    return std::pow (10.0, db / 20.0);
+}
+
+bool BitcrusherProcessor::shouldSplit()
+{
+    using S = bitcrusher::Sliders;
+    auto* manager = mirror.modulationManager;
+    const auto* row = mirror.destinationRow;
+
+    auto movesOrIsModulated = [&] (S slider)
+    {
+        return mirror.isSmoothing (slider) ||
+               (manager != nullptr && row != nullptr && manager->isModulated ((*row)[(size_t)slider]));
+    };
+
+    auto valueOf = [this] (S slider) { return mirror.sliderParameters[(size_t)slider]->get(); };
+    const auto& lowRange = mirror.descriptor->sliders[S::bitLoFreq].range;
+    const auto& highRange = mirror.descriptor->sliders[S::bitHiFreq].range;
+
+    return movesOrIsModulated (S::bitLoFreq) || movesOrIsModulated (S::bitHiFreq) ||
+           valueOf (S::bitLoFreq) != lowRange.start || valueOf (S::bitHiFreq) != highRange.end;
+}
+
+void BitcrusherProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context,
+                                   const juce::dsp::AudioBlock<float>& detector)
+{
+    using S = bitcrusher::Sliders;
+    const auto& block = context.getOutputBlock();
+    const auto n = juce::jmin (block.getNumSamples(), (size_t)depthAmount.getNumSamples());
+    const auto numChannels = juce::jmin (block.getNumChannels(), (size_t)holds.size());
+    jassert (n == block.getNumSamples());
+
+    if (n == 0 || numChannels == 0)
+        return;
+
+    // Off and settled: nothing runs at all.
+    auto& onSwitch = mirror.getSmoothParameterBuffer (bitcrusher::bitcrusherBypass);
+    if (!onSwitch.isSmoothing() && onSwitch.smoothedValue.getTargetValue() == 0.0f)
+        return;
+
+    // Mixes of tiny inputs would otherwise leave subnormal results.
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto onRamp = onSwitch.fillBlock (n);
+    const auto depth = mirror.getModulated (S::bitDepth, n, 0);
+    const auto rate = mirror.getModulated (S::sampleRate, n, 0);
+    const auto dynamic = mirror.getModulated (S::bitDynamic, n, 0);
+    auto mix = mirror.getModulated (S::mix, n, 0);
+
+    const auto split = shouldSplit();
+    const auto crushes = !allZero (depth);
+    const auto holdsSamples = !allZero (rate);
+    const auto input = block.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
+
+    // A skipped sample-and-hold is left as if it had passed the block through.
+    auto skipHolds = [this, n] (const juce::dsp::AudioBlock<float>& passed)
+    {
+        for (size_t k = 0; k < passed.getNumChannels(); ++k)
+            holds.getUnchecked ((int)k)->passThrough (passed.getSample ((int)k, (int)n - 1));
+    };
+
+    // Neither crushing nor holding leaves the full band exactly as it is.
+    if (!split && !crushes && !holdsSamples)
+    {
+        skipHolds (input);
+        return;
+    }
+
+    auto work = input;
+    if (split)
+    {
+        const auto low = mirror.getModulated (S::bitLoFreq, n, 0);
+        const auto high = mirror.getModulated (S::bitHiFreq, n, 0);
+        ModulatedThreeBandLinkwitzRiley<float>::process (splitter, input, low, high);
+        work = splitter.getBand (afw::dsp::ThreeWayLinkwitzRiley<float>::Band::middle, n)
+                   .getSubsetChannelBlock (0, numChannels);
+    }
+
+    outputMixer.pushDrySamples (work);
+
+    if (crushes)
+        crush (work, depth);
+
+    if (holdsSamples)
+        reduceSampleRate (work, rate);
+    else
+        skipHolds (work);
+
+    // The mix follows the on switch, then, by the dynamic amount, the detector.
+    auto mixBlock = mix.getSubsetChannelBlock (0, juce::jmin (numChannels, mix.getNumChannels()));
+    mixBlock.multiplyBy (onRamp.getSubsetChannelBlock (0, mixBlock.getNumChannels()));
+
+    if (!allZero (dynamic) && detector.getNumChannels() > 0 && detector.getNumSamples() >= n)
+    {
+        dynamicMixer.pushDrySamples (mixBlock);
+        for (size_t k = 0; k < mixBlock.getNumChannels(); ++k)
+            juce::FloatVectorOperations::multiply (
+                mixBlock.getChannelPointer (k),
+                detector.getChannelPointer (juce::jmin (k, detector.getNumChannels() - 1)), (int)n);
+        dynamicMixer.mixWetSamples (mixBlock, dynamic);
+    }
+
+    outputMixer.mixWetSamples (work, mixBlock);
+
+    if (split)
+        splitter.fillOutput (input);
+}
+
+void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const juce::dsp::AudioBlock<float>& depth)
+{
+    const auto n = (int)work.getNumSamples();
+    const auto* b = depth.getChannelPointer (0);
+
+    // The crusher fades in over the first sixth of the depth range.
+    auto* amount = depthAmount.getWritePointer (0);
+    juce::FloatVectorOperations::multiply (amount, b, 6.0f, n);
+    juce::FloatVectorOperations::clip (amount, amount, 0.0f, 1.0f, n);
+
+    depthMixer.pushDrySamples (work);
+
+    auto* left = work.getChannelPointer (0);
+    auto* right = work.getNumChannels() > 1 ? work.getChannelPointer (1) : nullptr;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % controlInterval == 0)
+        {
+            const auto p = std::pow (juce::jlimit (0.0, 1.0, (double)b[i]), 0.4);
+            crusher.setDepth (p);
+            crusherGain = makeUpGain (p);
+        }
+
+        left[i] = (float)(crusher.processChannel (left[i], 0) * crusherGain);
+        if (right != nullptr)
+            right[i] = (float)(crusher.processChannel (right[i], 1) * crusherGain);
+    }
+
+    depthMixer.mixWetSamples (work, juce::dsp::AudioBlock<float> (depthAmount).getSubBlock (0, (size_t)n));
+}
+
+void BitcrusherProcessor::reduceSampleRate (const juce::dsp::AudioBlock<float>& work,
+                                            const juce::dsp::AudioBlock<float>& rate)
+{
+    const auto n = (int)work.getNumSamples();
+    const auto* s = rate.getChannelPointer (0);
+
+    for (size_t k = 0; k < work.getNumChannels(); ++k)
+    {
+        auto& hold = *holds.getUnchecked ((int)k);
+        auto* x = work.getChannelPointer (k);
+
+        for (int i = 0; i < n; ++i)
+        {
+            // A hold length of 96^s samples at the reference rate, 1 to 96.
+            if (i % controlInterval == 0)
+                hold.setHoldRate (
+                    (float)(SampleAndHoldContinuous::referenceRate / std::pow (96.0, juce::jlimit (0.0f, 1.0f, s[i]))));
+
+            hold.processSample (x[i]);
+        }
+    }
+}

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "afw_dsp/SVF.h"
+#include "afw_dsp/SeqLock.h"
+#include "afw_dsp/SimpleDryWet.h"
+#include "afw_parameters/AfwPluginProcessor.h"
+#include "afw_parameters/ProcessorParametersLite.h"
+#include "engine/Config.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+// A bank of seven bell filters in series whose centres fan out symmetrically around one
+// frequency: resonant peaks (or notches) whose number, spread, gain and resonance move with
+// their parameters, the outer (or inner) ones weakened by a contrast.
+template<typename SampleType>
+class FiltersProcessor
+{
+public:
+    using Mirror = afw::parameters::ProcessorParametersLite<TorvelConfiguration::Peaks>;
+    using Filter = afw::dsp::SVF<SampleType>;
+    using FilterInfo = typename Filter::FilterInfo;
+
+    static constexpr int numFilters = 7;
+
+    // One filter's settings as the bank derives them.
+    struct Tuning
+    {
+        SampleType cutoff;
+        SampleType resonance;
+        SampleType gainDb;
+    };
+
+    // The state must belong to an afw::AfwPluginProcessor whose configuration is a
+    // TorvelConfiguration.
+    explicit FiltersProcessor (juce::AudioProcessorValueTreeState& state)
+        : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).peaks, state, nullptr, {},
+                  &processorOf (state).modulationManager)
+    {
+    }
+
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        mirror.prepare (spec);
+        sampleRate = spec.sampleRate;
+        preparedChannels = spec.numChannels;
+
+        while (filters.size() < numFilters)
+            filters.add (new Filter());
+
+        for (auto* filter : filters)
+        {
+            filter->prepare (spec);
+            filter->setType (afw::dsp::SVFType::bell);
+            filter->update();
+        }
+
+        cleared.fill (true);
+        mixer.setRampTime (0.05f);
+        mixer.prepare (spec);
+        publish();
+    }
+
+    // Audio thread: filters the block in place.
+    void process (const juce::dsp::ProcessContextReplacing<SampleType>& context)
+    {
+        using S = peaks::Sliders;
+        const auto& block = context.getOutputBlock();
+        const auto n = block.getNumSamples();
+        const auto numChannels = juce::jmin (block.getNumChannels(), preparedChannels);
+
+        if (n == 0 || numChannels == 0)
+            return;
+
+        auto& onSwitch = mirror.getSmoothParameterBuffer (peaks::peakOn);
+        if (!onSwitch.isSmoothing() && onSwitch.smoothedValue.getTargetValue() == 0.0f)
+            return;
+
+        // A gain of exactly 0 dB that holds still makes every filter flat.
+        auto& gainBuffer = mirror.getSmoothParameterBuffer (S::gain);
+        auto* manager = mirror.modulationManager;
+        const auto gainModulated = manager != nullptr && mirror.destinationRow != nullptr &&
+                                   manager->isModulated ((*mirror.destinationRow)[S::gain]);
+        if (!gainBuffer.isSmoothing() && !gainModulated && gainBuffer.smoothedValue.getTargetValue() == 0.0f)
+            return;
+
+        const auto frequency = mirror.getModulated (S::peakFreq, n, 0);
+        const auto gain = mirror.getModulated (S::gain, n, 0);
+        const auto q = mirror.getModulated (S::q, n, 0);
+        const auto number = mirror.getModulated (S::number, n, 0);
+        const auto spread = mirror.getModulated (S::spread, n, 0);
+        const auto contrast = mirror.getModulated (S::contrast, n, 0);
+        const auto fading = onSwitch.isSmoothing();
+        const auto onRamp = onSwitch.fillBlock (n);
+
+        // Fully on, the filtered block is the output as it is.
+        if (fading)
+            mixer.pushDrySamples (block);
+
+        const auto adaptiveQ = mirror.booleanParameters[peaks::adaptiveQ]->get();
+        const auto invertContrast = mirror.booleanParameters[peaks::invertContrast]->get();
+        const auto nyquistLimit = (SampleType)(0.49 * sampleRate);
+
+        juce::ScopedNoDenormals noDenormals;
+
+        for (size_t start = 0; start < n; start += controlInterval)
+        {
+            const auto length = juce::jmin ((size_t)controlInterval, n - start);
+            const auto tunings =
+                tune (frequency.getSample (0, (int)start), gain.getSample (0, (int)start),
+                      spread.getSample (0, (int)start), q.getSample (0, (int)start), number.getSample (0, (int)start),
+                      contrast.getSample (0, (int)start), adaptiveQ, invertContrast);
+
+            for (int k = 0; k < numFilters; ++k)
+            {
+                auto& filter = *filters.getUnchecked (k);
+                const auto& tuning = tunings[(size_t)k];
+                filter.setResonance (tuning.resonance);
+                filter.setCutoffFrequency (juce::jmin (tuning.cutoff, nyquistLimit));
+                filter.setGain (tuning.gainDb);
+                filter.update();
+
+                // A filter at 0 dB passes its input exactly; it restarts from rest when it
+                // comes back.
+                if (tuning.gainDb == SampleType (0))
+                {
+                    if (!cleared[(size_t)k])
+                        filter.reset();
+                    cleared[(size_t)k] = true;
+                    continue;
+                }
+
+                cleared[(size_t)k] = false;
+
+                for (size_t channel = 0; channel < numChannels; ++channel)
+                {
+                    auto* x = block.getChannelPointer (channel) + start;
+                    for (size_t i = 0; i < length; ++i)
+                        x[i] = filter.processSample ((int)channel, x[i]);
+                }
+            }
+        }
+
+        // A non-finite input would otherwise silence the bank for good.
+        for (auto* filter : filters)
+        {
+            filter->snapToZero();
+            for (size_t channel = 0; channel < numChannels; ++channel)
+                if (const auto state = filter->getState ((int)channel); !std::isfinite (state[0] + state[1]))
+                    filter->reset();
+        }
+
+        if (fading)
+            mixer.mixWetSamples (block, onRamp);
+
+        publish();
+    }
+
+    // Message thread: the filters' current settings, in filter order.
+    std::vector<FilterInfo> getFilterInfos() const
+    {
+        const auto infos = published.load();
+        return { infos.begin(), infos.end() };
+    }
+
+    // Any thread: the mirror re-reads every parameter (after a state or preset load).
+    void forceUpdate() { mirror.forceUpdate(); }
+
+    // The seven filters' settings for one set of parameter values: f in Hz, g in dB, the
+    // others 0 to 1. Filter k sits on pair ceil (k / 2), below the centre for odd k.
+    static std::array<Tuning, numFilters> tune (SampleType f, SampleType g, SampleType s, SampleType q, SampleType n,
+                                                SampleType c, bool adaptiveQ, bool invertContrast)
+    {
+        // (v / 3)^0.7 for pair v.
+        static constexpr SampleType pairSpread[] = { SampleType (0), SampleType (0.46346306), SampleType (0.75289796),
+                                                     SampleType (1) };
+
+        // Kept inside 0..1 so that no cast below sees a NaN or a huge value.
+        n = n > SampleType (0) ? juce::jmin (n, SampleType (1)) : SampleType (0);
+
+        const auto semitones = SampleType (36) * s + SampleType (5);
+        const auto baseResonance = SampleType (15) * q + SampleType (2.5);
+        const auto topPair = juce::jmax ((int)std::ceil (SampleType (3) * n), 1);
+        const auto fraction = SampleType (3) * n - std::trunc (SampleType (3) * n);
+        const auto span = (int)std::ceil (SampleType (2) * n) + 1;
+        const auto contrastAmount = SampleType (0.8) * c;
+
+        std::array<Tuning, numFilters> tunings;
+
+        for (int k = 0; k < numFilters; ++k)
+        {
+            const auto v = (k + 1) / 2;
+            const auto side = k % 2 == 0 ? SampleType (1) : SampleType (-1);
+            const auto ratio = std::exp2 (pairSpread[v] * side * semitones / SampleType (12));
+
+            const auto weight = n == SampleType (1) ? SampleType (1)
+                                : v == topPair      ? fraction
+                                : v > topPair       ? SampleType (0)
+                                                    : SampleType (1);
+            auto gainDb = weight * g;
+
+            if (gainDb != SampleType (0))
+            {
+                const auto distance = (SampleType)(invertContrast ? span - v : v) / (SampleType)span;
+                gainDb *= SampleType (1) - std::pow (distance, SampleType (0.7)) * contrastAmount;
+            }
+
+            auto resonance = baseResonance;
+            if (adaptiveQ)
+            {
+                const auto d = gainDb - SampleType (6);
+                resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
+            }
+
+            tunings[(size_t)k] = { juce::jlimit (SampleType (20), SampleType (22000), ratio * f), resonance, gainDb };
+        }
+
+        return tunings;
+    }
+
+private:
+    static constexpr size_t controlInterval = 16;
+
+    static afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
+    {
+        return dynamic_cast<afw::AfwPluginProcessor&> (state.processor);
+    }
+
+    void publish() noexcept
+    {
+        std::array<FilterInfo, numFilters> infos;
+        for (int k = 0; k < juce::jmin (numFilters, filters.size()); ++k)
+            infos[(size_t)k] = filters.getUnchecked (k)->getFilterInfo();
+        published.store (infos);
+    }
+
+    juce::OwnedArray<Filter> filters;
+    Mirror mirror;
+    afw::dsp::SimpleDryWet<SampleType> mixer;
+    double sampleRate = 44100.0;
+    size_t preparedChannels = 0;
+    // Filters whose state is at rest while they stand at 0 dB and are skipped.
+    std::array<bool, numFilters> cleared{};
+    afw::dsp::SeqLock<std::array<FilterInfo, numFilters>> published;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersProcessor)
+};
