@@ -247,3 +247,20 @@ TEST (PluginProcessorChain, ProcessingAllocatesNothingWhileParametersMove)
 
     EXPECT_EQ (allocations, 0);
 }
+
+TEST (PluginProcessorChain, ReprepareAtEveryFormat)
+{
+    Chain chain;
+    chain.set ("distortiondistodrive", 0.7f);
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block = 32; block <= 1024; block *= 2)
+        {
+            chain.processor.setRateAndBufferSizeDetails (rate, block);
+            chain.processor.prepareToPlay (rate, block);
+            auto buffer = pinkNoise (2, block * 8);
+            chain.run (buffer, block);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << rate << " " << block;
+        }
+}
