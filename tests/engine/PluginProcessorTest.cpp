@@ -95,7 +95,8 @@ TEST (PluginProcessorChain, DefaultSettingsAndGlobalSwitchOffLeaveTheSignalAlone
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < input.getNumSamples(); ++i)
             largest = juce::jmax (largest, std::abs (output.getSample (channel, i) - input.getSample (channel, i)));
-    EXPECT_LE (largest, 1.0e-4f);
+    // Measured 3e-8: float rounding of the global cross-fade's dry/processed mix while it fades in after preparation.
+    EXPECT_LE (largest, 1.0e-7f);
 
     // Switched off with a gain that would show: once the fade has settled, not one bit changes.
     Chain off;
@@ -263,4 +264,39 @@ TEST (PluginProcessorChain, ReprepareAtEveryFormat)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << rate << " " << block;
         }
+}
+
+TEST (PluginProcessorChain, MonoInputFeedsBothOutputs)
+{
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (owner->setBusesLayout (layout));
+    owner->setRateAndBufferSizeDetails (rate, blockSize);
+    owner->prepareToPlay (rate, blockSize);
+
+    auto& processor = *getSolvaneAudioProcessor (owner.get());
+    auto* gain = processor.valueTreeState.getParameter ("inputGain");
+    gain->setValueNotifyingHost (gain->convertTo0to1 (-6.0f));
+
+    const auto input = pinkNoise (1, blockSize * 48);
+    juce::AudioBuffer<float> buffer (2, input.getNumSamples());
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    for (int start = 0; start < input.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, start, blockSize);
+        view.copyFrom (0, 0, input, 0, start, blockSize);
+        for (int i = 0; i < blockSize; ++i)
+            view.setSample (1, i, random.nextFloat()); // whatever the host left in the unused input
+        processor.processBlock (view, midi);
+    }
+
+    const auto from = (int)rate / 5;
+    for (int i = from; i < input.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << i;
+        ASSERT_NEAR (buffer.getSample (0, i), input.getSample (0, i) * juce::Decibels::decibelsToGain (-6.0f), 1.0e-5f);
+    }
 }
