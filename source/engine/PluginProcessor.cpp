@@ -78,7 +78,7 @@ void PluginAudioProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     solvane->setup (!isNonRealtime());
     transientBuffer.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize);
     transientDetector.prepare (spec);
-    static_cast<afw::synth::ModulatorInterface*> (modulator)->prepare (spec);
+    modulator->prepare (spec);
     bitcrusher.prepare (spec);
     modulationManager.prepare (spec);
     modulationManager.setModulationReplaceParameter (true);
