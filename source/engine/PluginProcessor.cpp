@@ -1,14 +1,66 @@
 #include "engine/PluginProcessor.h"
 
-PluginAudioProcessor::PluginAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "engine/DataFolders.h"
+
+namespace
 {
+constexpr float fadeSeconds = 0.05f;
+constexpr float gainFloorDb = -200.0f;
+
+TorvelConfiguration& torvelConfigurationOf (afw::AfwPluginProcessor& processor)
+{
+    return dynamic_cast<TorvelConfiguration&> (*processor.configuration);
 }
 
-void PluginAudioProcessor::prepareToPlay (double, int) {}
-void PluginAudioProcessor::releaseResources() {}
+// dB to linear in place; every channel of a smoothed buffer holds the same ramp, so channel 0 is converted once.
+void toLinearGain (juce::dsp::AudioBlock<float> decibels)
+{
+    if (decibels.getNumChannels() == 0)
+        return;
+
+    auto* first = decibels.getChannelPointer (0);
+    const auto n = decibels.getNumSamples();
+    for (size_t i = 0; i < n; ++i)
+        first[i] = juce::Decibels::decibelsToGain (first[i], gainFloorDb);
+
+    for (size_t channel = 1; channel < decibels.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::copy (decibels.getChannelPointer (channel), first, (int)n);
+}
+} // namespace
+
+PluginAudioProcessor::PluginAudioProcessor (const juce::Identifier& identifier,
+                                            std::unique_ptr<TorvelConfiguration> configurationToUse)
+    : afw::AfwPluginProcessor (identifier, std::move (configurationToUse))
+    , torvelConfiguration (&torvelConfigurationOf (*this))
+    , bitcrusher (valueTreeState)
+    , drive (valueTreeState)
+    , peakBank (valueTreeState)
+    , hiCut (valueTreeState, torvelConfiguration->hiCut, {})
+    , lowCut (valueTreeState, torvelConfiguration->lowCut, {})
+    , generalMirror (torvelConfiguration->general, valueTreeState, nullptr, {}, nullptr)
+    , preferences (DataFolders::getDataDirectory().getChildFile ("settings.pref").getFullPathName(), &fileWatcher)
+{
+    globalFade.setRampTime (0.02f);
+
+    solvane = std::make_unique<SolvaneProcessor> (valueTreeState);
+
+    auto torvelModulator =
+        std::make_unique<TorvelProcessor> (valueTreeState, *torvelConfiguration->modulationsConfiguration);
+    modulator = torvelModulator.get();
+    modulationManager.replaceModulationProcessor (std::move (torvelModulator));
+    assignations =
+        dynamic_cast<afw::synth::MappingMatrixAssignationManager*> (modulationManager.assignationManager.get());
+
+    fileWatcher.startThread();
+    forceUpdate();
+}
+
+PluginAudioProcessor::~PluginAudioProcessor() = default;
+
+const juce::String PluginAudioProcessor::getName() const
+{
+    return "Torvel Ferrane";
+}
 
 bool PluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -19,37 +71,192 @@ bool PluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return (in == mono && out == mono) || (in == stereo && out == stereo) || (in == mono && out == stereo);
 }
 
-void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void PluginAudioProcessor::setSpecRequirements (juce::dsp::ProcessSpec&) {}
+
+void PluginAudioProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const auto numIn = getTotalNumInputChannels();
-    const auto numOut = getTotalNumOutputChannels();
-    for (auto channel = numIn; channel < numOut; ++channel)
+    solvane->setup (!isNonRealtime());
+    transientBuffer.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize);
+    transientDetector.prepare (spec);
+    modulator->prepare (spec);
+    bitcrusher.prepare (spec);
+    modulationManager.prepare (spec);
+    modulationManager.setModulationReplaceParameter (true);
+    drive.prepare (spec);
+    hiCut.prepare (spec);
+    lowCut.prepare (spec);
+    peakBank.prepare (spec);
+
+    for (auto* meter : { &followerMeter, &inputMeter, &outputMeter })
     {
-        if (numIn == 1)
-            buffer.copyFrom (channel, 0, buffer, 0, 0, buffer.getNumSamples());
-        else
-            buffer.clear (channel, 0, buffer.getNumSamples());
+        meter->filter.prepare (spec);
+        meter->filter.setAttackTime (0.0f);
+        meter->filter.setReleaseTime (10.0f);
     }
+
+    limiter.prepare (spec);
+    generalMirror.prepare (spec);
+    solvane->setSampleRate (spec.sampleRate);
+
+    // Every preparation fades the processed signal in from the dry one.
+    globalFade.setRampTime (fadeSeconds);
+    globalFade.prepare (spec);
+    globalFade.setCurrentAndTargetMix (0.0f);
+
+    prepared.store (true);
 }
 
-juce::AudioProcessorEditor* PluginAudioProcessor::createEditor() { return nullptr; }
-bool PluginAudioProcessor::hasEditor() const { return false; }
+void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (!prepared.load())
+        return;
 
-const juce::String PluginAudioProcessor::getName() const { return "Torvel Ferrane"; }
-bool PluginAudioProcessor::acceptsMidi() const { return false; }
-bool PluginAudioProcessor::producesMidi() const { return false; }
-double PluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+    const auto numSamples = buffer.getNumSamples();
+    storePlayheadInformation (numSamples);
+    juce::ScopedNoDenormals noDenormals;
 
-int PluginAudioProcessor::getNumPrograms() { return 1; }
-int PluginAudioProcessor::getCurrentProgram() { return 0; }
-void PluginAudioProcessor::setCurrentProgram (int) {}
-const juce::String PluginAudioProcessor::getProgramName (int) { return {}; }
-void PluginAudioProcessor::changeProgramName (int, const juce::String&) {}
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
 
-void PluginAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void PluginAudioProcessor::setStateInformation (const void*, int) {}
+    if (getChannelCountOfBus (true, 0) == 1 && getChannelCountOfBus (false, 0) == 2 && buffer.getNumChannels() >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+
+    const auto channels = (size_t)juce::jmin (buffer.getNumChannels(), (int)processSpec.numChannels);
+    const juce::dsp::AudioBlock<float> whole (buffer.getArrayOfWritePointers(), channels, (size_t)numSamples);
+
+    // Every unit is sized for the prepared maximum: a longer host block goes through in pieces.
+    const auto piece = (size_t)juce::jmax (1u, processSpec.maximumBlockSize);
+    for (size_t start = 0; start < whole.getNumSamples(); start += piece)
+        processPiece (whole.getSubBlock (start, juce::jmin (piece, whole.getNumSamples() - start)));
+}
+
+void PluginAudioProcessor::processPiece (juce::dsp::AudioBlock<float> block)
+{
+    const auto n = block.getNumSamples();
+    const auto inputGain = generalMirror.getSmoothParameterBuffer (general::inputGain).fillBlock (n);
+    const auto outputGain = generalMirror.getSmoothParameterBuffer (general::outputGain).fillBlock (n);
+    toLinearGain (inputGain);
+    toLinearGain (outputGain);
+
+    globalFade.pushDrySamples (block);
+    globalFade.setTargetMix (generalMirror.getParameter (general::bypass) ? 1.0f : 0.0f);
+    if (!globalFade.isMixRamping() && globalFade.getTargetMix() == 0.0f)
+        return;
+
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+
+    applyGain (block, inputGain);
+    feedMeter (inputMeter, block);
+
+    auto& sidechain = modulator->getSidechainInput();
+    const auto sidechainChannels = juce::jmin (block.getNumChannels(), (size_t)sidechain.getNumChannels());
+    juce::dsp::AudioBlock<float> (sidechain)
+        .getSubsetChannelBlock (0, sidechainChannels)
+        .getSubBlock (0, n)
+        .copyFrom (block.getSubsetChannelBlock (0, sidechainChannels));
+    modulator->blockLength = (juce::int64)n;
+    modulationManager.generateModulations ((int)n);
+
+    // The follower's level, -72..0 dB shown as 0..1.
+    const auto& followerLevel = modulator->getFollowerLevel();
+    const auto followerChannels = juce::jmin ((int)block.getNumChannels(), followerLevel.getNumChannels());
+    float followerValue = 0.0f;
+    for (int channel = 0; channel < followerChannels; ++channel)
+    {
+        const auto* level = followerLevel.getReadPointer (channel);
+        for (size_t i = 0; i < n; ++i)
+            followerValue =
+                followerMeter.filter.processSample (channel, (juce::jlimit (-72.0f, 0.0f, level[i]) + 72.0f) / 72.0f);
+    }
+    followerMeter.level.store (followerValue);
+
+    auto transient = juce::dsp::AudioBlock<float> (transientBuffer)
+                         .getSubsetChannelBlock (0, block.getNumChannels())
+                         .getSubBlock (0, n);
+    transientDetector.process (
+        juce::dsp::ProcessContextNonReplacing<float> (juce::dsp::AudioBlock<const float> (block), transient));
+
+    lowCutPre = generalMirror.getParameter (general::hppre);
+    hiCutPre = generalMirror.getParameter (general::lppre);
+    peakPre = generalMirror.getParameter (general::peakPre);
+
+    runFilters (context, true);
+    bitcrusher.process (context, transient);
+    drive.process (context, transient);
+    runFilters (context, false);
+
+    applyGain (block, outputGain);
+    limiter.setEnabled (generalMirror.getParameter (general::limiter));
+    limiter.process (context);
+    globalFade.mixWetSamples (block);
+    feedMeter (outputMeter, block);
+
+    solvane->update ((int)n);
+    lastProcessTimeMs.store (juce::Time::currentTimeMillis());
+}
+
+void PluginAudioProcessor::runFilters (const juce::dsp::ProcessContextReplacing<float>& context, bool before)
+{
+    if (lowCutPre == before)
+        lowCut.process (context, 0);
+    if (hiCutPre == before)
+        hiCut.process (context, 0);
+    if (peakPre == before)
+        peakBank.process (context);
+}
+
+void PluginAudioProcessor::applyGain (const juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float> gain)
+{
+    const auto channels = juce::jmin (block.getNumChannels(), gain.getNumChannels());
+    for (size_t channel = 0; channel < channels; ++channel)
+        juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), gain.getChannelPointer (channel),
+                                               (int)block.getNumSamples());
+}
+
+void PluginAudioProcessor::feedMeter (MeterManager::DataSource& meter, const juce::dsp::AudioBlock<float>& block)
+{
+    float value = 0.0f;
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        const auto* samples = block.getChannelPointer (channel);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+            value = meter.filter.processSample ((int)channel, samples[i]);
+    }
+    meter.level.store (value);
+}
+
+void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto tree = readStateTree (data, sizeInBytes);
+    if (!tree.isValid())
+        return;
+
+    configuration->addNonAudioParameters (tree);
+    valueTreeState.replaceState (tree);
+    forceUpdate();
+}
+
+void PluginAudioProcessor::forceUpdate()
+{
+    generalMirror.forceUpdate();
+    bitcrusher.forceUpdate();
+    drive.mirror.forceUpdate();
+    peakBank.forceUpdate();
+    hiCut.getParameters().forceUpdate();
+    lowCut.getParameters().forceUpdate();
+    solvane->forceUpdate();
+
+    if (modulator != nullptr)
+        modulator->forceUpdate();
+
+    if (assignations != nullptr)
+        for (auto* mirror : assignations->assignmentMirrors)
+            mirror->forceUpdate();
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new PluginAudioProcessor();
+    auto configuration = std::make_unique<TorvelConfiguration> (TorvelConfiguration::stateType,
+                                                                TorvelConfiguration::createModulationsConfiguration());
+    return new PluginAudioProcessor (TorvelConfiguration::stateType, std::move (configuration));
 }

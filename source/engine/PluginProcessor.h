@@ -1,36 +1,81 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "afw_dsp/Limiter.h"
+#include "afw_dsp/ProcessorWithBypass.h"
+#include "afw_dsp/SimpleDryWet.h"
+#include "afw_dsp/TransientDetector.h"
+#include "afw_gui/MeterManager.h"
+#include "afw_parameters/AfwPluginProcessor.h"
+#include "afw_parameters/ProcessorParametersLite.h"
+#include "afw_synth/LadderFilterProcessor.h"
+#include "afw_synth/MappingMatrixAssignationManager.h"
+#include "engine/Config.h"
+#include "engine/TorvelProcessor.h"
+#include "engine/dsp/BitcrusherProcessor.h"
+#include "engine/dsp/DriveProcessor.h"
+#include "engine/dsp/FiltersProcessor.h"
+#include "engine/hexagon/SolvaneProcessor.h"
+#include "presets/Preferences.h"
 
-// The product's processor. For now a stereo pass-through: the engine's units
-// take their places in the chain as they land.
-class PluginAudioProcessor : public juce::AudioProcessor
+#include <atomic>
+#include <memory>
+
+// The product's processor: owns the effect chain, the hexagon engine and the preferences, and runs the chain once
+// per host block. Hosts longer than the prepared block size are served in prepared-size pieces.
+class PluginAudioProcessor : public afw::AfwPluginProcessor
 {
 public:
-    PluginAudioProcessor();
-
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override;
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
+    PluginAudioProcessor (const juce::Identifier& identifier, std::unique_ptr<TorvelConfiguration> configuration);
+    ~PluginAudioProcessor() override;
 
     const juce::String getName() const override;
-    bool acceptsMidi() const override;
-    bool producesMidi() const override;
-    double getTailLengthSeconds() const override;
-
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& newName) override;
-
-    void getStateInformation (juce::MemoryBlock& destData) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // No editor yet: hosts show none.
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    // Bytes that are no readable state change nothing.
     void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void setSpecRequirements (juce::dsp::ProcessSpec& spec) override;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+
+    // Message thread: every parameter mirror re-reads the parameter state.
+    void forceUpdate();
+
+    Preferences& getPreferences() noexcept { return preferences; }
+    SolvaneProcessor& getSolvaneProcessor() noexcept { return *solvane; }
+    bool isPrepared() const noexcept { return prepared.load(); }
+
+    // Levels for the editor's meters, written once per processed block.
+    MeterManager::DataSource followerMeter, inputMeter, outputMeter;
+    // When the last processed block ended: the editor shows the plug-in as bypassed once it is old.
+    std::atomic<juce::int64> lastProcessTimeMs{ 0 };
 
 private:
+    void processPiece (juce::dsp::AudioBlock<float> block);
+    void applyGain (const juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float> gain);
+    static void feedMeter (MeterManager::DataSource& meter, const juce::dsp::AudioBlock<float>& block);
+    void runFilters (const juce::dsp::ProcessContextReplacing<float>& context, bool before);
+
+    TorvelConfiguration* torvelConfiguration = nullptr;
+    std::unique_ptr<SolvaneProcessor> solvane;
+    TorvelProcessor* modulator = nullptr;
+    BitcrusherProcessor bitcrusher;
+    DriveProcessor drive;
+    FiltersProcessor<float> peakBank;
+    afw::synth::LadderFilterProcessor<float> hiCut, lowCut;
+    afw::parameters::ProcessorParametersLite<TorvelConfiguration::General> generalMirror;
+    afw::dsp::ProcessorWithBypass<afw::dsp::Limiter<float>> limiter;
+    afw::dsp::SimpleDryWet<float> globalFade;
+    bool lowCutPre = false, hiCutPre = false, peakPre = false;
+    juce::TimeSliceThread fileWatcher{ "File Watcher Thread" };
+    Preferences preferences;
+    afw::synth::MappingMatrixAssignationManager* assignations = nullptr;
+    juce::AudioBuffer<float> transientBuffer;
+    afw::dsp::TransientDetector<float> transientDetector;
+    std::atomic<bool> prepared{ false };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

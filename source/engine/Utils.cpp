@@ -1,6 +1,7 @@
 #include "engine/Utils.h"
 
 #include "afw_parameters/AfwPluginProcessor.h"
+#include "engine/PluginProcessor.h"
 
 TorvelConfiguration* getTorvelConfiguration (juce::AudioProcessorValueTreeState& state)
 {
@@ -8,4 +9,14 @@ TorvelConfiguration* getTorvelConfiguration (juce::AudioProcessorValueTreeState&
         return dynamic_cast<TorvelConfiguration*> (processor->configuration.get());
 
     return nullptr;
+}
+
+PluginAudioProcessor* getTorvelAudioProcessor (juce::AudioProcessorValueTreeState& state)
+{
+    return getSolvaneAudioProcessor (&state.processor);
+}
+
+PluginAudioProcessor* getSolvaneAudioProcessor (juce::AudioProcessor* processor)
+{
+    return dynamic_cast<PluginAudioProcessor*> (processor);
 }

@@ -1,9 +1,10 @@
-#include <engine/PluginProcessor.h>
+#include "engine/PluginProcessor.h"
 #include <gtest/gtest.h>
 
 TEST (PluginAudioProcessor, AcceptsMonoAndStereoLayoutsOnly)
 {
-    PluginAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    auto& processor = *owner;
     using Set = juce::AudioChannelSet;
     struct Case { Set in, out; bool supported; };
     const Case cases[] = {

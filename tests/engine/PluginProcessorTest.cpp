@@ -1,0 +1,302 @@
+#include "engine/PluginProcessor.h"
+#include "engine/Utils.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+// Pink noise (Paul Kellet's economy filter) around -12 dBFS, different in each channel.
+juce::AudioBuffer<float> pinkNoise (int channels, int samples, juce::int64 seed = 7)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    juce::Random random (seed);
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        float b0 = 0, b1 = 0, b2 = 0;
+        for (int i = 0; i < samples; ++i)
+        {
+            const auto white = random.nextFloat() * 2.0f - 1.0f;
+            b0 = 0.99765f * b0 + white * 0.0990460f;
+            b1 = 0.96300f * b1 + white * 0.2965164f;
+            b2 = 0.57000f * b2 + white * 1.0526913f;
+            buffer.setSample (channel, i, 0.08f * (b0 + b1 + b2 + white * 0.1848f));
+        }
+    }
+    return buffer;
+}
+
+float rmsDb (const juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    double sum = 0.0;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = start; i < start + length; ++i)
+            sum += (double)buffer.getSample (channel, i) * buffer.getSample (channel, i);
+    return (float)(10.0 * std::log10 (sum / (buffer.getNumChannels() * length)));
+}
+
+struct Chain
+{
+    explicit Chain (int maximumBlock = blockSize)
+        : owner (createPluginFilter())
+        , processor (*getSolvaneAudioProcessor (owner.get()))
+    {
+        processor.setRateAndBufferSizeDetails (rate, maximumBlock);
+        processor.prepareToPlay (rate, maximumBlock);
+    }
+
+    void set (const juce::String& id, float plainValue)
+    {
+        auto* parameter = processor.valueTreeState.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    // Processes the buffer in place, in host blocks of the given size.
+    void run (juce::AudioBuffer<float>& buffer, int hostBlock = blockSize)
+    {
+        juce::MidiBuffer midi;
+        for (int start = 0; start < buffer.getNumSamples(); start += hostBlock)
+        {
+            const auto length = juce::jmin (hostBlock, buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+            processor.processBlock (view, midi);
+        }
+    }
+
+    std::unique_ptr<juce::AudioProcessor> owner;
+    PluginAudioProcessor& processor;
+};
+
+float maxStep (const juce::AudioBuffer<float>& buffer, int start, int end)
+{
+    float largest = 0.0f;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = juce::jmax (1, start); i < end; ++i)
+            largest =
+                juce::jmax (largest, std::abs (buffer.getSample (channel, i) - buffer.getSample (channel, i - 1)));
+    return largest;
+}
+} // namespace
+
+TEST (PluginProcessorChain, DefaultSettingsAndGlobalSwitchOffLeaveTheSignalAlone)
+{
+    const auto input = pinkNoise (2, (int)rate * 2);
+
+    Chain neutral;
+    auto output = input;
+    neutral.run (output);
+    float largest = 0.0f;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            largest = juce::jmax (largest, std::abs (output.getSample (channel, i) - input.getSample (channel, i)));
+    // Measured 3e-8: float rounding of the global cross-fade's dry/processed mix while it fades in after preparation.
+    EXPECT_LE (largest, 1.0e-7f);
+
+    // Switched off with a gain that would show: once the fade has settled, not one bit changes.
+    Chain off;
+    off.set ("inputGain", -12.0f);
+    off.set ("bypass", 0.0f);
+    auto settle = pinkNoise (2, (int)rate / 5, 3);
+    off.run (settle);
+    auto passed = input;
+    off.run (passed, 333);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (std::memcmp (passed.getReadPointer (channel), input.getReadPointer (channel),
+                                sizeof (float) * (size_t)input.getNumSamples()),
+                   0);
+}
+
+TEST (PluginProcessorChain, GainsAndLimiter)
+{
+    const auto input = pinkNoise (2, (int)rate);
+
+    Chain lowered;
+    lowered.set ("inputGain", -6.0f);
+    auto quieter = input;
+    lowered.run (quieter);
+    const auto from = (int)rate / 5, length = input.getNumSamples() - from;
+    EXPECT_NEAR (rmsDb (quieter, from, length) - rmsDb (input, from, length), -6.0f, 0.01f);
+
+    // +12 dB pushes the noise far past full scale; the limiter holds it at 0 dBFS once its 50 ms fade is over.
+    Chain limited;
+    limited.set ("outputGain", 12.0f);
+    limited.set ("limiter", 1.0f);
+    auto loud = input;
+    loud.applyGain (4.0f);
+    const auto peakIn = loud.getMagnitude (0, loud.getNumSamples());
+    limited.run (loud);
+    const auto settled = (int)(0.1 * rate);
+    EXPECT_GT (peakIn * 3.9f, 1.0f);
+    // The limiter's float dB round trip lands up to 2 ulps above 1.0 (+0.000002 dB): pinned, not more.
+    EXPECT_LE (loud.getMagnitude (settled, loud.getNumSamples() - settled), 1.0f + 3.0e-7f);
+    EXPECT_GT (loud.getMagnitude (settled, loud.getNumSamples() - settled), 0.9f);
+}
+
+TEST (PluginProcessorChain, GlobalSwitchFadesWithoutAClick)
+{
+    // A strong processed difference (-24 dB) makes any jump between dry and processed show.
+    for (const auto switchOn : { false, true })
+    {
+        Chain chain;
+        chain.set ("inputGain", -24.0f);
+        chain.set ("bypass", switchOn ? 0.0f : 1.0f);
+        auto warmUp = pinkNoise (2, (int)rate / 5, 11);
+        chain.run (warmUp);
+
+        chain.set ("bypass", switchOn ? 1.0f : 0.0f);
+        const auto input = pinkNoise (2, (int)rate / 5, 12);
+        auto output = input;
+        chain.run (output, 64);
+
+        const auto fadeEnd = (int)(0.05 * rate) + 64;
+        EXPECT_LE (maxStep (output, 0, fadeEnd), maxStep (input, 0, fadeEnd) * 1.001f) << switchOn;
+
+        // The fade really ran: the end is the other side of the switch.
+        const auto tail = input.getNumSamples() - fadeEnd;
+        const auto change = rmsDb (output, fadeEnd, tail) - rmsDb (input, fadeEnd, tail);
+        EXPECT_NEAR (change, switchOn ? -24.0f : 0.0f, 0.1f) << switchOn;
+    }
+}
+
+TEST (PluginProcessorChain, HostBlocksLongerThanPreparedGoThroughInPieces)
+{
+    const auto input = pinkNoise (2, 5120);
+
+    // Prepared for 256, given 1024 at once; another instance given the same audio in prepared-size blocks.
+    Chain whole (256), pieces (256);
+    for (auto* chain : { &whole, &pieces })
+    {
+        chain->set ("outputGain", -3.0f);
+        chain->set ("distortiondistodrive", 0.6f);
+    }
+
+    auto a = input, b = input;
+    whole.run (a, 1024);
+    pieces.run (b, 256);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_NEAR (a.getSample (channel, i), b.getSample (channel, i), 1.0e-6f) << i;
+}
+
+TEST (PluginProcessorState, ASaveRightAfterAChangeHoldsIt)
+{
+    Chain chain;
+    chain.set ("outputGain", -7.5f);
+
+    juce::MemoryBlock state;
+    chain.processor.getStateInformation (state);
+    ASSERT_GT (state.getSize(), 8u);
+    const auto* bytes = static_cast<const juce::uint8*> (state.getData());
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("TorvelFerranes"));
+    auto* entry = xml->getChildByAttribute ("id", "outputGain");
+    ASSERT_NE (entry, nullptr);
+    EXPECT_NEAR (entry->getDoubleAttribute ("value"), -7.5, 1.0e-3);
+
+    // A restore brings the gain back and the chain follows it in its next blocks.
+    chain.set ("outputGain", 0.0f);
+    chain.processor.setStateInformation (state.getData(), (int)state.getSize());
+    auto buffer = pinkNoise (2, (int)rate / 2);
+    const auto input = buffer;
+    chain.run (buffer);
+    const auto from = (int)rate / 5, length = buffer.getNumSamples() - from;
+    EXPECT_NEAR (rmsDb (buffer, from, length) - rmsDb (input, from, length), -7.5f, 0.05f);
+}
+
+TEST (PluginProcessorChain, ProcessingAllocatesNothingWhileParametersMove)
+{
+    Chain chain;
+    const juce::StringArray ids{ "inputGain", "outputGain", "limiter", "bypass", "hppre", "lppre", "peakPre" };
+    auto buffer = pinkNoise (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (5);
+    std::int64_t allocations = 0;
+
+    for (int block = 0; block < 400; ++block)
+    {
+        if (block % 5 == 0)
+            for (auto& parameter : chain.processor.getParameters())
+                if (random.nextFloat() < 0.3f &&
+                    !ids.contains (dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID))
+                    parameter->setValueNotifyingHost (random.nextFloat());
+
+        if (block % 40 == 0)
+            chain.set (ids[random.nextInt (ids.size())], random.nextBool() ? 1.0f : 0.0f);
+
+        tf::AllocationCounter counter;
+        chain.processor.processBlock (buffer, midi);
+        allocations += counter.getCount();
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
+        buffer = pinkNoise (2, blockSize, block);
+    }
+
+    EXPECT_EQ (allocations, 0);
+}
+
+TEST (PluginProcessorChain, ReprepareAtEveryFormat)
+{
+    Chain chain;
+    chain.set ("distortiondistodrive", 0.7f);
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block = 32; block <= 1024; block *= 2)
+        {
+            chain.processor.setRateAndBufferSizeDetails (rate, block);
+            chain.processor.prepareToPlay (rate, block);
+            auto buffer = pinkNoise (2, block * 8);
+            chain.run (buffer, block);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << rate << " " << block;
+        }
+}
+
+TEST (PluginProcessorChain, MonoInputFeedsBothOutputs)
+{
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (owner->setBusesLayout (layout));
+    owner->setRateAndBufferSizeDetails (rate, blockSize);
+    owner->prepareToPlay (rate, blockSize);
+
+    auto& processor = *getSolvaneAudioProcessor (owner.get());
+    auto* gain = processor.valueTreeState.getParameter ("inputGain");
+    gain->setValueNotifyingHost (gain->convertTo0to1 (-6.0f));
+
+    const auto input = pinkNoise (1, blockSize * 48);
+    juce::AudioBuffer<float> buffer (2, input.getNumSamples());
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    for (int start = 0; start < input.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, start, blockSize);
+        view.copyFrom (0, 0, input, 0, start, blockSize);
+        for (int i = 0; i < blockSize; ++i)
+            view.setSample (1, i, random.nextFloat()); // whatever the host left in the unused input
+        processor.processBlock (view, midi);
+    }
+
+    const auto from = (int)rate / 5;
+    for (int i = from; i < input.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << i;
+        ASSERT_NEAR (buffer.getSample (0, i), input.getSample (0, i) * juce::Decibels::decibelsToGain (-6.0f), 1.0e-5f);
+    }
+}
