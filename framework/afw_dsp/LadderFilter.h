@@ -407,8 +407,9 @@ private:
 
     void fillLane (int lane, SampleType value, int numSamples) noexcept
     {
-        Vector::fill (coefficientLanes.getWritePointer (lane), value,
-                      laneLength (static_cast<size_t> (std::max (0, numSamples))));
+        // Before prepare the lanes do not exist yet, and their pointers must not be taken.
+        if (const auto n = laneLength (static_cast<size_t> (std::max (0, numSamples))); n > 0)
+            Vector::fill (coefficientLanes.getWritePointer (lane), value, n);
     }
 
     // tanh from the table. The table's index is formed as argument * scale + offset, which
