@@ -1,0 +1,248 @@
+#include "HexagonTestProcessor.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int blockSize = 480;
+
+// A hexagon engine in a processor at a given rate, driven one block at a time as a host would.
+struct PathHexagon
+{
+    explicit PathHexagon (double rate)
+        : sampleRate (rate)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        buffer.clear();
+        // "draw" off is draw mode: the recording plays only with it on.
+        processor.setParameter ("timelinedraw", 1.0f);
+        block();
+    }
+
+    void block()
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+    }
+
+    juce::Point<float> magnet() const { return processor.solvane.getMagnetPosition().position; }
+
+    // A scripted gesture: one cursor position per block, the button pressed on a stretch in the middle.
+    static juce::Point<float> gesture (int k)
+    {
+        return { 0.6f * std::sin ((float)k * 0.21f), 0.5f * std::cos ((float)k * 0.13f) };
+    }
+
+    void recordGesture (int blocks)
+    {
+        processor.setParameter ("timelinearmRecord", 1.0f);
+        for (int k = 0; k < blocks; ++k)
+        {
+            processor.solvane.setMousePosition (gesture (k));
+            processor.solvane.setMouseState (k > blocks / 3 && k < blocks / 2);
+            block();
+        }
+        processor.setParameter ("timelinearmRecord", 0.0f);
+        block();
+    }
+
+    // Plays the recording at its own timing ("Free" duration, "Recorded" speed), once, from its start.
+    void playRecordedOnce()
+    {
+        processor.setParameter ("timelinefreeDuration", 1.0f);
+        processor.setParameter ("timelinespeed", 1.0f);
+        processor.setParameter ("timelineloop", 0.0f);
+        processor.setParameter ("timelineplay", 1.0f);
+    }
+
+    double sampleRate;
+    tf::HexagonTestProcessor processor;
+    juce::AudioBuffer<float> buffer{ 2, blockSize };
+    juce::MidiBuffer midi;
+};
+
+juce::Point<float> pointOf (const juce::ValueTree& point)
+{
+    return { (float)(double)point["x"], (float)(double)point["y"] };
+}
+} // namespace
+
+TEST (SolvanePath, RecordingStoresOneSamplePerBlockOnlyWhenTheCursorOrButtonChanges)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    hexagon.processor.setParameter ("timelinearmRecord", 1.0f);
+
+    const std::vector<std::pair<juce::Point<float>, bool>> cursor{
+        { { 0.1f, 0.2f }, false }, { { 0.1f, 0.2f }, false }, { { 0.1f, 0.2f }, true },
+        { { 0.4f, 0.6f }, true },  { { 0.4f, 0.6f }, true },  { { 0.4f, 0.6f }, true },
+    };
+    for (const auto& [position, button] : cursor)
+    {
+        engine.setMousePosition (position);
+        engine.setMouseState (button);
+        hexagon.block();
+    }
+
+    const auto recording = engine.getRecording();
+    ASSERT_EQ (recording.points.size(), 3u);
+    EXPECT_EQ (recording.sampleRate, 48000.0);
+    EXPECT_EQ (recording.points[0].samplePosition, 0);
+    EXPECT_EQ (recording.points[0].distanceFromStart, 0.0f);
+    EXPECT_EQ (recording.points[1].samplePosition, 2 * blockSize);
+    EXPECT_TRUE (recording.points[1].mouseClicked);
+    EXPECT_EQ (recording.points[2].samplePosition, 3 * blockSize);
+    EXPECT_NEAR (recording.points[2].distanceFromStart, 0.5f, 1e-6f);
+}
+
+// The recording replays its samples at their own times, in a new engine at the same rate or at another one.
+TEST (SolvanePath, RecordingSavedAndLoadedReplaysTheSamePositionsAtTheSameTimesAtAnyRate)
+{
+    PathHexagon recorder (48000.0);
+    recorder.recordGesture (60);
+    const auto tree = recorder.processor.solvane.serializeRecordedPath();
+    ASSERT_EQ (tree.getNumChildren(), 60);
+    EXPECT_EQ ((double)tree["sampleRate"], 48000.0);
+
+    for (const auto rate : { 48000.0, 96000.0, 44100.0 })
+    {
+        SCOPED_TRACE (rate);
+        PathHexagon player (rate);
+        player.processor.solvane.setNewRecordedPath (tree);
+        player.block();
+        EXPECT_TRUE (player.processor.solvane.serializeRecordedPath().isEquivalentTo (tree));
+
+        player.playRecordedOnce();
+        // Block b of playback shows the recording at (b + 1) session blocks, in the recording's own samples.
+        const auto recordedPerBlock = blockSize * 48000.0 / rate;
+        const auto last = tree.getChild (tree.getNumChildren() - 1)["samplePosition"];
+
+        for (int b = 0;; ++b)
+        {
+            player.block();
+            const auto time = (b + 1) * recordedPerBlock;
+            if (time > (double)(int)last)
+                break;
+
+            // Between two recorded samples, the line that joins them.
+            const auto after = (int)std::ceil (time / blockSize);
+            const auto before = (int)std::floor (time / blockSize);
+            const auto f = (float)(time / blockSize - before);
+            const auto expected = pointOf (tree.getChild (before)) * (1.0f - f) + pointOf (tree.getChild (after)) * f;
+            ASSERT_NEAR (player.magnet().x, expected.x, 1e-4f) << "block " << b;
+            ASSERT_NEAR (player.magnet().y, expected.y, 1e-4f) << "block " << b;
+        }
+
+        // Loop off, "Forward": it rests at the recording's end.
+        player.block();
+        EXPECT_NEAR (player.magnet().x, pointOf (tree.getChild (59)).x, 1e-5f);
+    }
+}
+
+TEST (SolvanePath, CutKeepsTheTrimmedWindowRebasedAndResetsTheTrims)
+{
+    PathHexagon hexagon (48000.0);
+    hexagon.recordGesture (31);
+    auto& engine = hexagon.processor.solvane;
+    // 30 blocks long: a window from block 10 to block 20.
+    hexagon.processor.setParameter ("timelinetrimRecordingStart", 1.0f / 3.0f);
+    hexagon.processor.setParameter ("timelinetrimRecordingEnd", 2.0f / 3.0f);
+    hexagon.block();
+    engine.consolidateRecordingRequest();
+    hexagon.block();
+
+    const auto recording = engine.getRecording();
+    ASSERT_GE (recording.points.size(), 11u);
+    EXPECT_EQ (recording.points.front().samplePosition, 0);
+    EXPECT_NEAR (recording.points.back().samplePosition, 10 * blockSize, 1);
+    EXPECT_NEAR (recording.points.front().position.x, PathHexagon::gesture (10).x, 1e-3f);
+    EXPECT_NEAR (recording.points.back().position.x, PathHexagon::gesture (20).x, 1e-3f);
+    for (size_t i = 1; i < recording.points.size(); ++i)
+    {
+        const auto& a = recording.points[i - 1];
+        const auto& b = recording.points[i];
+        EXPECT_LE (a.samplePosition, b.samplePosition);
+        EXPECT_NEAR (b.distanceFromStart - a.distanceFromStart, a.position.getDistanceFrom (b.position), 1e-5f);
+    }
+    EXPECT_EQ (hexagon.processor.getParameterValue ("timelinetrimRecordingStart"), 0.0f);
+    EXPECT_EQ (hexagon.processor.getParameterValue ("timelinetrimRecordingEnd"), 1.0f);
+
+    engine.deleteRecordedPath();
+    hexagon.block();
+    EXPECT_FALSE (engine.hasRecordedPath());
+}
+
+// Trees from damaged states: nothing crashes, nothing unplayable gets through.
+TEST (SolvanePath, BadRecordedTreesAreClampedOrRefused)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    juce::ValueTree tree ("magnetPath");
+    tree.setProperty ("sampleRate", nan, nullptr);
+    const std::vector<std::array<double, 3>> points{
+        { 0.0, 0.0, 0.0 },    { nan, 0.1, 100.0 }, { 1.0e30, -1.0e30, 200.0 }, { 0.2, 0.2, 50.0 },
+        { 0.3, 0.3, 1.0e20 }, { 0.3, 0.4, 400.0 }, { 0.5, 0.5, 800.0 },        { 0.1, 0.1, 1200.0 },
+    };
+    for (const auto& [x, y, t] : points)
+        tree.appendChild (juce::ValueTree ("point", { { "x", x }, { "y", y }, { "samplePosition", t } }), nullptr);
+    tree.appendChild (juce::ValueTree ("anything"), nullptr);
+
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    engine.setNewRecordedPath (tree);
+    hexagon.block();
+
+    const auto recording = engine.getRecording();
+    EXPECT_EQ (recording.sampleRate, -1.0);
+    // Kept: the first, the clamped far one, the three in time order; the one without properties is at time 0.
+    ASSERT_EQ (recording.points.size(), 5u);
+    EXPECT_EQ (recording.points[1].position, juce::Point<float> (2.0f, -2.0f));
+    for (const auto& point : recording.points)
+        EXPECT_TRUE (std::isfinite (point.distanceFromStart));
+
+    hexagon.playRecordedOnce();
+    for (int b = 0; b < 10; ++b)
+    {
+        hexagon.block();
+        EXPECT_TRUE (std::isfinite (hexagon.magnet().x) && std::isfinite (hexagon.magnet().y));
+    }
+
+    engine.setNewRecordedPath (juce::ValueTree ("magnetPath"));
+    hexagon.block();
+    EXPECT_FALSE (engine.hasRecordedPath());
+}
+
+TEST (SolvanePath, RecordingAndPlayingAllocateNothingOnTheAudioThread)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    hexagon.processor.setParameter ("timelinearmRecord", 1.0f);
+
+    for (int k = 0; k < 2000; ++k)
+    {
+        engine.setMousePosition (PathHexagon::gesture (k));
+        const tf::AllocationCounter counter;
+        hexagon.block();
+        ASSERT_EQ (counter.getCount(), 0) << "recording block " << k;
+    }
+
+    hexagon.processor.setParameter ("timelinearmRecord", 0.0f);
+    hexagon.processor.setParameter ("timelineloop", 1.0f);
+    hexagon.processor.setParameter ("timelineplay", 1.0f);
+    for (const auto direction : { 0.0f, 1.0f, 2.0f })
+    {
+        hexagon.processor.setParameter ("timelinedirection", direction);
+        for (int k = 0; k < 3000; ++k)
+        {
+            const tf::AllocationCounter counter;
+            hexagon.block();
+            ASSERT_EQ (counter.getCount(), 0) << "playing block " << k;
+        }
+    }
+
+    // A loaded recording is swapped in without copying.
+    engine.setNewRecordedPath (engine.serializeRecordedPath());
+    const tf::AllocationCounter counter;
+    hexagon.block();
+    EXPECT_EQ (counter.getCount(), 0);
+}
