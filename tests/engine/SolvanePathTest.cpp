@@ -246,3 +246,130 @@ TEST (SolvanePath, RecordingAndPlayingAllocateNothingOnTheAudioThread)
     hexagon.block();
     EXPECT_EQ (counter.getCount(), 0);
 }
+
+namespace
+{
+// Anchors and their on-curve handles, the flag of the segment ending at each.
+juce::ValueTree drawnTree()
+{
+    const std::vector<std::array<float, 4>> anchors{ { -0.5f, 0.0f, 0.0f, 0.0f },
+                                                     { 0.0f, 0.5f, -0.4f, 0.45f },
+                                                     { 0.5f, 0.0f, 0.4f, 0.45f },
+                                                     { 0.2f, -0.6f, 0.6f, -0.4f } };
+    juce::ValueTree tree ("magnetDrawnPath");
+    for (size_t k = 0; k < anchors.size(); ++k)
+        tree.appendChild (juce::ValueTree ("point", { { "pointx", anchors[k][0] },
+                                                      { "pointy", anchors[k][1] },
+                                                      { "controlx", anchors[k][2] },
+                                                      { "controly", anchors[k][3] },
+                                                      { "mouseClicked", k == 2 } }),
+                          nullptr);
+    return tree;
+}
+
+void expectSameAnchors (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    ASSERT_EQ (a.getNumChildren(), b.getNumChildren());
+    for (int k = 0; k < a.getNumChildren(); ++k)
+        for (const auto* name : { "pointx", "pointy", "controlx", "controly", "mouseClicked" })
+            EXPECT_EQ ((float)a.getChild (k)[name], (float)b.getChild (k)[name]) << name << " " << k;
+}
+} // namespace
+
+// The stored handles are points on the curve: a saved path comes back as it was and the magnet passes through them.
+TEST (SolvanePath, DrawnPathSavedAndLoadedComesBackIdenticalAndPlaysThroughItsHandles)
+{
+    const auto original = drawnTree();
+    PathHexagon first (48000.0);
+    first.processor.solvane.setNewDrawnPath (original);
+    first.block();
+    const auto saved = first.processor.solvane.serializeDrawnPath();
+    expectSameAnchors (saved, original);
+
+    PathHexagon second (44100.0);
+    second.processor.solvane.setNewDrawnPath (saved);
+    second.block();
+    const auto savedAgain = second.processor.solvane.serializeDrawnPath();
+    EXPECT_TRUE (savedAgain.isEquivalentTo (saved));
+
+    // Draw mode, a 10 s loop played once: 0.1 % of the path per block.
+    second.processor.setParameter ("timelinedraw", 0.0f);
+    second.processor.setParameter ("timelinesync", 0.0f);
+    second.processor.setParameter ("timelinelengthValue", 10000.0f);
+    second.processor.setParameter ("timelineloop", 0.0f);
+    second.processor.setParameter ("timelineplay", 1.0f);
+
+    std::vector<juce::Point<float>> played;
+    for (int b = 0; b < 960; ++b)
+    {
+        second.block();
+        played.push_back (second.magnet());
+    }
+
+    for (int k = 1; k < original.getNumChildren(); ++k)
+    {
+        const juce::Point<float> handle (original.getChild (k)["controlx"], original.getChild (k)["controly"]);
+        auto nearest = 10.0f;
+        for (const auto& p : played)
+            nearest = std::min (nearest, p.getDistanceFrom (handle));
+        EXPECT_LT (nearest, 0.003f) << "handle " << k;
+    }
+
+    const auto last = original.getChild (3);
+    EXPECT_NEAR (played.back().x, (float)last["pointx"], 1e-3f);
+    EXPECT_NEAR (played.back().y, (float)last["pointy"], 1e-3f);
+
+    second.processor.solvane.deleteDrawPath();
+    second.block();
+    EXPECT_FALSE (second.processor.solvane.hasDrawPath());
+}
+
+TEST (SolvanePath, BadDrawnTreesAreClampedOrRefused)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    auto tree = drawnTree();
+    tree.getChild (1).setProperty ("controlx", nan, nullptr);
+    tree.getChild (2).setProperty ("pointx", 1.0e30, nullptr);
+    tree.appendChild (juce::ValueTree ("stray"), nullptr);
+
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    engine.setNewDrawnPath (tree);
+    hexagon.block();
+    const auto loaded = engine.serializeDrawnPath();
+    // The anchor with a NaN handle is gone, the far one clamped, the empty one at the centre.
+    ASSERT_EQ (loaded.getNumChildren(), 4);
+    EXPECT_EQ ((float)loaded.getChild (1)["pointx"], 2.0f);
+    EXPECT_EQ ((float)loaded.getChild (3)["pointx"], 0.0f);
+
+    hexagon.processor.setParameter ("timelinedraw", 0.0f);
+    hexagon.processor.setParameter ("timelinesync", 0.0f);
+    hexagon.processor.setParameter ("timelinelengthValue", 50.0f);
+    hexagon.processor.setParameter ("timelineplay", 1.0f);
+    for (const auto& empty : { juce::ValueTree ("magnetDrawnPath"), tree })
+    {
+        engine.setNewDrawnPath (empty);
+        for (int b = 0; b < 200; ++b)
+        {
+            hexagon.block();
+            ASSERT_TRUE (std::isfinite (hexagon.magnet().x) && std::isfinite (hexagon.magnet().y));
+        }
+    }
+}
+
+TEST (SolvanePath, PlayingADrawnPathAllocatesNothingOnTheAudioThread)
+{
+    PathHexagon hexagon (48000.0);
+    hexagon.processor.solvane.setNewDrawnPath (drawnTree());
+    hexagon.processor.setParameter ("timelinedraw", 0.0f);
+    hexagon.processor.setParameter ("timelinesync", 0.0f);
+    hexagon.processor.setParameter ("timelinelengthValue", 50.0f);
+    hexagon.processor.setParameter ("timelineplay", 1.0f);
+
+    for (int k = 0; k < 1000; ++k)
+    {
+        const tf::AllocationCounter counter;
+        hexagon.block();
+        ASSERT_EQ (counter.getCount(), 0) << "block " << k;
+    }
+}

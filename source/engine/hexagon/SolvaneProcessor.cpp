@@ -137,9 +137,22 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
     timelineChanged = true;
 }
 
-// The path steps below (here, and the playback and recording ones further down) have nothing to do until the
-// engine holds recorded, drawn and timeline paths; update already calls them in their places.
-void SolvaneProcessor::timerCallback() {}
+void SolvaneProcessor::timerCallback()
+{
+    std::shared_ptr<DrawingSurface> surface;
+    {
+        const juce::ScopedLock lock (surfaceLock);
+        surface = drawingSurface;
+    }
+
+    if (surface != nullptr && drawnPathChanged.exchange (false))
+    {
+        const juce::ScopedTryLock lock (drawnPathLock);
+        // A busy lock or a surface not ready yet: the next tick tries again.
+        if (!lock.isLocked() || (drawnPath != nullptr && !surface->loadPath (*drawnPath)))
+            drawnPathChanged = true;
+    }
+}
 
 void SolvaneProcessor::hiResTimerCallback()
 {
@@ -155,12 +168,110 @@ void SolvaneProcessor::hiResTimerCallback()
     }
 }
 
-void SolvaneProcessor::updateDrawnPath() {}
+void SolvaneProcessor::updateDrawnPath()
+{
+    // The path lock first, so that a path taken from the surface always finds its place.
+    const juce::ScopedTryLock lock (drawnPathLock);
+    if (!lock.isLocked())
+        return;
+
+    {
+        const juce::ScopedTryLock surface (surfaceLock);
+        if (surface.isLocked() && drawingSurface != nullptr)
+            if (auto edited = drawingSurface->getPath())
+                std::swap (drawnPath, edited);
+    }
+
+    if (deleteDrawnPathRequested.exchange (false) && drawnPath != nullptr)
+    {
+        drawnPath->points.clear();
+        drawnPath->path.clear();
+        drawnPath->length = 0.0f;
+        drawnPathChanged = true;
+    }
+}
+
+bool SolvaneProcessor::hasDrawPath()
+{
+    const juce::ScopedLock lock (drawnPathLock);
+    return drawnPath != nullptr && !drawnPath->points.empty();
+}
+
+juce::ValueTree SolvaneProcessor::serializeDrawnPath() const
+{
+    juce::ValueTree tree ("magnetDrawnPath");
+    const juce::ScopedLock lock (drawnPathLock);
+
+    if (drawnPath == nullptr)
+        return tree;
+
+    tree.setProperty ("path", drawnPath->path.toString(), nullptr);
+
+    for (const auto& anchor : drawnPath->points)
+    {
+        juce::ValueTree point ("point");
+        point.setProperty ("pointx", anchor.pointx, nullptr);
+        point.setProperty ("pointy", anchor.pointy, nullptr);
+        point.setProperty ("controlx", anchor.controlx, nullptr);
+        point.setProperty ("controly", anchor.controly, nullptr);
+        point.setProperty ("distanceFromStart", anchor.distanceFromStart, nullptr);
+        point.setProperty ("mouseClicked", anchor.mouseClicked, nullptr);
+        tree.appendChild (point, nullptr);
+    }
+
+    return tree;
+}
+
+void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
+{
+    auto loaded = std::make_unique<DrawingSurface::InternalPath>();
+
+    for (const auto& child : tree)
+    {
+        DrawingSurface::InternalPath::Point point;
+        const std::array<float*, 4> fields{ &point.pointx, &point.pointy, &point.controlx, &point.controly };
+        const std::array<const char*, 4> names{ "pointx", "pointy", "controlx", "controly" };
+        auto finite = true;
+
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            const auto value = (float)(double)child.getProperty (names[i], 0.0);
+            finite = finite && std::isfinite (value);
+            *fields[i] = juce::jlimit (-loadedPositionLimit, loadedPositionLimit, value);
+        }
+
+        // An anchor that is not a number has no place on the curve: dropped.
+        if (!finite)
+            continue;
+
+        point.mouseClicked = (bool)child.getProperty ("mouseClicked", false);
+        loaded->points.push_back (point);
+    }
+
+    // The path and the distances come from the anchors; the stored ones are not trusted.
+    loaded->rebuild();
+
+    const juce::ScopedLock lock (drawnPathLock);
+    pendingDrawnPath = std::move (loaded);
+    newDrawnPathLoaded = true;
+}
 
 void SolvaneProcessor::updateTimelinePath() {}
 
 void SolvaneProcessor::takeOverLoadedPaths()
 {
+    if (newDrawnPathLoaded)
+    {
+        const juce::ScopedTryLock lock (drawnPathLock);
+
+        if (lock.isLocked() && newDrawnPathLoaded.exchange (false) && pendingDrawnPath != nullptr)
+        {
+            // The replaced path waits in the pending slot: the audio thread frees nothing.
+            std::swap (drawnPath, pendingDrawnPath);
+            drawnPathChanged = true;
+        }
+    }
+
     if (newRecordingLoaded)
     {
         const juce::ScopedTryLock lock (recordingLock);
@@ -712,7 +823,23 @@ void SolvaneProcessor::reachedStartOrEnd (float length)
 void SolvaneProcessor::updateMagnetFromPath()
 {
     if (drawMode)
+    {
+        const juce::ScopedTryLock lock (drawnPathLock);
+        if (!lock.isLocked() || drawnPath == nullptr || drawnPath->length < 0.001f || loopLength <= 0)
+            return;
+
+        reachedStartOrEnd ((float)loopLength);
+        const auto f = (float)(playPosition / loopLength);
+        {
+            const juce::ScopedTryLock surface (surfaceLock);
+            if (surface.isLocked() && timeline != nullptr)
+                timeline->setPlayheadPosition (f);
+        }
+
+        magnetPosition = drawnPath->getPointAtFraction (f);
+        setIsMagnetOn (drawnPath->isClickedAtDistance (f * drawnPath->length));
         return;
+    }
 
     const juce::ScopedTryLock lock (recordingLock);
     if (!lock.isLocked() || recordedPath.empty() || recording)

@@ -100,6 +100,15 @@ public:
     juce::ValueTree serializeRecordedPath() const;
     void setNewRecordedPath (const juce::ValueTree& tree);
 
+    // Message thread: the drawn path. A request served by the next block; whether a path with an anchor exists.
+    void deleteDrawPath() { deleteDrawnPathRequested = true; }
+    bool hasDrawPath();
+
+    // Message thread: the drawn path as a tree (anchors and handles as held), and a tree loaded for the next block
+    // to take over. Anchors or handles that are not finite are refused, others kept within the hexagon's reach.
+    juce::ValueTree serializeDrawnPath() const;
+    void setNewDrawnPath (const juce::ValueTree& tree);
+
     // 4 Hz, message thread: pushes loaded paths into the registered views.
     void timerCallback() override;
     // Every 50 ms in Logic while real time: sends the stored channel values, one begin/end gesture each.
@@ -196,6 +205,13 @@ private:
     double pendingSampleRate = -1.0;
     std::atomic<bool> newRecordingLoaded{ false };
     mutable juce::CriticalSection recordingLock;
+
+    // The drawn path: current (audio thread owns it) and loaded, both guarded by drawnPathLock.
+    std::unique_ptr<DrawingSurface::InternalPath> drawnPath;
+    std::unique_ptr<DrawingSurface::InternalPath> pendingDrawnPath;
+    std::atomic<bool> deleteDrawnPathRequested{ false };
+    std::atomic<bool> newDrawnPathLoaded{ false };
+    mutable juce::CriticalSection drawnPathLock;
 
     // The player's clock (audio thread).
     bool drawMode = false, freeDuration = false, sync = false, loop = false, curveOn = false;
