@@ -48,6 +48,8 @@ SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToU
         value.store (0.0f);
 
     recordedPath.reserve (recordingCapacity);
+    // Constant speed until a curve is drawn or loaded.
+    timelineCurve = std::make_unique<Curve> (Curve{ { 0.0f, 0.5f, 0.0f }, { 1.0f, 0.5f, 0.5f } });
 
     // Caches hold the parameters from the start, whatever the owner refreshes later.
     forceUpdate();
@@ -140,9 +142,18 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
 void SolvaneProcessor::timerCallback()
 {
     std::shared_ptr<DrawingSurface> surface;
+    std::shared_ptr<Timeline> timelineView;
     {
         const juce::ScopedLock lock (surfaceLock);
         surface = drawingSurface;
+        timelineView = timeline;
+    }
+
+    if (timelineView != nullptr && timelineChanged.exchange (false))
+    {
+        const juce::ScopedTryLock lock (timelineLock);
+        if (!lock.isLocked() || (timelineCurve != nullptr && !timelineView->loadPath (*timelineCurve)))
+            timelineChanged = true;
     }
 
     if (surface != nullptr && drawnPathChanged.exchange (false))
@@ -256,10 +267,117 @@ void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
     newDrawnPathLoaded = true;
 }
 
-void SolvaneProcessor::updateTimelinePath() {}
+void SolvaneProcessor::updateTimelinePath()
+{
+    const juce::ScopedTryLock lock (timelineLock);
+    if (!lock.isLocked())
+        return;
+
+    const juce::ScopedTryLock surface (surfaceLock);
+    if (surface.isLocked() && timeline != nullptr)
+        if (auto edited = timeline->getPath())
+            std::swap (timelineCurve, edited);
+}
+
+float SolvaneProcessor::getTimelineDistance (float x) const
+{
+    if (timelineCurve == nullptr || timelineCurve->empty())
+        return x;
+
+    const auto& curve = *timelineCurve;
+    const auto found = std::lower_bound (curve.begin(), curve.end(), x,
+                                         [] (const Timeline::InternalPathPoint& p, float v) { return p.x < v; });
+
+    if (found == curve.begin())
+        return found->distanceFromStart;
+    if (found == curve.end())
+        return 1.0f;
+
+    const auto total = curve.back().distanceFromStart;
+    if (total == 0.0f)
+        return x;
+
+    const auto& a = *(found - 1);
+    const auto& b = *found;
+    const auto qy = b.x != a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : a.y;
+    const auto qx = b.x != a.x ? x : a.x;
+    return ((qx - a.x) * (qy + a.y) * 0.5f + a.distanceFromStart) / total;
+}
+
+juce::ValueTree SolvaneProcessor::serializeTimelinePath() const
+{
+    juce::ValueTree tree ("timelinePath");
+    const juce::ScopedLock lock (timelineLock);
+
+    if (timelineCurve != nullptr)
+        for (const auto& point : *timelineCurve)
+            tree.appendChild (juce::ValueTree ("point", { { "pointx", point.x },
+                                                          { "pointy", point.y },
+                                                          { "distanceFromStart", point.distanceFromStart } }),
+                              nullptr);
+
+    return tree;
+}
+
+void SolvaneProcessor::setNewTimelinePath (const juce::ValueTree& tree)
+{
+    auto loaded = std::make_unique<Curve>();
+    auto distancesUsable = true;
+
+    for (const auto& child : tree)
+    {
+        const auto x = (float)(double)child.getProperty ("pointx", 0.0);
+        const auto y = (float)(double)child.getProperty ("pointy", 0.0);
+        const auto distance = (float)(double)child.getProperty ("distanceFromStart", 0.0);
+
+        if (!std::isfinite (x) || !std::isfinite (y))
+            continue;
+
+        const Timeline::InternalPathPoint point{ juce::jlimit (0.0f, 1.0f, x), juce::jlimit (0.0f, 1.0f, y), distance };
+
+        // The look-ups bisect in x: a point going back is refused.
+        if (!loaded->empty() && point.x < loaded->back().x)
+            continue;
+
+        distancesUsable = distancesUsable && std::isfinite (distance) && distance >= 0.0f &&
+                          (loaded->empty() || distance >= loaded->back().distanceFromStart);
+        loaded->push_back (point);
+    }
+
+    // A curve with nothing to follow leaves the current one in place.
+    if (loaded->empty())
+        return;
+
+    // Distances as stored when they can be used; otherwise the area under the curve, as the editor computes it.
+    if (!distancesUsable)
+    {
+        (*loaded)[0].distanceFromStart = 0.0f;
+        for (size_t i = 1; i < loaded->size(); ++i)
+        {
+            const auto& a = (*loaded)[i - 1];
+            auto& b = (*loaded)[i];
+            b.distanceFromStart = a.distanceFromStart + (b.x - a.x) * (a.y + b.y) * 0.5f;
+        }
+    }
+
+    const juce::ScopedLock lock (timelineLock);
+    pendingTimelineCurve = std::move (loaded);
+    newTimelineLoaded = true;
+}
 
 void SolvaneProcessor::takeOverLoadedPaths()
 {
+    if (newTimelineLoaded)
+    {
+        const juce::ScopedTryLock lock (timelineLock);
+
+        if (lock.isLocked() && newTimelineLoaded.exchange (false) && pendingTimelineCurve != nullptr)
+        {
+            std::swap (timelineCurve, pendingTimelineCurve);
+            timelineChanged = true;
+        }
+    }
+
     if (newDrawnPathLoaded)
     {
         const juce::ScopedTryLock lock (drawnPathLock);
@@ -836,8 +954,15 @@ void SolvaneProcessor::updateMagnetFromPath()
                 timeline->setPlayheadPosition (f);
         }
 
-        magnetPosition = drawnPath->getPointAtFraction (f);
-        setIsMagnetOn (drawnPath->isClickedAtDistance (f * drawnPath->length));
+        auto distance = f;
+        {
+            const juce::ScopedTryLock curve (timelineLock);
+            if (curve.isLocked())
+                distance = getTimelineDistance (f);
+        }
+
+        magnetPosition = drawnPath->getPointAtFraction (distance);
+        setIsMagnetOn (drawnPath->isClickedAtDistance (distance * drawnPath->length));
         return;
     }
 
@@ -854,7 +979,30 @@ void SolvaneProcessor::updateMagnetFromPath()
     std::pair<bool, juce::Point<float>> point;
 
     if (curveOn)
-        point = getRecordedPointAtDistance ((float)(playPosition / span));
+    {
+        const auto f = (float)(playPosition / span);
+        const auto start = trimStart.load();
+        const auto end = trimEnd.load();
+        const auto t = start + f * (end - start);
+        auto distance = f;
+
+        {
+            const juce::ScopedTryLock surface (surfaceLock);
+            if (surface.isLocked() && timeline != nullptr)
+                timeline->setPlayheadPosition (t);
+        }
+
+        const juce::ScopedTryLock curve (timelineLock);
+        if (curve.isLocked())
+        {
+            const auto dS = getTimelineDistance (start);
+            const auto dE = getTimelineDistance (end);
+            if (dS != dE)
+                distance = (getTimelineDistance (t) - dS) / (dE - dS);
+        }
+
+        point = getRecordedPointAtDistance (distance);
+    }
     else
         point = getRecordedPointAtSamplePosition ((float)(playPosition + startSample));
 

@@ -109,6 +109,11 @@ public:
     juce::ValueTree serializeDrawnPath() const;
     void setNewDrawnPath (const juce::ValueTree& tree);
 
+    // Message thread: the timeline curve as a tree, and a tree loaded for the next block to take over. Points that
+    // are not finite or go back in x are refused, values clamped to 0 ... 1; a curve without points is refused.
+    juce::ValueTree serializeTimelinePath() const;
+    void setNewTimelinePath (const juce::ValueTree& tree);
+
     // 4 Hz, message thread: pushes loaded paths into the registered views.
     void timerCallback() override;
     // Every 50 ms in Logic while real time: sends the stored channel values, one begin/end gesture each.
@@ -212,6 +217,15 @@ private:
     std::atomic<bool> deleteDrawnPathRequested{ false };
     std::atomic<bool> newDrawnPathLoaded{ false };
     mutable juce::CriticalSection drawnPathLock;
+
+    // The timeline curve: current (audio thread owns it) and loaded, both guarded by timelineLock.
+    using Curve = std::vector<Timeline::InternalPathPoint>;
+    std::unique_ptr<Curve> timelineCurve;
+    std::unique_ptr<Curve> pendingTimelineCurve;
+    std::atomic<bool> newTimelineLoaded{ false };
+    mutable juce::CriticalSection timelineLock;
+    // Elapsed fraction of the loop to travelled fraction of the path, along the curve (audio thread).
+    float getTimelineDistance (float x) const;
 
     // The player's clock (audio thread).
     bool drawMode = false, freeDuration = false, sync = false, loop = false, curveOn = false;
