@@ -1,4 +1,5 @@
 #include "HexagonTestProcessor.h"
+#include "afw_parameters/SyncDivisions.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,12 @@ struct PathHexagon
     {
         buffer.clear();
         processor.processBlock (buffer, midi);
+    }
+
+    void run (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+            block();
     }
 
     juce::Point<float> magnet() const { return processor.solvane.getMagnetPosition().position; }
@@ -372,4 +379,134 @@ TEST (SolvanePath, PlayingADrawnPathAllocatesNothingOnTheAudioThread)
         hexagon.block();
         ASSERT_EQ (counter.getCount(), 0) << "block " << k;
     }
+}
+
+namespace
+{
+// A straight drawn line from x = -0.5 to 0.5: the magnet's x minus -0.5 is the played fraction of the loop.
+struct LoopHexagon : PathHexagon
+{
+    LoopHexagon (double tempo, std::initializer_list<std::pair<const char*, float>> settings)
+        : PathHexagon (48000.0)
+    {
+        juce::ValueTree line ("magnetDrawnPath");
+        line.appendChild (juce::ValueTree ("point", { { "pointx", -0.5f }, { "pointy", 0.0f } }), nullptr);
+        line.appendChild (juce::ValueTree ("point", { { "pointx", 0.5f }, { "controlx", 0.0f } }), nullptr);
+        processor.solvane.setNewDrawnPath (line);
+        processor.bpm = tempo;
+        processor.setParameter ("timelinedraw", 0.0f);
+        processor.setParameter ("timelineretrigger", 0.0f);
+        for (const auto& [id, value] : settings)
+            processor.setParameter (juce::String ("timeline") + id, value);
+        processor.setParameter ("timelineplay", 1.0f);
+    }
+
+    float fraction() const { return magnet().x + 0.5f; }
+
+    // Plays forwards with loop on until the position wraps: the wrap block gives the length exactly.
+    double measureLoopLength()
+    {
+        auto previous = -1.0f;
+        for (int b = 1; b < 2000; ++b)
+        {
+            block();
+            if (fraction() < previous)
+                return b * (double)blockSize / (fraction() + 1.0);
+            previous = fraction();
+        }
+        return 0.0;
+    }
+};
+
+int divisionIndex (float quarterNotes)
+{
+    const auto& factors = afw::parameters::sync_divisions::factors;
+    return (int)(std::find (factors.begin(), factors.end(), quarterNotes) - factors.begin());
+}
+} // namespace
+
+TEST (SolvanePath, LoopLengthFollowsMillisecondsOrTempoDivisionsAndThePowerOfTwoMultiplier)
+{
+    struct Case
+    {
+        bool sync;
+        float lengthOrQuarterNotes;
+        float multiplier;
+        double expected;
+    };
+    // 48 kHz; synced cases at 120 BPM (24000 samples a quarter note).
+    const std::vector<Case> cases{
+        { false, 1000.0f, 0.0f, 48000.0 },  { false, 1000.0f, 1.0f, 96000.0 },  { false, 1000.0f, -1.0f, 24000.0 },
+        { false, 1000.0f, 2.5f, 192000.0 }, { false, 1000.0f, -0.5f, 24000.0 }, { false, 10000.0f, -5.0f, 15000.0 },
+        { true, 1.0f, 0.0f, 24000.0 },      { true, 0.5f, 0.0f, 12000.0 },      { true, 4.0f, 1.0f, 192000.0 },
+        { true, 2.0f, -1.0f, 24000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sync ? "sync " : "ms ") + juce::String (c.lengthOrQuarterNotes) + " x " +
+                      juce::String (c.multiplier));
+        const auto setting =
+            c.sync ? std::pair<const char*, float> ("syncValue", (float)divisionIndex (c.lengthOrQuarterNotes))
+                   : std::pair<const char*, float> ("lengthValue", c.lengthOrQuarterNotes);
+        LoopHexagon hexagon (120.0, { { "sync", c.sync ? 1.0f : 0.0f }, setting, { "multiplier", c.multiplier } });
+        // Read back through the magnet, to a few hundred-thousandths of the loop.
+        EXPECT_NEAR (hexagon.measureLoopLength(), c.expected, std::max (1.0, c.expected * 3.0e-5));
+    }
+
+    // Synced without a tempo: nothing plays.
+    LoopHexagon noTempo (0.0, { { "sync", 1.0f } });
+    noTempo.run (3);
+    EXPECT_EQ (noTempo.magnet(), juce::Point<float>());
+}
+
+TEST (SolvanePath, DirectionsAndLoopSwitchDecideWhereThePositionGoesAtTheEnds)
+{
+    // A 100 ms loop: 10 blocks.
+    struct Case
+    {
+        float direction, loop;
+        std::vector<float> fractions; // after blocks 1, 5, 10, 11, 15, 20, 21, 30
+    };
+    const std::vector<Case> cases{
+        { 0.0f, 1.0f, { 0.1f, 0.5f, 1.0f, 0.1f, 0.5f, 1.0f, 0.1f, 1.0f } },
+        { 0.0f, 0.0f, { 0.1f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f } },
+        { 1.0f, 0.0f, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+        { 1.0f, 1.0f, { 0.9f, 0.5f, 0.0f, 0.9f, 0.5f, 0.0f, 0.9f, 0.0f } },
+        { 2.0f, 1.0f, { 0.1f, 0.5f, 1.0f, 0.9f, 0.5f, 0.0f, 0.1f, 1.0f } },
+        { 2.0f, 0.0f, { 0.1f, 0.5f, 1.0f, 0.9f, 0.5f, 0.0f, 0.0f, 0.0f } },
+    };
+    const std::vector<int> at{ 1, 5, 10, 11, 15, 20, 21, 30 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("direction ") + juce::String (c.direction) + " loop " + juce::String (c.loop));
+        LoopHexagon hexagon (
+            0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "direction", c.direction }, { "loop", c.loop } });
+        int played = 0;
+        for (size_t i = 0; i < at.size(); ++i)
+        {
+            hexagon.run (at[i] - played);
+            played = at[i];
+            EXPECT_NEAR (hexagon.fraction(), c.fractions[i], 1e-3f) << "after block " << at[i];
+        }
+    }
+}
+
+// The offset places a restart; in milliseconds it needs no tempo, in "Sync" it aligns with the host position.
+TEST (SolvanePath, RetriggerStartsAtTheOffset)
+{
+    LoopHexagon free (0.0, { { "sync", 0.0f }, { "lengthValue", 1000.0f }, { "offset", 0.5f } });
+    free.block();
+    EXPECT_NEAR (free.fraction(), (24000.0f + 480.0f) / 48000.0f, 1e-4f);
+
+    // Four beats at 120 BPM, position 9 quarter notes: (2 + 9) mod 4 = 3 beats in.
+    LoopHexagon synced (120.0, { { "sync", 1.0f }, { "syncValue", (float)divisionIndex (4.0f) }, { "offset", 0.5f } });
+    synced.processor.ppqPosition = 9.0;
+    synced.processor.setParameter ("timelineretrigger", 2.0f);
+    synced.processor.setParameter ("timelineplay", 0.0f);
+    synced.block();
+    synced.processor.setParameter ("timelineplay", 1.0f);
+    synced.block();
+    EXPECT_NEAR (synced.fraction(), (72000.0f + 480.0f) / 96000.0f, 1e-4f);
 }
