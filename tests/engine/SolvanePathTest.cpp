@@ -510,3 +510,77 @@ TEST (SolvanePath, RetriggerStartsAtTheOffset)
     synced.block();
     EXPECT_NEAR (synced.fraction(), (72000.0f + 480.0f) / 96000.0f, 1e-4f);
 }
+
+// The timeline curve turns loop time into path distance: a rising speed covers a quarter of the path by half time.
+TEST (SolvanePath, TimelineCurveMapsLoopTimeToDistanceAndBadCurvesAreRefused)
+{
+    LoopHexagon hexagon (0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f } });
+    auto& engine = hexagon.processor.solvane;
+    hexagon.run (5);
+    EXPECT_NEAR (hexagon.fraction(), 0.5f, 1e-3f);
+
+    juce::ValueTree rising ("timelinePath");
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 0.0 }, { "pointy", 0.0 }, { "distanceFromStart", 0.0 } }), nullptr);
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 1.0 }, { "pointy", 1.0 }, { "distanceFromStart", 0.5 } }), nullptr);
+    engine.setNewTimelinePath (rising);
+    hexagon.run (10);
+    EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
+    EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (rising));
+
+    // Nothing usable: the rising curve stays.
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    engine.setNewTimelinePath (juce::ValueTree ("timelinePath"));
+    juce::ValueTree notANumber ("timelinePath");
+    notANumber.appendChild (juce::ValueTree ("point", { { "pointx", nan } }), nullptr);
+    engine.setNewTimelinePath (notANumber);
+    hexagon.run (10);
+    EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (rising));
+
+    // Out of range, going back in x, and distances that cannot be used: clamped, dropped and recomputed.
+    juce::ValueTree damaged ("timelinePath");
+    for (const auto& [x, y, d] : std::vector<std::array<double, 3>>{
+             { -1.0, 0.0, 0.0 }, { 0.5, 7.0, nan }, { 0.25, 0.5, 0.0 }, { 1.0, 1.0, 1.0e3 } })
+        damaged.appendChild (
+            juce::ValueTree ("point", { { "pointx", x }, { "pointy", y }, { "distanceFromStart", d } }), nullptr);
+    engine.setNewTimelinePath (damaged);
+    hexagon.block();
+    const auto loaded = engine.serializeTimelinePath();
+    ASSERT_EQ (loaded.getNumChildren(), 3);
+    EXPECT_EQ ((double)loaded.getChild (0)["pointx"], 0.0);
+    EXPECT_EQ ((double)loaded.getChild (1)["pointy"], 1.0);
+    EXPECT_NEAR ((double)loaded.getChild (2)["distanceFromStart"], 0.25 + 0.5, 1e-6);
+    hexagon.run (10);
+    EXPECT_TRUE (std::isfinite (hexagon.fraction()));
+}
+
+// A surface that cannot take a path yet (no size) gets it at a later tick.
+TEST (SolvanePath, LoadedDrawnPathReachesTheSurfaceOnceItCanTakeIt)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    auto surface = std::make_shared<DrawingSurface>();
+    engine.setDrawingSurface (surface);
+    engine.setDrawingSurface (nullptr);
+    engine.setNewDrawnPath (drawnTree());
+    hexagon.block();
+
+    engine.timerCallback();
+    EXPECT_EQ (surface->getPath(), nullptr);
+
+    surface->setSize (200, 200);
+    engine.timerCallback();
+    const auto pushed = surface->getPath();
+    ASSERT_NE (pushed, nullptr);
+    ASSERT_EQ (pushed->points.size(), 4u);
+    EXPECT_EQ (pushed->points[2].controlx, 0.4f);
+
+    // Deleting the path clears the surface's copy at the next tick.
+    engine.deleteDrawPath();
+    hexagon.block();
+    engine.timerCallback();
+    const auto cleared = surface->getPath();
+    ASSERT_NE (cleared, nullptr);
+    EXPECT_TRUE (cleared->points.empty());
+}
