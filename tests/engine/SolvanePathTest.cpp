@@ -584,3 +584,38 @@ TEST (SolvanePath, LoadedDrawnPathReachesTheSurfaceOnceItCanTakeIt)
     ASSERT_NE (cleared, nullptr);
     EXPECT_TRUE (cleared->points.empty());
 }
+
+// "Fixed" stretches the trimmed window over one loop; "Free" plays it in its own time.
+TEST (SolvanePath, FixedDurationStretchesTheTrimmedRecordingOverOneLoop)
+{
+    for (const auto freeDuration : { false, true })
+    {
+        SCOPED_TRACE (freeDuration ? "Free" : "Fixed");
+        PathHexagon hexagon (48000.0);
+        // 201 blocks: a straight line 96480 samples long, from x = -0.5 to 0.5.
+        hexagon.processor.setParameter ("timelinearmRecord", 1.0f);
+        for (int k = 0; k <= 201; ++k)
+        {
+            hexagon.processor.solvane.setMousePosition ({ -0.5f + (float)k / 201.0f, 0.0f });
+            hexagon.block();
+        }
+        hexagon.processor.setParameter ("timelinearmRecord", 0.0f);
+        hexagon.block();
+
+        const auto edges = hexagon.processor.solvane.getRecordingEdgePointsInfo();
+        EXPECT_EQ (edges.startIndex, 0);
+        EXPECT_EQ (edges.startPoint, juce::Point<float> (-0.5f, 0.0f));
+        EXPECT_NEAR (edges.endPoint.x, 0.5f, 1e-6f);
+
+        hexagon.processor.setParameter ("timelinesync", 0.0f);
+        hexagon.processor.setParameter ("timelinelengthValue", 1000.0f);
+        hexagon.processor.setParameter ("timelinefreeDuration", freeDuration ? 1.0f : 0.0f);
+        hexagon.processor.setParameter ("timelineloop", 0.0f);
+        hexagon.processor.setParameter ("timelineretrigger", 0.0f);
+        hexagon.processor.setParameter ("timelineplay", 1.0f);
+        // Half a second in: half the window in "Fixed" (the whole window in the 1 s loop), a quarter in "Free".
+        for (int b = 0; b < 50; ++b)
+            hexagon.block();
+        EXPECT_NEAR (hexagon.magnet().x, freeDuration ? -0.5f + 24000.0f / 96480.0f : 0.0f, 2e-3f);
+    }
+}

@@ -463,16 +463,16 @@ void SolvaneProcessor::consolidateRecordingIfNeeded()
 
 void SolvaneProcessor::record (bool on)
 {
+    const juce::ScopedTryLock lock (recordingLock);
+    if (!lock.isLocked())
+    {
+        // Armed or stopped at the next block.
+        timelineParameters.booleanChangedFlags[timeline::armRecord] = true;
+        return;
+    }
+
     if (on)
     {
-        const juce::ScopedTryLock lock (recordingLock);
-        if (!lock.isLocked())
-        {
-            // Armed again at the next block.
-            timelineParameters.booleanChangedFlags[timeline::armRecord] = true;
-            return;
-        }
-
         setHostValue (timelineParameters.sliderParameters[timeline::trimRecordingStart], 0.0f);
         setHostValue (timelineParameters.sliderParameters[timeline::trimRecordingEnd], 1.0f);
         recordedPath.clear();
@@ -598,6 +598,12 @@ SolvaneProcessor::Recording SolvaneProcessor::getRecording()
 bool SolvaneProcessor::recordingChanged()
 {
     return recordingChangedFlag.exchange (false);
+}
+
+SolvaneProcessor::RecordingEdgePoints SolvaneProcessor::getRecordingEdgePointsInfo() const
+{
+    const juce::ScopedLock lock (recordingLock);
+    return { startPoint, endPoint, startIndex, endIndex };
 }
 
 bool SolvaneProcessor::hasRecordedPath()

@@ -47,6 +47,13 @@ public:
         double sampleRate = -1.0;
     };
 
+    // The trim window as last computed, for drawing the trimmed recording.
+    struct RecordingEdgePoints
+    {
+        juce::Point<float> startPoint, endPoint;
+        int startIndex = 0, endIndex = 0;
+    };
+
     static constexpr int numAxes = 6;
     // Samples the recording holds without growing on the audio thread; a longer gesture stops being sampled.
     static constexpr size_t recordingCapacity = 1 << 18;
@@ -91,6 +98,7 @@ public:
     bool recordingChanged();
     bool isRecording() const { return recording; }
     bool hasRecordedPath();
+    RecordingEdgePoints getRecordingEdgePointsInfo() const;
     // Message thread: requests served by the next block.
     void deleteRecordedPath() { deleteRecordingRequested = true; }
     void consolidateRecordingRequest() { cutRecordingRequested = true; }
