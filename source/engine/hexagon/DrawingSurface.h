@@ -12,10 +12,27 @@ class DrawingSurface : public juce::Component
 {
 public:
     // The drawn-path record that crosses between editor and engine: a path of quadratic segments in normalised
-    // hexagon coordinates and its anchors. Each anchor's handle is the point the curve passes halfway along the
-    // segment that ends there; its flag tells whether the magnet counts as clicked on that segment.
+    // hexagon coordinates and its anchors. Each anchor's handle (controlx, controly) is the point the curve passes
+    // halfway along the segment that ends there; its flag tells whether the magnet counts as clicked on that segment.
     struct InternalPath
     {
+        // Points sampled along the path at equal distances: the player reads positions here, since walking a
+        // juce::Path allocates.
+        static constexpr int lookupSize = 2048;
+
+        // Message thread, after the anchors changed: rebuilds the path from the anchors and handles (the curve's
+        // control point is 2 x handle - (previous anchor + anchor) / 2), each anchor's distance along it, and the
+        // lookup table. The editor calls this before it publishes a path.
+        void rebuild();
+
+        // Any thread, allocation-free: the point at a fraction 0 to 1 of the path's length (the start when empty).
+        juce::Point<float> getPointAtFraction (float fraction) const;
+        // Any thread, allocation-free: the flag of the first anchor at or beyond distance along the path.
+        bool isClickedAtDistance (float distance) const;
+
+        float length = 0.0f;
+        std::vector<juce::Point<float>> lookup;
+
         struct Point
         {
             float pointx = 0.0f;

@@ -2,9 +2,27 @@
 
 #include "engine/Utils.h"
 
+#include "afw_parameters/SyncDivisions.h"
+
 namespace
 {
 constexpr int pushTimerHz = 4;
+// Loaded positions stay within reach of the magnet surface; anything further is clamped.
+constexpr float loadedPositionLimit = 2.0f;
+
+// 2^|m| for the multiplier's floor m, or its inverse when m is negative.
+float multiplierFactor (float multiplier)
+{
+    const auto m = std::floor (multiplier);
+    const auto factor = std::ldexp (1.0f, (int)std::abs (m));
+    return std::signbit (m) ? 1.0f / factor : factor;
+}
+
+void setHostValue (juce::AudioParameterFloat* parameter, float plainValue)
+{
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
 
 TorvelConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
 {
@@ -28,6 +46,10 @@ SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToU
 
     for (auto& value : channelValues)
         value.store (0.0f);
+
+    recordedPath.reserve (recordingCapacity);
+    // Constant speed until a curve is drawn or loaded.
+    timelineCurve = std::make_unique<Curve> (Curve{ { 0.0f, 0.5f, 0.0f }, { 1.0f, 0.5f, 0.5f } });
 
     // Caches hold the parameters from the start, whatever the owner refreshes later.
     forceUpdate();
@@ -117,9 +139,31 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
     timelineChanged = true;
 }
 
-// The path steps below (here, and the playback and recording ones further down) have nothing to do until the
-// engine holds recorded, drawn and timeline paths; update already calls them in their places.
-void SolvaneProcessor::timerCallback() {}
+void SolvaneProcessor::timerCallback()
+{
+    std::shared_ptr<DrawingSurface> surface;
+    std::shared_ptr<Timeline> timelineView;
+    {
+        const juce::ScopedLock lock (surfaceLock);
+        surface = drawingSurface;
+        timelineView = timeline;
+    }
+
+    if (timelineView != nullptr && timelineChanged.exchange (false))
+    {
+        const juce::ScopedTryLock lock (timelineLock);
+        if (!lock.isLocked() || (timelineCurve != nullptr && !timelineView->loadPath (*timelineCurve)))
+            timelineChanged = true;
+    }
+
+    if (surface != nullptr && drawnPathChanged.exchange (false))
+    {
+        const juce::ScopedTryLock lock (drawnPathLock);
+        // A busy lock or a surface not ready yet: the next tick tries again.
+        if (!lock.isLocked() || (drawnPath != nullptr && !surface->loadPath (*drawnPath)))
+            drawnPathChanged = true;
+    }
+}
 
 void SolvaneProcessor::hiResTimerCallback()
 {
@@ -135,13 +179,503 @@ void SolvaneProcessor::hiResTimerCallback()
     }
 }
 
-void SolvaneProcessor::updateDrawnPath() {}
+void SolvaneProcessor::updateDrawnPath()
+{
+    // The path lock first, so that a path taken from the surface always finds its place.
+    const juce::ScopedTryLock lock (drawnPathLock);
+    if (!lock.isLocked())
+        return;
 
-void SolvaneProcessor::updateTimelinePath() {}
+    {
+        const juce::ScopedTryLock surface (surfaceLock);
+        if (surface.isLocked() && drawingSurface != nullptr)
+            if (auto edited = drawingSurface->getPath())
+                std::swap (drawnPath, edited);
+    }
 
-void SolvaneProcessor::takeOverLoadedPaths() {}
+    if (deleteDrawnPathRequested.exchange (false) && drawnPath != nullptr)
+    {
+        drawnPath->points.clear();
+        drawnPath->path.clear();
+        drawnPath->length = 0.0f;
+        drawnPathChanged = true;
+    }
+}
 
-void SolvaneProcessor::consolidateRecordingIfNeeded() {}
+bool SolvaneProcessor::hasDrawPath()
+{
+    const juce::ScopedLock lock (drawnPathLock);
+    return drawnPath != nullptr && !drawnPath->points.empty();
+}
+
+juce::ValueTree SolvaneProcessor::serializeDrawnPath() const
+{
+    juce::ValueTree tree ("magnetDrawnPath");
+    const juce::ScopedLock lock (drawnPathLock);
+
+    if (drawnPath == nullptr)
+        return tree;
+
+    tree.setProperty ("path", drawnPath->path.toString(), nullptr);
+
+    for (const auto& anchor : drawnPath->points)
+    {
+        juce::ValueTree point ("point");
+        point.setProperty ("pointx", anchor.pointx, nullptr);
+        point.setProperty ("pointy", anchor.pointy, nullptr);
+        point.setProperty ("controlx", anchor.controlx, nullptr);
+        point.setProperty ("controly", anchor.controly, nullptr);
+        point.setProperty ("distanceFromStart", anchor.distanceFromStart, nullptr);
+        point.setProperty ("mouseClicked", anchor.mouseClicked, nullptr);
+        tree.appendChild (point, nullptr);
+    }
+
+    return tree;
+}
+
+void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
+{
+    auto loaded = std::make_unique<DrawingSurface::InternalPath>();
+
+    for (const auto& child : tree)
+    {
+        DrawingSurface::InternalPath::Point point;
+        const std::array<float*, 4> fields{ &point.pointx, &point.pointy, &point.controlx, &point.controly };
+        const std::array<const char*, 4> names{ "pointx", "pointy", "controlx", "controly" };
+        auto finite = true;
+
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            const auto value = (float)(double)child.getProperty (names[i], 0.0);
+            finite = finite && std::isfinite (value);
+            *fields[i] = juce::jlimit (-loadedPositionLimit, loadedPositionLimit, value);
+        }
+
+        // An anchor that is not a number has no place on the curve: dropped.
+        if (!finite)
+            continue;
+
+        point.mouseClicked = (bool)child.getProperty ("mouseClicked", false);
+        loaded->points.push_back (point);
+    }
+
+    // The path and the distances come from the anchors; the stored ones are not trusted.
+    loaded->rebuild();
+
+    const juce::ScopedLock lock (drawnPathLock);
+    pendingDrawnPath = std::move (loaded);
+    newDrawnPathLoaded = true;
+}
+
+void SolvaneProcessor::updateTimelinePath()
+{
+    const juce::ScopedTryLock lock (timelineLock);
+    if (!lock.isLocked())
+        return;
+
+    const juce::ScopedTryLock surface (surfaceLock);
+    if (surface.isLocked() && timeline != nullptr)
+        if (auto edited = timeline->getPath())
+            std::swap (timelineCurve, edited);
+}
+
+float SolvaneProcessor::getTimelineDistance (float x) const
+{
+    if (timelineCurve == nullptr || timelineCurve->empty())
+        return x;
+
+    const auto& curve = *timelineCurve;
+    const auto found = std::lower_bound (curve.begin(), curve.end(), x,
+                                         [] (const Timeline::InternalPathPoint& p, float v) { return p.x < v; });
+
+    if (found == curve.begin())
+        return found->distanceFromStart;
+    if (found == curve.end())
+        return 1.0f;
+
+    const auto total = curve.back().distanceFromStart;
+    if (total == 0.0f)
+        return x;
+
+    const auto& a = *(found - 1);
+    const auto& b = *found;
+    const auto qy = b.x != a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : a.y;
+    const auto qx = b.x != a.x ? x : a.x;
+    return ((qx - a.x) * (qy + a.y) * 0.5f + a.distanceFromStart) / total;
+}
+
+juce::ValueTree SolvaneProcessor::serializeTimelinePath() const
+{
+    juce::ValueTree tree ("timelinePath");
+    const juce::ScopedLock lock (timelineLock);
+
+    if (timelineCurve != nullptr)
+        for (const auto& point : *timelineCurve)
+            tree.appendChild (juce::ValueTree ("point", { { "pointx", point.x },
+                                                          { "pointy", point.y },
+                                                          { "distanceFromStart", point.distanceFromStart } }),
+                              nullptr);
+
+    return tree;
+}
+
+void SolvaneProcessor::setNewTimelinePath (const juce::ValueTree& tree)
+{
+    auto loaded = std::make_unique<Curve>();
+    auto distancesUsable = true;
+
+    for (const auto& child : tree)
+    {
+        const auto x = (float)(double)child.getProperty ("pointx", 0.0);
+        const auto y = (float)(double)child.getProperty ("pointy", 0.0);
+        const auto distance = (float)(double)child.getProperty ("distanceFromStart", 0.0);
+
+        if (!std::isfinite (x) || !std::isfinite (y))
+            continue;
+
+        const Timeline::InternalPathPoint point{ juce::jlimit (0.0f, 1.0f, x), juce::jlimit (0.0f, 1.0f, y), distance };
+
+        // The look-ups bisect in x: a point going back is refused.
+        if (!loaded->empty() && point.x < loaded->back().x)
+            continue;
+
+        distancesUsable = distancesUsable && std::isfinite (distance) && distance >= 0.0f &&
+                          (loaded->empty() || distance >= loaded->back().distanceFromStart);
+        loaded->push_back (point);
+    }
+
+    // A curve with nothing to follow leaves the current one in place.
+    if (loaded->empty())
+        return;
+
+    // Distances as stored when they can be used; otherwise the area under the curve, as the editor computes it.
+    if (!distancesUsable)
+    {
+        (*loaded)[0].distanceFromStart = 0.0f;
+        for (size_t i = 1; i < loaded->size(); ++i)
+        {
+            const auto& a = (*loaded)[i - 1];
+            auto& b = (*loaded)[i];
+            b.distanceFromStart = a.distanceFromStart + (b.x - a.x) * (a.y + b.y) * 0.5f;
+        }
+    }
+
+    const juce::ScopedLock lock (timelineLock);
+    pendingTimelineCurve = std::move (loaded);
+    newTimelineLoaded = true;
+}
+
+void SolvaneProcessor::takeOverLoadedPaths()
+{
+    if (newTimelineLoaded)
+    {
+        const juce::ScopedTryLock lock (timelineLock);
+
+        if (lock.isLocked() && newTimelineLoaded.exchange (false) && pendingTimelineCurve != nullptr)
+        {
+            std::swap (timelineCurve, pendingTimelineCurve);
+            timelineChanged = true;
+        }
+    }
+
+    if (newDrawnPathLoaded)
+    {
+        const juce::ScopedTryLock lock (drawnPathLock);
+
+        if (lock.isLocked() && newDrawnPathLoaded.exchange (false) && pendingDrawnPath != nullptr)
+        {
+            // The replaced path waits in the pending slot: the audio thread frees nothing.
+            std::swap (drawnPath, pendingDrawnPath);
+            drawnPathChanged = true;
+        }
+    }
+
+    if (newRecordingLoaded)
+    {
+        const juce::ScopedTryLock lock (recordingLock);
+
+        if (lock.isLocked() && newRecordingLoaded.exchange (false))
+        {
+            // A swap: the loaded storage (reserved on the message thread) becomes the recording's, and the old one
+            // waits in the pending slot until the next load releases it there.
+            std::swap (recordedPath, pendingRecording);
+            pendingRecording.clear();
+            recordingSampleRate = pendingSampleRate;
+            pendingSampleRate = -1.0;
+            recordingChangedFlag = true;
+            trimmed();
+        }
+    }
+}
+
+void SolvaneProcessor::consolidateRecordingIfNeeded()
+{
+    if (!cutRecordingRequested && !deleteRecordingRequested)
+        return;
+
+    const juce::ScopedTryLock lock (recordingLock);
+
+    // Requests wait for a block in which the lock is free.
+    if (!lock.isLocked())
+        return;
+
+    if (cutRecordingRequested.exchange (false) && !recordedPath.empty() && startIndex <= endIndex)
+    {
+        auto& path = recordedPath;
+        const auto last = (int)path.size() - 1;
+        const TimestampedPosition first{ startPoint, startSample, 0.0f, startClicked };
+        const TimestampedPosition final{ endPoint, endSample, 0.0f, endClicked };
+
+        // The window's samples move to the front in place; the interpolated edges frame them.
+        int count = 0;
+        path[(size_t)count++] = first;
+        for (int i = startIndex + 1; i <= juce::jmin (endIndex, last); ++i)
+            path[(size_t)count++] = path[(size_t)i];
+
+        // Shrinking never reallocates: the inserted end takes the slot after the kept samples, which exists.
+        path.resize ((size_t)count);
+        if (path.size() < path.capacity())
+            path.push_back (final);
+
+        const auto t0 = path.front().samplePosition;
+        auto distance = 0.0f;
+        for (size_t i = 0; i < path.size(); ++i)
+        {
+            path[i].samplePosition -= t0;
+            if (i > 0)
+                distance += path[i].position.getDistanceFrom (path[i - 1].position);
+            path[i].distanceFromStart = distance;
+        }
+
+        setHostValue (timelineParameters.sliderParameters[timeline::trimRecordingStart], 0.0f);
+        setHostValue (timelineParameters.sliderParameters[timeline::trimRecordingEnd], 1.0f);
+        recordingChangedFlag = true;
+    }
+
+    if (deleteRecordingRequested.exchange (false))
+    {
+        recordedPath.clear();
+        recordingSampleRate = -1.0;
+        recordingChangedFlag = true;
+        trimmed();
+    }
+}
+
+void SolvaneProcessor::record (bool on)
+{
+    const juce::ScopedTryLock lock (recordingLock);
+    if (!lock.isLocked())
+    {
+        // Armed or stopped at the next block.
+        timelineParameters.booleanChangedFlags[timeline::armRecord] = true;
+        return;
+    }
+
+    if (on)
+    {
+        setHostValue (timelineParameters.sliderParameters[timeline::trimRecordingStart], 0.0f);
+        setHostValue (timelineParameters.sliderParameters[timeline::trimRecordingEnd], 1.0f);
+        recordedPath.clear();
+        recordingSampleRate = sampleRate;
+        recordClock = 0;
+        recording = true;
+        return;
+    }
+
+    recording = false;
+    computeStartAndEndSamples();
+    recordingChangedFlag = true;
+}
+
+void SolvaneProcessor::trimmed()
+{
+    trimStart = juce::jlimit (0.0f, 1.0f, timelineParameters.getParameter (timeline::trimRecordingStart));
+    trimEnd = juce::jlimit (0.0f, 1.0f, timelineParameters.getParameter (timeline::trimRecordingEnd));
+
+    {
+        const juce::ScopedTryLock lock (surfaceLock);
+        if (lock.isLocked() && timeline != nullptr)
+            timeline->setStartAndEndPoints (trimStart, trimEnd);
+    }
+
+    computeStartAndEndSamples();
+}
+
+void SolvaneProcessor::computeStartAndEndSamples()
+{
+    const auto n = (int)recordedPath.size();
+
+    if (n < 2)
+    {
+        startSample = endSample = startIndex = endIndex = 0;
+        updateRatio();
+        return;
+    }
+
+    const auto total = recordedPath.back().samplePosition;
+    startSample = (int)(trimStart * (float)total);
+    endSample = (int)((float)total * trimEnd);
+
+    const auto indexBefore = [this, n] (int sample, int fallback)
+    {
+        const auto found = std::lower_bound (recordedPath.begin(), recordedPath.end(), sample,
+                                             [] (const TimestampedPosition& p, int s) { return p.samplePosition < s; });
+        if (found == recordedPath.begin() || found == recordedPath.end())
+            return fallback;
+        return (int)(found - recordedPath.begin()) - 1;
+    };
+
+    startIndex = indexBefore (startSample, 0);
+    endIndex = indexBefore (endSample, n - 1);
+
+    std::tie (startClicked, startPoint) = getRecordedPointAtSamplePosition ((float)startSample);
+    std::tie (endClicked, endPoint) = getRecordedPointAtSamplePosition ((float)endSample);
+    updateRatio();
+}
+
+std::pair<bool, juce::Point<float>> SolvaneProcessor::getRecordedPointAtSamplePosition (float s) const
+{
+    const auto n = (int)recordedPath.size();
+    if (n == 0)
+        return { false, {} };
+
+    const auto first = recordedPath.begin() + juce::jlimit (0, n - 1, startIndex);
+    const auto last = recordedPath.begin() + juce::jlimit (0, n - 1, endIndex) + 1;
+    const auto found = std::upper_bound (
+        first, last, s, [] (float value, const TimestampedPosition& p) { return value < (float)p.samplePosition; });
+    const auto j = juce::jmin ((int)(found - recordedPath.begin()), n - 1);
+    const auto i = juce::jmax (0, j - 1);
+    const auto& a = recordedPath[(size_t)i];
+    const auto& b = recordedPath[(size_t)j];
+    const auto span = (float)(b.samplePosition - a.samplePosition);
+    const auto f = span != 0.0f ? (s - (float)a.samplePosition) / span : 0.0f;
+    return { f > 0.5f ? b.mouseClicked : a.mouseClicked, a.position * (1.0f - f) + b.position * f };
+}
+
+std::pair<bool, juce::Point<float>> SolvaneProcessor::getRecordedPointAtDistance (float fraction) const
+{
+    const auto n = (int)recordedPath.size();
+    if (n == 0)
+        return { false, {} };
+
+    const auto first = juce::jlimit (0, n - 1, startIndex);
+    const auto last = juce::jlimit (0, n - 1, endIndex + 1);
+
+    if (fraction <= 0.0f)
+        return { recordedPath[(size_t)first].mouseClicked, recordedPath[(size_t)first].position };
+
+    const auto dS = recordedPath[(size_t)first].distanceFromStart;
+    const auto dE = recordedPath[(size_t)last].distanceFromStart;
+    const auto target = dS + fraction * (dE - dS);
+    const auto found =
+        std::lower_bound (recordedPath.begin() + first, recordedPath.begin() + last, target,
+                          [] (const TimestampedPosition& p, float d) { return p.distanceFromStart < d; });
+    const auto j = juce::jmin ((int)(found - recordedPath.begin()), n - 1);
+
+    if (j == 0)
+        return { recordedPath[0].mouseClicked, recordedPath[0].position };
+
+    const auto& a = recordedPath[(size_t)j - 1];
+    const auto& b = recordedPath[(size_t)j];
+    const auto span = b.distanceFromStart - a.distanceFromStart;
+    const auto g = span != 0.0f ? (target - a.distanceFromStart) / span : 0.0f;
+    return { g > 0.5f ? b.mouseClicked : a.mouseClicked, a.position * (1.0f - g) + b.position * g };
+}
+
+SolvaneProcessor::Recording SolvaneProcessor::getRecording()
+{
+    const juce::ScopedTryLock lock (recordingLock);
+
+    if (!lock.isLocked())
+    {
+        recordingChangedFlag = true;
+        return {};
+    }
+
+    return { recordedPath, recordingSampleRate };
+}
+
+bool SolvaneProcessor::recordingChanged()
+{
+    return recordingChangedFlag.exchange (false);
+}
+
+SolvaneProcessor::RecordingEdgePoints SolvaneProcessor::getRecordingEdgePointsInfo() const
+{
+    const juce::ScopedLock lock (recordingLock);
+    return { startPoint, endPoint, startIndex, endIndex };
+}
+
+bool SolvaneProcessor::hasRecordedPath()
+{
+    const juce::ScopedLock lock (recordingLock);
+    return !recordedPath.empty();
+}
+
+juce::ValueTree SolvaneProcessor::serializeRecordedPath() const
+{
+    juce::ValueTree tree ("magnetPath");
+    const juce::ScopedLock lock (recordingLock);
+
+    if (recording)
+        return tree;
+
+    tree.setProperty ("sampleRate", recordingSampleRate, nullptr);
+
+    for (const auto& sample : recordedPath)
+    {
+        juce::ValueTree point ("point");
+        point.setProperty ("x", sample.position.x, nullptr);
+        point.setProperty ("y", sample.position.y, nullptr);
+        point.setProperty ("samplePosition", sample.samplePosition, nullptr);
+        point.setProperty ("distanceFromStart", sample.distanceFromStart, nullptr);
+        point.setProperty ("mouseClicked", sample.mouseClicked, nullptr);
+        tree.appendChild (point, nullptr);
+    }
+
+    return tree;
+}
+
+void SolvaneProcessor::setNewRecordedPath (const juce::ValueTree& tree)
+{
+    std::vector<TimestampedPosition> loaded;
+    loaded.reserve (juce::jmax (recordingCapacity, (size_t)tree.getNumChildren()));
+
+    const auto rate = (double)tree.getProperty ("sampleRate", 0.0);
+
+    for (const auto& child : tree)
+    {
+        const auto x = (float)(double)child.getProperty ("x", 0.0);
+        const auto y = (float)(double)child.getProperty ("y", 0.0);
+        const auto time = (double)child.getProperty ("samplePosition", 0);
+
+        // A sample that is not a number, or that goes back in time or beyond an int, cannot be played: dropped.
+        if (!std::isfinite (x) || !std::isfinite (y) || !std::isfinite (time) || time < 0.0 ||
+            time > (double)std::numeric_limits<int>::max())
+            continue;
+
+        TimestampedPosition sample;
+        sample.position = { juce::jlimit (-loadedPositionLimit, loadedPositionLimit, x),
+                            juce::jlimit (-loadedPositionLimit, loadedPositionLimit, y) };
+        sample.samplePosition = (int)time;
+        sample.mouseClicked = (bool)child.getProperty ("mouseClicked", false);
+
+        if (!loaded.empty() && sample.samplePosition < loaded.back().samplePosition)
+            continue;
+
+        // Distances are rebuilt from the positions, so look-ups by distance always see them ascending.
+        sample.distanceFromStart =
+            loaded.empty() ? 0.0f
+                           : loaded.back().distanceFromStart + sample.position.getDistanceFrom (loaded.back().position);
+        loaded.push_back (sample);
+    }
+
+    const juce::ScopedLock lock (recordingLock);
+    pendingRecording = std::move (loaded);
+    // A rate that is not positive and finite means none: the recording then plays at the session's rate.
+    pendingSampleRate = std::isfinite (rate) && rate > 0.0 ? rate : -1.0;
+    newRecordingLoaded = true;
+}
 
 void SolvaneProcessor::updateSolvaneParameters()
 {
@@ -170,7 +704,118 @@ void SolvaneProcessor::updateSolvaneParameters()
     }
 }
 
-void SolvaneProcessor::updateTimelineParameters() {}
+void SolvaneProcessor::updateTimelineParameters()
+{
+    if (recording)
+        return;
+
+    auto& parameters = timelineParameters;
+    auto& sliderFlags = parameters.sliderChangedFlags;
+    auto timingChanged = parameters.booleanChangedFlags[timeline::sync].exchange (false);
+    timingChanged |= sliderFlags[timeline::syncValue].exchange (false);
+    timingChanged |= sliderFlags[timeline::lengthValue].exchange (false);
+    timingChanged |= sliderFlags[timeline::multiplier].exchange (false);
+
+    auto trimChanged = sliderFlags[timeline::trimRecordingStart].exchange (false);
+    if (!trimChanged)
+        trimChanged = sliderFlags[timeline::trimRecordingEnd].exchange (false);
+
+    retriggerMode = parameters.getParameter (timeline::retrigger);
+    const auto isSync = retriggerMode == 2;
+
+    if (timingChanged || trimChanged)
+        retriggerPending = isSync;
+    else
+        retriggerPending = sliderFlags[timeline::offset].exchange (false) && isSync;
+
+    if (trimChanged)
+    {
+        const juce::ScopedTryLock lock (recordingLock);
+        if (lock.isLocked())
+            trimmed();
+        else
+            sliderFlags[timeline::trimRecordingStart] = true;
+    }
+
+    if (timingChanged)
+    {
+        sync = parameters.getParameter (timeline::sync);
+        if (sync)
+            syncFactor = afw::parameters::sync_divisions::factors[(size_t)juce::jlimit (
+                0, (int)afw::parameters::sync_divisions::factors.size() - 1,
+                (int)parameters.getParameter (timeline::syncValue))];
+        else
+            lengthMs = parameters.getParameter (timeline::lengthValue);
+
+        updateRatio();
+    }
+}
+
+bool SolvaneProcessor::computeLoopLengthInSamples()
+{
+    loopLength = 0;
+    double length = 0.0;
+
+    if (sync)
+    {
+        const auto tempo = processor != nullptr ? processor->bpm.load() : 0.0;
+        if (!(tempo > 0.0))
+            return false;
+
+        length = syncFactor * (60.0 / tempo) * sampleRate;
+    }
+    else
+    {
+        length = lengthMs * sampleRate * 0.001;
+    }
+
+    if (!(length > 0.0) || length > (double)std::numeric_limits<int>::max())
+        return false;
+
+    const auto factor = multiplierFactor (timelineParameters.getParameter (timeline::multiplier));
+    loopLength = (int)juce::jlimit (0.0f, (float)std::numeric_limits<int>::max() / 2.0f, (float)(int)length * factor);
+    return true;
+}
+
+void SolvaneProcessor::updateRatio()
+{
+    // A recording advances in its own samples: a session at another rate steps through it proportionally.
+    const auto ownSpeed = recordingSampleRate > 0.0 && sampleRate > 0.0 ? recordingSampleRate / sampleRate : 1.0;
+    const auto valid = computeLoopLengthInSamples();
+    const auto span = endSample - startSample;
+
+    if (drawMode)
+        ratio = 1.0;
+    else if (valid && !recordedPath.empty() && loopLength != 0 && !freeDuration)
+        ratio = (double)span / (double)loopLength;
+    else
+        ratio = ownSpeed;
+}
+
+double SolvaneProcessor::getOffsetSamples() const
+{
+    const auto& parameters = timelineParameters;
+    const auto tempo = processor != nullptr ? processor->bpm.load() : 0.0;
+    const auto factor = (double)multiplierFactor (parameters.getParameter (timeline::multiplier));
+    const auto offset = (double)parameters.getParameter (timeline::offset);
+
+    // A length in milliseconds needs no tempo, so neither does its offset.
+    if (!sync && !(tempo > 0.0 && retriggerMode == 2))
+        return ratio * offset * lengthMs * 0.001 * factor * sampleRate;
+
+    if (!(tempo > 0.0))
+        return 0.0;
+
+    const auto secondsPerBeat = 60.0 / tempo;
+    const auto samplesPerBeat = sampleRate * secondsPerBeat;
+    const auto loopBeats = sync ? (double)syncFactor * factor : lengthMs * 0.001 * factor / secondsPerBeat;
+    auto beats = offset * loopBeats;
+
+    if (retriggerMode == 2 && loopBeats > 0.0)
+        beats = std::fmod (beats + processor->ppqPosition.load(), loopBeats);
+
+    return ratio * samplesPerBeat * beats;
+}
 
 void SolvaneProcessor::updateMagnetPosition (int numSamples)
 {
@@ -193,11 +838,203 @@ void SolvaneProcessor::updateMagnetPosition (int numSamples)
     magnetSnapshot.store ({ magnetPosition, magnetOn });
 }
 
-void SolvaneProcessor::updatePlayback (int) {}
+void SolvaneProcessor::updatePlayback (int numSamples)
+{
+    auto& parameters = timelineParameters;
+    auto& flags = parameters.booleanChangedFlags;
 
-void SolvaneProcessor::updateMagnetFromPath() {}
+    if (flags[timeline::play].exchange (false))
+    {
+        const auto play = parameters.getParameter (timeline::play);
+        retriggerPending |= play;
+        playing = play;
+    }
 
-void SolvaneProcessor::recordMousePosition (int) {}
+    if (flags[timeline::armRecord].exchange (false))
+        record (parameters.getParameter (timeline::armRecord));
+
+    if (flags[timeline::loop].exchange (false))
+        loop = parameters.getParameter (timeline::loop);
+
+    if (flags[timeline::draw].exchange (false))
+    {
+        drawMode = !parameters.getParameter (timeline::draw);
+        freeDuration = parameters.getParameter (timeline::freeDuration) && !drawMode;
+        updateRatio();
+    }
+
+    if (flags[timeline::freeDuration].exchange (false))
+    {
+        freeDuration = parameters.getParameter (timeline::freeDuration) && !drawMode;
+        updateRatio();
+    }
+
+    curveOn = drawMode || !parameters.getParameter (timeline::speed);
+
+    auto retrigger = retriggerPending;
+    retriggerPending = false;
+
+    if (!retrigger && processor != nullptr)
+    {
+        if (processor->startedPlaying.exchange (false) && retriggerMode != 0)
+            retrigger = true;
+        else if (processor->positionJumped.exchange (false))
+            retrigger = retriggerMode == 2;
+        else if (processor->tempoChanged.exchange (false))
+            retrigger = retriggerMode == 2;
+    }
+
+    if (retrigger)
+    {
+        playing = parameters.getParameter (timeline::play);
+        playPosition = getOffsetSamples();
+    }
+
+    if (playing || recording || retriggerMode == 0)
+    {
+        direction = parameters.getParameter (timeline::direction);
+        auto step = direction == 1 ? -numSamples : numSamples;
+        if (direction == 2 && pendulumBackwards)
+            step = -step;
+        playPosition += step * ratio;
+    }
+}
+
+void SolvaneProcessor::reachedStartOrEnd (float length)
+{
+    const auto l = (double)length;
+    if (!(playPosition < 0.0 || playPosition > l))
+        return;
+
+    const auto stop = direction == 0 ? l : 0.0;
+
+    // Whole loops are removed at once, so no step, however long, makes this spin.
+    if (loop && direction == 2)
+    {
+        // Every whole length passed is one reflection, so an odd count turns the pendulum round.
+        const auto lengths = std::floor (playPosition / l);
+        const auto within = playPosition - lengths * l;
+        const auto odd = std::fmod (lengths, 2.0) != 0.0;
+        playPosition = juce::jlimit (0.0, l, odd ? l - within : within);
+        if (odd)
+            pendulumBackwards = !pendulumBackwards;
+    }
+    else if (loop)
+    {
+        playPosition = std::fmod (playPosition, l);
+        if (playPosition < 0.0)
+            playPosition += l;
+    }
+    else if (direction == 2)
+    {
+        while (playPosition < 0.0 || playPosition > l)
+        {
+            if (pendulumBackwards)
+                playPosition = 0.0;
+            else
+            {
+                playPosition = playPosition > 0.0 ? 2.0 * l - playPosition : -playPosition;
+                pendulumBackwards = true;
+            }
+        }
+    }
+    else
+    {
+        playPosition = stop;
+    }
+}
+
+void SolvaneProcessor::updateMagnetFromPath()
+{
+    if (drawMode)
+    {
+        const juce::ScopedTryLock lock (drawnPathLock);
+        if (!lock.isLocked() || drawnPath == nullptr || drawnPath->length < 0.001f || loopLength <= 0)
+            return;
+
+        reachedStartOrEnd ((float)loopLength);
+        const auto f = (float)(playPosition / loopLength);
+        {
+            const juce::ScopedTryLock surface (surfaceLock);
+            if (surface.isLocked() && timeline != nullptr)
+                timeline->setPlayheadPosition (f);
+        }
+
+        auto distance = f;
+        {
+            const juce::ScopedTryLock curve (timelineLock);
+            if (curve.isLocked())
+                distance = getTimelineDistance (f);
+        }
+
+        magnetPosition = drawnPath->getPointAtFraction (distance);
+        setIsMagnetOn (drawnPath->isClickedAtDistance (distance * drawnPath->length));
+        return;
+    }
+
+    const juce::ScopedTryLock lock (recordingLock);
+    if (!lock.isLocked() || recordedPath.empty() || recording)
+        return;
+
+    const auto span = endSample - startSample;
+    if (span <= 0 || startIndex + 1 >= endIndex)
+        return;
+
+    reachedStartOrEnd ((float)span);
+
+    std::pair<bool, juce::Point<float>> point;
+
+    if (curveOn)
+    {
+        const auto f = (float)(playPosition / span);
+        const auto start = trimStart.load();
+        const auto end = trimEnd.load();
+        const auto t = start + f * (end - start);
+        auto distance = f;
+
+        {
+            const juce::ScopedTryLock surface (surfaceLock);
+            if (surface.isLocked() && timeline != nullptr)
+                timeline->setPlayheadPosition (t);
+        }
+
+        const juce::ScopedTryLock curve (timelineLock);
+        if (curve.isLocked())
+        {
+            const auto dS = getTimelineDistance (start);
+            const auto dE = getTimelineDistance (end);
+            if (dS != dE)
+                distance = (getTimelineDistance (t) - dS) / (dE - dS);
+        }
+
+        point = getRecordedPointAtDistance (distance);
+    }
+    else
+        point = getRecordedPointAtSamplePosition ((float)(playPosition + startSample));
+
+    magnetPosition = point.second;
+    setIsMagnetOn (point.first);
+}
+
+void SolvaneProcessor::recordMousePosition (int numSamples)
+{
+    const juce::ScopedTryLock lock (recordingLock);
+
+    if (lock.isLocked())
+    {
+        const auto p = magnetPosition;
+        const auto clicked = mouseState.load();
+
+        if (recordedPath.empty())
+            recordedPath.push_back ({ p, recordClock, 0.0f, clicked });
+        else if (const auto& last = recordedPath.back();
+                 (last.position != p || last.mouseClicked != clicked) && recordedPath.size() < recordedPath.capacity())
+            recordedPath.push_back (
+                { p, recordClock, last.distanceFromStart + last.position.getDistanceFrom (p), clicked });
+    }
+
+    recordClock += numSamples;
+}
 
 void SolvaneProcessor::setIsMagnetOn (bool clicked)
 {

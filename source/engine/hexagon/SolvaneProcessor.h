@@ -11,6 +11,8 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The hexagon engine. Once per block it moves the magnet (after the editor's mouse, or along a path while the
 // player plays), lets the six axes follow it and publishes each axis as a host parameter "Channel 0" .. "Channel 5",
@@ -29,7 +31,32 @@ public:
         bool on = false;
     };
 
+    // One cursor sample of a recording.
+    struct TimestampedPosition
+    {
+        juce::Point<float> position;
+        int samplePosition = 0;
+        float distanceFromStart = 0.0f;
+        bool mouseClicked = false;
+    };
+
+    // What the editor receives of the recording: a copy and its sample rate (-1 when none).
+    struct Recording
+    {
+        std::vector<TimestampedPosition> points;
+        double sampleRate = -1.0;
+    };
+
+    // The trim window as last computed, for drawing the trimmed recording.
+    struct RecordingEdgePoints
+    {
+        juce::Point<float> startPoint, endPoint;
+        int startIndex = 0, endIndex = 0;
+    };
+
     static constexpr int numAxes = 6;
+    // Samples the recording holds without growing on the audio thread; a longer gesture stops being sampled.
+    static constexpr size_t recordingCapacity = 1 << 18;
     // Publication in Logic, while rendering in real time.
     static constexpr int publicationIntervalMs = 50;
     // The magnet surface reaches 1 / 0.7 from the centre on both axes.
@@ -64,6 +91,36 @@ public:
     // ones replace them, and reaches them from the audio thread only under a try-lock.
     void setDrawingSurface (const std::shared_ptr<DrawingSurface>& surface);
     void setTimelineSurface (const std::shared_ptr<Timeline>& timelineView);
+
+    // Message thread: the recording, for display. A busy lock gives an empty copy and asks to be called again.
+    Recording getRecording();
+    // Message thread: reads and clears the flag raised whenever the recording changed.
+    bool recordingChanged();
+    bool isRecording() const { return recording; }
+    bool hasRecordedPath();
+    RecordingEdgePoints getRecordingEdgePointsInfo() const;
+    // Message thread: requests served by the next block.
+    void deleteRecordedPath() { deleteRecordingRequested = true; }
+    void consolidateRecordingRequest() { cutRecordingRequested = true; }
+
+    // Message thread: the recording as a tree, and a tree loaded for the next block to take over. Values that are
+    // not finite are refused point by point, positions are kept inside the hexagon's reach and times ascending.
+    juce::ValueTree serializeRecordedPath() const;
+    void setNewRecordedPath (const juce::ValueTree& tree);
+
+    // Message thread: the drawn path. A request served by the next block; whether a path with an anchor exists.
+    void deleteDrawPath() { deleteDrawnPathRequested = true; }
+    bool hasDrawPath();
+
+    // Message thread: the drawn path as a tree (anchors and handles as held), and a tree loaded for the next block
+    // to take over. Anchors or handles that are not finite are refused, others kept within the hexagon's reach.
+    juce::ValueTree serializeDrawnPath() const;
+    void setNewDrawnPath (const juce::ValueTree& tree);
+
+    // Message thread: the timeline curve as a tree, and a tree loaded for the next block to take over. Points that
+    // are not finite or go back in x are refused, values clamped to 0 ... 1; a curve without points is refused.
+    juce::ValueTree serializeTimelinePath() const;
+    void setNewTimelinePath (const juce::ValueTree& tree);
 
     // 4 Hz, message thread: pushes loaded paths into the registered views.
     void timerCallback() override;
@@ -121,6 +178,17 @@ private:
     void setIsMagnetOn (bool clicked);
     void publish (int axis, float value);
 
+    // Recording and its trim window (audio thread, under recordingLock).
+    void record (bool on);
+    void computeStartAndEndSamples();
+    void trimmed();
+    void updateRatio();
+    bool computeLoopLengthInSamples();
+    double getOffsetSamples() const;
+    void reachedStartOrEnd (float length);
+    std::pair<bool, juce::Point<float>> getRecordedPointAtSamplePosition (float samplePosition) const;
+    std::pair<bool, juce::Point<float>> getRecordedPointAtDistance (float fraction) const;
+
     bool isLogicInRealtime() const;
     bool isAbletonLive() const;
 
@@ -134,6 +202,47 @@ private:
     std::atomic<bool> realtime{ true };
 
     juce::CriticalSection surfaceLock;
+
+    // The recording, owned by the audio thread and changed only under recordingLock.
+    std::vector<TimestampedPosition> recordedPath;
+    double recordingSampleRate = -1.0;
+    int recordClock = 0;
+    int startSample = 0, endSample = 0, startIndex = 0, endIndex = 0;
+    juce::Point<float> startPoint, endPoint;
+    bool startClicked = false, endClicked = false;
+    std::atomic<bool> deleteRecordingRequested{ false };
+    std::atomic<bool> cutRecordingRequested{ false };
+    std::atomic<bool> recordingChangedFlag{ true };
+    // A recording loaded on the message thread, swapped in by the next block.
+    std::vector<TimestampedPosition> pendingRecording;
+    double pendingSampleRate = -1.0;
+    std::atomic<bool> newRecordingLoaded{ false };
+    mutable juce::CriticalSection recordingLock;
+
+    // The drawn path: current (audio thread owns it) and loaded, both guarded by drawnPathLock.
+    std::unique_ptr<DrawingSurface::InternalPath> drawnPath;
+    std::unique_ptr<DrawingSurface::InternalPath> pendingDrawnPath;
+    std::atomic<bool> deleteDrawnPathRequested{ false };
+    std::atomic<bool> newDrawnPathLoaded{ false };
+    mutable juce::CriticalSection drawnPathLock;
+
+    // The timeline curve: current (audio thread owns it) and loaded, both guarded by timelineLock.
+    using Curve = std::vector<Timeline::InternalPathPoint>;
+    std::unique_ptr<Curve> timelineCurve;
+    std::unique_ptr<Curve> pendingTimelineCurve;
+    std::atomic<bool> newTimelineLoaded{ false };
+    mutable juce::CriticalSection timelineLock;
+    // Elapsed fraction of the loop to travelled fraction of the path, along the curve (audio thread).
+    float getTimelineDistance (float x) const;
+
+    // The player's clock (audio thread).
+    bool drawMode = false, freeDuration = false, sync = false, loop = false, curveOn = false;
+    bool retriggerPending = false, pendulumBackwards = false;
+    double playPosition = 0.0;
+    int loopLength = 0;
+    double ratio = 1.0;
+    float syncFactor = 1.0f, lengthMs = 1000.0f;
+    int direction = 0, retriggerMode = 0;
 
     static_assert (std::atomic<juce::Point<float>>::is_always_lock_free, "the cursor crosses threads as one word");
 

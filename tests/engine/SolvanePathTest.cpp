@@ -1,0 +1,621 @@
+#include "HexagonTestProcessor.h"
+#include "afw_parameters/SyncDivisions.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int blockSize = 480;
+
+// A hexagon engine in a processor at a given rate, driven one block at a time as a host would.
+struct PathHexagon
+{
+    explicit PathHexagon (double rate)
+        : sampleRate (rate)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        buffer.clear();
+        // "draw" off is draw mode: the recording plays only with it on.
+        processor.setParameter ("timelinedraw", 1.0f);
+        block();
+    }
+
+    void block()
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+    }
+
+    void run (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+            block();
+    }
+
+    juce::Point<float> magnet() const { return processor.solvane.getMagnetPosition().position; }
+
+    // A scripted gesture: one cursor position per block, the button pressed on a stretch in the middle.
+    static juce::Point<float> gesture (int k)
+    {
+        return { 0.6f * std::sin ((float)k * 0.21f), 0.5f * std::cos ((float)k * 0.13f) };
+    }
+
+    void recordGesture (int blocks)
+    {
+        processor.setParameter ("timelinearmRecord", 1.0f);
+        for (int k = 0; k < blocks; ++k)
+        {
+            processor.solvane.setMousePosition (gesture (k));
+            processor.solvane.setMouseState (k > blocks / 3 && k < blocks / 2);
+            block();
+        }
+        processor.setParameter ("timelinearmRecord", 0.0f);
+        block();
+    }
+
+    // Plays the recording at its own timing ("Free" duration, "Recorded" speed), once, from its start.
+    void playRecordedOnce()
+    {
+        processor.setParameter ("timelinefreeDuration", 1.0f);
+        processor.setParameter ("timelinespeed", 1.0f);
+        processor.setParameter ("timelineloop", 0.0f);
+        processor.setParameter ("timelineplay", 1.0f);
+    }
+
+    double sampleRate;
+    tf::HexagonTestProcessor processor;
+    juce::AudioBuffer<float> buffer{ 2, blockSize };
+    juce::MidiBuffer midi;
+};
+
+juce::Point<float> pointOf (const juce::ValueTree& point)
+{
+    return { (float)(double)point["x"], (float)(double)point["y"] };
+}
+} // namespace
+
+TEST (SolvanePath, RecordingStoresOneSamplePerBlockOnlyWhenTheCursorOrButtonChanges)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    hexagon.processor.setParameter ("timelinearmRecord", 1.0f);
+
+    const std::vector<std::pair<juce::Point<float>, bool>> cursor{
+        { { 0.1f, 0.2f }, false }, { { 0.1f, 0.2f }, false }, { { 0.1f, 0.2f }, true },
+        { { 0.4f, 0.6f }, true },  { { 0.4f, 0.6f }, true },  { { 0.4f, 0.6f }, true },
+    };
+    for (const auto& [position, button] : cursor)
+    {
+        engine.setMousePosition (position);
+        engine.setMouseState (button);
+        hexagon.block();
+    }
+
+    const auto recording = engine.getRecording();
+    ASSERT_EQ (recording.points.size(), 3u);
+    EXPECT_EQ (recording.sampleRate, 48000.0);
+    EXPECT_EQ (recording.points[0].samplePosition, 0);
+    EXPECT_EQ (recording.points[0].distanceFromStart, 0.0f);
+    EXPECT_EQ (recording.points[1].samplePosition, 2 * blockSize);
+    EXPECT_TRUE (recording.points[1].mouseClicked);
+    EXPECT_EQ (recording.points[2].samplePosition, 3 * blockSize);
+    EXPECT_NEAR (recording.points[2].distanceFromStart, 0.5f, 1e-6f);
+}
+
+// The recording replays its samples at their own times, in a new engine at the same rate or at another one.
+TEST (SolvanePath, RecordingSavedAndLoadedReplaysTheSamePositionsAtTheSameTimesAtAnyRate)
+{
+    PathHexagon recorder (48000.0);
+    recorder.recordGesture (60);
+    const auto tree = recorder.processor.solvane.serializeRecordedPath();
+    ASSERT_EQ (tree.getNumChildren(), 60);
+    EXPECT_EQ ((double)tree["sampleRate"], 48000.0);
+
+    for (const auto rate : { 48000.0, 96000.0, 44100.0 })
+    {
+        SCOPED_TRACE (rate);
+        PathHexagon player (rate);
+        player.processor.solvane.setNewRecordedPath (tree);
+        player.block();
+        EXPECT_TRUE (player.processor.solvane.serializeRecordedPath().isEquivalentTo (tree));
+
+        player.playRecordedOnce();
+        // Block b of playback shows the recording at (b + 1) session blocks, in the recording's own samples.
+        const auto recordedPerBlock = blockSize * 48000.0 / rate;
+        const auto last = tree.getChild (tree.getNumChildren() - 1)["samplePosition"];
+
+        for (int b = 0;; ++b)
+        {
+            player.block();
+            const auto time = (b + 1) * recordedPerBlock;
+            if (time > (double)(int)last)
+                break;
+
+            // Between two recorded samples, the line that joins them.
+            const auto after = (int)std::ceil (time / blockSize);
+            const auto before = (int)std::floor (time / blockSize);
+            const auto f = (float)(time / blockSize - before);
+            const auto expected = pointOf (tree.getChild (before)) * (1.0f - f) + pointOf (tree.getChild (after)) * f;
+            ASSERT_NEAR (player.magnet().x, expected.x, 1e-4f) << "block " << b;
+            ASSERT_NEAR (player.magnet().y, expected.y, 1e-4f) << "block " << b;
+        }
+
+        // Loop off, "Forward": it rests at the recording's end.
+        player.block();
+        EXPECT_NEAR (player.magnet().x, pointOf (tree.getChild (59)).x, 1e-5f);
+    }
+}
+
+TEST (SolvanePath, CutKeepsTheTrimmedWindowRebasedAndResetsTheTrims)
+{
+    PathHexagon hexagon (48000.0);
+    hexagon.recordGesture (31);
+    auto& engine = hexagon.processor.solvane;
+    // 30 blocks long: a window from block 10 to block 20.
+    hexagon.processor.setParameter ("timelinetrimRecordingStart", 1.0f / 3.0f);
+    hexagon.processor.setParameter ("timelinetrimRecordingEnd", 2.0f / 3.0f);
+    hexagon.block();
+    engine.consolidateRecordingRequest();
+    hexagon.block();
+
+    const auto recording = engine.getRecording();
+    ASSERT_GE (recording.points.size(), 11u);
+    EXPECT_EQ (recording.points.front().samplePosition, 0);
+    EXPECT_NEAR (recording.points.back().samplePosition, 10 * blockSize, 1);
+    EXPECT_NEAR (recording.points.front().position.x, PathHexagon::gesture (10).x, 1e-3f);
+    EXPECT_NEAR (recording.points.back().position.x, PathHexagon::gesture (20).x, 1e-3f);
+    for (size_t i = 1; i < recording.points.size(); ++i)
+    {
+        const auto& a = recording.points[i - 1];
+        const auto& b = recording.points[i];
+        EXPECT_LE (a.samplePosition, b.samplePosition);
+        EXPECT_NEAR (b.distanceFromStart - a.distanceFromStart, a.position.getDistanceFrom (b.position), 1e-5f);
+    }
+    EXPECT_EQ (hexagon.processor.getParameterValue ("timelinetrimRecordingStart"), 0.0f);
+    EXPECT_EQ (hexagon.processor.getParameterValue ("timelinetrimRecordingEnd"), 1.0f);
+
+    engine.deleteRecordedPath();
+    hexagon.block();
+    EXPECT_FALSE (engine.hasRecordedPath());
+}
+
+// Trees from damaged states: nothing crashes, nothing unplayable gets through.
+TEST (SolvanePath, BadRecordedTreesAreClampedOrRefused)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    juce::ValueTree tree ("magnetPath");
+    tree.setProperty ("sampleRate", nan, nullptr);
+    const std::vector<std::array<double, 3>> points{
+        { 0.0, 0.0, 0.0 },    { nan, 0.1, 100.0 }, { 1.0e30, -1.0e30, 200.0 }, { 0.2, 0.2, 50.0 },
+        { 0.3, 0.3, 1.0e20 }, { 0.3, 0.4, 400.0 }, { 0.5, 0.5, 800.0 },        { 0.1, 0.1, 1200.0 },
+    };
+    for (const auto& [x, y, t] : points)
+        tree.appendChild (juce::ValueTree ("point", { { "x", x }, { "y", y }, { "samplePosition", t } }), nullptr);
+    tree.appendChild (juce::ValueTree ("anything"), nullptr);
+
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    engine.setNewRecordedPath (tree);
+    hexagon.block();
+
+    const auto recording = engine.getRecording();
+    EXPECT_EQ (recording.sampleRate, -1.0);
+    // Kept: the first, the clamped far one, the three in time order; the one without properties is at time 0.
+    ASSERT_EQ (recording.points.size(), 5u);
+    EXPECT_EQ (recording.points[1].position, juce::Point<float> (2.0f, -2.0f));
+    for (const auto& point : recording.points)
+        EXPECT_TRUE (std::isfinite (point.distanceFromStart));
+
+    hexagon.playRecordedOnce();
+    for (int b = 0; b < 10; ++b)
+    {
+        hexagon.block();
+        EXPECT_TRUE (std::isfinite (hexagon.magnet().x) && std::isfinite (hexagon.magnet().y));
+    }
+
+    engine.setNewRecordedPath (juce::ValueTree ("magnetPath"));
+    hexagon.block();
+    EXPECT_FALSE (engine.hasRecordedPath());
+}
+
+TEST (SolvanePath, RecordingAndPlayingAllocateNothingOnTheAudioThread)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    hexagon.processor.setParameter ("timelinearmRecord", 1.0f);
+
+    for (int k = 0; k < 2000; ++k)
+    {
+        engine.setMousePosition (PathHexagon::gesture (k));
+        const tf::AllocationCounter counter;
+        hexagon.block();
+        ASSERT_EQ (counter.getCount(), 0) << "recording block " << k;
+    }
+
+    hexagon.processor.setParameter ("timelinearmRecord", 0.0f);
+    hexagon.processor.setParameter ("timelineloop", 1.0f);
+    hexagon.processor.setParameter ("timelineplay", 1.0f);
+    for (const auto direction : { 0.0f, 1.0f, 2.0f })
+    {
+        hexagon.processor.setParameter ("timelinedirection", direction);
+        for (int k = 0; k < 3000; ++k)
+        {
+            const tf::AllocationCounter counter;
+            hexagon.block();
+            ASSERT_EQ (counter.getCount(), 0) << "playing block " << k;
+        }
+    }
+
+    // A loaded recording is swapped in without copying.
+    engine.setNewRecordedPath (engine.serializeRecordedPath());
+    const tf::AllocationCounter counter;
+    hexagon.block();
+    EXPECT_EQ (counter.getCount(), 0);
+}
+
+namespace
+{
+// Anchors and their on-curve handles, the flag of the segment ending at each.
+juce::ValueTree drawnTree()
+{
+    const std::vector<std::array<float, 4>> anchors{ { -0.5f, 0.0f, 0.0f, 0.0f },
+                                                     { 0.0f, 0.5f, -0.4f, 0.45f },
+                                                     { 0.5f, 0.0f, 0.4f, 0.45f },
+                                                     { 0.2f, -0.6f, 0.6f, -0.4f } };
+    juce::ValueTree tree ("magnetDrawnPath");
+    for (size_t k = 0; k < anchors.size(); ++k)
+        tree.appendChild (juce::ValueTree ("point", { { "pointx", anchors[k][0] },
+                                                      { "pointy", anchors[k][1] },
+                                                      { "controlx", anchors[k][2] },
+                                                      { "controly", anchors[k][3] },
+                                                      { "mouseClicked", k == 2 } }),
+                          nullptr);
+    return tree;
+}
+
+void expectSameAnchors (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    ASSERT_EQ (a.getNumChildren(), b.getNumChildren());
+    for (int k = 0; k < a.getNumChildren(); ++k)
+        for (const auto* name : { "pointx", "pointy", "controlx", "controly", "mouseClicked" })
+            EXPECT_EQ ((float)a.getChild (k)[name], (float)b.getChild (k)[name]) << name << " " << k;
+}
+} // namespace
+
+// The stored handles are points on the curve: a saved path comes back as it was and the magnet passes through them.
+TEST (SolvanePath, DrawnPathSavedAndLoadedComesBackIdenticalAndPlaysThroughItsHandles)
+{
+    const auto original = drawnTree();
+    PathHexagon first (48000.0);
+    first.processor.solvane.setNewDrawnPath (original);
+    first.block();
+    const auto saved = first.processor.solvane.serializeDrawnPath();
+    expectSameAnchors (saved, original);
+
+    PathHexagon second (44100.0);
+    second.processor.solvane.setNewDrawnPath (saved);
+    second.block();
+    const auto savedAgain = second.processor.solvane.serializeDrawnPath();
+    EXPECT_TRUE (savedAgain.isEquivalentTo (saved));
+
+    // Draw mode, a 10 s loop played once: 0.1 % of the path per block.
+    second.processor.setParameter ("timelinedraw", 0.0f);
+    second.processor.setParameter ("timelinesync", 0.0f);
+    second.processor.setParameter ("timelinelengthValue", 10000.0f);
+    second.processor.setParameter ("timelineloop", 0.0f);
+    second.processor.setParameter ("timelineplay", 1.0f);
+
+    std::vector<juce::Point<float>> played;
+    for (int b = 0; b < 960; ++b)
+    {
+        second.block();
+        played.push_back (second.magnet());
+    }
+
+    for (int k = 1; k < original.getNumChildren(); ++k)
+    {
+        const juce::Point<float> handle (original.getChild (k)["controlx"], original.getChild (k)["controly"]);
+        auto nearest = 10.0f;
+        for (const auto& p : played)
+            nearest = std::min (nearest, p.getDistanceFrom (handle));
+        EXPECT_LT (nearest, 0.003f) << "handle " << k;
+    }
+
+    const auto last = original.getChild (3);
+    EXPECT_NEAR (played.back().x, (float)last["pointx"], 1e-3f);
+    EXPECT_NEAR (played.back().y, (float)last["pointy"], 1e-3f);
+
+    second.processor.solvane.deleteDrawPath();
+    second.block();
+    EXPECT_FALSE (second.processor.solvane.hasDrawPath());
+}
+
+TEST (SolvanePath, BadDrawnTreesAreClampedOrRefused)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    auto tree = drawnTree();
+    tree.getChild (1).setProperty ("controlx", nan, nullptr);
+    tree.getChild (2).setProperty ("pointx", 1.0e30, nullptr);
+    tree.appendChild (juce::ValueTree ("stray"), nullptr);
+
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    engine.setNewDrawnPath (tree);
+    hexagon.block();
+    const auto loaded = engine.serializeDrawnPath();
+    // The anchor with a NaN handle is gone, the far one clamped, the empty one at the centre.
+    ASSERT_EQ (loaded.getNumChildren(), 4);
+    EXPECT_EQ ((float)loaded.getChild (1)["pointx"], 2.0f);
+    EXPECT_EQ ((float)loaded.getChild (3)["pointx"], 0.0f);
+
+    hexagon.processor.setParameter ("timelinedraw", 0.0f);
+    hexagon.processor.setParameter ("timelinesync", 0.0f);
+    hexagon.processor.setParameter ("timelinelengthValue", 50.0f);
+    hexagon.processor.setParameter ("timelineplay", 1.0f);
+    for (const auto& empty : { juce::ValueTree ("magnetDrawnPath"), tree })
+    {
+        engine.setNewDrawnPath (empty);
+        for (int b = 0; b < 200; ++b)
+        {
+            hexagon.block();
+            ASSERT_TRUE (std::isfinite (hexagon.magnet().x) && std::isfinite (hexagon.magnet().y));
+        }
+    }
+}
+
+TEST (SolvanePath, PlayingADrawnPathAllocatesNothingOnTheAudioThread)
+{
+    PathHexagon hexagon (48000.0);
+    hexagon.processor.solvane.setNewDrawnPath (drawnTree());
+    hexagon.processor.setParameter ("timelinedraw", 0.0f);
+    hexagon.processor.setParameter ("timelinesync", 0.0f);
+    hexagon.processor.setParameter ("timelinelengthValue", 50.0f);
+    hexagon.processor.setParameter ("timelineplay", 1.0f);
+
+    for (int k = 0; k < 1000; ++k)
+    {
+        const tf::AllocationCounter counter;
+        hexagon.block();
+        ASSERT_EQ (counter.getCount(), 0) << "block " << k;
+    }
+}
+
+namespace
+{
+// A straight drawn line from x = -0.5 to 0.5: the magnet's x minus -0.5 is the played fraction of the loop.
+struct LoopHexagon : PathHexagon
+{
+    LoopHexagon (double tempo, std::initializer_list<std::pair<const char*, float>> settings)
+        : PathHexagon (48000.0)
+    {
+        juce::ValueTree line ("magnetDrawnPath");
+        line.appendChild (juce::ValueTree ("point", { { "pointx", -0.5f }, { "pointy", 0.0f } }), nullptr);
+        line.appendChild (juce::ValueTree ("point", { { "pointx", 0.5f }, { "controlx", 0.0f } }), nullptr);
+        processor.solvane.setNewDrawnPath (line);
+        processor.bpm = tempo;
+        processor.setParameter ("timelinedraw", 0.0f);
+        processor.setParameter ("timelineretrigger", 0.0f);
+        for (const auto& [id, value] : settings)
+            processor.setParameter (juce::String ("timeline") + id, value);
+        processor.setParameter ("timelineplay", 1.0f);
+    }
+
+    float fraction() const { return magnet().x + 0.5f; }
+
+    // Plays forwards with loop on until the position wraps: the wrap block gives the length exactly.
+    double measureLoopLength()
+    {
+        auto previous = -1.0f;
+        for (int b = 1; b < 2000; ++b)
+        {
+            block();
+            if (fraction() < previous)
+                return b * (double)blockSize / (fraction() + 1.0);
+            previous = fraction();
+        }
+        return 0.0;
+    }
+};
+
+int divisionIndex (float quarterNotes)
+{
+    const auto& factors = afw::parameters::sync_divisions::factors;
+    return (int)(std::find (factors.begin(), factors.end(), quarterNotes) - factors.begin());
+}
+} // namespace
+
+TEST (SolvanePath, LoopLengthFollowsMillisecondsOrTempoDivisionsAndThePowerOfTwoMultiplier)
+{
+    struct Case
+    {
+        bool sync;
+        float lengthOrQuarterNotes;
+        float multiplier;
+        double expected;
+    };
+    // 48 kHz; synced cases at 120 BPM (24000 samples a quarter note).
+    const std::vector<Case> cases{
+        { false, 1000.0f, 0.0f, 48000.0 },  { false, 1000.0f, 1.0f, 96000.0 },  { false, 1000.0f, -1.0f, 24000.0 },
+        { false, 1000.0f, 2.5f, 192000.0 }, { false, 1000.0f, -0.5f, 24000.0 }, { false, 10000.0f, -5.0f, 15000.0 },
+        { true, 1.0f, 0.0f, 24000.0 },      { true, 0.5f, 0.0f, 12000.0 },      { true, 4.0f, 1.0f, 192000.0 },
+        { true, 2.0f, -1.0f, 24000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sync ? "sync " : "ms ") + juce::String (c.lengthOrQuarterNotes) + " x " +
+                      juce::String (c.multiplier));
+        const auto setting =
+            c.sync ? std::pair<const char*, float> ("syncValue", (float)divisionIndex (c.lengthOrQuarterNotes))
+                   : std::pair<const char*, float> ("lengthValue", c.lengthOrQuarterNotes);
+        LoopHexagon hexagon (120.0, { { "sync", c.sync ? 1.0f : 0.0f }, setting, { "multiplier", c.multiplier } });
+        // Read back through the magnet, to a few hundred-thousandths of the loop.
+        EXPECT_NEAR (hexagon.measureLoopLength(), c.expected, std::max (1.0, c.expected * 3.0e-5));
+    }
+
+    // Synced without a tempo: nothing plays.
+    LoopHexagon noTempo (0.0, { { "sync", 1.0f } });
+    noTempo.run (3);
+    EXPECT_EQ (noTempo.magnet(), juce::Point<float>());
+}
+
+TEST (SolvanePath, DirectionsAndLoopSwitchDecideWhereThePositionGoesAtTheEnds)
+{
+    // A 100 ms loop: 10 blocks.
+    struct Case
+    {
+        float direction, loop;
+        std::vector<float> fractions; // after blocks 1, 5, 10, 11, 15, 20, 21, 30
+    };
+    const std::vector<Case> cases{
+        { 0.0f, 1.0f, { 0.1f, 0.5f, 1.0f, 0.1f, 0.5f, 1.0f, 0.1f, 1.0f } },
+        { 0.0f, 0.0f, { 0.1f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f } },
+        { 1.0f, 0.0f, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+        { 1.0f, 1.0f, { 0.9f, 0.5f, 0.0f, 0.9f, 0.5f, 0.0f, 0.9f, 0.0f } },
+        { 2.0f, 1.0f, { 0.1f, 0.5f, 1.0f, 0.9f, 0.5f, 0.0f, 0.1f, 1.0f } },
+        { 2.0f, 0.0f, { 0.1f, 0.5f, 1.0f, 0.9f, 0.5f, 0.0f, 0.0f, 0.0f } },
+    };
+    const std::vector<int> at{ 1, 5, 10, 11, 15, 20, 21, 30 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("direction ") + juce::String (c.direction) + " loop " + juce::String (c.loop));
+        LoopHexagon hexagon (
+            0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "direction", c.direction }, { "loop", c.loop } });
+        int played = 0;
+        for (size_t i = 0; i < at.size(); ++i)
+        {
+            hexagon.run (at[i] - played);
+            played = at[i];
+            EXPECT_NEAR (hexagon.fraction(), c.fractions[i], 1e-3f) << "after block " << at[i];
+        }
+    }
+}
+
+// The offset places a restart; in milliseconds it needs no tempo, in "Sync" it aligns with the host position.
+TEST (SolvanePath, RetriggerStartsAtTheOffset)
+{
+    LoopHexagon free (0.0, { { "sync", 0.0f }, { "lengthValue", 1000.0f }, { "offset", 0.5f } });
+    free.block();
+    EXPECT_NEAR (free.fraction(), (24000.0f + 480.0f) / 48000.0f, 1e-4f);
+
+    // Four beats at 120 BPM, position 9 quarter notes: (2 + 9) mod 4 = 3 beats in.
+    LoopHexagon synced (120.0, { { "sync", 1.0f }, { "syncValue", (float)divisionIndex (4.0f) }, { "offset", 0.5f } });
+    synced.processor.ppqPosition = 9.0;
+    synced.processor.setParameter ("timelineretrigger", 2.0f);
+    synced.processor.setParameter ("timelineplay", 0.0f);
+    synced.block();
+    synced.processor.setParameter ("timelineplay", 1.0f);
+    synced.block();
+    EXPECT_NEAR (synced.fraction(), (72000.0f + 480.0f) / 96000.0f, 1e-4f);
+}
+
+// The timeline curve turns loop time into path distance: a rising speed covers a quarter of the path by half time.
+TEST (SolvanePath, TimelineCurveMapsLoopTimeToDistanceAndBadCurvesAreRefused)
+{
+    LoopHexagon hexagon (0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f } });
+    auto& engine = hexagon.processor.solvane;
+    hexagon.run (5);
+    EXPECT_NEAR (hexagon.fraction(), 0.5f, 1e-3f);
+
+    juce::ValueTree rising ("timelinePath");
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 0.0 }, { "pointy", 0.0 }, { "distanceFromStart", 0.0 } }), nullptr);
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 1.0 }, { "pointy", 1.0 }, { "distanceFromStart", 0.5 } }), nullptr);
+    engine.setNewTimelinePath (rising);
+    hexagon.run (10);
+    EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
+    EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (rising));
+
+    // Nothing usable: the rising curve stays.
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    engine.setNewTimelinePath (juce::ValueTree ("timelinePath"));
+    juce::ValueTree notANumber ("timelinePath");
+    notANumber.appendChild (juce::ValueTree ("point", { { "pointx", nan } }), nullptr);
+    engine.setNewTimelinePath (notANumber);
+    hexagon.run (10);
+    EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (rising));
+
+    // Out of range, going back in x, and distances that cannot be used: clamped, dropped and recomputed.
+    juce::ValueTree damaged ("timelinePath");
+    for (const auto& [x, y, d] : std::vector<std::array<double, 3>>{
+             { -1.0, 0.0, 0.0 }, { 0.5, 7.0, nan }, { 0.25, 0.5, 0.0 }, { 1.0, 1.0, 1.0e3 } })
+        damaged.appendChild (
+            juce::ValueTree ("point", { { "pointx", x }, { "pointy", y }, { "distanceFromStart", d } }), nullptr);
+    engine.setNewTimelinePath (damaged);
+    hexagon.block();
+    const auto loaded = engine.serializeTimelinePath();
+    ASSERT_EQ (loaded.getNumChildren(), 3);
+    EXPECT_EQ ((double)loaded.getChild (0)["pointx"], 0.0);
+    EXPECT_EQ ((double)loaded.getChild (1)["pointy"], 1.0);
+    EXPECT_NEAR ((double)loaded.getChild (2)["distanceFromStart"], 0.25 + 0.5, 1e-6);
+    hexagon.run (10);
+    EXPECT_TRUE (std::isfinite (hexagon.fraction()));
+}
+
+// A surface that cannot take a path yet (no size) gets it at a later tick.
+TEST (SolvanePath, LoadedDrawnPathReachesTheSurfaceOnceItCanTakeIt)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    auto surface = std::make_shared<DrawingSurface>();
+    engine.setDrawingSurface (surface);
+    engine.setDrawingSurface (nullptr);
+    engine.setNewDrawnPath (drawnTree());
+    hexagon.block();
+
+    engine.timerCallback();
+    EXPECT_EQ (surface->getPath(), nullptr);
+
+    surface->setSize (200, 200);
+    engine.timerCallback();
+    const auto pushed = surface->getPath();
+    ASSERT_NE (pushed, nullptr);
+    ASSERT_EQ (pushed->points.size(), 4u);
+    EXPECT_EQ (pushed->points[2].controlx, 0.4f);
+
+    // Deleting the path clears the surface's copy at the next tick.
+    engine.deleteDrawPath();
+    hexagon.block();
+    engine.timerCallback();
+    const auto cleared = surface->getPath();
+    ASSERT_NE (cleared, nullptr);
+    EXPECT_TRUE (cleared->points.empty());
+}
+
+// "Fixed" stretches the trimmed window over one loop; "Free" plays it in its own time.
+TEST (SolvanePath, FixedDurationStretchesTheTrimmedRecordingOverOneLoop)
+{
+    for (const auto freeDuration : { false, true })
+    {
+        SCOPED_TRACE (freeDuration ? "Free" : "Fixed");
+        PathHexagon hexagon (48000.0);
+        // 201 blocks: a straight line 96480 samples long, from x = -0.5 to 0.5.
+        hexagon.processor.setParameter ("timelinearmRecord", 1.0f);
+        for (int k = 0; k <= 201; ++k)
+        {
+            hexagon.processor.solvane.setMousePosition ({ -0.5f + (float)k / 201.0f, 0.0f });
+            hexagon.block();
+        }
+        hexagon.processor.setParameter ("timelinearmRecord", 0.0f);
+        hexagon.block();
+
+        const auto edges = hexagon.processor.solvane.getRecordingEdgePointsInfo();
+        EXPECT_EQ (edges.startIndex, 0);
+        EXPECT_EQ (edges.startPoint, juce::Point<float> (-0.5f, 0.0f));
+        EXPECT_NEAR (edges.endPoint.x, 0.5f, 1e-6f);
+
+        hexagon.processor.setParameter ("timelinesync", 0.0f);
+        hexagon.processor.setParameter ("timelinelengthValue", 1000.0f);
+        hexagon.processor.setParameter ("timelinefreeDuration", freeDuration ? 1.0f : 0.0f);
+        hexagon.processor.setParameter ("timelineloop", 0.0f);
+        hexagon.processor.setParameter ("timelineretrigger", 0.0f);
+        hexagon.processor.setParameter ("timelineplay", 1.0f);
+        // Half a second in: half the window in "Fixed" (the whole window in the 1 s loop), a quarter in "Free".
+        for (int b = 0; b < 50; ++b)
+            hexagon.block();
+        EXPECT_NEAR (hexagon.magnet().x, freeDuration ? -0.5f + 24000.0f / 96480.0f : 0.0f, 2e-3f);
+    }
+}
