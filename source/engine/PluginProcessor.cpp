@@ -225,6 +225,16 @@ void PluginAudioProcessor::feedMeter (MeterManager::DataSource& meter, const juc
     meter.level.store (value);
 }
 
+void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // copyState flushes pending parameter values first, so a save right after a change holds it.
+    auto tree = valueTreeState.copyState();
+    addTorvelPathsToTree (tree);
+
+    if (const auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
 void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto tree = readStateTree (data, sizeInBytes);
@@ -232,8 +242,34 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     configuration->addNonAudioParameters (tree);
+    setNewTorvelPathsFromValueTree (tree);
     valueTreeState.replaceState (tree);
     forceUpdate();
+}
+
+void PluginAudioProcessor::addTorvelPathsToTree (juce::ValueTree& tree) const
+{
+    tree.appendChild (solvane->serializeRecordedPath(), nullptr);
+    tree.appendChild (solvane->serializeDrawnPath(), nullptr);
+    tree.appendChild (solvane->serializeTimelinePath(), nullptr);
+}
+
+void PluginAudioProcessor::setNewTorvelPathsFromValueTree (juce::ValueTree& tree)
+{
+    const auto takeChild = [&tree] (const char* type)
+    {
+        auto child = tree.getChildWithName (type);
+        if (child.isValid())
+            tree.removeChild (child, nullptr);
+        return child;
+    };
+
+    if (const auto recorded = takeChild ("magnetPath"); recorded.isValid())
+        solvane->setNewRecordedPath (recorded);
+    if (const auto drawn = takeChild ("magnetDrawnPath"); drawn.isValid())
+        solvane->setNewDrawnPath (drawn);
+    if (const auto timeline = takeChild ("timelinePath"); timeline.isValid())
+        solvane->setNewTimelinePath (timeline);
 }
 
 void PluginAudioProcessor::forceUpdate()

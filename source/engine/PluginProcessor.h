@@ -35,7 +35,13 @@ public:
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
     // Bytes that are no readable state change nothing.
+    void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // The hexagon engine's recorded, drawn and timeline paths, appended to a state or preset tree in that order, and
+    // taken back out of one (a missing child leaves that path as it is).
+    void addTorvelPathsToTree (juce::ValueTree& tree) const;
+    void setNewTorvelPathsFromValueTree (juce::ValueTree& tree);
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void setSpecRequirements (juce::dsp::ProcessSpec& spec) override;

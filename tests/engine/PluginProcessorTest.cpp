@@ -300,3 +300,41 @@ TEST (PluginProcessorChain, MonoInputFeedsBothOutputs)
         ASSERT_NEAR (buffer.getSample (0, i), input.getSample (0, i) * juce::Decibels::decibelsToGain (-6.0f), 1.0e-5f);
     }
 }
+
+// The state ends with the three path trees; a loaded state hands them to the hexagon engine, so saving the new
+// instance gives the same bytes, and the live parameter tree never holds them.
+TEST (PluginProcessorState, PathTreesTravelWithTheState)
+{
+    Chain first;
+    juce::ValueTree drawn ("magnetDrawnPath");
+    const float anchors[][4] = { { -0.5f, 0.0f, 0.0f, 0.0f }, { 0.0f, 0.5f, -0.4f, 0.45f }, { 0.5f, 0.0f, 0.4f, 0.45f } };
+    for (const auto& a : anchors)
+        drawn.appendChild (juce::ValueTree ("point", { { "pointx", a[0] }, { "pointy", a[1] }, { "controlx", a[2] },
+                                                      { "controly", a[3] }, { "mouseClicked", false } }),
+                           nullptr);
+    first.processor.getSolvaneProcessor().setNewDrawnPath (drawn);
+    auto buffer = pinkNoise (2, blockSize);
+    first.run (buffer);
+
+    juce::MemoryBlock state;
+    first.processor.getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize());
+    ASSERT_NE (xml, nullptr);
+    const auto count = xml->getNumChildElements();
+    ASSERT_GE (count, 3);
+    EXPECT_TRUE (xml->getChildElement (count - 3)->hasTagName ("magnetPath"));
+    EXPECT_TRUE (xml->getChildElement (count - 2)->hasTagName ("magnetDrawnPath"));
+    EXPECT_TRUE (xml->getChildElement (count - 1)->hasTagName ("timelinePath"));
+    EXPECT_EQ (xml->getChildElement (count - 2)->getNumChildElements(), 3);
+    EXPECT_FALSE (first.processor.valueTreeState.state.getChildWithName ("magnetDrawnPath").isValid());
+
+    Chain second;
+    second.processor.setStateInformation (state.getData(), (int)state.getSize());
+    auto again = pinkNoise (2, blockSize);
+    second.run (again);
+    EXPECT_FALSE (second.processor.valueTreeState.state.getChildWithName ("magnetDrawnPath").isValid());
+
+    juce::MemoryBlock secondState;
+    second.processor.getStateInformation (secondState);
+    EXPECT_TRUE (secondState == state);
+}
