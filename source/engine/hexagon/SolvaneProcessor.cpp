@@ -213,7 +213,7 @@ juce::ValueTree SolvaneProcessor::serializeDrawnPath() const
     juce::ValueTree tree ("magnetDrawnPath");
     const juce::ScopedLock lock (drawnPathLock);
 
-    if (drawnPath == nullptr)
+    if (drawnPath == nullptr || drawnPath->points.empty())
         return tree;
 
     tree.setProperty ("path", drawnPath->path.toString(), nullptr);
