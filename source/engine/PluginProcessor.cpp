@@ -34,11 +34,16 @@ PluginAudioProcessor::PluginAudioProcessor (const juce::Identifier& identifier,
     , torvelConfiguration (&torvelConfigurationOf (*this))
     , bitcrusher (valueTreeState)
     , drive (valueTreeState)
+    , bitcrusherMirror (torvelConfiguration->bitcrusher, valueTreeState, nullptr, {}, &modulationManager)
+    , distortionMirror (torvelConfiguration->distortion, valueTreeState, nullptr, {}, &modulationManager)
     , peakBank (valueTreeState)
     , hiCut (valueTreeState, torvelConfiguration->hiCut, {})
     , lowCut (valueTreeState, torvelConfiguration->lowCut, {})
     , generalMirror (torvelConfiguration->general, valueTreeState, nullptr, {}, nullptr)
     , preferences (DataFolders::getDataDirectory().getChildFile ("settings.pref").getFullPathName(), &fileWatcher)
+    , peaksMirror (torvelConfiguration->peaks, valueTreeState, nullptr, {}, &modulationManager)
+    , hiCutMirror (torvelConfiguration->hiCut, valueTreeState, nullptr, {}, &modulationManager)
+    , lowCutMirror (torvelConfiguration->lowCut, valueTreeState, nullptr, {}, &modulationManager)
 {
     globalFade.setRampTime (0.02f);
 
@@ -96,12 +101,29 @@ void PluginAudioProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 
     limiter.prepare (spec);
     generalMirror.prepare (spec);
+    distortionMirror.prepare (spec);
+    bitcrusherMirror.prepare (spec);
+    peaksMirror.prepare (spec);
+    hiCutMirror.prepare (spec);
+    lowCutMirror.prepare (spec);
     solvane->setSampleRate (spec.sampleRate);
+
+    filterAnalyser.prepare (spec.sampleRate);
+    peakAnalyser.prepare (spec.sampleRate);
 
     // Every preparation fades the processed signal in from the dry one.
     globalFade.setRampTime (fadeSeconds);
     globalFade.prepare (spec);
     globalFade.setCurrentAndTargetMix (0.0f);
+
+    const auto capacity = Tap::capacityFor ((int)spec.maximumBlockSize);
+    crusherInputTap.prepare (spec, capacity);
+    crusherOutputTap.prepare (spec, capacity);
+    crusherOutputTap.setDisplayFunction (Tap::createCrushDisplayFunction (crushValue));
+    driveInputTap.prepare (spec, capacity);
+    driveOutputTap.prepare (spec, capacity);
+    for (auto* tap : { &crusherInputTap, &crusherOutputTap, &driveInputTap, &driveOutputTap })
+        tap->setDisplayRange (Tap::createDecibelDisplayRange());
 
     prepared.store (true);
 }
@@ -181,9 +203,22 @@ void PluginAudioProcessor::processPiece (juce::dsp::AudioBlock<float> block)
     peakPre = generalMirror.getParameter (general::peakPre);
 
     runFilters (context, true);
+    pushToAnalysers (block, true);
+    crusherInputTap.pushSamples (block);
     bitcrusher.process (context, transient);
+    crusherOutputTap.pushSamples (block);
+
+    // Every modulated read advances its slider's ramp, so the section mirrors are read once per block and the
+    // crush value and the blob record share what they give.
+    const auto blobSettings = Plugin::BlobParameterPublisher::readSettings (
+        { bitcrusherMirror, distortionMirror, peaksMirror, hiCutMirror, lowCutMirror }, n);
+    updateCrushValue (blobSettings, n, transient);
+
+    driveInputTap.pushSamples (block);
     drive.process (context, transient);
+    driveOutputTap.pushSamples (block);
     runFilters (context, false);
+    pushToAnalysers (block, false);
 
     applyGain (block, outputGain);
     limiter.setEnabled (generalMirror.getParameter (general::limiter));
@@ -192,6 +227,7 @@ void PluginAudioProcessor::processPiece (juce::dsp::AudioBlock<float> block)
     feedMeter (outputMeter, block);
 
     solvane->update ((int)n);
+    blobPublisher.update (blobSettings);
     lastProcessTimeMs.store (juce::Time::currentTimeMillis());
 }
 
@@ -203,6 +239,29 @@ void PluginAudioProcessor::runFilters (const juce::dsp::ProcessContextReplacing<
         hiCut.process (context, 0);
     if (peakPre == before)
         peakBank.process (context);
+}
+
+// Each analyser sees the block once, right after the last of its filters.
+void PluginAudioProcessor::pushToAnalysers (const juce::dsp::AudioBlock<float>& block, bool before)
+{
+    const juce::dsp::AudioBlock<const float> view (block);
+    if ((lowCutPre && hiCutPre) == before)
+        filterAnalyser.pushData (view);
+    if (peakPre == before)
+        peakAnalyser.pushData (view);
+}
+
+// How coarse the crushed signal is: the larger of depth and rate, scaled by the mix and by how much the transients
+// open the crusher.
+void PluginAudioProcessor::updateCrushValue (const Plugin::BlobParameterPublisher::Settings& settings,
+                                             size_t numSamples, const juce::dsp::AudioBlock<float>& transient)
+{
+    const auto dynamic =
+        bitcrusherMirror.getModulated (bitcrusher::bitDynamic, juce::jmax ((size_t)1, numSamples), 0).getSample (0, 0);
+    const auto envelope =
+        transient.getNumChannels() > 0 && transient.getNumSamples() > 0 ? transient.getSample (0, 0) : 0.0f;
+    crushValue.store (juce::jmax (settings.bitRate, juce::jmin (settings.bitDepth, 1.0f)) * settings.bitMix *
+                      (dynamic * envelope + 1.0f - dynamic));
 }
 
 void PluginAudioProcessor::applyGain (const juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float> gain)
@@ -275,6 +334,11 @@ void PluginAudioProcessor::setNewTorvelPathsFromValueTree (juce::ValueTree& tree
 void PluginAudioProcessor::forceUpdate()
 {
     generalMirror.forceUpdate();
+    bitcrusherMirror.forceUpdate();
+    distortionMirror.forceUpdate();
+    peaksMirror.forceUpdate();
+    hiCutMirror.forceUpdate();
+    lowCutMirror.forceUpdate();
     bitcrusher.forceUpdate();
     drive.mirror.forceUpdate();
     peakBank.forceUpdate();

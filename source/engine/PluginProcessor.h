@@ -9,12 +9,15 @@
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "afw_synth/LadderFilterProcessor.h"
 #include "afw_synth/MappingMatrixAssignationManager.h"
+#include "engine/BlobParameterPublisher.h"
 #include "engine/Config.h"
 #include "engine/TorvelProcessor.h"
 #include "engine/dsp/BitcrusherProcessor.h"
 #include "engine/dsp/DriveProcessor.h"
 #include "engine/dsp/FiltersProcessor.h"
 #include "engine/hexagon/SolvaneProcessor.h"
+#include "engine/visual/Analyser.h"
+#include "engine/visual/GenericVisualiser.h"
 #include "presets/Preferences.h"
 
 #include <atomic>
@@ -54,6 +57,18 @@ public:
     SolvaneProcessor& getSolvaneProcessor() noexcept { return *solvane; }
     bool isPrepared() const noexcept { return prepared.load(); }
 
+    using Tap = GenericVisualiser<float>::DataSource;
+    // Editor feeds: the spectra after the peak bank and after the cut filters, the levels around the bitcrusher and
+    // the drive, the blob record, and how coarsely the crusher output is shown.
+    Analyser<float>& getPeakAnalyser() noexcept { return peakAnalyser; }
+    Analyser<float>& getFilterAnalyser() noexcept { return filterAnalyser; }
+    Tap& getCrusherInputTap() noexcept { return crusherInputTap; }
+    Tap& getCrusherOutputTap() noexcept { return crusherOutputTap; }
+    Tap& getDriveInputTap() noexcept { return driveInputTap; }
+    Tap& getDriveOutputTap() noexcept { return driveOutputTap; }
+    Plugin::BlobParameterPublisher& getBlobPublisher() noexcept { return blobPublisher; }
+    float getCrushValue() const noexcept { return crushValue.load(); }
+
     // Levels for the editor's meters, written once per processed block.
     MeterManager::DataSource followerMeter, inputMeter, outputMeter;
     // When the last processed block ended: the editor shows the plug-in as bypassed once it is old.
@@ -64,23 +79,35 @@ private:
     void applyGain (const juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float> gain);
     static void feedMeter (MeterManager::DataSource& meter, const juce::dsp::AudioBlock<float>& block);
     void runFilters (const juce::dsp::ProcessContextReplacing<float>& context, bool before);
+    void pushToAnalysers (const juce::dsp::AudioBlock<float>& block, bool before);
+    void updateCrushValue (const Plugin::BlobParameterPublisher::Settings& settings, size_t numSamples,
+                           const juce::dsp::AudioBlock<float>& transient);
 
     TorvelConfiguration* torvelConfiguration = nullptr;
     std::unique_ptr<SolvaneProcessor> solvane;
     TorvelProcessor* modulator = nullptr;
     BitcrusherProcessor bitcrusher;
     DriveProcessor drive;
+    afw::parameters::ProcessorParametersLite<TorvelConfiguration::Bitcrusher> bitcrusherMirror;
+    afw::parameters::ProcessorParametersLite<TorvelConfiguration::Distortion> distortionMirror;
     FiltersProcessor<float> peakBank;
     afw::synth::LadderFilterProcessor<float> hiCut, lowCut;
     afw::parameters::ProcessorParametersLite<TorvelConfiguration::General> generalMirror;
     afw::dsp::ProcessorWithBypass<afw::dsp::Limiter<float>> limiter;
     afw::dsp::SimpleDryWet<float> globalFade;
+    Tap crusherInputTap, crusherOutputTap, driveInputTap, driveOutputTap;
+    Analyser<float> peakAnalyser, filterAnalyser;
     bool lowCutPre = false, hiCutPre = false, peakPre = false;
     juce::TimeSliceThread fileWatcher{ "File Watcher Thread" };
     Preferences preferences;
     afw::synth::MappingMatrixAssignationManager* assignations = nullptr;
     juce::AudioBuffer<float> transientBuffer;
     afw::dsp::TransientDetector<float> transientDetector;
+    // Built off the audio thread: its first record may parse the default description.
+    Plugin::BlobParameterPublisher blobPublisher;
+    afw::parameters::ProcessorParametersLite<TorvelConfiguration::Peaks> peaksMirror;
+    afw::parameters::ProcessorParametersLite<afw::synth::LadderFilterDescriptor> hiCutMirror, lowCutMirror;
+    std::atomic<float> crushValue{ 0.0f };
     std::atomic<bool> prepared{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -307,10 +308,15 @@ TEST (PluginProcessorState, PathTreesTravelWithTheState)
 {
     Chain first;
     juce::ValueTree drawn ("magnetDrawnPath");
-    const float anchors[][4] = { { -0.5f, 0.0f, 0.0f, 0.0f }, { 0.0f, 0.5f, -0.4f, 0.45f }, { 0.5f, 0.0f, 0.4f, 0.45f } };
+    const float anchors[][4] = { { -0.5f, 0.0f, 0.0f, 0.0f },
+                                 { 0.0f, 0.5f, -0.4f, 0.45f },
+                                 { 0.5f, 0.0f, 0.4f, 0.45f } };
     for (const auto& a : anchors)
-        drawn.appendChild (juce::ValueTree ("point", { { "pointx", a[0] }, { "pointy", a[1] }, { "controlx", a[2] },
-                                                      { "controly", a[3] }, { "mouseClicked", false } }),
+        drawn.appendChild (juce::ValueTree ("point", { { "pointx", a[0] },
+                                                       { "pointy", a[1] },
+                                                       { "controlx", a[2] },
+                                                       { "controly", a[3] },
+                                                       { "mouseClicked", false } }),
                            nullptr);
     first.processor.getSolvaneProcessor().setNewDrawnPath (drawn);
     auto buffer = pinkNoise (2, blockSize);
@@ -337,4 +343,112 @@ TEST (PluginProcessorState, PathTreesTravelWithTheState)
     juce::MemoryBlock secondState;
     second.processor.getStateInformation (secondState);
     EXPECT_TRUE (secondState == state);
+}
+
+namespace
+{
+juce::AudioBuffer<float> sine (float frequency, float amplitude, int samples, int offset = 0)
+{
+    juce::AudioBuffer<float> buffer (2, samples);
+    for (int i = 0; i < samples; ++i)
+    {
+        const auto value =
+            amplitude * std::sin (juce::MathConstants<float>::twoPi * frequency * (float)(i + offset) / (float)rate);
+        buffer.setSample (0, i, value);
+        buffer.setSample (1, i, value);
+    }
+    return buffer;
+}
+
+int loudestBin (Analyser<float>& analyser)
+{
+    const juce::ScopedLock lock (analyser.getPathLock());
+    const auto* spectrum = analyser.getAveragedSpectrum();
+    return (int)(std::max_element (spectrum, spectrum + Analyser<float>::numBins) - spectrum);
+}
+
+bool waitForSpectrum (Analyser<float>& analyser)
+{
+    for (int tries = 0; tries < 300; ++tries)
+    {
+        if (analyser.takeNewData())
+        {
+            // Let the thread finish whatever frames are still queued.
+            juce::Thread::sleep (100);
+            return true;
+        }
+        juce::Thread::sleep (10);
+    }
+    return false;
+}
+
+std::vector<float> flatten (const Plugin::BlobParameters& p)
+{
+    std::vector<float> values;
+    const auto add3 = [&values] (const glm::vec3& v) { values.insert (values.end(), { v.x, v.y, v.z }); };
+    for (const auto& v : { p.background, p.warp, p.increment, p.warpDirection, p.rippleSpeed, p.lightPosition,
+                           p.lightTarget, p.lightColor, p.ambientColor, p.brightness, p.contrast })
+        add3 (v);
+    for (const auto& v : p.colors)
+        add3 (v);
+    values.insert (values.end(),
+                   { p.wobbleScale, p.fresnelBias, p.fresnelScale, p.fresnelPower, p.lightIntensity, p.ambientIntensity,
+                     p.shininess, p.reflectivity, p.emissionIntensity, p.colorGap, p.blurIntensity });
+    return values;
+}
+} // namespace
+
+// Each tap holds every processed sample exactly once, and both analysers show a 1 kHz tone in its own bin.
+TEST (PluginProcessorFeeds, TapsAndAnalysersReceiveEveryBlockOnce)
+{
+    Chain chain;
+    constexpr int blocks = 24;
+    for (int block = 0; block < blocks; ++block)
+    {
+        auto buffer = sine (1000.0f, 0.25f, blockSize, block * blockSize);
+        chain.run (buffer);
+    }
+
+    auto& p = chain.processor;
+    for (auto* tap :
+         { &p.getCrusherInputTap(), &p.getCrusherOutputTap(), &p.getDriveInputTap(), &p.getDriveOutputTap() })
+        EXPECT_EQ (tap->getNumReady(), blocks * blockSize);
+
+    const auto expectedBin = (int)std::lround (1000.0 * Analyser<float>::fftSize / rate);
+    for (auto* analyser : { &p.getPeakAnalyser(), &p.getFilterAnalyser() })
+    {
+        ASSERT_TRUE (waitForSpectrum (*analyser));
+        EXPECT_EQ (loudestBin (*analyser), expectedBin);
+    }
+}
+
+// The crush value follows the bitcrusher's section: the coarser of depth and rate, times the mix (no dynamics).
+TEST (PluginProcessorFeeds, CrushValueFollowsTheBitcrusherSettings)
+{
+    Chain chain;
+    chain.set ("bitcrushbitcrusherBypass", 1.0f);
+    chain.set ("bitcrushbitDynamic", 0.0f);
+    chain.set ("bitcrushBit Depth", 0.25f);
+    chain.set ("bitcrushSample Rate", 0.5f);
+    chain.set ("bitcrushMix", 0.5f);
+    auto buffer = pinkNoise (2, blockSize * 40);
+    chain.run (buffer);
+    EXPECT_NEAR (chain.processor.getCrushValue(), 0.25f, 1.0e-4f);
+}
+
+// The blob record is rebuilt from the processor's own section mirrors while audio runs.
+TEST (PluginProcessorFeeds, BlobRecordFollowsTheEffectSettings)
+{
+    Chain chain;
+    auto buffer = pinkNoise (2, blockSize * 20);
+    chain.run (buffer);
+    const auto before = flatten (chain.processor.getBlobPublisher().read());
+
+    chain.set ("bitcrushbitcrusherBypass", 1.0f);
+    chain.set ("bitcrushBit Depth", 1.0f);
+    chain.set ("bitcrushMix", 1.0f);
+    chain.set ("distortiondistodrive", 0.9f);
+    buffer = pinkNoise (2, blockSize * 20, 3);
+    chain.run (buffer);
+    EXPECT_NE (flatten (chain.processor.getBlobPublisher().read()), before);
 }
