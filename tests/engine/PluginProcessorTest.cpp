@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "HexagonTestSupport.h"
 #include "engine/Utils.h"
 #include "support/AllocationCounter.h"
 
@@ -451,4 +452,66 @@ TEST (PluginProcessorFeeds, BlobRecordFollowsTheEffectSettings)
     buffer = pinkNoise (2, blockSize * 20, 3);
     chain.run (buffer);
     EXPECT_NE (flatten (chain.processor.getBlobPublisher().read()), before);
+}
+
+// The whole modulation path: a magnet held at corner k pulls hexagon channel k out, and the Distortion drive follows
+// that channel exactly when the host assigns it source k; with "NONE" its modulation stays empty. The destination's
+// meter shows the replacing value (min + channel * (max - min) + 1) / 2.
+TEST (PluginProcessorChain, AssignedDestinationFollowsTheHexagonChannelItsMagnetPullsOut)
+{
+    constexpr int drive = 6;
+    constexpr float min = 0.2f, max = 0.9f;
+    const auto suffix = juce::String (drive);
+
+    for (int source = 0; source < 6; ++source)
+        for (const auto assigned : { true, false })
+        {
+            SCOPED_TRACE ("source " + juce::String (source) + (assigned ? " assigned" : " none"));
+            Chain chain;
+            chain.set ("slvrange", 1.0f);
+            chain.set ("slvstrength", 1.0f);
+            chain.set ("assignationMin" + suffix, min);
+            chain.set ("assignationMax" + suffix, max);
+
+            auto* assign = dynamic_cast<juce::AudioParameterChoice*> (
+                chain.processor.valueTreeState.getParameter ("assignationAssign" + suffix));
+            ASSERT_NE (assign, nullptr);
+            const auto choice = assign->choices.indexOf (assigned ? "MODULATOR" + juce::String (source) : "NONE");
+            ASSERT_GE (choice, 0);
+            *assign = choice;
+
+            const auto channel = [&]
+            { return chain.processor.valueTreeState.getParameter ("Channel " + juce::String (source))->getValue(); };
+            const auto meter = [&] { return chain.processor.modulationManager.getDataSource (drive)->level.load(); };
+            const auto expected = [&] (float value)
+            { return assigned ? (min + value * (max - min) + 1.0f) * 0.5f : 0.5f; };
+
+            juce::AudioBuffer<float> block (2, blockSize);
+            const auto runBlock = [&]
+            {
+                block.clear();
+                chain.run (block);
+            };
+
+            // At rest the channel sits at its idle value and the meter already shows it (or nothing).
+            for (int i = 0; i < 20; ++i)
+                runBlock();
+            const auto idle = channel();
+            EXPECT_NEAR (meter(), expected (idle), 1.0e-3f);
+
+            auto& hexagon = chain.processor.getSolvaneProcessor();
+            hexagon.setMousePosition (tf::axisDirection (source));
+            hexagon.setMouseState (true);
+
+            int blocks = 0;
+            while (channel() < 0.99f && ++blocks < 2000)
+                runBlock();
+            ASSERT_LT (blocks, 2000) << "channel never rose";
+
+            // Past the channel smoothing, the meter holds the replacing value of the pulled-out channel.
+            for (int i = 0; i < 40; ++i)
+                runBlock();
+            EXPECT_GT (channel(), idle + 0.4f);
+            EXPECT_NEAR (meter(), expected (channel()), 1.0e-3f);
+        }
 }
