@@ -619,3 +619,34 @@ TEST (SolvanePath, FixedDurationStretchesTheTrimmedRecordingOverOneLoop)
         EXPECT_NEAR (hexagon.magnet().x, freeDuration ? -0.5f + 24000.0f / 96480.0f : 0.0f, 2e-3f);
     }
 }
+
+// A path edited on the surface replaces the engine's on the audio thread without freeing the old one there; the
+// message thread's timer frees it.
+TEST (SolvanePath, AnEditedPathReplacesTheOldOneWithoutFreeingOnTheAudioThread)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    auto surface = std::make_shared<DrawingSurface>();
+    surface->setSize (200, 200);
+    engine.setDrawingSurface (surface);
+    engine.setNewDrawnPath (drawnTree());
+    hexagon.block();
+    engine.timerCallback();
+    auto edited = surface->getPath(); // what the editor shows, taken back
+    ASSERT_NE (edited, nullptr);
+    edited->points.pop_back();
+    edited->rebuild();
+    ASSERT_TRUE (surface->loadPath (*edited));
+
+    {
+        tf::AllocationCounter counter;
+        hexagon.block();
+        EXPECT_EQ (counter.getCount(), 0);
+        EXPECT_EQ (counter.getDeallocationCount(), 0);
+    }
+    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 3);
+
+    tf::AllocationCounter messageThread;
+    engine.timerCallback();
+    EXPECT_GT (messageThread.getDeallocationCount(), 0);
+}

@@ -16,11 +16,18 @@ namespace
 {
 thread_local bool countingActive = false;
 thread_local std::int64_t allocationCount = 0;
+thread_local std::int64_t deallocationCount = 0;
 
 inline void noteAllocation() noexcept
 {
     if (countingActive)
         ++allocationCount;
+}
+
+inline void noteDeallocation (const void* p) noexcept
+{
+    if (countingActive && p != nullptr)
+        ++deallocationCount;
 }
 
 void* allocate (std::size_t size)
@@ -35,6 +42,13 @@ void* allocate (std::size_t size)
         return p;
 
     throw std::bad_alloc();
+}
+
+void release (void* p) noexcept
+{
+    if (! TF_COUNT_MALLOC)
+        noteDeallocation (p);
+    std::free (p);
 }
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
@@ -59,6 +73,13 @@ void* __libc_malloc (std::size_t);
 void* __libc_calloc (std::size_t, std::size_t);
 void* __libc_realloc (void*, std::size_t);
 void* __libc_memalign (std::size_t, std::size_t);
+void __libc_free (void*);
+
+void free (void* p)
+{
+    noteDeallocation (p);
+    __libc_free (p);
+}
 
 void* malloc (std::size_t size)
 {
@@ -109,19 +130,19 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
 
 namespace tf
 {
 AllocationCounter::AllocationCounter()
-    : startCount (allocationCount), wasActive (countingActive)
+    : startCount (allocationCount), startFrees (deallocationCount), wasActive (countingActive)
 {
     countingActive = true;
 }
@@ -129,6 +150,8 @@ AllocationCounter::AllocationCounter()
 AllocationCounter::~AllocationCounter() { countingActive = wasActive; }
 
 std::int64_t AllocationCounter::getCount() const { return allocationCount - startCount; }
+
+std::int64_t AllocationCounter::getDeallocationCount() const { return deallocationCount - startFrees; }
 
 void AllocationCounter::link() {}
 } // namespace tf

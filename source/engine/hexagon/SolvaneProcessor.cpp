@@ -141,6 +141,12 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
 
 void SolvaneProcessor::timerCallback()
 {
+    {
+        const juce::ScopedTryLock lock (drawnPathLock);
+        if (lock.isLocked())
+            retiredDrawnPath.reset();
+    }
+
     std::shared_ptr<DrawingSurface> surface;
     std::shared_ptr<Timeline> timelineView;
     {
@@ -186,11 +192,16 @@ void SolvaneProcessor::updateDrawnPath()
     if (!lock.isLocked())
         return;
 
+    // An edited path is taken only while the retired slot is free, so the path it replaces is never freed here.
+    if (retiredDrawnPath == nullptr)
     {
         const juce::ScopedTryLock surface (surfaceLock);
         if (surface.isLocked() && drawingSurface != nullptr)
             if (auto edited = drawingSurface->getPath())
-                std::swap (drawnPath, edited);
+            {
+                retiredDrawnPath = std::move (drawnPath);
+                drawnPath = std::move (edited);
+            }
     }
 
     if (deleteDrawnPathRequested.exchange (false) && drawnPath != nullptr)

@@ -222,6 +222,8 @@ private:
     // The drawn path: current (audio thread owns it) and loaded, both guarded by drawnPathLock.
     std::unique_ptr<DrawingSurface::InternalPath> drawnPath;
     std::unique_ptr<DrawingSurface::InternalPath> pendingDrawnPath;
+    // A path replaced by one edited on the surface waits here for the message thread to free it.
+    std::unique_ptr<DrawingSurface::InternalPath> retiredDrawnPath;
     std::atomic<bool> deleteDrawnPathRequested{ false };
     std::atomic<bool> newDrawnPathLoaded{ false };
     mutable juce::CriticalSection drawnPathLock;
