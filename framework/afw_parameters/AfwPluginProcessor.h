@@ -40,7 +40,7 @@ public:
     // Data that is not a readable state changes nothing.
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    // Lets a product change the spec before it is stored and passed to prepare.
+    // Lets a product adjust the processing format (rate, block size, channels) before it is stored and prepared.
     virtual void setSpecRequirements (juce::dsp::ProcessSpec& spec);
     virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
 
@@ -62,7 +62,7 @@ public:
     std::atomic<bool> isLooping{ false };
     std::atomic<double> ppqPosition{ 0.0 };
     synth::ModulationManager modulationManager;
-    // The spec last passed to prepare.
+    // The processing format last passed to prepare; a rate of -1 until the first preparation.
     juce::dsp::ProcessSpec processSpec{ -1.0, 0u, 0u };
     // Raised here, consumed by readers exchanging them with false. startedPlaying holds for one block.
     std::atomic<bool> positionJumped{ false };
