@@ -11,6 +11,7 @@ jobs="$(nproc)"
 "$root/scripts/install-deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Builds the benchmark executables too (bench/); they are not run as tests.
 cmake --build "$build" --parallel "$jobs"
 xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
