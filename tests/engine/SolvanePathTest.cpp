@@ -418,6 +418,17 @@ struct LoopHexagon : PathHexagon
     }
 };
 
+// The cursor's speed rising from 0 to full over the loop: a quarter of the path is covered by half time.
+juce::ValueTree risingCurve()
+{
+    juce::ValueTree rising ("timelinePath");
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 0.0 }, { "pointy", 0.0 }, { "distanceFromStart", 0.0 } }), nullptr);
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 1.0 }, { "pointy", 1.0 }, { "distanceFromStart", 0.5 } }), nullptr);
+    return rising;
+}
+
 int divisionIndex (float quarterNotes)
 {
     const auto& factors = afw::parameters::sync_divisions::factors;
@@ -519,11 +530,7 @@ TEST (SolvanePath, TimelineCurveMapsLoopTimeToDistanceAndBadCurvesAreRefused)
     hexagon.run (5);
     EXPECT_NEAR (hexagon.fraction(), 0.5f, 1e-3f);
 
-    juce::ValueTree rising ("timelinePath");
-    rising.appendChild (
-        juce::ValueTree ("point", { { "pointx", 0.0 }, { "pointy", 0.0 }, { "distanceFromStart", 0.0 } }), nullptr);
-    rising.appendChild (
-        juce::ValueTree ("point", { { "pointx", 1.0 }, { "pointy", 1.0 }, { "distanceFromStart", 0.5 } }), nullptr);
+    const auto rising = risingCurve();
     engine.setNewTimelinePath (rising);
     hexagon.run (10);
     EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
@@ -553,6 +560,72 @@ TEST (SolvanePath, TimelineCurveMapsLoopTimeToDistanceAndBadCurvesAreRefused)
     EXPECT_NEAR ((double)loaded.getChild (2)["distanceFromStart"], 0.25 + 0.5, 1e-6);
     hexagon.run (10);
     EXPECT_TRUE (std::isfinite (hexagon.fraction()));
+}
+
+// A registered timeline is told what to show: whether the player plays, whether the drawn path is the one that
+// plays, the trim window and the playhead. The playhead is the elapsed fraction of the loop (the curve bends only the
+// distance travelled), or that fraction's place in the trim window while the recording follows the curve; while the
+// recording keeps its own timing the playhead is left alone.
+TEST (SolvanePath, TimelineViewIsToldThePlayheadTheDrawModeTheTrimsAndThePlayingState)
+{
+    // Draw mode: a 10-block loop along a rising speed curve.
+    LoopHexagon drawn (0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "loop", 1.0f } });
+    auto timeline = std::make_shared<Timeline>();
+    drawn.processor.solvane.setTimelineSurface (timeline);
+    drawn.processor.solvane.setNewTimelinePath (risingCurve());
+    EXPECT_FALSE (timeline->isPlaying);
+
+    for (int b = 0; b < 5; ++b)
+    {
+        const tf::AllocationCounter counter;
+        drawn.block();
+        ASSERT_EQ (counter.getCount(), 0);
+    }
+    EXPECT_TRUE (timeline->isPlaying);
+    EXPECT_TRUE (timeline->drawMode);
+    EXPECT_NEAR (timeline->playheadPosition.load(), 0.5f, 1e-4f);
+    EXPECT_NEAR (drawn.fraction(), 0.25f, 1e-3f);
+
+    drawn.processor.setParameter ("timelineplay", 0.0f);
+    drawn.block();
+    EXPECT_FALSE (timeline->isPlaying);
+    drawn.processor.setParameter ("timelinedraw", 1.0f);
+    drawn.block();
+    EXPECT_FALSE (timeline->drawMode);
+
+    // The recording, 100 blocks long, trimmed to its middle half (24000 samples) and played in its own time.
+    PathHexagon recorded (48000.0);
+    auto& engine = recorded.processor.solvane;
+    recorded.recordGesture (101);
+    engine.setTimelineSurface (timeline);
+    for (const auto& [id, value] :
+         std::initializer_list<std::pair<const char*, float>>{ { "trimRecordingStart", 0.25f },
+                                                               { "trimRecordingEnd", 0.75f },
+                                                               { "freeDuration", 1.0f },
+                                                               { "speed", 0.0f },
+                                                               { "retrigger", 0.0f },
+                                                               { "loop", 1.0f },
+                                                               { "play", 1.0f } })
+        recorded.processor.setParameter (juce::String ("timeline") + id, value);
+    recorded.run (10);
+    EXPECT_EQ (timeline->startPoint.load(), 0.25f);
+    EXPECT_EQ (timeline->endPoint.load(), 0.75f);
+    EXPECT_TRUE (timeline->isPlaying);
+    EXPECT_NEAR (timeline->playheadPosition.load(), 0.25f + 0.5f * 4800.0f / 24000.0f, 1e-5f);
+
+    // A timeline registered while playing starts out showing it.
+    auto later = std::make_shared<Timeline>();
+    engine.setTimelineSurface (later);
+    EXPECT_TRUE (later->isPlaying);
+    EXPECT_EQ (later->startPoint.load(), 0.25f);
+
+    // "Recorded" speed: the magnet moves on, the playhead stays.
+    recorded.processor.setParameter ("timelinespeed", 1.0f);
+    const auto magnet = recorded.magnet();
+    later->playheadPosition = -1.0f;
+    recorded.run (5);
+    EXPECT_NE (recorded.magnet(), magnet);
+    EXPECT_EQ (later->playheadPosition.load(), -1.0f);
 }
 
 // A surface that cannot take a path yet (no size) gets it at a later tick.

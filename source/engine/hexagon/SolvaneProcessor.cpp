@@ -498,17 +498,20 @@ void SolvaneProcessor::record (bool on)
     recordingChangedFlag = true;
 }
 
+template<typename Call>
+void SolvaneProcessor::tellTimeline (Call&& call)
+{
+    const juce::ScopedTryLock lock (surfaceLock);
+    if (lock.isLocked() && timeline != nullptr)
+        call (*timeline);
+}
+
 void SolvaneProcessor::trimmed()
 {
     trimStart = juce::jlimit (0.0f, 1.0f, timelineParameters.getParameter (timeline::trimRecordingStart));
     trimEnd = juce::jlimit (0.0f, 1.0f, timelineParameters.getParameter (timeline::trimRecordingEnd));
 
-    {
-        const juce::ScopedTryLock lock (surfaceLock);
-        if (lock.isLocked() && timeline != nullptr)
-            timeline->setStartAndEndPoints (trimStart, trimEnd);
-    }
-
+    tellTimeline ([this] (Timeline& view) { view.setStartAndEndPoints (trimStart, trimEnd); });
     computeStartAndEndSamples();
 }
 
@@ -858,6 +861,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
     {
         const auto play = parameters.getParameter (timeline::play);
         retriggerPending |= play;
+        tellTimeline ([play] (Timeline& view) { view.isPlaying = play; });
         playing = play;
     }
 
@@ -870,6 +874,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
     if (flags[timeline::draw].exchange (false))
     {
         drawMode = !parameters.getParameter (timeline::draw);
+        tellTimeline ([this] (Timeline& view) { view.setDraw (drawMode); });
         freeDuration = parameters.getParameter (timeline::freeDuration) && !drawMode;
         updateRatio();
     }
@@ -897,7 +902,9 @@ void SolvaneProcessor::updatePlayback (int numSamples)
 
     if (retrigger)
     {
-        playing = parameters.getParameter (timeline::play);
+        const auto play = parameters.getParameter (timeline::play);
+        tellTimeline ([play] (Timeline& view) { view.isPlaying = play; });
+        playing = play;
         playPosition = getOffsetSamples();
     }
 
@@ -965,11 +972,7 @@ void SolvaneProcessor::updateMagnetFromPath()
 
         reachedStartOrEnd ((float)loopLength);
         const auto f = (float)(playPosition / loopLength);
-        {
-            const juce::ScopedTryLock surface (surfaceLock);
-            if (surface.isLocked() && timeline != nullptr)
-                timeline->setPlayheadPosition (f);
-        }
+        tellTimeline ([f] (Timeline& view) { view.setPlayheadPosition (f); });
 
         auto distance = f;
         {
@@ -1002,12 +1005,7 @@ void SolvaneProcessor::updateMagnetFromPath()
         const auto end = trimEnd.load();
         const auto t = start + f * (end - start);
         auto distance = f;
-
-        {
-            const juce::ScopedTryLock surface (surfaceLock);
-            if (surface.isLocked() && timeline != nullptr)
-                timeline->setPlayheadPosition (t);
-        }
+        tellTimeline ([t] (Timeline& view) { view.setPlayheadPosition (t); });
 
         const juce::ScopedTryLock curve (timelineLock);
         if (curve.isLocked())

@@ -189,6 +189,10 @@ private:
     std::pair<bool, juce::Point<float>> getRecordedPointAtSamplePosition (float samplePosition) const;
     std::pair<bool, juce::Point<float>> getRecordedPointAtDistance (float fraction) const;
 
+    // Audio thread: calls the registered timeline, if any, unless a registration holds its lock right now.
+    template<typename Call>
+    void tellTimeline (Call&& call);
+
     bool isLogicInRealtime() const;
     bool isAbletonLive() const;
 
