@@ -403,6 +403,14 @@ struct LoopHexagon : PathHexagon
 
     float fraction() const { return magnet().x + 0.5f; }
 
+    // Stops and starts the player: the next block starts it at the offset.
+    void restart()
+    {
+        processor.setParameter ("timelineplay", 0.0f);
+        block();
+        processor.setParameter ("timelineplay", 1.0f);
+    }
+
     // Plays forwards with loop on until the position wraps: the wrap block gives the length exactly.
     double measureLoopLength()
     {
@@ -465,10 +473,20 @@ TEST (SolvanePath, LoopLengthFollowsMillisecondsOrTempoDivisionsAndThePowerOfTwo
         EXPECT_NEAR (hexagon.measureLoopLength(), c.expected, std::max (1.0, c.expected * 3.0e-5));
     }
 
-    // Synced without a tempo: nothing plays.
-    LoopHexagon noTempo (0.0, { { "sync", 1.0f } });
+    // Synced without a tempo: nothing plays, until the host gives one (one bar, at 120 BPM).
+    LoopHexagon noTempo (0.0, { { "sync", 1.0f }, { "syncValue", (float)divisionIndex (4.0f) } });
     noTempo.run (3);
     EXPECT_EQ (noTempo.magnet(), juce::Point<float>());
+    noTempo.processor.bpm = 120.0;
+    noTempo.restart();
+    EXPECT_NEAR (noTempo.measureLoopLength(), 96000.0, 3.0);
+
+    // A new sample rate: the same second in the new rate's samples.
+    LoopHexagon newRate (0.0, { { "sync", 0.0f }, { "lengthValue", 1000.0f } });
+    newRate.run (3);
+    newRate.processor.prepareToPlay (96000.0, blockSize);
+    newRate.restart();
+    EXPECT_NEAR (newRate.measureLoopLength(), 96000.0, 3.0);
 }
 
 TEST (SolvanePath, DirectionsAndLoopSwitchDecideWhereThePositionGoesAtTheEnds)
@@ -520,6 +538,138 @@ TEST (SolvanePath, RetriggerStartsAtTheOffset)
     synced.processor.setParameter ("timelineplay", 1.0f);
     synced.block();
     EXPECT_NEAR (synced.fraction(), (72000.0f + 480.0f) / 96000.0f, 1e-4f);
+}
+
+namespace
+{
+// Answers every request with the transport the script last set.
+struct ScriptedPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override { return position; }
+
+    void set (juce::int64 timeInSamples, double ppq, bool playing, double tempo)
+    {
+        PositionInfo info;
+        info.setTimeInSamples (timeInSamples);
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (playing);
+        info.setBpm (tempo);
+        position = info;
+    }
+
+    juce::Optional<PositionInfo> position;
+};
+} // namespace
+
+// What the host's transport restarts, per retrigger mode: "Off" nothing, "On" a transport start (at the offset),
+// "Sync" a start, a jump or a tempo change (at the offset plus the host position, within the loop). A jump is judged
+// against where the previous block ended, so blocks of another size are no jump; a stopping host stops nothing.
+TEST (SolvanePath, RetriggerModesRestartOnTheHostTransportEventsTheyFollow)
+{
+    struct HostBlock
+    {
+        juce::int64 time;
+        double ppq;
+        bool playing;
+        double tempo;
+        int length;
+    };
+
+    struct Script
+    {
+        const char* name;
+        std::vector<HostBlock> blocks;
+        // Per mode "Off", "On", "Sync": the blocks in which the player restarts.
+        std::array<std::vector<size_t>, 3> restarts;
+    };
+
+    const std::vector<Script> scripts{
+        { "located while stopped, then started",
+          { { 240000, 10.0, false, 120, 480 }, { 240000, 10.0, true, 120, 480 }, { 240480, 10.02, true, 120, 480 } },
+          { { {}, { 1 }, { 0, 1 } } } },
+        { "jump while playing",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 120000, 5.0, true, 120, 480 },
+            { 120480, 5.02, true, 120, 480 } },
+          { { {}, { 0 }, { 0, 2 } } } },
+        { "block size changes, no jump",
+          { { 0, 0.0, true, 120, 240 },
+            { 240, 0.01, true, 120, 480 },
+            { 720, 0.03, true, 120, 240 },
+            { 960, 0.04, true, 120, 480 },
+            { 1440, 0.06, true, 120, 480 } },
+          { { {}, { 0 }, { 0 } } } },
+        { "tempo change",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 960, 0.04, true, 90, 480 },
+            { 1440, 0.055, true, 90, 480 } },
+          { { {}, { 0 }, { 0, 2 } } } },
+        { "transport stops",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 960, 0.04, false, 120, 480 },
+            { 960, 0.04, false, 120, 480 },
+            { 960, 0.04, false, 120, 480 } },
+          { { {}, { 0 }, { 0 } } } },
+        { "stopped and started again in place",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 960, 0.04, false, 120, 480 },
+            { 960, 0.04, true, 120, 480 },
+            { 1440, 0.06, true, 120, 480 } },
+          { { {}, { 0, 3 }, { 0, 3 } } } },
+    };
+
+    // A 4-beat loop with the offset at one beat; the line shows the played fraction.
+    constexpr double loopBeats = 4.0, offsetBeats = 1.0;
+    const auto samplesPerBeat = [] (double tempo) { return 48000.0 * 60.0 / tempo; };
+
+    for (const auto& script : scripts)
+        for (int mode = 0; mode < 3; ++mode)
+        {
+            SCOPED_TRACE (juce::String (script.name) + ", retrigger " + juce::String (mode));
+            LoopHexagon hexagon (120.0, { { "sync", 1.0f },
+                                          { "syncValue", (float)divisionIndex ((float)loopBeats) },
+                                          { "offset", (float)(offsetBeats / loopBeats) },
+                                          { "loop", 1.0f },
+                                          { "retrigger", (float)mode } });
+            ScriptedPlayHead playHead;
+            hexagon.processor.setPlayHead (&playHead);
+
+            // Stopped at the start, the settings taken: "play" starts the player at the offset.
+            playHead.set (0, 0.0, false, 120.0);
+            hexagon.run (3);
+            hexagon.restart();
+            hexagon.run (3);
+            auto expected = samplesPerBeat (120.0) * offsetBeats + 3 * blockSize;
+            ASSERT_NEAR (hexagon.fraction() * samplesPerBeat (120.0) * loopBeats, expected, 1.0);
+
+            const auto& restarts = script.restarts[(size_t)mode];
+            for (size_t b = 0; b < script.blocks.size(); ++b)
+            {
+                const auto& host = script.blocks[b];
+                playHead.set (host.time, host.ppq, host.playing, host.tempo);
+                juce::AudioBuffer<float> buffer (hexagon.buffer.getArrayOfWritePointers(), 2, host.length);
+                {
+                    const tf::AllocationCounter counter;
+                    hexagon.processor.processBlock (buffer, hexagon.midi);
+                    ASSERT_EQ (counter.getCount(), 0) << "block " << b;
+                }
+
+                if (std::find (restarts.begin(), restarts.end(), b) != restarts.end())
+                    expected = samplesPerBeat (host.tempo) *
+                               (mode == 2 ? std::fmod (offsetBeats + host.ppq, loopBeats) : offsetBeats);
+                expected += host.length;
+
+                // The loop follows the tempo: four beats at the block's tempo.
+                const auto loopLength = std::floor (samplesPerBeat (host.tempo) * loopBeats);
+                EXPECT_NEAR (hexagon.fraction() * loopLength, expected, 1.0) << "after block " << b;
+            }
+
+            hexagon.processor.setPlayHead (nullptr);
+        }
 }
 
 // The timeline curve turns loop time into path distance: a rising speed covers a quarter of the path by half time.

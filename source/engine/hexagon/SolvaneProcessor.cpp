@@ -763,16 +763,24 @@ void SolvaneProcessor::updateTimelineParameters()
 
         updateRatio();
     }
+    else if (sampleRate != loopSampleRate || (sync && processor != nullptr && processor->bpm.load() != loopTempo))
+    {
+        // The loop lasts its time at the current rate, and a synced one its beats at the host's current tempo,
+        // however late the tempo came or changed.
+        updateRatio();
+    }
 }
 
 bool SolvaneProcessor::computeLoopLengthInSamples()
 {
     loopLength = 0;
+    loopSampleRate = sampleRate;
     double length = 0.0;
 
     if (sync)
     {
         const auto tempo = processor != nullptr ? processor->bpm.load() : 0.0;
+        loopTempo = tempo;
         if (!(tempo > 0.0))
             return false;
 

@@ -246,6 +246,8 @@ private:
     bool retriggerPending = false, pendulumBackwards = false;
     double playPosition = 0.0;
     int loopLength = 0;
+    // The rate and host tempo the loop length was computed with: a new one recomputes it.
+    double loopSampleRate = 0.0, loopTempo = 0.0;
     double ratio = 1.0;
     float syncFactor = 1.0f, lengthMs = 1000.0f;
     int direction = 0, retriggerMode = 0;
