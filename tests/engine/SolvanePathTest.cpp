@@ -873,3 +873,31 @@ TEST (SolvanePath, AnEditedPathReplacesTheOldOneWithoutFreeingOnTheAudioThread)
     engine.timerCallback();
     EXPECT_GT (messageThread.getDeallocationCount(), 0);
 }
+
+// Likewise a timeline curve edited in the view (or pushed there by the engine and handed back): the player follows
+// it from the next block, and the curve it replaces waits for the message thread.
+TEST (SolvanePath, AnEditedTimelineCurveReplacesTheOldOneWithoutFreeingOnTheAudioThread)
+{
+    LoopHexagon hexagon (0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "loop", 1.0f } });
+    auto& engine = hexagon.processor.solvane;
+    auto timeline = std::make_shared<Timeline>();
+    timeline->setSize (400, 100);
+    engine.setTimelineSurface (timeline);
+    hexagon.block();
+    engine.timerCallback();
+    ASSERT_TRUE (timeline->loadPath ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.5f } }));
+
+    for (int b = 0; b < 4; ++b)
+    {
+        tf::AllocationCounter counter;
+        hexagon.block();
+        EXPECT_EQ (counter.getCount(), 0);
+        EXPECT_EQ (counter.getDeallocationCount(), 0);
+    }
+    EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
+    EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (risingCurve()));
+
+    tf::AllocationCounter messageThread;
+    engine.timerCallback();
+    EXPECT_GT (messageThread.getDeallocationCount(), 0);
+}

@@ -146,6 +146,11 @@ void SolvaneProcessor::timerCallback()
         if (lock.isLocked())
             retiredDrawnPath.reset();
     }
+    {
+        const juce::ScopedTryLock lock (timelineLock);
+        if (lock.isLocked())
+            retiredTimelineCurve.reset();
+    }
 
     std::shared_ptr<DrawingSurface> surface;
     std::shared_ptr<Timeline> timelineView;
@@ -281,13 +286,17 @@ void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
 void SolvaneProcessor::updateTimelinePath()
 {
     const juce::ScopedTryLock lock (timelineLock);
-    if (!lock.isLocked())
+    // An edited curve is taken only while the retired slot is free, so the curve it replaces is never freed here.
+    if (!lock.isLocked() || retiredTimelineCurve != nullptr)
         return;
 
     const juce::ScopedTryLock surface (surfaceLock);
     if (surface.isLocked() && timeline != nullptr)
         if (auto edited = timeline->getPath())
-            std::swap (timelineCurve, edited);
+        {
+            retiredTimelineCurve = std::move (timelineCurve);
+            timelineCurve = std::move (edited);
+        }
 }
 
 float SolvaneProcessor::getTimelineDistance (float x) const

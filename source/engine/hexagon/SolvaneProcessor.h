@@ -236,6 +236,8 @@ private:
     using Curve = std::vector<Timeline::InternalPathPoint>;
     std::unique_ptr<Curve> timelineCurve;
     std::unique_ptr<Curve> pendingTimelineCurve;
+    // A curve replaced by one edited in the view waits here for the message thread to free it.
+    std::unique_ptr<Curve> retiredTimelineCurve;
     std::atomic<bool> newTimelineLoaded{ false };
     mutable juce::CriticalSection timelineLock;
     // Elapsed fraction of the loop to travelled fraction of the path, along the curve (audio thread).
