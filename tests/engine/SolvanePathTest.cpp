@@ -520,6 +520,18 @@ TEST (SolvanePath, DirectionsAndLoopSwitchDecideWhereThePositionGoesAtTheEnds)
             EXPECT_NEAR (hexagon.fraction(), c.fractions[i], 1e-3f) << "after block " << at[i];
         }
     }
+
+    // A restart does not turn the pendulum round: from the offset it runs back to the start and rests there.
+    LoopHexagon pendulum (
+        0.0,
+        { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "direction", 2.0f }, { "loop", 0.0f }, { "offset", 0.5f } });
+    pendulum.run (20);
+    EXPECT_NEAR (pendulum.fraction(), 0.0f, 1e-3f);
+    pendulum.restart();
+    pendulum.block();
+    EXPECT_NEAR (pendulum.fraction(), 0.4f, 1e-3f);
+    pendulum.run (10);
+    EXPECT_NEAR (pendulum.fraction(), 0.0f, 1e-3f);
 }
 
 // The offset places a restart; in milliseconds it needs no tempo, in "Sync" it aligns with the host position.
