@@ -540,6 +540,10 @@ TEST (SolvanePath, RetriggerStartsAtTheOffset)
     LoopHexagon free (0.0, { { "sync", 0.0f }, { "lengthValue", 1000.0f }, { "offset", 0.5f } });
     free.block();
     EXPECT_NEAR (free.fraction(), (24000.0f + 480.0f) / 48000.0f, 1e-4f);
+    // Outside "Sync" a new offset waits for the next restart.
+    free.processor.setParameter ("timelineoffset", 0.25f);
+    free.block();
+    EXPECT_NEAR (free.fraction(), (24000.0f + 960.0f) / 48000.0f, 1e-4f);
 
     // Four beats at 120 BPM, position 9 quarter notes: (2 + 9) mod 4 = 3 beats in.
     LoopHexagon synced (120.0, { { "sync", 1.0f }, { "syncValue", (float)divisionIndex (4.0f) }, { "offset", 0.5f } });
@@ -550,6 +554,10 @@ TEST (SolvanePath, RetriggerStartsAtTheOffset)
     synced.processor.setParameter ("timelineplay", 1.0f);
     synced.block();
     EXPECT_NEAR (synced.fraction(), (72000.0f + 480.0f) / 96000.0f, 1e-4f);
+    // In "Sync" it restarts at once: (3 + 9) mod 4 = 0 beats in.
+    synced.processor.setParameter ("timelineoffset", 0.75f);
+    synced.block();
+    EXPECT_NEAR (synced.fraction(), 480.0f / 96000.0f, 1e-4f);
 }
 
 namespace
