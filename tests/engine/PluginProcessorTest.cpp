@@ -307,7 +307,25 @@ TEST (PluginProcessorChain, MonoInputFeedsBothOutputs)
 // instance gives the same bytes, and the live parameter tree never holds them.
 TEST (PluginProcessorState, PathTreesTravelWithTheState)
 {
+    // A scripted gesture, one cursor position per block, the button held in its middle, recorded in an instance of
+    // its own (its magnet moves the channel values, which would make the states differ).
+    Chain recorder;
+    auto& recording = recorder.processor.getSolvaneProcessor();
+    recorder.set ("timelinearmRecord", 1.0f);
+    for (int k = 0; k < 24; ++k)
+    {
+        recording.setMousePosition ({ 0.6f * std::sin ((float)k * 0.3f), 0.4f * std::cos ((float)k * 0.2f) });
+        recording.setMouseState (k > 8 && k < 16);
+        auto block = pinkNoise (2, blockSize, k);
+        recorder.run (block);
+    }
+    recorder.set ("timelinearmRecord", 0.0f);
+    auto stopBlock = pinkNoise (2, blockSize);
+    recorder.run (stopBlock);
+
     Chain first;
+    auto& engine = first.processor.getSolvaneProcessor();
+    engine.setNewRecordedPath (recording.serializeRecordedPath());
     juce::ValueTree drawn ("magnetDrawnPath");
     const float anchors[][4] = { { -0.5f, 0.0f, 0.0f, 0.0f },
                                  { 0.0f, 0.5f, -0.4f, 0.45f },
@@ -319,7 +337,12 @@ TEST (PluginProcessorState, PathTreesTravelWithTheState)
                                                        { "controly", a[3] },
                                                        { "mouseClicked", false } }),
                            nullptr);
-    first.processor.getSolvaneProcessor().setNewDrawnPath (drawn);
+    engine.setNewDrawnPath (drawn);
+    juce::ValueTree curve ("timelinePath");
+    for (const auto& [x, y, area] : { std::array<double, 3>{ 0.0, 0.2, 0.0 }, { 0.5, 1.0, 0.3 }, { 1.0, 0.4, 0.65 } })
+        curve.appendChild (
+            juce::ValueTree ("point", { { "pointx", x }, { "pointy", y }, { "distanceFromStart", area } }), nullptr);
+    engine.setNewTimelinePath (curve);
     auto buffer = pinkNoise (2, blockSize);
     first.run (buffer);
 
@@ -344,6 +367,90 @@ TEST (PluginProcessorState, PathTreesTravelWithTheState)
     juce::MemoryBlock secondState;
     second.processor.getStateInformation (secondState);
     EXPECT_TRUE (secondState == state);
+
+    // The recording comes back sample for sample, at the rate it was made at.
+    const auto recorded = recording.getRecording();
+    const auto loaded = second.processor.getSolvaneProcessor().getRecording();
+    ASSERT_EQ (recorded.points.size(), 24u);
+    ASSERT_EQ (loaded.points.size(), recorded.points.size());
+    EXPECT_EQ (loaded.sampleRate, rate);
+    for (size_t i = 0; i < recorded.points.size(); ++i)
+    {
+        EXPECT_EQ (loaded.points[i].position, recorded.points[i].position) << i;
+        EXPECT_EQ (loaded.points[i].samplePosition, recorded.points[i].samplePosition) << i;
+        EXPECT_EQ (loaded.points[i].mouseClicked, recorded.points[i].mouseClicked) << i;
+    }
+    EXPECT_EQ (second.processor.getSolvaneProcessor().serializeTimelinePath().getNumChildren(), 3);
+}
+
+// Path trees from a damaged state: values that are not numbers are refused, far ones clamped, missing ones zero, and
+// an empty timeline curve leaves the current one; the parameters of the same state load, and both paths play.
+TEST (PluginProcessorState, DamagedPathsInAStateAreRefusedOrClampedAndTheRestLoads)
+{
+    Chain first;
+    first.set ("timelinelengthValue", 2500.0f);
+    juce::MemoryBlock saved;
+    first.processor.getStateInformation (saved);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int)saved.getSize());
+    ASSERT_NE (xml, nullptr);
+
+    for (const auto* name : { "magnetPath", "magnetDrawnPath", "timelinePath" })
+        xml->removeChildElement (xml->getChildByName (name), true);
+    for (const auto* text : { R"(<magnetPath sampleRate="nan">
+                <point x="0.1" y="0.1" samplePosition="0"/>
+                <point x="nan" y="0.1" samplePosition="100"/>
+                <point x="1e30" y="-1e30" samplePosition="200" distanceFromStart="inf"/>
+                <point x="0.2" y="inf" samplePosition="300"/>
+                <point x="0.3" y="0.3" samplePosition="1e20"/>
+                <point/>
+                <point x="0.4" y="0.4" samplePosition="960" mouseClicked="1"/>
+              </magnetPath>)",
+                              R"(<magnetDrawnPath path="not a path">
+                <point pointx="-0.5" pointy="0"/>
+                <point pointx="nan" pointy="0.5" controlx="0" controly="0"/>
+                <point pointx="1e30" pointy="0.5" controlx="0.2" controly="-1e30"/>
+                <stray/>
+              </magnetDrawnPath>)",
+                              "<timelinePath/>" })
+        xml->addChildElement (juce::parseXML (juce::String (text)).release());
+
+    juce::MemoryBlock damaged;
+    juce::AudioProcessor::copyXmlToBinary (*xml, damaged);
+    Chain second;
+    auto& engine = second.processor.getSolvaneProcessor();
+    second.processor.setStateInformation (damaged.getData(), (int)damaged.getSize());
+    auto buffer = pinkNoise (2, blockSize);
+    second.run (buffer);
+
+    EXPECT_FLOAT_EQ (engine.timelineParameters.getParameter (timeline::lengthValue), 2500.0f);
+    const auto recording = engine.getRecording();
+    EXPECT_EQ (recording.sampleRate, -1.0);
+    ASSERT_EQ (recording.points.size(), 3u);
+    EXPECT_EQ (recording.points[1].position, juce::Point<float> (2.0f, -2.0f));
+    EXPECT_EQ (recording.points[2].samplePosition, 960);
+    for (const auto& point : recording.points)
+        EXPECT_TRUE (std::isfinite (point.distanceFromStart));
+
+    const auto drawn = engine.serializeDrawnPath();
+    ASSERT_EQ (drawn.getNumChildren(), 3);
+    EXPECT_EQ ((float)drawn.getChild (1)["pointx"], 2.0f);
+    EXPECT_EQ ((float)drawn.getChild (1)["controly"], -2.0f);
+    EXPECT_EQ ((float)drawn.getChild (2)["pointx"], 0.0f);
+    EXPECT_EQ (engine.serializeTimelinePath().getNumChildren(), 2); // the constant speed it had
+
+    second.set ("timelinesync", 0.0f);
+    second.set ("timelinelengthValue", 50.0f);
+    second.set ("timelineplay", 1.0f);
+    for (const auto draw : { 0.0f, 1.0f })
+    {
+        second.set ("timelinedraw", draw);
+        for (int b = 0; b < 20; ++b)
+        {
+            second.run (buffer);
+            const auto magnet = engine.getMagnetPosition().position;
+            ASSERT_TRUE (std::isfinite (magnet.x) && std::isfinite (magnet.y)) << "draw " << draw << ", block " << b;
+        }
+    }
 }
 
 namespace

@@ -403,6 +403,14 @@ struct LoopHexagon : PathHexagon
 
     float fraction() const { return magnet().x + 0.5f; }
 
+    // Stops and starts the player: the next block starts it at the offset.
+    void restart()
+    {
+        processor.setParameter ("timelineplay", 0.0f);
+        block();
+        processor.setParameter ("timelineplay", 1.0f);
+    }
+
     // Plays forwards with loop on until the position wraps: the wrap block gives the length exactly.
     double measureLoopLength()
     {
@@ -417,6 +425,17 @@ struct LoopHexagon : PathHexagon
         return 0.0;
     }
 };
+
+// The cursor's speed rising from 0 to full over the loop: a quarter of the path is covered by half time.
+juce::ValueTree risingCurve()
+{
+    juce::ValueTree rising ("timelinePath");
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 0.0 }, { "pointy", 0.0 }, { "distanceFromStart", 0.0 } }), nullptr);
+    rising.appendChild (
+        juce::ValueTree ("point", { { "pointx", 1.0 }, { "pointy", 1.0 }, { "distanceFromStart", 0.5 } }), nullptr);
+    return rising;
+}
 
 int divisionIndex (float quarterNotes)
 {
@@ -454,10 +473,20 @@ TEST (SolvanePath, LoopLengthFollowsMillisecondsOrTempoDivisionsAndThePowerOfTwo
         EXPECT_NEAR (hexagon.measureLoopLength(), c.expected, std::max (1.0, c.expected * 3.0e-5));
     }
 
-    // Synced without a tempo: nothing plays.
-    LoopHexagon noTempo (0.0, { { "sync", 1.0f } });
+    // Synced without a tempo: nothing plays, until the host gives one (one bar, at 120 BPM).
+    LoopHexagon noTempo (0.0, { { "sync", 1.0f }, { "syncValue", (float)divisionIndex (4.0f) } });
     noTempo.run (3);
     EXPECT_EQ (noTempo.magnet(), juce::Point<float>());
+    noTempo.processor.bpm = 120.0;
+    noTempo.restart();
+    EXPECT_NEAR (noTempo.measureLoopLength(), 96000.0, 3.0);
+
+    // A new sample rate: the same second in the new rate's samples.
+    LoopHexagon newRate (0.0, { { "sync", 0.0f }, { "lengthValue", 1000.0f } });
+    newRate.run (3);
+    newRate.processor.prepareToPlay (96000.0, blockSize);
+    newRate.restart();
+    EXPECT_NEAR (newRate.measureLoopLength(), 96000.0, 3.0);
 }
 
 TEST (SolvanePath, DirectionsAndLoopSwitchDecideWhereThePositionGoesAtTheEnds)
@@ -491,6 +520,18 @@ TEST (SolvanePath, DirectionsAndLoopSwitchDecideWhereThePositionGoesAtTheEnds)
             EXPECT_NEAR (hexagon.fraction(), c.fractions[i], 1e-3f) << "after block " << at[i];
         }
     }
+
+    // A restart does not turn the pendulum round: from the offset it runs back to the start and rests there.
+    LoopHexagon pendulum (
+        0.0,
+        { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "direction", 2.0f }, { "loop", 0.0f }, { "offset", 0.5f } });
+    pendulum.run (20);
+    EXPECT_NEAR (pendulum.fraction(), 0.0f, 1e-3f);
+    pendulum.restart();
+    pendulum.block();
+    EXPECT_NEAR (pendulum.fraction(), 0.4f, 1e-3f);
+    pendulum.run (10);
+    EXPECT_NEAR (pendulum.fraction(), 0.0f, 1e-3f);
 }
 
 // The offset places a restart; in milliseconds it needs no tempo, in "Sync" it aligns with the host position.
@@ -499,6 +540,10 @@ TEST (SolvanePath, RetriggerStartsAtTheOffset)
     LoopHexagon free (0.0, { { "sync", 0.0f }, { "lengthValue", 1000.0f }, { "offset", 0.5f } });
     free.block();
     EXPECT_NEAR (free.fraction(), (24000.0f + 480.0f) / 48000.0f, 1e-4f);
+    // Outside "Sync" a new offset waits for the next restart.
+    free.processor.setParameter ("timelineoffset", 0.25f);
+    free.block();
+    EXPECT_NEAR (free.fraction(), (24000.0f + 960.0f) / 48000.0f, 1e-4f);
 
     // Four beats at 120 BPM, position 9 quarter notes: (2 + 9) mod 4 = 3 beats in.
     LoopHexagon synced (120.0, { { "sync", 1.0f }, { "syncValue", (float)divisionIndex (4.0f) }, { "offset", 0.5f } });
@@ -509,6 +554,142 @@ TEST (SolvanePath, RetriggerStartsAtTheOffset)
     synced.processor.setParameter ("timelineplay", 1.0f);
     synced.block();
     EXPECT_NEAR (synced.fraction(), (72000.0f + 480.0f) / 96000.0f, 1e-4f);
+    // In "Sync" it restarts at once: (3 + 9) mod 4 = 0 beats in.
+    synced.processor.setParameter ("timelineoffset", 0.75f);
+    synced.block();
+    EXPECT_NEAR (synced.fraction(), 480.0f / 96000.0f, 1e-4f);
+}
+
+namespace
+{
+// Answers every request with the transport the script last set.
+struct ScriptedPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override { return position; }
+
+    void set (juce::int64 timeInSamples, double ppq, bool playing, double tempo)
+    {
+        PositionInfo info;
+        info.setTimeInSamples (timeInSamples);
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (playing);
+        info.setBpm (tempo);
+        position = info;
+    }
+
+    juce::Optional<PositionInfo> position;
+};
+} // namespace
+
+// What the host's transport restarts, per retrigger mode: "Off" nothing, "On" a transport start (at the offset),
+// "Sync" a start, a jump or a tempo change (at the offset plus the host position, within the loop). A jump is judged
+// against where the previous block ended, so blocks of another size are no jump; a stopping host stops nothing.
+TEST (SolvanePath, RetriggerModesRestartOnTheHostTransportEventsTheyFollow)
+{
+    struct HostBlock
+    {
+        juce::int64 time;
+        double ppq;
+        bool playing;
+        double tempo;
+        int length;
+    };
+
+    struct Script
+    {
+        const char* name;
+        std::vector<HostBlock> blocks;
+        // Per mode "Off", "On", "Sync": the blocks in which the player restarts.
+        std::array<std::vector<size_t>, 3> restarts;
+    };
+
+    const std::vector<Script> scripts{
+        { "located while stopped, then started",
+          { { 240000, 10.0, false, 120, 480 }, { 240000, 10.0, true, 120, 480 }, { 240480, 10.02, true, 120, 480 } },
+          { { {}, { 1 }, { 0, 1 } } } },
+        { "jump while playing",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 120000, 5.0, true, 120, 480 },
+            { 120480, 5.02, true, 120, 480 } },
+          { { {}, { 0 }, { 0, 2 } } } },
+        { "block size changes, no jump",
+          { { 0, 0.0, true, 120, 240 },
+            { 240, 0.01, true, 120, 480 },
+            { 720, 0.03, true, 120, 240 },
+            { 960, 0.04, true, 120, 480 },
+            { 1440, 0.06, true, 120, 480 } },
+          { { {}, { 0 }, { 0 } } } },
+        { "tempo change",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 960, 0.04, true, 90, 480 },
+            { 1440, 0.055, true, 90, 480 } },
+          { { {}, { 0 }, { 0, 2 } } } },
+        { "transport stops",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 960, 0.04, false, 120, 480 },
+            { 960, 0.04, false, 120, 480 },
+            { 960, 0.04, false, 120, 480 } },
+          { { {}, { 0 }, { 0 } } } },
+        { "stopped and started again in place",
+          { { 0, 0.0, true, 120, 480 },
+            { 480, 0.02, true, 120, 480 },
+            { 960, 0.04, false, 120, 480 },
+            { 960, 0.04, true, 120, 480 },
+            { 1440, 0.06, true, 120, 480 } },
+          { { {}, { 0, 3 }, { 0, 3 } } } },
+    };
+
+    // A 4-beat loop with the offset at one beat; the line shows the played fraction.
+    constexpr double loopBeats = 4.0, offsetBeats = 1.0;
+    const auto samplesPerBeat = [] (double tempo) { return 48000.0 * 60.0 / tempo; };
+
+    for (const auto& script : scripts)
+        for (int mode = 0; mode < 3; ++mode)
+        {
+            SCOPED_TRACE (juce::String (script.name) + ", retrigger " + juce::String (mode));
+            LoopHexagon hexagon (120.0, { { "sync", 1.0f },
+                                          { "syncValue", (float)divisionIndex ((float)loopBeats) },
+                                          { "offset", (float)(offsetBeats / loopBeats) },
+                                          { "loop", 1.0f },
+                                          { "retrigger", (float)mode } });
+            ScriptedPlayHead playHead;
+            hexagon.processor.setPlayHead (&playHead);
+
+            // Stopped at the start, the settings taken: "play" starts the player at the offset.
+            playHead.set (0, 0.0, false, 120.0);
+            hexagon.run (3);
+            hexagon.restart();
+            hexagon.run (3);
+            auto expected = samplesPerBeat (120.0) * offsetBeats + 3 * blockSize;
+            ASSERT_NEAR (hexagon.fraction() * samplesPerBeat (120.0) * loopBeats, expected, 1.0);
+
+            const auto& restarts = script.restarts[(size_t)mode];
+            for (size_t b = 0; b < script.blocks.size(); ++b)
+            {
+                const auto& host = script.blocks[b];
+                playHead.set (host.time, host.ppq, host.playing, host.tempo);
+                juce::AudioBuffer<float> buffer (hexagon.buffer.getArrayOfWritePointers(), 2, host.length);
+                {
+                    const tf::AllocationCounter counter;
+                    hexagon.processor.processBlock (buffer, hexagon.midi);
+                    ASSERT_EQ (counter.getCount(), 0) << "block " << b;
+                }
+
+                if (std::find (restarts.begin(), restarts.end(), b) != restarts.end())
+                    expected = samplesPerBeat (host.tempo) *
+                               (mode == 2 ? std::fmod (offsetBeats + host.ppq, loopBeats) : offsetBeats);
+                expected += host.length;
+
+                // The loop follows the tempo: four beats at the block's tempo.
+                const auto loopLength = std::floor (samplesPerBeat (host.tempo) * loopBeats);
+                EXPECT_NEAR (hexagon.fraction() * loopLength, expected, 1.0) << "after block " << b;
+            }
+
+            hexagon.processor.setPlayHead (nullptr);
+        }
 }
 
 // The timeline curve turns loop time into path distance: a rising speed covers a quarter of the path by half time.
@@ -519,11 +700,7 @@ TEST (SolvanePath, TimelineCurveMapsLoopTimeToDistanceAndBadCurvesAreRefused)
     hexagon.run (5);
     EXPECT_NEAR (hexagon.fraction(), 0.5f, 1e-3f);
 
-    juce::ValueTree rising ("timelinePath");
-    rising.appendChild (
-        juce::ValueTree ("point", { { "pointx", 0.0 }, { "pointy", 0.0 }, { "distanceFromStart", 0.0 } }), nullptr);
-    rising.appendChild (
-        juce::ValueTree ("point", { { "pointx", 1.0 }, { "pointy", 1.0 }, { "distanceFromStart", 0.5 } }), nullptr);
+    const auto rising = risingCurve();
     engine.setNewTimelinePath (rising);
     hexagon.run (10);
     EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
@@ -553,6 +730,72 @@ TEST (SolvanePath, TimelineCurveMapsLoopTimeToDistanceAndBadCurvesAreRefused)
     EXPECT_NEAR ((double)loaded.getChild (2)["distanceFromStart"], 0.25 + 0.5, 1e-6);
     hexagon.run (10);
     EXPECT_TRUE (std::isfinite (hexagon.fraction()));
+}
+
+// A registered timeline is told what to show: whether the player plays, whether the drawn path is the one that
+// plays, the trim window and the playhead. The playhead is the elapsed fraction of the loop (the curve bends only the
+// distance travelled), or that fraction's place in the trim window while the recording follows the curve; while the
+// recording keeps its own timing the playhead is left alone.
+TEST (SolvanePath, TimelineViewIsToldThePlayheadTheDrawModeTheTrimsAndThePlayingState)
+{
+    // Draw mode: a 10-block loop along a rising speed curve.
+    LoopHexagon drawn (0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "loop", 1.0f } });
+    auto timeline = std::make_shared<Timeline>();
+    drawn.processor.solvane.setTimelineSurface (timeline);
+    drawn.processor.solvane.setNewTimelinePath (risingCurve());
+    EXPECT_FALSE (timeline->isPlaying);
+
+    for (int b = 0; b < 5; ++b)
+    {
+        const tf::AllocationCounter counter;
+        drawn.block();
+        ASSERT_EQ (counter.getCount(), 0);
+    }
+    EXPECT_TRUE (timeline->isPlaying);
+    EXPECT_TRUE (timeline->drawMode);
+    EXPECT_NEAR (timeline->playheadPosition.load(), 0.5f, 1e-4f);
+    EXPECT_NEAR (drawn.fraction(), 0.25f, 1e-3f);
+
+    drawn.processor.setParameter ("timelineplay", 0.0f);
+    drawn.block();
+    EXPECT_FALSE (timeline->isPlaying);
+    drawn.processor.setParameter ("timelinedraw", 1.0f);
+    drawn.block();
+    EXPECT_FALSE (timeline->drawMode);
+
+    // The recording, 100 blocks long, trimmed to its middle half (24000 samples) and played in its own time.
+    PathHexagon recorded (48000.0);
+    auto& engine = recorded.processor.solvane;
+    recorded.recordGesture (101);
+    engine.setTimelineSurface (timeline);
+    for (const auto& [id, value] :
+         std::initializer_list<std::pair<const char*, float>>{ { "trimRecordingStart", 0.25f },
+                                                               { "trimRecordingEnd", 0.75f },
+                                                               { "freeDuration", 1.0f },
+                                                               { "speed", 0.0f },
+                                                               { "retrigger", 0.0f },
+                                                               { "loop", 1.0f },
+                                                               { "play", 1.0f } })
+        recorded.processor.setParameter (juce::String ("timeline") + id, value);
+    recorded.run (10);
+    EXPECT_EQ (timeline->startPoint.load(), 0.25f);
+    EXPECT_EQ (timeline->endPoint.load(), 0.75f);
+    EXPECT_TRUE (timeline->isPlaying);
+    EXPECT_NEAR (timeline->playheadPosition.load(), 0.25f + 0.5f * 4800.0f / 24000.0f, 1e-5f);
+
+    // A timeline registered while playing starts out showing it.
+    auto later = std::make_shared<Timeline>();
+    engine.setTimelineSurface (later);
+    EXPECT_TRUE (later->isPlaying);
+    EXPECT_EQ (later->startPoint.load(), 0.25f);
+
+    // "Recorded" speed: the magnet moves on, the playhead stays.
+    recorded.processor.setParameter ("timelinespeed", 1.0f);
+    const auto magnet = recorded.magnet();
+    later->playheadPosition = -1.0f;
+    recorded.run (5);
+    EXPECT_NE (recorded.magnet(), magnet);
+    EXPECT_EQ (later->playheadPosition.load(), -1.0f);
 }
 
 // A surface that cannot take a path yet (no size) gets it at a later tick.
@@ -645,6 +888,34 @@ TEST (SolvanePath, AnEditedPathReplacesTheOldOneWithoutFreeingOnTheAudioThread)
         EXPECT_EQ (counter.getDeallocationCount(), 0);
     }
     EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 3);
+
+    tf::AllocationCounter messageThread;
+    engine.timerCallback();
+    EXPECT_GT (messageThread.getDeallocationCount(), 0);
+}
+
+// Likewise a timeline curve edited in the view (or pushed there by the engine and handed back): the player follows
+// it from the next block, and the curve it replaces waits for the message thread.
+TEST (SolvanePath, AnEditedTimelineCurveReplacesTheOldOneWithoutFreeingOnTheAudioThread)
+{
+    LoopHexagon hexagon (0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "loop", 1.0f } });
+    auto& engine = hexagon.processor.solvane;
+    auto timeline = std::make_shared<Timeline>();
+    timeline->setSize (400, 100);
+    engine.setTimelineSurface (timeline);
+    hexagon.block();
+    engine.timerCallback();
+    ASSERT_TRUE (timeline->loadPath ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.5f } }));
+
+    for (int b = 0; b < 4; ++b)
+    {
+        tf::AllocationCounter counter;
+        hexagon.block();
+        EXPECT_EQ (counter.getCount(), 0);
+        EXPECT_EQ (counter.getDeallocationCount(), 0);
+    }
+    EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
+    EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (risingCurve()));
 
     tf::AllocationCounter messageThread;
     engine.timerCallback();

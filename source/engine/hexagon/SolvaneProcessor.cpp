@@ -146,6 +146,11 @@ void SolvaneProcessor::timerCallback()
         if (lock.isLocked())
             retiredDrawnPath.reset();
     }
+    {
+        const juce::ScopedTryLock lock (timelineLock);
+        if (lock.isLocked())
+            retiredTimelineCurve.reset();
+    }
 
     std::shared_ptr<DrawingSurface> surface;
     std::shared_ptr<Timeline> timelineView;
@@ -281,13 +286,17 @@ void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
 void SolvaneProcessor::updateTimelinePath()
 {
     const juce::ScopedTryLock lock (timelineLock);
-    if (!lock.isLocked())
+    // An edited curve is taken only while the retired slot is free, so the curve it replaces is never freed here.
+    if (!lock.isLocked() || retiredTimelineCurve != nullptr)
         return;
 
     const juce::ScopedTryLock surface (surfaceLock);
     if (surface.isLocked() && timeline != nullptr)
         if (auto edited = timeline->getPath())
-            std::swap (timelineCurve, edited);
+        {
+            retiredTimelineCurve = std::move (timelineCurve);
+            timelineCurve = std::move (edited);
+        }
 }
 
 float SolvaneProcessor::getTimelineDistance (float x) const
@@ -498,17 +507,20 @@ void SolvaneProcessor::record (bool on)
     recordingChangedFlag = true;
 }
 
+template<typename Call>
+void SolvaneProcessor::tellTimeline (Call&& call)
+{
+    const juce::ScopedTryLock lock (surfaceLock);
+    if (lock.isLocked() && timeline != nullptr)
+        call (*timeline);
+}
+
 void SolvaneProcessor::trimmed()
 {
     trimStart = juce::jlimit (0.0f, 1.0f, timelineParameters.getParameter (timeline::trimRecordingStart));
     trimEnd = juce::jlimit (0.0f, 1.0f, timelineParameters.getParameter (timeline::trimRecordingEnd));
 
-    {
-        const juce::ScopedTryLock lock (surfaceLock);
-        if (lock.isLocked() && timeline != nullptr)
-            timeline->setStartAndEndPoints (trimStart, trimEnd);
-    }
-
+    tellTimeline ([this] (Timeline& view) { view.setStartAndEndPoints (trimStart, trimEnd); });
     computeStartAndEndSamples();
 }
 
@@ -760,16 +772,24 @@ void SolvaneProcessor::updateTimelineParameters()
 
         updateRatio();
     }
+    else if (sampleRate != loopSampleRate || (sync && processor != nullptr && processor->bpm.load() != loopTempo))
+    {
+        // The loop lasts its time at the current rate, and a synced one its beats at the host's current tempo,
+        // however late the tempo came or changed.
+        updateRatio();
+    }
 }
 
 bool SolvaneProcessor::computeLoopLengthInSamples()
 {
     loopLength = 0;
+    loopSampleRate = sampleRate;
     double length = 0.0;
 
     if (sync)
     {
         const auto tempo = processor != nullptr ? processor->bpm.load() : 0.0;
+        loopTempo = tempo;
         if (!(tempo > 0.0))
             return false;
 
@@ -858,6 +878,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
     {
         const auto play = parameters.getParameter (timeline::play);
         retriggerPending |= play;
+        tellTimeline ([play] (Timeline& view) { view.isPlaying = play; });
         playing = play;
     }
 
@@ -870,6 +891,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
     if (flags[timeline::draw].exchange (false))
     {
         drawMode = !parameters.getParameter (timeline::draw);
+        tellTimeline ([this] (Timeline& view) { view.setDraw (drawMode); });
         freeDuration = parameters.getParameter (timeline::freeDuration) && !drawMode;
         updateRatio();
     }
@@ -897,7 +919,9 @@ void SolvaneProcessor::updatePlayback (int numSamples)
 
     if (retrigger)
     {
-        playing = parameters.getParameter (timeline::play);
+        const auto play = parameters.getParameter (timeline::play);
+        tellTimeline ([play] (Timeline& view) { view.isPlaying = play; });
+        playing = play;
         playPosition = getOffsetSamples();
     }
 
@@ -965,11 +989,7 @@ void SolvaneProcessor::updateMagnetFromPath()
 
         reachedStartOrEnd ((float)loopLength);
         const auto f = (float)(playPosition / loopLength);
-        {
-            const juce::ScopedTryLock surface (surfaceLock);
-            if (surface.isLocked() && timeline != nullptr)
-                timeline->setPlayheadPosition (f);
-        }
+        tellTimeline ([f] (Timeline& view) { view.setPlayheadPosition (f); });
 
         auto distance = f;
         {
@@ -1002,12 +1022,7 @@ void SolvaneProcessor::updateMagnetFromPath()
         const auto end = trimEnd.load();
         const auto t = start + f * (end - start);
         auto distance = f;
-
-        {
-            const juce::ScopedTryLock surface (surfaceLock);
-            if (surface.isLocked() && timeline != nullptr)
-                timeline->setPlayheadPosition (t);
-        }
+        tellTimeline ([t] (Timeline& view) { view.setPlayheadPosition (t); });
 
         const juce::ScopedTryLock curve (timelineLock);
         if (curve.isLocked())

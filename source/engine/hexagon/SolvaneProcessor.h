@@ -189,6 +189,10 @@ private:
     std::pair<bool, juce::Point<float>> getRecordedPointAtSamplePosition (float samplePosition) const;
     std::pair<bool, juce::Point<float>> getRecordedPointAtDistance (float fraction) const;
 
+    // Audio thread: calls the registered timeline, if any, unless a registration holds its lock right now.
+    template<typename Call>
+    void tellTimeline (Call&& call);
+
     bool isLogicInRealtime() const;
     bool isAbletonLive() const;
 
@@ -232,6 +236,8 @@ private:
     using Curve = std::vector<Timeline::InternalPathPoint>;
     std::unique_ptr<Curve> timelineCurve;
     std::unique_ptr<Curve> pendingTimelineCurve;
+    // A curve replaced by one edited in the view waits here for the message thread to free it.
+    std::unique_ptr<Curve> retiredTimelineCurve;
     std::atomic<bool> newTimelineLoaded{ false };
     mutable juce::CriticalSection timelineLock;
     // Elapsed fraction of the loop to travelled fraction of the path, along the curve (audio thread).
@@ -242,6 +248,8 @@ private:
     bool retriggerPending = false, pendulumBackwards = false;
     double playPosition = 0.0;
     int loopLength = 0;
+    // The rate and host tempo the loop length was computed with: a new one recomputes it.
+    double loopSampleRate = 0.0, loopTempo = 0.0;
     double ratio = 1.0;
     float syncFactor = 1.0f, lengthMs = 1000.0f;
     int direction = 0, retriggerMode = 0;
