@@ -103,11 +103,11 @@ juce::Result TorvelPresetManager::checkPresetName (const juce::String& name)
     if (name.containsAnyOf ("/\\"))
         return juce::Result::fail ("A preset name cannot contain / or \\.");
 
-    if (name.contains (".."))
-        return juce::Result::fail ("A preset name cannot contain \"..\".");
+    if (name.contains ("..") || name.containsOnly ("."))
+        return juce::Result::fail ("A preset name cannot contain \"..\" or be only dots.");
 
     // "~" starts a home folder path.
-    if (juce::File::isAbsolutePath (name) || name.startsWithChar ('~') || name.indexOfChar (':') == 1)
+    if (juce::File::isAbsolutePath (name) || name.startsWithChar ('~'))
         return juce::Result::fail ("A preset name cannot be a path.");
 
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)

@@ -259,7 +259,7 @@ TEST_F (PresetKinds, UnsafeNamesAreRefusedAndWriteNothing)
                                      "",
                                      "   ",
                                      "~root",
-                                     "C:x" };
+                                     "." };
     const auto before = filesAroundRoot();
 
     for (const auto& name : refused)
