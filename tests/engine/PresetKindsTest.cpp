@@ -212,6 +212,11 @@ TEST_F (PresetKinds, LongExtensionsAreReadLikeTheirStems)
     loaded["timelineplay"] = saved.at ("timelineplay");
     EXPECT_EQ (loaded, saved);
     EXPECT_EQ (manager.getCurrentPreset().getPresetCategory().toString(), "All");
+
+    // The file's own record still names Both.qva; the record written by the load names the file loaded.
+    const auto record = processor.valueTreeState.state.getChildWithName (PresetManager::CurrPresetTreeId);
+    EXPECT_EQ (record[PresetManager::CurrPresetFileId].toString(), longName.getFullPathName());
+    EXPECT_EQ (record[PresetManager::CurrPresetCatId].toString(), "All");
 }
 
 // A name lives in one kind: saving Pad as Effect Mapping removes Pad.qva and Pad.qvp once Pad.qve is written, and
