@@ -56,11 +56,22 @@ PluginAudioProcessor::PluginAudioProcessor (const juce::Identifier& identifier,
     assignations =
         dynamic_cast<afw::synth::MappingMatrixAssignationManager*> (modulationManager.assignationManager.get());
 
+    presetManager = std::make_unique<TorvelPresetManager> (*this, valueTreeState, DataFolders::getPresetRootDirectory(),
+                                                           &fileWatcher);
+    favoritesManager = std::make_unique<FavoritesManager> (preferences, *presetManager);
     fileWatcher.startThread();
+
+    // Every instance starts on the default preset; without one the configuration's defaults stay.
+    presetManager->loadPreset (getDefaultPreset());
     forceUpdate();
 }
 
 PluginAudioProcessor::~PluginAudioProcessor() = default;
+
+PresetManager::Preset PluginAudioProcessor::getDefaultPreset() const
+{
+    return presetManager->createPresetFromFile (presetManager->getPresetRoot().getChildFile ("./All/-Default-.qval"));
+}
 
 const juce::String PluginAudioProcessor::getName() const
 {
