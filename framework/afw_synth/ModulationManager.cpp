@@ -124,11 +124,7 @@ void ModulationManager::prepare (const juce::dsp::ProcessSpec& spec)
     unipolarBuffer.setSize (numChannels, numSamples);
 
     for (auto* source : dataSources)
-    {
-        source->filter.prepare (modulationSpec);
-        source->filter.setAttackTime (0.0f);
-        source->filter.setReleaseTime (10.0f);
-    }
+        source->prepare (modulationSpec.sampleRate);
 }
 
 const MeterManager::DataSource* ModulationManager::getDataSource (int destination) const
@@ -339,18 +335,18 @@ juce::dsp::AudioBlock<float> ModulationManager::clearedModulationBlock (unsigned
 void ModulationManager::feedMeter (int destination, juce::dsp::AudioBlock<float> modulation)
 {
     auto* source = dataSources[destination];
-    if (source == nullptr)
+    if (source == nullptr || modulation.getNumSamples() == 0)
         return;
 
-    // The meters draw a bipolar modulation on a 0 .. 1 scale.
-    modulation.add (1.0f).multiplyBy (0.5f);
-
-    auto level = 0.0f;
+    // The meters draw a bipolar modulation on a 0 .. 1 scale, (x + 1) / 2; the block's extremes give its peak.
+    auto peak = 0.0f;
     for (size_t channel = 0; channel < modulation.getNumChannels(); ++channel)
-        for (size_t i = 0; i < modulation.getNumSamples(); ++i)
-            level =
-                source->filter.processSample (static_cast<int> (channel), modulation.getSample ((int)channel, (int)i));
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (modulation.getChannelPointer (channel),
+                                                                       (int)modulation.getNumSamples());
+        peak = juce::jmax (peak, std::abs (range.getStart() + 1.0f) * 0.5f, std::abs (range.getEnd() + 1.0f) * 0.5f);
+    }
 
-    source->level.store (level);
+    source->feed (peak, modulation.getNumSamples());
 }
 } // namespace afw::synth
