@@ -15,6 +15,20 @@ float clampTo0to1 (float value) noexcept
     return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
 }
 
+// True when the range maps 0 .. 1 onto start .. end along a straight line: no skew, and no conversion of its own
+// that bends it (probed at three points, exactly as the range converts them).
+bool isLinear (const juce::NormalisableRange<float>& range) noexcept
+{
+    if (range.skew != 1.0f)
+        return false;
+
+    for (const auto proportion : { 0.25f, 0.5f, 0.75f })
+        if (range.convertFrom0to1 (proportion) != range.start + (range.end - range.start) * proportion)
+            return false;
+
+    return true;
+}
+
 const ModulationsConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
 {
     return *dynamic_cast<AfwPluginProcessor&> (state.processor).configuration->modulationsConfiguration;
@@ -308,13 +322,25 @@ void ModulationManager::replaceByModulation (juce::dsp::AudioBlock<float> parame
     const auto channels = juce::jmin (parameter.getNumChannels(), modulation.getNumChannels());
     const auto length = juce::jmin (parameter.getNumSamples(), modulation.getNumSamples());
 
+    const auto linear = isLinear (range);
+    const auto start = range.start, width = range.end - range.start;
+
     for (size_t channel = 0; channel < channels; ++channel)
     {
         auto* values = parameter.getChannelPointer (channel);
         const auto* amounts = modulation.getChannelPointer (channel);
 
-        for (size_t i = 0; i < length; ++i)
-            values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i]));
+        // A straight range converts as the range itself would, in a loop the compiler vectorises.
+        if (linear)
+            for (size_t i = 0; i < length; ++i)
+            {
+                // clampTo0to1 as two selects (NaN still gives 0), which the compiler turns into vector code.
+                const auto lower = amounts[i] > 0.0f ? amounts[i] : 0.0f;
+                values[i] = start + width * (lower < 1.0f ? lower : 1.0f);
+            }
+        else
+            for (size_t i = 0; i < length; ++i)
+                values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i]));
     }
 }
 
