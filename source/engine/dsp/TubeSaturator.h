@@ -111,7 +111,7 @@ public:
 
         auto reduction = 20.0 * std::log10 (floored (v) / floored (w));
         reductionFollowers[(size_t)channel].process (reduction);
-        const auto gain = (double)std::pow (10.0f, (float)(-reduction * 0.05));
+        const auto gain = (double)std::exp ((float)(-reduction * 0.11512925464970229)); // 10^(-dB / 20)
         gains.update (drive);
 
         x = mix * (v * gain * gains.getMakeUp()) + (1.0 - mix) * x;
