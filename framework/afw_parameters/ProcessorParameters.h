@@ -148,14 +148,17 @@ public:
     juce::dsp::AudioBlock<float> getModulated (Sliders slider, size_t numSamples, int startSample)
     {
         auto block = retarget (slider).fillBlock (numSamples);
-        const auto index = static_cast<int> (slider);
-
-        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
-            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
-                modulationManager->modulateSmoothParameter (block, startSample, destination,
-                                                            descriptor->sliders[(size_t)index].range);
-
+        modulate (slider, block, startSample);
         return block;
+    }
+
+    // Audio thread: advances the slider's ramp by numSamples (at least 1) as getModulated does, but modulates and
+    // returns only the first value, for readers that show a block by its start.
+    float getFirstModulated (Sliders slider, size_t numSamples)
+    {
+        auto block = retarget (slider).fillBlock (juce::jmax ((size_t)1, numSamples)).getSubBlock (0, 1);
+        modulate (slider, block, 0);
+        return block.getSample (0, 0);
     }
 
     juce::String instanceSuffix;
@@ -271,6 +274,17 @@ protected:
     }
 
 private:
+    // Modulates a slider's ramp values in place when the slider is a modulation destination.
+    void modulate (Sliders slider, juce::dsp::AudioBlock<float>& block, int startSample)
+    {
+        const auto index = static_cast<int> (slider);
+
+        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
+            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
+                modulationManager->modulateSmoothParameter (block, startSample, destination,
+                                                            descriptor->sliders[(size_t)index].range);
+    }
+
     // Prefix (the group id when the group prefixes IDs) + the entry's ID + the
     // instance suffix: the rule by which the layout named the parameters.
     juce::String makeId (const juce::String& entryId) const
