@@ -58,6 +58,7 @@ ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state,
         dataSources.add (new MeterManager::DataSource());
 
     fedThisBlock.assign (static_cast<size_t> (dataSources.size()), false);
+    rangeShapes.resize (static_cast<size_t> (dataSources.size()));
 }
 
 ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state)
@@ -105,8 +106,7 @@ bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& b
         if (source < 0)
             return false;
 
-        replaceByModulation (modulated, generateFromSource (destination, source, block.getNumSamples(), startSample),
-                             range);
+        replaceFromSource (modulated, destination, source, startSample, range);
     }
     else
     {
@@ -315,32 +315,64 @@ void ModulationManager::modulateParameter (juce::dsp::AudioBlock<float> paramete
     }
 }
 
-void ModulationManager::replaceByModulation (juce::dsp::AudioBlock<float> parameter,
-                                             juce::dsp::AudioBlock<float> modulation,
-                                             const juce::NormalisableRange<float>& range)
+void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float> parameter, int destination, int source,
+                                           int startSample, const juce::NormalisableRange<float>& range)
 {
-    const auto channels = juce::jmin (parameter.getNumChannels(), modulation.getNumChannels());
-    const auto length = juce::jmin (parameter.getNumSamples(), modulation.getNumSamples());
+    const auto channels = juce::jmin (parameter.getNumChannels(), (size_t)modulationBuffer.getNumChannels());
+    const auto length =
+        juce::jmin (parameter.getNumSamples(), (size_t)juce::jmax (0, modulationBuffer.getNumSamples() - startSample));
+    if (channels == 0 || length == 0)
+        return;
 
-    const auto linear = isLinear (range);
-    const auto start = range.start, width = range.end - range.start;
+    const auto min = assignationManager->getMin (destination);
+    const auto width = assignationManager->getMax (destination) - min;
+
+    juce::dsp::AudioBlock<float> sourceBlock;
+    if (modulator != nullptr && source < modulationsConfiguration.numModulators)
+        sourceBlock = modulator->getModulationBlock (source, (int)length, startSample);
+
+    // Whether the range is straight is probed once per range a destination is read with.
+    auto& known = rangeShapes[(size_t)destination];
+    if (known.range != &range)
+        known = { &range, isLinear (range) };
+
+    const auto start = range.start, span = range.end - range.start;
 
     for (size_t channel = 0; channel < channels; ++channel)
     {
         auto* values = parameter.getChannelPointer (channel);
-        const auto* amounts = modulation.getChannelPointer (channel);
 
-        // A straight range converts as the range itself would, in a loop the compiler vectorises.
-        if (linear)
-            for (size_t i = 0; i < length; ++i)
+        // Channels the source does not fill sweep from min, as an empty source would.
+        if (channel >= sourceBlock.getNumChannels())
+        {
+            juce::FloatVectorOperations::fill (values, range.convertFrom0to1 (clampTo0to1 (min)), (int)length);
+            continue;
+        }
+
+        const auto* amounts = sourceBlock.getChannelPointer (channel);
+        const auto count = juce::jmin (length, sourceBlock.getNumSamples());
+
+        // One pass from the source to the parameter's units: min + source * (max - min), clamped to 0 .. 1 and
+        // converted. A straight range converts as the range itself would, in a loop the compiler vectorises;
+        // the clamp is written as two selects (NaN still gives 0) for the same reason.
+        if (known.linear)
+        {
+            for (size_t i = 0; i < count; ++i)
             {
-                // clampTo0to1 as two selects (NaN still gives 0), which the compiler turns into vector code.
-                const auto lower = amounts[i] > 0.0f ? amounts[i] : 0.0f;
-                values[i] = start + width * (lower < 1.0f ? lower : 1.0f);
+                const auto swept = amounts[i] * width + min;
+                const auto lower = swept > 0.0f ? swept : 0.0f;
+                values[i] = start + span * (lower < 1.0f ? lower : 1.0f);
             }
+        }
         else
-            for (size_t i = 0; i < length; ++i)
-                values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i]));
+        {
+            for (size_t i = 0; i < count; ++i)
+                values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i] * width + min));
+        }
+
+        if (count < length)
+            juce::FloatVectorOperations::fill (values + count, range.convertFrom0to1 (clampTo0to1 (min)),
+                                               (int)(length - count));
     }
 }
 
