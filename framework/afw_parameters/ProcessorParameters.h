@@ -229,6 +229,12 @@ protected:
         for (const auto& id : choiceIds)
             choiceParameters.push_back (findParameter<juce::AudioParameterChoice> (id));
 
+        // The state hands listeners each parameter's own ID string: sharing its text, a lookup of a change ends at a
+        // pointer comparison instead of comparing characters (the hexagon publishes its channels every block).
+        shareParameterIds (sliderIds, sliderParameters);
+        shareParameterIds (booleanIds, booleanParameters);
+        shareParameterIds (choiceIds, choiceParameters);
+
         auto nonAudioTree = state.state.getOrCreateChildWithName (sNonAudioParametersId, nullptr);
         for (auto value : descriptor->intValues)
         {
@@ -304,10 +310,22 @@ private:
     static int findId (const std::vector<juce::String>& ids, const juce::String& id) noexcept
     {
         for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i].getCharPointer() == id.getCharPointer())
+                return (int)i;
+
+        for (size_t i = 0; i < ids.size(); ++i)
             if (ids[i] == id)
                 return (int)i;
 
         return -1;
+    }
+
+    template<typename ParameterType>
+    static void shareParameterIds (std::vector<juce::String>& ids, const std::vector<ParameterType*>& parameters)
+    {
+        for (size_t i = 0; i < ids.size() && i < parameters.size(); ++i)
+            if (parameters[i] != nullptr)
+                ids[i] = parameters[i]->paramID;
     }
 
     dsp::LinearSmoothedBuffer<float>& retarget (Sliders slider)
