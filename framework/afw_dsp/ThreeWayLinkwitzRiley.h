@@ -2,6 +2,10 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 namespace afw::dsp
 {
 // Three-band crossover made of fourth-order Linkwitz-Riley filters. The split
@@ -22,16 +26,12 @@ public:
         high
     };
 
-    ThreeWayLinkwitzRiley()
-    {
-        lowerLowPass.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
-        upperLowPass.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
-        upperAllPass.setType (juce::dsp::LinkwitzRileyFilterType::allpass);
-    }
+    ThreeWayLinkwitzRiley() = default;
 
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels = (int)spec.numChannels;
+        sampleRate = spec.sampleRate;
         bands.setSize (3 * numChannels, (int)spec.maximumBlockSize);
         bands.clear();
 
@@ -39,8 +39,11 @@ public:
         // from 44.1 kHz up the highest crossover stays below this limit anyway.
         maximumCutoff = (SampleType)(spec.sampleRate * 0.499);
 
-        for (auto* filter : { &lowerLowPass, &upperLowPass, &upperAllPass })
-            filter->prepare (spec);
+        for (auto* crossover : { &lower, &upper })
+            crossover->setCutoff (crossover->cutoff, sampleRate);
+
+        for (auto* states : { &lowerStates, &upperStates, &allPassStates })
+            states->assign ((size_t)numChannels, {});
     }
 
     int getNumChannels() const noexcept { return numChannels; }
@@ -77,14 +80,11 @@ public:
         lowerHz = juce::jmin (lowerHz, maximumCutoff);
         upperHz = juce::jmin (upperHz, maximumCutoff);
 
-        if (lowerHz != lowerLowPass.getCutoffFrequency())
-            lowerLowPass.setCutoffFrequency (lowerHz);
+        if (lowerHz != lower.cutoff)
+            lower.setCutoff (lowerHz, sampleRate);
 
-        if (upperHz != upperLowPass.getCutoffFrequency())
-        {
-            upperLowPass.setCutoffFrequency (upperHz);
-            upperAllPass.setCutoffFrequency (upperHz);
-        }
+        if (upperHz != upper.cutoff)
+            upper.setCutoff (upperHz, sampleRate);
     }
 
     // Splits one input sample of a channel into its three bands and stores them
@@ -92,11 +92,11 @@ public:
     void splitSample (int channel, int position, SampleType input) noexcept
     {
         SampleType low, aboveLower, middle, high;
-        lowerLowPass.processSample (channel, input, low, aboveLower);
-        upperLowPass.processSample (channel, aboveLower, middle, high);
+        lower.split (lowerStates[(size_t)channel], input, low, aboveLower);
+        upper.split (upperStates[(size_t)channel], aboveLower, middle, high);
 
         // The low band takes the upper crossover's phase too, so the bands sum flat.
-        low = upperAllPass.processSample (channel, low);
+        low = upper.allPass (allPassStates[(size_t)channel], low);
 
         bands.setSample (channel, position, low);
         bands.setSample (numChannels + channel, position, middle);
@@ -105,14 +105,63 @@ public:
 
     void snapToZero() noexcept
     {
-        for (auto* filter : { &lowerLowPass, &upperLowPass, &upperAllPass })
-            filter->snapToZero();
+        for (auto* states : { &lowerStates, &upperStates, &allPassStates })
+            for (auto& state : *states)
+                for (auto& value : state)
+                    juce::dsp::util::snapToZero (value);
     }
 
 private:
+    using State = std::array<SampleType, 4>;
+
+    // One crossover: the coefficients and arithmetic of juce::dsp::LinkwitzRileyFilter, kept here so that the
+    // upper crossover's low-pass and all-pass share one tan and the per-sample work inlines.
+    struct Crossover
+    {
+        void setCutoff (SampleType hz, double rate) noexcept
+        {
+            cutoff = hz;
+            g = (SampleType)std::tan (juce::MathConstants<double>::pi * cutoff / rate);
+            R2 = (SampleType)std::sqrt (2.0);
+            h = (SampleType)(1.0 / (1.0 + R2 * g + g * g));
+        }
+
+        // The second-order stage on s[0], s[1]: high-pass, band-pass and low-pass outputs.
+        void stage (SampleType& s1, SampleType& s2, SampleType x, SampleType& yH, SampleType& yB,
+                    SampleType& yL) const noexcept
+        {
+            yH = (x - (R2 + g) * s1 - s2) * h;
+            yB = g * yH + s1;
+            s1 = g * yH + yB;
+            yL = g * yB + s2;
+            s2 = g * yB + yL;
+        }
+
+        // Fourth-order low-pass, and the high band as the all-passed input minus it.
+        void split (State& s, SampleType x, SampleType& low, SampleType& high) const noexcept
+        {
+            SampleType yH, yB, yL, yH2, yB2, yL2;
+            stage (s[0], s[1], x, yH, yB, yL);
+            stage (s[2], s[3], yL, yH2, yB2, yL2);
+            low = yL2;
+            high = yL - R2 * yB + yH - yL2;
+        }
+
+        SampleType allPass (State& s, SampleType x) const noexcept
+        {
+            SampleType yH, yB, yL;
+            stage (s[0], s[1], x, yH, yB, yL);
+            return yL - R2 * yB + yH;
+        }
+
+        SampleType cutoff = (SampleType)2000, g = 0, R2 = 0, h = 0;
+    };
+
     int numChannels = 0;
+    double sampleRate = 44100.0;
     juce::AudioBuffer<SampleType> bands;
-    juce::dsp::LinkwitzRileyFilter<SampleType> lowerLowPass, upperLowPass, upperAllPass;
+    Crossover lower, upper;
+    std::vector<State> lowerStates, upperStates, allPassStates;
     SampleType maximumCutoff = (SampleType)22000;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeWayLinkwitzRiley)

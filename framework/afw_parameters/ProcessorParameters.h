@@ -148,14 +148,17 @@ public:
     juce::dsp::AudioBlock<float> getModulated (Sliders slider, size_t numSamples, int startSample)
     {
         auto block = retarget (slider).fillBlock (numSamples);
-        const auto index = static_cast<int> (slider);
-
-        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
-            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
-                modulationManager->modulateSmoothParameter (block, startSample, destination,
-                                                            descriptor->sliders[(size_t)index].range);
-
+        modulate (slider, block, startSample);
         return block;
+    }
+
+    // Audio thread: advances the slider's ramp by numSamples (at least 1) as getModulated does, but modulates and
+    // returns only the first value, for readers that show a block by its start.
+    float getFirstModulated (Sliders slider, size_t numSamples)
+    {
+        auto block = retarget (slider).fillBlock (juce::jmax ((size_t)1, numSamples)).getSubBlock (0, 1);
+        modulate (slider, block, 0);
+        return block.getSample (0, 0);
     }
 
     juce::String instanceSuffix;
@@ -226,6 +229,12 @@ protected:
         for (const auto& id : choiceIds)
             choiceParameters.push_back (findParameter<juce::AudioParameterChoice> (id));
 
+        // The state hands listeners each parameter's own ID string: sharing its text, a lookup of a change ends at a
+        // pointer comparison instead of comparing characters (the hexagon publishes its channels every block).
+        shareParameterIds (sliderIds, sliderParameters);
+        shareParameterIds (booleanIds, booleanParameters);
+        shareParameterIds (choiceIds, choiceParameters);
+
         auto nonAudioTree = state.state.getOrCreateChildWithName (sNonAudioParametersId, nullptr);
         for (auto value : descriptor->intValues)
         {
@@ -271,6 +280,17 @@ protected:
     }
 
 private:
+    // Modulates a slider's ramp values in place when the slider is a modulation destination.
+    void modulate (Sliders slider, juce::dsp::AudioBlock<float>& block, int startSample)
+    {
+        const auto index = static_cast<int> (slider);
+
+        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
+            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
+                modulationManager->modulateSmoothParameter (block, startSample, destination,
+                                                            descriptor->sliders[(size_t)index].range);
+    }
+
     // Prefix (the group id when the group prefixes IDs) + the entry's ID + the
     // instance suffix: the rule by which the layout named the parameters.
     juce::String makeId (const juce::String& entryId) const
@@ -290,10 +310,22 @@ private:
     static int findId (const std::vector<juce::String>& ids, const juce::String& id) noexcept
     {
         for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i].getCharPointer() == id.getCharPointer())
+                return (int)i;
+
+        for (size_t i = 0; i < ids.size(); ++i)
             if (ids[i] == id)
                 return (int)i;
 
         return -1;
+    }
+
+    template<typename ParameterType>
+    static void shareParameterIds (std::vector<juce::String>& ids, const std::vector<ParameterType*>& parameters)
+    {
+        for (size_t i = 0; i < ids.size() && i < parameters.size(); ++i)
+            if (parameters[i] != nullptr)
+                ids[i] = parameters[i]->paramID;
     }
 
     dsp::LinearSmoothedBuffer<float>& retarget (Sliders slider)
