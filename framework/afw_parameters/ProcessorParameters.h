@@ -158,6 +158,35 @@ public:
         return block;
     }
 
+    // Audio thread: what getModulated (slider, numSamples, 0) would give at sample 0, for a reader that needs that
+    // one value. The ramp moves on by numSamples (at least one) all the same, but only the one value is modulated and
+    // the slider's buffer is written only while the ramp runs.
+    float getFirstModulated (Sliders slider, size_t numSamples)
+    {
+        auto& ramp = retarget (slider);
+        const auto length = juce::jmax ((size_t)1, numSamples);
+        auto first = ramp.smoothedValue.getTargetValue();
+
+        if (ramp.isSmoothing())
+        {
+            const auto block = ramp.fillBlock (length);
+            if (block.getNumChannels() > 0)
+                first = block.getSample (0, 0);
+        }
+
+        const auto index = static_cast<int> (slider);
+        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
+            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
+            {
+                float* channels[] = { &first };
+                juce::dsp::AudioBlock<float> one (channels, 1, 1);
+                modulationManager->modulateSmoothParameter (one, 0, destination,
+                                                            descriptor->sliders[(size_t)index].range);
+            }
+
+        return first;
+    }
+
     juce::String instanceSuffix;
     const ProcessorDescriptor* descriptor;
     std::vector<juce::AudioParameterFloat*> sliderParameters;

@@ -22,7 +22,7 @@ float frequencyAmount (float hz) noexcept
 template<typename Mirror>
 float firstModulated (Mirror& mirror, typename Mirror::Sliders slider, size_t numSamples) noexcept
 {
-    return mirror.getModulated (slider, juce::jmax ((size_t)1, numSamples), 0).getSample (0, 0);
+    return mirror.getFirstModulated (slider, numSamples);
 }
 
 float normalisedCutoff (afw::parameters::ProcessorParametersLite<afw::synth::LadderFilterDescriptor>& ladder,

@@ -256,8 +256,7 @@ void PluginAudioProcessor::pushToAnalysers (const juce::dsp::AudioBlock<float>& 
 void PluginAudioProcessor::updateCrushValue (const Plugin::BlobParameterPublisher::Settings& settings,
                                              size_t numSamples, const juce::dsp::AudioBlock<float>& transient)
 {
-    const auto dynamic =
-        bitcrusherMirror.getModulated (bitcrusher::bitDynamic, juce::jmax ((size_t)1, numSamples), 0).getSample (0, 0);
+    const auto dynamic = bitcrusherMirror.getFirstModulated (bitcrusher::bitDynamic, numSamples);
     const auto envelope =
         transient.getNumChannels() > 0 && transient.getNumSamples() > 0 ? transient.getSample (0, 0) : 0.0f;
     crushValue.store (juce::jmax (settings.bitRate, juce::jmin (settings.bitDepth, 1.0f)) * settings.bitMix *
