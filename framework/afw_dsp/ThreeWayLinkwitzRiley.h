@@ -2,12 +2,16 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
+#include <vector>
+
 namespace afw::dsp
 {
-// Three-band crossover made of fourth-order Linkwitz-Riley filters. The split
-// itself (with cutoffs that may move every sample) is done by
-// ModulatedThreeBandLinkwitzRiley; the owner then works on a band in place and
-// writes the sum of the three bands back with fillOutput.
+// Three-band crossover made of fourth-order Linkwitz-Riley filters (the
+// topology of juce::dsp::LinkwitzRileyFilter). The crossovers are moved span by
+// span with moveCrossovers, then split runs a whole block; the owner works on
+// a band in place and writes the sum of the three bands back with fillOutput.
+// ModulatedThreeBandLinkwitzRiley drives it from per-sample crossover values.
 //
 // The sum of the bands is the input through two all-passes, with its polarity
 // kept: mixed with the dry signal it never cancels.
@@ -22,25 +26,24 @@ public:
         high
     };
 
-    ThreeWayLinkwitzRiley()
-    {
-        lowerLowPass.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
-        upperLowPass.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
-        upperAllPass.setType (juce::dsp::LinkwitzRileyFilterType::allpass);
-    }
+    ThreeWayLinkwitzRiley() = default;
 
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels = (int)spec.numChannels;
         bands.setSize (3 * numChannels, (int)spec.maximumBlockSize);
         bands.clear();
+        lanes.setSize (numLanes, (int)spec.maximumBlockSize);
+        lanes.clear();
+        states.assign ((size_t)numChannels, ChannelState{});
+        sampleRate = spec.sampleRate;
 
         // A cutoff at or above Nyquist would make the filters unstable; at rates
         // from 44.1 kHz up the highest crossover stays below this limit anyway.
         maximumCutoff = (SampleType)(spec.sampleRate * 0.499);
-
-        for (auto* filter : { &lowerLowPass, &upperLowPass, &upperAllPass })
-            filter->prepare (spec);
+        lower = tuningFor (lower.hz);
+        upper = tuningFor (upper.hz);
+        tuned = false;
     }
 
     int getNumChannels() const noexcept { return numChannels; }
@@ -71,49 +74,175 @@ public:
         }
     }
 
-    // Moves both crossovers (Hz); coefficients are only recomputed on a change.
-    void setCrossoverFrequencies (SampleType lowerHz, SampleType upperHz) noexcept
+    // Sets the crossovers (Hz) for the samples position .. position + numSamples - 1 of the next split. Each one
+    // arrives at its new frequency on the span's last sample, gliding there from where the previous span left it in
+    // equal steps of the warped frequency (tan (pi f / rate), which the coefficients follow smoothly), so a sweep
+    // costs one tangent per span. The first span after prepare starts at its frequencies.
+    void moveCrossovers (int position, int numSamples, SampleType lowerHz, SampleType upperHz) noexcept
     {
-        lowerHz = juce::jmin (lowerHz, maximumCutoff);
-        upperHz = juce::jmin (upperHz, maximumCutoff);
+        jassert (position >= 0 && position + numSamples <= lanes.getNumSamples());
+        numSamples = juce::jmin (numSamples, lanes.getNumSamples() - position);
+        if (numSamples <= 0)
+            return;
 
-        if (lowerHz != lowerLowPass.getCutoffFrequency())
-            lowerLowPass.setCutoffFrequency (lowerHz);
+        const auto nextLower = retune (lower, lowerHz);
+        const auto nextUpper = retune (upper, upperHz);
+        fillLanes (lowerG, lowerH, position, numSamples, tuned ? lower : nextLower, nextLower);
+        fillLanes (upperG, upperH, position, numSamples, tuned ? upper : nextUpper, nextUpper);
+        lower = nextLower;
+        upper = nextUpper;
+        tuned = true;
+    }
 
-        if (upperHz != upperLowPass.getCutoffFrequency())
+    // Splits the first samples of every channel of the input into the band buffer, with the crossovers the last
+    // moves set for these positions. A non-finite sample counts as silence: it would poison the filters for good.
+    void split (const juce::dsp::AudioBlock<const SampleType>& input) noexcept
+    {
+        const auto numSamples = juce::jmin ((int)input.getNumSamples(), bands.getNumSamples());
+        const auto channels = juce::jmin ((int)input.getNumChannels(), numChannels);
+        jassert (numSamples == (int)input.getNumSamples());
+
+        const auto* gl = lanes.getReadPointer (lowerG);
+        const auto* hl = lanes.getReadPointer (lowerH);
+        const auto* gu = lanes.getReadPointer (upperG);
+        const auto* hu = lanes.getReadPointer (upperH);
+
+        for (int k = 0; k < channels; ++k)
         {
-            upperLowPass.setCutoffFrequency (upperHz);
-            upperAllPass.setCutoffFrequency (upperHz);
+            auto& state = states[(size_t)k];
+            const auto* in = input.getChannelPointer ((size_t)k);
+            auto* low = bands.getWritePointer (k);
+            auto* middle = bands.getWritePointer (numChannels + k);
+            auto* high = bands.getWritePointer (2 * numChannels + k);
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const auto x = std::isfinite (in[j]) ? in[j] : (SampleType)0;
+                SampleType belowLower, aboveLower;
+                crossover (state.lower, gl[j], hl[j], x, belowLower, aboveLower);
+                crossover (state.upper, gu[j], hu[j], aboveLower, middle[j], high[j]);
+
+                // The low band takes the upper crossover's phase too, so the bands sum flat.
+                low[j] = allPass (state.allPass, gu[j], hu[j], belowLower);
+
+                // Often enough that no decaying state reaches the subnormal range in between.
+                if (j % 64 == 63)
+                    state.snapToZero();
+            }
+
+            state.snapToZero();
         }
     }
 
-    // Splits one input sample of a channel into its three bands and stores them
-    // at the given position of the band buffer.
-    void splitSample (int channel, int position, SampleType input) noexcept
-    {
-        SampleType low, aboveLower, middle, high;
-        lowerLowPass.processSample (channel, input, low, aboveLower);
-        upperLowPass.processSample (channel, aboveLower, middle, high);
-
-        // The low band takes the upper crossover's phase too, so the bands sum flat.
-        low = upperAllPass.processSample (channel, low);
-
-        bands.setSample (channel, position, low);
-        bands.setSample (numChannels + channel, position, middle);
-        bands.setSample (2 * numChannels + channel, position, high);
-    }
-
-    void snapToZero() noexcept
-    {
-        for (auto* filter : { &lowerLowPass, &upperLowPass, &upperAllPass })
-            filter->snapToZero();
-    }
-
 private:
+    enum Lane
+    {
+        lowerG,
+        lowerH,
+        upperG,
+        upperH,
+        numLanes
+    };
+
+    // One crossover's frequency and its coefficients, as juce::dsp::LinkwitzRileyFilter works them out.
+    struct Tuning
+    {
+        SampleType hz, g, h;
+    };
+
+    struct ChannelState
+    {
+        SampleType lower[4]{}, upper[4]{}, allPass[2]{};
+
+        void snapToZero() noexcept
+        {
+            for (auto* s : { lower, upper })
+                for (int i = 0; i < 4; ++i)
+                    juce::dsp::util::snapToZero (s[i]);
+            for (auto& s : allPass)
+                juce::dsp::util::snapToZero (s);
+        }
+    };
+
+    static constexpr auto r2 = (SampleType)1.4142135623730951;
+
+    static SampleType hFor (SampleType g) noexcept { return (SampleType)(1.0 / (1.0 + r2 * g + g * g)); }
+
+    Tuning tuningFor (SampleType hz) const noexcept
+    {
+        hz = juce::jmin (hz, maximumCutoff);
+        const auto g = (SampleType)std::tan (juce::MathConstants<double>::pi * hz / sampleRate);
+        return { hz, g, hFor (g) };
+    }
+
+    // The tangent is only worked out again when the frequency moves.
+    Tuning retune (const Tuning& current, SampleType hz) const noexcept
+    {
+        return tuned && juce::jmin (hz, maximumCutoff) == current.hz ? current : tuningFor (hz);
+    }
+
+    void fillLanes (int gLane, int hLane, int position, int numSamples, const Tuning& from, const Tuning& to) noexcept
+    {
+        auto* g = lanes.getWritePointer (gLane, position);
+        auto* h = lanes.getWritePointer (hLane, position);
+
+        if (from.g == to.g)
+        {
+            juce::FloatVectorOperations::fill (g, to.g, numSamples);
+            juce::FloatVectorOperations::fill (h, to.h, numSamples);
+            return;
+        }
+
+        const auto step = (to.g - from.g) / (SampleType)numSamples;
+        for (int i = 0; i < numSamples - 1; ++i)
+        {
+            g[i] = from.g + step * (SampleType)(i + 1);
+            h[i] = hFor (g[i]);
+        }
+        g[numSamples - 1] = to.g;
+        h[numSamples - 1] = to.h;
+    }
+
+    // A fourth-order low-pass and its complementary high-pass: the high output is the all-pass of the first
+    // section less the low output.
+    static void crossover (SampleType* s, SampleType g, SampleType h, SampleType x, SampleType& low,
+                           SampleType& high) noexcept
+    {
+        const auto yH = (x - (r2 + g) * s[0] - s[1]) * h;
+        const auto yB = g * yH + s[0];
+        s[0] = g * yH + yB;
+        const auto yL = g * yB + s[1];
+        s[1] = g * yB + yL;
+
+        const auto yH2 = (yL - (r2 + g) * s[2] - s[3]) * h;
+        const auto yB2 = g * yH2 + s[2];
+        s[2] = g * yH2 + yB2;
+        const auto yL2 = g * yB2 + s[3];
+        s[3] = g * yB2 + yL2;
+
+        low = yL2;
+        high = yL - r2 * yB + yH - yL2;
+    }
+
+    // The second-order all-pass of one section.
+    static SampleType allPass (SampleType* s, SampleType g, SampleType h, SampleType x) noexcept
+    {
+        const auto yH = (x - (r2 + g) * s[0] - s[1]) * h;
+        const auto yB = g * yH + s[0];
+        s[0] = g * yH + yB;
+        const auto yL = g * yB + s[1];
+        s[1] = g * yB + yL;
+        return yL - r2 * yB + yH;
+    }
+
     int numChannels = 0;
+    double sampleRate = 44100.0;
     juce::AudioBuffer<SampleType> bands;
-    juce::dsp::LinkwitzRileyFilter<SampleType> lowerLowPass, upperLowPass, upperAllPass;
+    juce::AudioBuffer<SampleType> lanes;
+    std::vector<ChannelState> states;
     SampleType maximumCutoff = (SampleType)22000;
+    Tuning lower{ (SampleType)2000, {}, {} }, upper{ (SampleType)2000, {}, {} };
+    bool tuned = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeWayLinkwitzRiley)
 };
