@@ -92,12 +92,13 @@ public:
     // construction, so this neither allocates nor builds strings.
     void parameterChanged (const juce::String& parameterID, float newValue) override
     {
-        if (const auto i = findId (sliderIds, parameterID); i >= 0)
-            floatChanged (i, newValue);
-        else if (const auto b = findId (booleanIds, parameterID); b >= 0)
-            booleanChanged (b, newValue);
-        else if (const auto c = findId (choiceIds, parameterID); c >= 0)
-            choiceChanged (c, newValue);
+        // A notification carries the parameter's own ID, whose text the mirror shares: it is found by its pointer
+        // (parameters that change every block, like the hexagon's axes, would otherwise pay for string compares of
+        // IDs with long common prefixes). An ID built elsewhere is compared character by character.
+        if (!notify ([&parameterID] (const juce::String& id)
+                     { return id.getCharPointer() == parameterID.getCharPointer(); },
+                     newValue))
+            notify ([&parameterID] (const juce::String& id) { return id == parameterID; }, newValue);
     }
 
     virtual void floatChanged (int index, float) { flagAt (sliderChangedFlags, index).exchange (true); }
@@ -248,11 +249,11 @@ protected:
         for (const auto& choice : descriptor->comboBoxes)
             choiceIds.push_back (makeId (choice.id));
 
-        for (const auto& id : sliderIds)
+        for (auto& id : sliderIds)
             sliderParameters.push_back (findParameter<juce::AudioParameterFloat> (id));
-        for (const auto& id : booleanIds)
+        for (auto& id : booleanIds)
             booleanParameters.push_back (findParameter<juce::AudioParameterBool> (id));
-        for (const auto& id : choiceIds)
+        for (auto& id : choiceIds)
             choiceParameters.push_back (findParameter<juce::AudioParameterChoice> (id));
 
         auto nonAudioTree = state.state.getOrCreateChildWithName (sNonAudioParametersId, nullptr);
@@ -308,21 +309,41 @@ private:
         return (group.prefixIds ? group.groupId : juce::String()) + entryId + instanceSuffix;
     }
 
+    // Also makes id share the parameter's own ID text, which its notifications carry.
     template<typename ParameterType>
-    ParameterType* findParameter (const juce::String& id) const
+    ParameterType* findParameter (juce::String& id) const
     {
         auto* parameter = dynamic_cast<ParameterType*> (state.getParameter (id));
         jassert (parameter != nullptr); // the layout must have added this descriptor with the same prefix and suffix
+        if (parameter != nullptr)
+            id = parameter->paramID;
         return parameter;
     }
 
-    static int findId (const std::vector<juce::String>& ids, const juce::String& id) noexcept
+    template<typename Matches>
+    static int findId (const std::vector<juce::String>& ids, Matches matches) noexcept
     {
         for (size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] == id)
+            if (matches (ids[i]))
                 return (int)i;
 
         return -1;
+    }
+
+    // Passes the change to the first entry whose ID matches; false when none does.
+    template<typename Matches>
+    bool notify (Matches matches, float newValue)
+    {
+        if (const auto i = findId (sliderIds, matches); i >= 0)
+            floatChanged (i, newValue);
+        else if (const auto b = findId (booleanIds, matches); b >= 0)
+            booleanChanged (b, newValue);
+        else if (const auto c = findId (choiceIds, matches); c >= 0)
+            choiceChanged (c, newValue);
+        else
+            return false;
+
+        return true;
     }
 
     dsp::LinearSmoothedBuffer<float>& retarget (Sliders slider)
