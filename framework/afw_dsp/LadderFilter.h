@@ -282,22 +282,47 @@ public:
 
         auto* b0 = workLanes.getWritePointer (0);
         auto* b1 = workLanes.getWritePointer (1);
-        auto* dx = workLanes.getWritePointer (2);
 
         Vector::fill (b0, SampleType (1), n);
         Vector::subtract (b0, a1, n);
         Vector::copyWithMultiply (b1, b0, previousInputWeight, n);
         Vector::multiply (b0, newInputWeight, n);
 
-        for (size_t channel = 0; channel < numChannels; ++channel)
+        // The saturated, gained input of a channel, in a work lane of its own.
+        const auto drivenInput = [&] (size_t channel, int lane)
         {
+            auto* dx = workLanes.getWritePointer (lane);
             Vector::multiply (dx, input.getChannelPointer (channel), inDrive, n);
 
             for (size_t i = 0; i < n; ++i)
                 dx[i] = saturate (dx[i]);
 
             Vector::multiply (dx, inGain, n);
+            return dx;
+        };
 
+        // Channels go in pairs through one loop: each sample's five stages depend on one another, and two
+        // independent chains side by side keep the processor busy.
+        size_t channel = 0;
+        for (; channel + 1 < numChannels; channel += 2)
+        {
+            const auto* dxL = drivenInput (channel, 2);
+            const auto* dxR = drivenInput (channel + 1, 3);
+            auto& stateL = stageState[channel];
+            auto& stateR = stageState[channel + 1];
+            auto* outL = output.getChannelPointer (channel);
+            auto* outR = output.getChannelPointer (channel + 1);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                outL[i] = step (stateL, dxL[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                outR[i] = step (stateR, dxR[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+            }
+        }
+
+        for (; channel < numChannels; ++channel)
+        {
+            const auto* dx = drivenInput (channel, 2);
             auto& state = stageState[channel];
             auto* out = output.getChannelPointer (channel);
 
