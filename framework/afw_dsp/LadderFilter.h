@@ -99,7 +99,11 @@ public:
         updateCutoffFreq();
     }
 
-    void updateCutoffFreq() { cutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler); }
+    void updateCutoffFreq()
+    {
+        cutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
+        laneCutoffTransform = cutoffTransform;
+    }
 
     void setResonance (SampleType newResonance)
     {
@@ -170,7 +174,32 @@ public:
     void generateCutoffCoefficients (SampleType hz, int numSamples) noexcept
     {
         cutoffHz = hz;
-        fillLane (cutoffLane, scaleCutoffFreq (hz, cutoffScaler), numSamples);
+        laneCutoffTransform = scaleCutoffFreq (hz, cutoffScaler);
+        fillLane (cutoffLane, laneCutoffTransform, numSamples);
+    }
+
+    // A moving cutoff at a control rate: hzAt (i) is the cutoff in Hz at sample i, asked for only at the last sample
+    // of every span of spanLength samples. There the coefficient is exact; in between it moves in equal steps, from
+    // where the lane stood at the end of the last generated block.
+    template<typename HzAt>
+    void generateCutoffCoefficients (size_t numSamples, size_t spanLength, HzAt hzAt) noexcept
+    {
+        const auto n = laneLength (numSamples);
+        auto* lane = coefficientLanes.getWritePointer (cutoffLane);
+        spanLength = std::max (spanLength, size_t (1));
+
+        for (size_t start = 0; start < n; start += spanLength)
+        {
+            const auto length = std::min (spanLength, n - start);
+            const auto from = laneCutoffTransform;
+            cutoffHz = hzAt (start + length - 1);
+            laneCutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
+            const auto increment = (laneCutoffTransform - from) / static_cast<SampleType> (length);
+
+            for (size_t i = 0; i + 1 < length; ++i)
+                lane[start + i] = from + increment * static_cast<SampleType> (i + 1);
+            lane[start + length - 1] = laneCutoffTransform;
+        }
     }
 
     void generateCutoffCoefficients (const juce::dsp::AudioBlock<const SampleType>& hzBlock) noexcept
@@ -186,7 +215,10 @@ public:
             lane[i] = scaleCutoffFreq (hz[i], cutoffScaler);
 
         if (n > 0)
+        {
             cutoffHz = hz[n - 1];
+            laneCutoffTransform = lane[n - 1];
+        }
     }
 
     // Unlike setResonance, the generators keep the mapped value as the current resonance.
@@ -469,6 +501,7 @@ private:
     std::vector<State> stageState = std::vector<State> (2);
     std::array<SampleType, 5> mixWeights{};
     SampleType cutoffTransform{};
+    SampleType laneCutoffTransform{}; // the cutoff lane's last value
     SampleType scaledResonance{};
     juce::dsp::LookupTableTransform<SampleType> saturationTable;
     juce::dsp::LookupTableTransform<SampleType> gainTable;
