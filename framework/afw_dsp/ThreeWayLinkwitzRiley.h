@@ -102,36 +102,13 @@ public:
         const auto channels = juce::jmin ((int)input.getNumChannels(), numChannels);
         jassert (numSamples == (int)input.getNumSamples());
 
-        const auto* gl = lanes.getReadPointer (lowerG);
-        const auto* hl = lanes.getReadPointer (lowerH);
-        const auto* gu = lanes.getReadPointer (upperG);
-        const auto* hu = lanes.getReadPointer (upperH);
-
-        for (int k = 0; k < channels; ++k)
-        {
-            auto& state = states[(size_t)k];
-            const auto* in = input.getChannelPointer ((size_t)k);
-            auto* low = bands.getWritePointer (k);
-            auto* middle = bands.getWritePointer (numChannels + k);
-            auto* high = bands.getWritePointer (2 * numChannels + k);
-
-            for (int j = 0; j < numSamples; ++j)
-            {
-                const auto x = std::isfinite (in[j]) ? in[j] : (SampleType)0;
-                SampleType belowLower, aboveLower;
-                crossover (state.lower, gl[j], hl[j], x, belowLower, aboveLower);
-                crossover (state.upper, gu[j], hu[j], aboveLower, middle[j], high[j]);
-
-                // The low band takes the upper crossover's phase too, so the bands sum flat.
-                low[j] = allPass (state.allPass, gu[j], hu[j], belowLower);
-
-                // Often enough that no decaying state reaches the subnormal range in between.
-                if (j % 64 == 63)
-                    state.snapToZero();
-            }
-
-            state.snapToZero();
-        }
+        // Channels go in pairs through one loop: within a channel every filter waits on the one before, and two
+        // independent chains side by side keep the processor busy.
+        int k = 0;
+        for (; k + 1 < channels; k += 2)
+            splitChannels<2> (input, k, numSamples);
+        for (; k < channels; ++k)
+            splitChannels<1> (input, k, numSamples);
     }
 
 private:
@@ -143,6 +120,50 @@ private:
         upperH,
         numLanes
     };
+
+    template<size_t count>
+    void splitChannels (const juce::dsp::AudioBlock<const SampleType>& input, int first, int numSamples) noexcept
+    {
+        const auto* gl = lanes.getReadPointer (lowerG);
+        const auto* hl = lanes.getReadPointer (lowerH);
+        const auto* gu = lanes.getReadPointer (upperG);
+        const auto* hu = lanes.getReadPointer (upperH);
+
+        ChannelState* state[count];
+        const SampleType* in[count];
+        SampleType *low[count], *middle[count], *high[count];
+        for (size_t c = 0; c < count; ++c)
+        {
+            const auto channel = first + (int)c;
+            state[c] = &states[(size_t)channel];
+            in[c] = input.getChannelPointer ((size_t)channel);
+            low[c] = bands.getWritePointer (channel);
+            middle[c] = bands.getWritePointer (numChannels + channel);
+            high[c] = bands.getWritePointer (2 * numChannels + channel);
+        }
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            for (size_t c = 0; c < count; ++c)
+            {
+                const auto x = std::isfinite (in[c][j]) ? in[c][j] : (SampleType)0;
+                SampleType belowLower, aboveLower;
+                crossover (state[c]->lower, gl[j], hl[j], x, belowLower, aboveLower);
+                crossover (state[c]->upper, gu[j], hu[j], aboveLower, middle[c][j], high[c][j]);
+
+                // The low band takes the upper crossover's phase too, so the bands sum flat.
+                low[c][j] = allPass (state[c]->allPass, gu[j], hu[j], belowLower);
+            }
+
+            // Often enough that no decaying state reaches the subnormal range in between.
+            if (j % 64 == 63)
+                for (auto* s : state)
+                    s->snapToZero();
+        }
+
+        for (auto* s : state)
+            s->snapToZero();
+    }
 
     // One crossover's frequency and its coefficients, as juce::dsp::LinkwitzRileyFilter works them out.
     struct Tuning
