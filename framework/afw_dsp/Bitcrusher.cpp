@@ -10,8 +10,20 @@ constexpr double mu = 71.37;
 constexpr double floorDb = -100.0;
 // 10^(-100 / 20): the magnitude below which a level counts as the -100 dB floor.
 constexpr double floorGain = 1.0e-5;
-// ln (10) / 20: dB to natural-log gain.
-constexpr double dbToLog = 0.11512925464970229;
+// 20 log10 (2): dB per doubling of the gain.
+constexpr double dbPerOctave = 6.0205999132796239;
+
+// The level logarithms and their inverse in single precision: the output is a float sample, and the double
+// versions cost three times as much.
+double decibelsOf (double gain) noexcept
+{
+    return dbPerOctave * (double)std::log2 ((float)gain);
+}
+
+double gainOf (double decibels) noexcept
+{
+    return (double)std::exp2 ((float)(decibels / dbPerOctave));
+}
 } // namespace
 
 Bitcrusher::Bitcrusher()
@@ -69,10 +81,9 @@ double Bitcrusher::processChannel (double a, int channel) noexcept
     // common case where both are above it.
     double difference;
     if (o >= floorGain && v >= floorGain)
-        difference = 20.0 * std::log10 (o / v);
+        difference = decibelsOf (o / v);
     else
-        difference =
-            (o >= floorGain ? 20.0 * std::log10 (o) : floorDb) - (v >= floorGain ? 20.0 * std::log10 (v) : floorDb);
+        difference = (o >= floorGain ? decibelsOf (o) : floorDb) - (v >= floorGain ? decibelsOf (v) : floorDb);
 
     auto& state = levelStates[static_cast<size_t> (channel & 1)];
     state += (difference - state) * levelCoefficient;
@@ -80,6 +91,6 @@ double Bitcrusher::processChannel (double a, int channel) noexcept
     if (state <= floorDb)
         return 0.0;
 
-    return juce::jlimit (-1.5, 1.5, a * std::exp (state * dbToLog));
+    return juce::jlimit (-1.5, 1.5, a * gainOf (state));
 }
 } // namespace afw::dsp

@@ -99,7 +99,11 @@ public:
         updateCutoffFreq();
     }
 
-    void updateCutoffFreq() { cutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler); }
+    void updateCutoffFreq()
+    {
+        cutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
+        laneCutoffTransform = cutoffTransform;
+    }
 
     void setResonance (SampleType newResonance)
     {
@@ -170,7 +174,32 @@ public:
     void generateCutoffCoefficients (SampleType hz, int numSamples) noexcept
     {
         cutoffHz = hz;
-        fillLane (cutoffLane, scaleCutoffFreq (hz, cutoffScaler), numSamples);
+        laneCutoffTransform = scaleCutoffFreq (hz, cutoffScaler);
+        fillLane (cutoffLane, laneCutoffTransform, numSamples);
+    }
+
+    // A moving cutoff at a control rate: hzAt (i) is the cutoff in Hz at sample i, asked for only at the last sample
+    // of every span of spanLength samples. There the coefficient is exact; in between it moves in equal steps, from
+    // where the lane stood at the end of the last generated block.
+    template<typename HzAt>
+    void generateCutoffCoefficients (size_t numSamples, size_t spanLength, HzAt hzAt) noexcept
+    {
+        const auto n = laneLength (numSamples);
+        auto* lane = coefficientLanes.getWritePointer (cutoffLane);
+        spanLength = std::max (spanLength, size_t (1));
+
+        for (size_t start = 0; start < n; start += spanLength)
+        {
+            const auto length = std::min (spanLength, n - start);
+            const auto from = laneCutoffTransform;
+            cutoffHz = hzAt (start + length - 1);
+            laneCutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
+            const auto increment = (laneCutoffTransform - from) / static_cast<SampleType> (length);
+
+            for (size_t i = 0; i + 1 < length; ++i)
+                lane[start + i] = from + increment * static_cast<SampleType> (i + 1);
+            lane[start + length - 1] = laneCutoffTransform;
+        }
     }
 
     void generateCutoffCoefficients (const juce::dsp::AudioBlock<const SampleType>& hzBlock) noexcept
@@ -186,7 +215,10 @@ public:
             lane[i] = scaleCutoffFreq (hz[i], cutoffScaler);
 
         if (n > 0)
+        {
             cutoffHz = hz[n - 1];
+            laneCutoffTransform = lane[n - 1];
+        }
     }
 
     // Unlike setResonance, the generators keep the mapped value as the current resonance.
@@ -282,22 +314,47 @@ public:
 
         auto* b0 = workLanes.getWritePointer (0);
         auto* b1 = workLanes.getWritePointer (1);
-        auto* dx = workLanes.getWritePointer (2);
 
         Vector::fill (b0, SampleType (1), n);
         Vector::subtract (b0, a1, n);
         Vector::copyWithMultiply (b1, b0, previousInputWeight, n);
         Vector::multiply (b0, newInputWeight, n);
 
-        for (size_t channel = 0; channel < numChannels; ++channel)
+        // The saturated, gained input of a channel, in a work lane of its own.
+        const auto drivenInput = [&] (size_t channel, int lane)
         {
+            auto* dx = workLanes.getWritePointer (lane);
             Vector::multiply (dx, input.getChannelPointer (channel), inDrive, n);
 
             for (size_t i = 0; i < n; ++i)
                 dx[i] = saturate (dx[i]);
 
             Vector::multiply (dx, inGain, n);
+            return dx;
+        };
 
+        // Channels go in pairs through one loop: each sample's five stages depend on one another, and two
+        // independent chains side by side keep the processor busy.
+        size_t channel = 0;
+        for (; channel + 1 < numChannels; channel += 2)
+        {
+            const auto* dxL = drivenInput (channel, 2);
+            const auto* dxR = drivenInput (channel + 1, 3);
+            auto& stateL = stageState[channel];
+            auto& stateR = stageState[channel + 1];
+            auto* outL = output.getChannelPointer (channel);
+            auto* outR = output.getChannelPointer (channel + 1);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                outL[i] = step (stateL, dxL[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                outR[i] = step (stateR, dxR[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+            }
+        }
+
+        for (; channel < numChannels; ++channel)
+        {
+            const auto* dx = drivenInput (channel, 2);
             auto& state = stageState[channel];
             auto* out = output.getChannelPointer (channel);
 
@@ -444,6 +501,7 @@ private:
     std::vector<State> stageState = std::vector<State> (2);
     std::array<SampleType, 5> mixWeights{};
     SampleType cutoffTransform{};
+    SampleType laneCutoffTransform{}; // the cutoff lane's last value
     SampleType scaledResonance{};
     juce::dsp::LookupTableTransform<SampleType> saturationTable;
     juce::dsp::LookupTableTransform<SampleType> gainTable;

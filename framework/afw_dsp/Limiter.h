@@ -53,12 +53,15 @@ public:
             for (size_t i = 0; i < n; ++i)
                 level[i] = std::max (level[i], std::abs (input.getChannelPointer (channel)[i]));
 
-        // Gain from the followed overshoot in dB.
+        // Gain from the followed overshoot in dB; no logarithm below the ceiling and none at unity gain, and base-2
+        // ones above it, which are cheaper than powers of ten.
         for (size_t i = 0; i < n; ++i)
         {
-            const auto overshoot = std::max (juce::Decibels::gainToDecibels (level[i], floorDb), SampleType (0));
+            const auto overshoot = level[i] > SampleType (1) ? dbPerOctave * std::log2 (level[i]) : SampleType (0);
             const auto followed = follower.processSample (0, overshoot);
-            level[i] = juce::Decibels::decibelsToGain (-followed, floorDb); // 0 at the floor and below
+            level[i] = followed <= SampleType (0) ? SampleType (1)
+                       : followed >= -floorDb     ? SampleType (0) // 0 at the floor and below
+                                                  : std::exp2 (-followed / dbPerOctave);
         }
 
         follower.snapToZero();
@@ -71,6 +74,7 @@ private:
     using Vector = juce::FloatVectorOperationsBase<SampleType, size_t>;
 
     static constexpr auto floorDb = SampleType (-200);
+    static constexpr auto dbPerOctave = SampleType (6.0205999132796239); // 20 log10 (2)
     static constexpr auto releaseMs = SampleType (300);
 
     juce::dsp::BallisticsFilter<SampleType> follower;

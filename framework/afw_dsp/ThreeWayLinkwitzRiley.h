@@ -2,16 +2,16 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <array>
 #include <cmath>
 #include <vector>
 
 namespace afw::dsp
 {
-// Three-band crossover made of fourth-order Linkwitz-Riley filters. The split
-// itself (with cutoffs that may move every sample) is done by
-// ModulatedThreeBandLinkwitzRiley; the owner then works on a band in place and
-// writes the sum of the three bands back with fillOutput.
+// Three-band crossover made of fourth-order Linkwitz-Riley filters (the
+// topology of juce::dsp::LinkwitzRileyFilter). The crossovers are moved span by
+// span with moveCrossovers, then split runs a whole block; the owner works on
+// a band in place and writes the sum of the three bands back with fillOutput.
+// ModulatedThreeBandLinkwitzRiley drives it from per-sample crossover values.
 //
 // The sum of the bands is the input through two all-passes, with its polarity
 // kept: mixed with the dry signal it never cancels.
@@ -31,19 +31,19 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels = (int)spec.numChannels;
-        sampleRate = spec.sampleRate;
         bands.setSize (3 * numChannels, (int)spec.maximumBlockSize);
         bands.clear();
+        lanes.setSize (numLanes, (int)spec.maximumBlockSize);
+        lanes.clear();
+        states.assign ((size_t)numChannels, ChannelState{});
+        sampleRate = spec.sampleRate;
 
         // A cutoff at or above Nyquist would make the filters unstable; at rates
         // from 44.1 kHz up the highest crossover stays below this limit anyway.
         maximumCutoff = (SampleType)(spec.sampleRate * 0.499);
-
-        for (auto* crossover : { &lower, &upper })
-            crossover->setCutoff (crossover->cutoff, sampleRate);
-
-        for (auto* states : { &lowerStates, &upperStates, &allPassStates })
-            states->assign ((size_t)numChannels, {});
+        lower = tuningFor (lower.hz);
+        upper = tuningFor (upper.hz);
+        tuned = false;
     }
 
     int getNumChannels() const noexcept { return numChannels; }
@@ -74,95 +74,196 @@ public:
         }
     }
 
-    // Moves both crossovers (Hz); coefficients are only recomputed on a change.
-    void setCrossoverFrequencies (SampleType lowerHz, SampleType upperHz) noexcept
+    // Sets the crossovers (Hz) for the samples position .. position + numSamples - 1 of the next split. Each one
+    // arrives at its new frequency on the span's last sample, gliding there from where the previous span left it in
+    // equal steps of the warped frequency (tan (pi f / rate), which the coefficients follow smoothly), so a sweep
+    // costs one tangent per span. The first span after prepare starts at its frequencies.
+    void moveCrossovers (int position, int numSamples, SampleType lowerHz, SampleType upperHz) noexcept
     {
-        lowerHz = juce::jmin (lowerHz, maximumCutoff);
-        upperHz = juce::jmin (upperHz, maximumCutoff);
+        jassert (position >= 0 && position + numSamples <= lanes.getNumSamples());
+        numSamples = juce::jmin (numSamples, lanes.getNumSamples() - position);
+        if (numSamples <= 0)
+            return;
 
-        if (lowerHz != lower.cutoff)
-            lower.setCutoff (lowerHz, sampleRate);
-
-        if (upperHz != upper.cutoff)
-            upper.setCutoff (upperHz, sampleRate);
+        const auto nextLower = retune (lower, lowerHz);
+        const auto nextUpper = retune (upper, upperHz);
+        fillLanes (lowerG, lowerH, position, numSamples, tuned ? lower : nextLower, nextLower);
+        fillLanes (upperG, upperH, position, numSamples, tuned ? upper : nextUpper, nextUpper);
+        lower = nextLower;
+        upper = nextUpper;
+        tuned = true;
     }
 
-    // Splits one input sample of a channel into its three bands and stores them
-    // at the given position of the band buffer.
-    void splitSample (int channel, int position, SampleType input) noexcept
+    // Splits the first samples of every channel of the input into the band buffer, with the crossovers the last
+    // moves set for these positions. A non-finite sample counts as silence: it would poison the filters for good.
+    void split (const juce::dsp::AudioBlock<const SampleType>& input) noexcept
     {
-        SampleType low, aboveLower, middle, high;
-        lower.split (lowerStates[(size_t)channel], input, low, aboveLower);
-        upper.split (upperStates[(size_t)channel], aboveLower, middle, high);
+        const auto numSamples = juce::jmin ((int)input.getNumSamples(), bands.getNumSamples());
+        const auto channels = juce::jmin ((int)input.getNumChannels(), numChannels);
+        jassert (numSamples == (int)input.getNumSamples());
 
-        // The low band takes the upper crossover's phase too, so the bands sum flat.
-        low = upper.allPass (allPassStates[(size_t)channel], low);
-
-        bands.setSample (channel, position, low);
-        bands.setSample (numChannels + channel, position, middle);
-        bands.setSample (2 * numChannels + channel, position, high);
-    }
-
-    void snapToZero() noexcept
-    {
-        for (auto* states : { &lowerStates, &upperStates, &allPassStates })
-            for (auto& state : *states)
-                for (auto& value : state)
-                    juce::dsp::util::snapToZero (value);
+        // Channels go in pairs through one loop: within a channel every filter waits on the one before, and two
+        // independent chains side by side keep the processor busy.
+        int k = 0;
+        for (; k + 1 < channels; k += 2)
+            splitChannels<2> (input, k, numSamples);
+        for (; k < channels; ++k)
+            splitChannels<1> (input, k, numSamples);
     }
 
 private:
-    using State = std::array<SampleType, 4>;
-
-    // One crossover: the coefficients and arithmetic of juce::dsp::LinkwitzRileyFilter, kept here so that the
-    // upper crossover's low-pass and all-pass share one tan and the per-sample work inlines.
-    struct Crossover
+    enum Lane
     {
-        void setCutoff (SampleType hz, double rate) noexcept
-        {
-            cutoff = hz;
-            g = (SampleType)std::tan (juce::MathConstants<double>::pi * cutoff / rate);
-            R2 = (SampleType)std::sqrt (2.0);
-            h = (SampleType)(1.0 / (1.0 + R2 * g + g * g));
-        }
-
-        // The second-order stage on s[0], s[1]: high-pass, band-pass and low-pass outputs.
-        void stage (SampleType& s1, SampleType& s2, SampleType x, SampleType& yH, SampleType& yB,
-                    SampleType& yL) const noexcept
-        {
-            yH = (x - (R2 + g) * s1 - s2) * h;
-            yB = g * yH + s1;
-            s1 = g * yH + yB;
-            yL = g * yB + s2;
-            s2 = g * yB + yL;
-        }
-
-        // Fourth-order low-pass, and the high band as the all-passed input minus it.
-        void split (State& s, SampleType x, SampleType& low, SampleType& high) const noexcept
-        {
-            SampleType yH, yB, yL, yH2, yB2, yL2;
-            stage (s[0], s[1], x, yH, yB, yL);
-            stage (s[2], s[3], yL, yH2, yB2, yL2);
-            low = yL2;
-            high = yL - R2 * yB + yH - yL2;
-        }
-
-        SampleType allPass (State& s, SampleType x) const noexcept
-        {
-            SampleType yH, yB, yL;
-            stage (s[0], s[1], x, yH, yB, yL);
-            return yL - R2 * yB + yH;
-        }
-
-        SampleType cutoff = (SampleType)2000, g = 0, R2 = 0, h = 0;
+        lowerG,
+        lowerH,
+        upperG,
+        upperH,
+        numLanes
     };
+
+    template<size_t count>
+    void splitChannels (const juce::dsp::AudioBlock<const SampleType>& input, int first, int numSamples) noexcept
+    {
+        const auto* gl = lanes.getReadPointer (lowerG);
+        const auto* hl = lanes.getReadPointer (lowerH);
+        const auto* gu = lanes.getReadPointer (upperG);
+        const auto* hu = lanes.getReadPointer (upperH);
+
+        ChannelState* state[count];
+        const SampleType* in[count];
+        SampleType *low[count], *middle[count], *high[count];
+        for (size_t c = 0; c < count; ++c)
+        {
+            const auto channel = first + (int)c;
+            state[c] = &states[(size_t)channel];
+            in[c] = input.getChannelPointer ((size_t)channel);
+            low[c] = bands.getWritePointer (channel);
+            middle[c] = bands.getWritePointer (numChannels + channel);
+            high[c] = bands.getWritePointer (2 * numChannels + channel);
+        }
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            for (size_t c = 0; c < count; ++c)
+            {
+                const auto x = std::isfinite (in[c][j]) ? in[c][j] : (SampleType)0;
+                SampleType belowLower, aboveLower;
+                crossover (state[c]->lower, gl[j], hl[j], x, belowLower, aboveLower);
+                crossover (state[c]->upper, gu[j], hu[j], aboveLower, middle[c][j], high[c][j]);
+
+                // The low band takes the upper crossover's phase too, so the bands sum flat.
+                low[c][j] = allPass (state[c]->allPass, gu[j], hu[j], belowLower);
+            }
+
+            // Often enough that no decaying state reaches the subnormal range in between.
+            if (j % 64 == 63)
+                for (auto* s : state)
+                    s->snapToZero();
+        }
+
+        for (auto* s : state)
+            s->snapToZero();
+    }
+
+    // One crossover's frequency and its coefficients, as juce::dsp::LinkwitzRileyFilter works them out.
+    struct Tuning
+    {
+        SampleType hz, g, h;
+    };
+
+    struct ChannelState
+    {
+        SampleType lower[4]{}, upper[4]{}, allPass[2]{};
+
+        void snapToZero() noexcept
+        {
+            for (auto* s : { lower, upper })
+                for (int i = 0; i < 4; ++i)
+                    juce::dsp::util::snapToZero (s[i]);
+            for (auto& s : allPass)
+                juce::dsp::util::snapToZero (s);
+        }
+    };
+
+    static constexpr auto r2 = (SampleType)1.4142135623730951;
+
+    static SampleType hFor (SampleType g) noexcept { return (SampleType)(1.0 / (1.0 + r2 * g + g * g)); }
+
+    Tuning tuningFor (SampleType hz) const noexcept
+    {
+        hz = juce::jmin (hz, maximumCutoff);
+        const auto g = (SampleType)std::tan (juce::MathConstants<double>::pi * hz / sampleRate);
+        return { hz, g, hFor (g) };
+    }
+
+    // The tangent is only worked out again when the frequency moves.
+    Tuning retune (const Tuning& current, SampleType hz) const noexcept
+    {
+        return tuned && juce::jmin (hz, maximumCutoff) == current.hz ? current : tuningFor (hz);
+    }
+
+    void fillLanes (int gLane, int hLane, int position, int numSamples, const Tuning& from, const Tuning& to) noexcept
+    {
+        auto* g = lanes.getWritePointer (gLane, position);
+        auto* h = lanes.getWritePointer (hLane, position);
+
+        if (from.g == to.g)
+        {
+            juce::FloatVectorOperations::fill (g, to.g, numSamples);
+            juce::FloatVectorOperations::fill (h, to.h, numSamples);
+            return;
+        }
+
+        const auto step = (to.g - from.g) / (SampleType)numSamples;
+        for (int i = 0; i < numSamples - 1; ++i)
+        {
+            g[i] = from.g + step * (SampleType)(i + 1);
+            h[i] = hFor (g[i]);
+        }
+        g[numSamples - 1] = to.g;
+        h[numSamples - 1] = to.h;
+    }
+
+    // A fourth-order low-pass and its complementary high-pass: the high output is the all-pass of the first
+    // section less the low output.
+    static void crossover (SampleType* s, SampleType g, SampleType h, SampleType x, SampleType& low,
+                           SampleType& high) noexcept
+    {
+        const auto yH = (x - (r2 + g) * s[0] - s[1]) * h;
+        const auto yB = g * yH + s[0];
+        s[0] = g * yH + yB;
+        const auto yL = g * yB + s[1];
+        s[1] = g * yB + yL;
+
+        const auto yH2 = (yL - (r2 + g) * s[2] - s[3]) * h;
+        const auto yB2 = g * yH2 + s[2];
+        s[2] = g * yH2 + yB2;
+        const auto yL2 = g * yB2 + s[3];
+        s[3] = g * yB2 + yL2;
+
+        low = yL2;
+        high = yL - r2 * yB + yH - yL2;
+    }
+
+    // The second-order all-pass of one section.
+    static SampleType allPass (SampleType* s, SampleType g, SampleType h, SampleType x) noexcept
+    {
+        const auto yH = (x - (r2 + g) * s[0] - s[1]) * h;
+        const auto yB = g * yH + s[0];
+        s[0] = g * yH + yB;
+        const auto yL = g * yB + s[1];
+        s[1] = g * yB + yL;
+        return yL - r2 * yB + yH;
+    }
 
     int numChannels = 0;
     double sampleRate = 44100.0;
     juce::AudioBuffer<SampleType> bands;
-    Crossover lower, upper;
-    std::vector<State> lowerStates, upperStates, allPassStates;
+    juce::AudioBuffer<SampleType> lanes;
+    std::vector<ChannelState> states;
     SampleType maximumCutoff = (SampleType)22000;
+    Tuning lower{ (SampleType)2000, {}, {} }, upper{ (SampleType)2000, {}, {} };
+    bool tuned = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeWayLinkwitzRiley)
 };

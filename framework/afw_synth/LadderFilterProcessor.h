@@ -127,13 +127,12 @@ public:
             return;
         }
 
-        auto block = computeCutoffBlock (numSamples, startSample);
-        auto* values = block.getChannelPointer (0);
-
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-            values[i] = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, values[i]));
-
-        filter.generateCutoffCoefficients (block.getSingleChannelBlock (0));
+        // The frequency mapping and its coefficient are worked out once per span and glide in between.
+        const auto block = computeCutoffBlock (numSamples, startSample);
+        const auto* values = block.getChannelPointer (0);
+        filter.generateCutoffCoefficients (block.getNumSamples(), cutoffInterval,
+                                           [&range, values] (size_t i)
+                                           { return range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, values[i])); });
     }
 
     virtual void generateResCoefficients (int numSamples, int startSample)
@@ -239,6 +238,8 @@ public:
 
 private:
     static constexpr float maximumDrive = 16.0f;
+    // Samples per exact cutoff coefficient while the cutoff moves: a third of a millisecond at 48 kHz.
+    static constexpr size_t cutoffInterval = 16;
 
     static bool isLowPass (Mode m) noexcept { return m >= Mode::LPF6 && m <= Mode::LPF24; }
     static bool isHighPass (Mode m) noexcept { return m >= Mode::HPF6 && m <= Mode::HPF24; }

@@ -46,7 +46,7 @@ public:
     };
 
     // Audio thread: the settings at the first sample of a block of numSamples, each slider
-    // modulated. Fills the sliders' ramps for the block, as any reader of the modulated value does.
+    // modulated. Moves the sliders' ramps on over the block, as any reader of the modulated value does.
     static Settings readSettings (const Mirrors& mirrors, size_t numSamples) noexcept;
 
     // The record starts as the default description (the first call may parse it: construct

@@ -20,8 +20,13 @@ void toLinearGain (juce::dsp::AudioBlock<float> decibels)
 
     auto* first = decibels.getChannelPointer (0);
     const auto n = decibels.getNumSamples();
-    for (size_t i = 0; i < n; ++i)
-        first[i] = juce::Decibels::decibelsToGain (first[i], gainFloorDb);
+
+    // A linear ramp that ends where it starts holds one value: converted once.
+    if (n > 0 && first[0] == first[n - 1])
+        juce::FloatVectorOperations::fill (first, juce::Decibels::decibelsToGain (first[0], gainFloorDb), (int)n);
+    else
+        for (size_t i = 0; i < n; ++i)
+            first[i] = juce::Decibels::decibelsToGain (first[i], gainFloorDb);
 
     for (size_t channel = 1; channel < decibels.getNumChannels(); ++channel)
         juce::FloatVectorOperations::copy (decibels.getChannelPointer (channel), first, (int)n);

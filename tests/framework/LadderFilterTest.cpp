@@ -314,6 +314,67 @@ TEST (LadderFilter, BlockProcessingWithModulatedLanesMatchesPerSampleSteps)
     EXPECT_FLOAT_EQ (block.getFilterInfo().resonance, resonances.back() * 0.9f + 0.1f);
 }
 
+// A cutoff swept at a control rate (exact every 16 samples, gliding in between) renders what the per-sample sweep
+// renders, within a small fraction of the level, even over six octaves in 40 ms; stereo pairs match mono channels.
+TEST (LadderFilter, ControlRateCutoffSweepRendersLikeThePerSampleSweep)
+{
+    constexpr int n = 256, blocks = 8, span = 16;
+    constexpr double rate = 48000.0;
+    Ladder stereo, left, right;
+    stereo.prepare ({ rate, n, 2 });
+    for (auto* f : { &left, &right })
+        f->prepare ({ rate, n, 1 });
+
+    const auto hzAt = [] (int i) { return 200.0f * std::exp2 (6.0f * (float)i / (float)(n * blocks)); };
+    juce::Random random (3);
+    double differenceEnergy = 0.0, referenceEnergy = 0.0;
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        std::vector<float> hz ((size_t)n), l ((size_t)n), r ((size_t)n);
+        for (int i = 0; i < n; ++i)
+        {
+            hz[(size_t)i] = hzAt (b * n + i);
+            l[(size_t)i] = random.nextFloat() - 0.5f;
+            r[(size_t)i] = 0.4f * std::sin (0.03f * (float)(b * n + i));
+        }
+        auto expectedL = l, expectedR = r;
+
+        stereo.generateCutoffCoefficients ((size_t)n, (size_t)span, [&] (size_t i) { return hz[i]; });
+        const auto* hzData = hz.data();
+        for (auto* f : { &stereo, &left, &right })
+        {
+            if (f != &stereo)
+                f->generateCutoffCoefficients (juce::dsp::AudioBlock<const float> (&hzData, 1, (size_t)n));
+            f->generateResCoefficients (0.7f, n);
+            f->generateDriveCoefficients (2.0f, n);
+        }
+
+        const auto lanes = stereo.getCoefficients ((size_t)n);
+        for (int i = span - 1; i < n; i += span)
+            EXPECT_FLOAT_EQ (lanes.getSample (Ladder::cutoffLane, i),
+                             std::exp (-2.0f * juce::MathConstants<float>::pi * hz[(size_t)i] / (float)rate));
+
+        float* channels[] = { l.data(), r.data() };
+        juce::dsp::AudioBlock<float> block (channels, 2, (size_t)n);
+        stereo.process (juce::dsp::ProcessContextReplacing<float> (block), lanes);
+        for (auto [f, data] : { std::pair{ &left, expectedL.data() }, std::pair{ &right, expectedR.data() } })
+        {
+            juce::dsp::AudioBlock<float> mono (&data, 1, (size_t)n);
+            f->process (juce::dsp::ProcessContextReplacing<float> (mono), f->getCoefficients ((size_t)n));
+        }
+
+        for (size_t i = 0; i < (size_t)n; ++i)
+            for (auto [got, expected] : { std::pair{ l[i], expectedL[i] }, std::pair{ r[i], expectedR[i] } })
+            {
+                differenceEnergy += juce::square ((double)got - expected);
+                referenceEnergy += juce::square ((double)expected);
+            }
+    }
+
+    EXPECT_LT (std::sqrt (differenceEnergy / referenceEnergy), 1.0e-3);
+}
+
 TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
 {
     constexpr int n = 64;

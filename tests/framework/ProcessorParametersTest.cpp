@@ -220,6 +220,33 @@ TEST (ProcessorParameters, ModulatedReadsGoThroughTheManagerForDestinationsOnly)
     EXPECT_EQ (channel0 (block), read (unmodulated, section::depth, 64));
 }
 
+// A reader of one value per block takes what the full read gives at sample 0, and leaves the ramp where the full
+// read leaves it, ramping or steady, modulated or not.
+TEST (ProcessorParameters, FirstModulatedValueMatchesTheFullReadAndMovesTheRampAlike)
+{
+    SectionState setup;
+    FakeModulation modulation;
+    modulation.assigned = { 0 }; // cutoff
+    Mirror full (setup.section, setup.state, nullptr, {}, &modulation);
+    Mirror first (setup.section, setup.state, nullptr, {}, &modulation);
+    for (auto* m : { &full, &first })
+        m->prepare (spec48k());
+
+    setup.set ("cutoff", 4000.0f);
+    setup.set ("gain", 0.7f);
+    // 960 samples ramp: blocks that start inside, across the end of and after the ramp.
+    for (const size_t length : std::initializer_list<size_t>{ 100, 512, 512, 64, 0 })
+        for (const auto slider : { section::cutoff, section::gain })
+        {
+            SCOPED_TRACE (testing::Message() << "slider " << (int)slider << ", " << length << " samples");
+            const auto expected = full.getModulated (slider, juce::jmax ((size_t)1, length), 0).getSample (0, 0);
+            EXPECT_EQ (first.getFirstModulated (slider, length), expected);
+            EXPECT_EQ (first.sliderBuffers[slider].smoothedValue.getCurrentValue(),
+                       full.sliderBuffers[slider].smoothedValue.getCurrentValue());
+        }
+    EXPECT_FALSE (first.isSmoothing (section::cutoff));
+}
+
 TEST (ProcessorParameters, IntegerValuesAreCreatedOnceAndBound)
 {
     SectionState setup (true, 2);
@@ -274,6 +301,7 @@ TEST (ProcessorParameters, AudioThreadReadsAndListenersDoNotAllocate)
     mirror.getModulated (section::gain, 512, 0);
     mirror.getModulated (section::cutoff, 512, 0);
     mirror.getModulated (section::depth, 256, 256);
+    mirror.getFirstModulated (section::cutoff, 512);
     mirror.getSmoothParameterBuffer (section::boost).fillBlock (512);
     mirror.updateSmoothParameterBuffer (section::enabled);
     mirror.isSmoothing (section::gain);

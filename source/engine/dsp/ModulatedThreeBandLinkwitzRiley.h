@@ -41,26 +41,21 @@ struct ModulatedThreeBandLinkwitzRiley
         SampleType lastLower = lower[0], lastUpper = upper[0];
         SampleType lowerHz = toFrequency (lastLower), upperHz = toFrequency (lastUpper);
 
-        for (int j = 0; j < numSamples; ++j)
+        for (int start = 0; start < numSamples; start += controlInterval)
         {
-            if (lower[j] != lastLower)
-                lowerHz = toFrequency (lastLower = lower[j]);
-            if (upper[j] != lastUpper)
-                upperHz = toFrequency (lastUpper = upper[j]);
-            splitter.setCrossoverFrequencies (lowerHz, upperHz);
-
-            for (int k = 0; k < channels; ++k)
-            {
-                const auto x = input.getSample (k, j);
-                // A non-finite sample would poison the filters for good.
-                splitter.splitSample (k, j, std::isfinite (x) ? x : (SampleType)0);
-            }
-
-            // Often enough that no decaying state reaches the subnormal range in between.
-            if (j % 64 == 63)
-                splitter.snapToZero();
+            const auto length = juce::jmin (controlInterval, numSamples - start);
+            const auto last = start + length - 1;
+            if (lower[last] != lastLower)
+                lowerHz = toFrequency (lastLower = lower[last]);
+            if (upper[last] != lastUpper)
+                upperHz = toFrequency (lastUpper = upper[last]);
+            splitter.moveCrossovers (start, length, lowerHz, upperHz);
         }
 
-        splitter.snapToZero();
+        splitter.split (input.getSubsetChannelBlock (0, (size_t)channels).getSubBlock (0, (size_t)numSamples));
     }
+
+    // Samples per crossover step: the crossovers are mapped and tuned exactly at the last sample of each span and
+    // glide in between. At 48 kHz a span is a third of a millisecond, far shorter than any modulation ramp.
+    static constexpr int controlInterval = 16;
 };
