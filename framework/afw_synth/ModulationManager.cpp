@@ -59,6 +59,8 @@ ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state,
 
     fedThisBlock.assign (static_cast<size_t> (dataSources.size()), false);
     rangeShapes.resize (static_cast<size_t> (dataSources.size()));
+    sourceScanned.resize (static_cast<size_t> (juce::jmax (0, configuration.numModulators)));
+    sourceRanges.resize (sourceScanned.size());
 }
 
 ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state)
@@ -176,9 +178,7 @@ void ModulationManager::generateModulations (int numSamples)
 
     if (modulationReplace.load())
     {
-        for (int d = 0; d < dataSources.size(); ++d)
-            feedMeter (d, generateModulationReplace (d, length, 0));
-
+        feedReplaceMeters (length);
         return;
     }
 
@@ -388,6 +388,69 @@ juce::dsp::AudioBlock<float> ModulationManager::clearedModulationBlock (unsigned
                                         static_cast<size_t> (start), static_cast<size_t> (length));
     block.clear();
     return block;
+}
+
+void ModulationManager::feedReplaceMeters (unsigned long numSamples)
+{
+    const auto length = juce::jmin (numSamples, static_cast<unsigned long> (modulationBuffer.getNumSamples()));
+    if (length == 0)
+        return;
+
+    std::fill (sourceScanned.begin(), sourceScanned.end(), false);
+
+    for (int d = 0; d < dataSources.size(); ++d)
+    {
+        const auto source = assignationManager->getAssignation (d);
+
+        // An unassigned destination has no modulation: its meter shows the middle.
+        if (source < 0)
+        {
+            dataSources[d]->feed (0.5f, length);
+            continue;
+        }
+
+        // A destination's modulation is min + source * (max - min), monotonic in the source, so its extremes are
+        // those of the source's values, mapped. Each source is scanned once per block, however many it serves.
+        auto raw = juce::Range<float>();
+        if (modulator != nullptr && source < modulationsConfiguration.numModulators)
+        {
+            if (!sourceScanned[(size_t)source])
+            {
+                sourceRanges[(size_t)source] = scanSource (source, length);
+                sourceScanned[(size_t)source] = true;
+            }
+            raw = sourceRanges[(size_t)source];
+        }
+
+        const auto min = assignationManager->getMin (d);
+        const auto width = assignationManager->getMax (d) - min;
+        const auto first = raw.getStart() * width + min, second = raw.getEnd() * width + min;
+
+        // The meters draw a bipolar modulation on a 0 .. 1 scale, (x + 1) / 2.
+        dataSources[d]->feed (juce::jmax (std::abs (first + 1.0f), std::abs (second + 1.0f)) * 0.5f, length);
+    }
+}
+
+juce::Range<float> ModulationManager::scanSource (int source, unsigned long length)
+{
+    const auto block = modulator->getModulationBlock (source, static_cast<int> (length), 0);
+    const auto channels = static_cast<size_t> (modulationBuffer.getNumChannels());
+    const auto scanned = juce::jmin (channels, block.getNumChannels());
+    const auto count = juce::jmin (static_cast<size_t> (length), block.getNumSamples());
+
+    // Samples and channels the source does not fill count as 0, as in its modulation.
+    auto lowest = 0.0f, highest = 0.0f;
+    auto haveValue = scanned < channels || count < length || count == 0;
+
+    for (size_t channel = 0; channel < scanned && count > 0; ++channel)
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (block.getChannelPointer (channel), (int)count);
+        lowest = haveValue ? juce::jmin (lowest, range.getStart()) : range.getStart();
+        highest = haveValue ? juce::jmax (highest, range.getEnd()) : range.getEnd();
+        haveValue = true;
+    }
+
+    return { lowest, highest };
 }
 
 void ModulationManager::feedMeter (int destination, juce::dsp::AudioBlock<float> modulation)

@@ -73,6 +73,10 @@ private:
     // Clears the samples and returns the block over every channel of the modulation buffer.
     juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
     void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);
+    // Replace mode: every destination's meter from the extremes of its source over the block.
+    void feedReplaceMeters (unsigned long numSamples);
+    // The lowest and highest value a source gives the modulation buffer's channels over the block.
+    juce::Range<float> scanSource (int source, unsigned long length);
 
     std::atomic<bool> modulationReplace{ false };
     juce::OwnedArray<MeterManager::DataSource> dataSources;
@@ -89,6 +93,9 @@ private:
         bool linear = false;
     };
     std::vector<RangeShape> rangeShapes;
+    // Per source, within one block's meter feed: whether it was scanned yet, and its extremes.
+    std::vector<bool> sourceScanned;
+    std::vector<juce::Range<float>> sourceRanges;
 
     JUCE_DECLARE_NON_COPYABLE (ModulationManager)
 };

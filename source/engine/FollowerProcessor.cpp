@@ -5,6 +5,8 @@
 namespace
 {
 constexpr float silenceDb = -200.0f;
+// 20 log10 x as this factor times ln x: the float log is the cheaper of the two.
+constexpr float decibelsPerNeper = 8.68588963806503655f;
 
 const TorvelConfiguration::Sidechain& sidechainOf (juce::AudioProcessorValueTreeState& state)
 {
@@ -48,7 +50,7 @@ void FollowerProcessor::processBeforeMeter (const juce::dsp::ProcessContextRepla
         for (int i = 0; i < numSamples; ++i)
         {
             const auto level = std::abs (samples[i]);
-            samples[i] = (level > 0.0f) ? juce::jmax (silenceDb, 20.0f * std::log10 (level)) : silenceDb;
+            samples[i] = (level > 0.0f) ? juce::jmax (silenceDb, decibelsPerNeper * std::log (level)) : silenceDb;
         }
 
         juce::FloatVectorOperations::add (samples, gain, numSamples);

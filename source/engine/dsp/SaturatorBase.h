@@ -64,6 +64,9 @@ public:
     }
 
 private:
+    // 20 log10 x as this factor times ln x: glibc's log is the cheaper of the two.
+    static constexpr double decibelsPerNeper = 8.6858896380650366;
+
     // Levels below -96 dB count as -96 dB.
     static double floored (double v) noexcept
     {
@@ -74,7 +77,7 @@ private:
     // The reduction in decibels, one log for the pair, through the follower and back to a ratio.
     double followedRatio (double driven, double shaped) noexcept
     {
-        auto reduction = 20.0 * std::log10 (floored (driven) / floored (shaped));
+        auto reduction = decibelsPerNeper * std::log (floored (driven) / floored (shaped));
         reductionFollower.process (reduction);
         return std::pow (10.0, -reduction / 20.0);
     }

@@ -109,7 +109,7 @@ public:
         const auto w = (double)curveTable.processSample ((float)v);
         const auto mix = mixSmoother.step (mixTarget);
 
-        auto reduction = 20.0 * std::log10 (floored (v) / floored (w));
+        auto reduction = 8.6858896380650366 * std::log (floored (v) / floored (w)); // 20 log10, through the cheaper log
         reductionFollowers[(size_t)channel].process (reduction);
         const auto gain = (double)std::exp ((float)(-reduction * 0.11512925464970229)); // 10^(-dB / 20)
         gains.update (drive);
