@@ -205,6 +205,30 @@ public:
         return { s1[static_cast<size_t> (channel)], s2[static_cast<size_t> (channel)] };
     }
 
+    //==============================================================================
+    // For an owner that runs several bells side by side, sample by sample, with the states in its own hands: the
+    // coefficients update gave a bell, one step of its recursion (the same arithmetic as processSample), and a
+    // channel's states to take and give back.
+    struct BellCoefficients
+    {
+        SampleType g, kPlusG, h, m1;
+    };
+
+    BellCoefficients getBellCoefficients() const noexcept { return { g, k + g, h, m1 }; }
+
+    static SampleType processBell (const BellCoefficients& c, SampleType& z1, SampleType& z2, SampleType input) noexcept
+    {
+        const auto hp = (input - c.kPlusG * z1 - z2) * c.h;
+        const auto bp = z1 + c.g * hp;
+        z1 = c.g * hp + bp;
+        const auto lp = z2 + c.g * bp;
+        z2 = c.g * bp + lp;
+        return input + c.m1 * bp;
+    }
+
+    SampleType& state1 (int channel) noexcept { return s1[static_cast<size_t> (channel)]; }
+    SampleType& state2 (int channel) noexcept { return s2[static_cast<size_t> (channel)]; }
+
     FilterInfo getFilterInfo() const noexcept
     {
         return { cutoffFrequency, resonance, A, m0, m1, m2, type, sampleRate };

@@ -104,6 +104,8 @@ public:
                       spread.getSample (0, (int)start), q.getSample (0, (int)start), number.getSample (0, (int)start),
                       contrast.getSample (0, (int)start), adaptiveQ, invertContrast);
 
+            Span span;
+
             for (int k = 0; k < numFilters; ++k)
             {
                 auto& filter = *filters.getUnchecked (k);
@@ -124,14 +126,15 @@ public:
                 }
 
                 cleared[(size_t)k] = false;
-
-                for (size_t channel = 0; channel < numChannels; ++channel)
-                {
-                    auto* x = block.getChannelPointer (channel) + start;
-                    for (size_t i = 0; i < length; ++i)
-                        x[i] = filter.processSample ((int)channel, x[i]);
-                }
+                span.filters[span.count++] = &filter;
             }
+
+            // Channels in pairs: every sample runs through all filters of both channels at once.
+            size_t channel = 0;
+            for (; channel + 1 < numChannels; channel += 2)
+                span.template run<2> (block, channel, start, length);
+            for (; channel < numChannels; ++channel)
+                span.template run<1> (block, channel, start, length);
         }
 
         // A non-finite input would otherwise silence the bank for good.
@@ -161,6 +164,48 @@ public:
 
 private:
     static constexpr size_t controlInterval = 16;
+
+    // The filters that are heard in one control span, run sample by sample through all of them and through up to two
+    // channels at once: a filter's next sample waits only on its own states, so the filters and channels of one
+    // sample overlap instead of each filter waiting on itself sample after sample.
+    struct Span
+    {
+        std::array<Filter*, numFilters> filters{};
+        size_t count = 0;
+
+        template<size_t channels>
+        void run (const juce::dsp::AudioBlock<SampleType>& block, size_t first, size_t start, size_t length) noexcept
+        {
+            std::array<typename Filter::BellCoefficients, numFilters> c;
+            std::array<std::array<SampleType, channels>, numFilters> z1, z2;
+            std::array<SampleType*, channels> x;
+
+            for (size_t k = 0; k < count; ++k)
+            {
+                c[k] = filters[k]->getBellCoefficients();
+                for (size_t ch = 0; ch < channels; ++ch)
+                {
+                    z1[k][ch] = filters[k]->state1 ((int)(first + ch));
+                    z2[k][ch] = filters[k]->state2 ((int)(first + ch));
+                }
+            }
+
+            for (size_t ch = 0; ch < channels; ++ch)
+                x[ch] = block.getChannelPointer (first + ch) + start;
+
+            for (size_t i = 0; i < length; ++i)
+                for (size_t k = 0; k < count; ++k)
+                    for (size_t ch = 0; ch < channels; ++ch)
+                        x[ch][i] = Filter::processBell (c[k], z1[k][ch], z2[k][ch], x[ch][i]);
+
+            for (size_t k = 0; k < count; ++k)
+                for (size_t ch = 0; ch < channels; ++ch)
+                {
+                    filters[k]->state1 ((int)(first + ch)) = z1[k][ch];
+                    filters[k]->state2 ((int)(first + ch)) = z2[k][ch];
+                }
+        }
+    };
 
     // One filter's settings as the bank derives them.
     struct Tuning
