@@ -216,14 +216,16 @@ public:
 
     BellCoefficients getBellCoefficients() const noexcept { return { g, k + g, h, m1 }; }
 
-    static SampleType processBell (const BellCoefficients& c, SampleType& z1, SampleType& z2, SampleType input) noexcept
+    // V is SampleType, or a register of several channels' values.
+    template<typename V>
+    static V processBell (const BellCoefficients& c, V& z1, V& z2, V input) noexcept
     {
-        const auto hp = (input - c.kPlusG * z1 - z2) * c.h;
-        const auto bp = z1 + c.g * hp;
-        z1 = c.g * hp + bp;
-        const auto lp = z2 + c.g * bp;
-        z2 = c.g * bp + lp;
-        return input + c.m1 * bp;
+        const auto hp = (input - V (c.kPlusG) * z1 - z2) * V (c.h);
+        const auto bp = z1 + V (c.g) * hp;
+        z1 = V (c.g) * hp + bp;
+        const auto lp = z2 + V (c.g) * bp;
+        z2 = V (c.g) * bp + lp;
+        return input + V (c.m1) * bp;
     }
 
     SampleType& state1 (int channel) noexcept { return s1[static_cast<size_t> (channel)]; }

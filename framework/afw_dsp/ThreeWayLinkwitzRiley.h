@@ -1,14 +1,12 @@
 #pragma once
 
+#include "afw_dsp/FloatPair.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 #include <type_traits>
 #include <vector>
-
-#if JUCE_USE_SSE_INTRINSICS
-#include <xmmintrin.h>
-#endif
 
 namespace afw::dsp
 {
@@ -272,41 +270,6 @@ private:
     }
 
 #if JUCE_USE_SSE_INTRINSICS
-    // Two channels' float values in the low lanes of an SSE register: each operation works both channels at once,
-    // lane by lane exactly as the scalar code does.
-    struct Pair
-    {
-        __m128 v;
-
-        Pair (float x) noexcept
-            : v (_mm_set1_ps (x))
-        {
-        }
-        Pair (float left, float right) noexcept
-            : v (_mm_setr_ps (left, right, 0.0f, 0.0f))
-        {
-        }
-        explicit Pair (__m128 x) noexcept
-            : v (x)
-        {
-        }
-
-        friend Pair operator+ (Pair a, Pair b) noexcept { return Pair (_mm_add_ps (a.v, b.v)); }
-        friend Pair operator- (Pair a, Pair b) noexcept { return Pair (_mm_sub_ps (a.v, b.v)); }
-        friend Pair operator* (Pair a, Pair b) noexcept { return Pair (_mm_mul_ps (a.v, b.v)); }
-
-        float left() const noexcept { return _mm_cvtss_f32 (v); }
-        float right() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
-
-        // As juce::dsp::util::snapToZero, NaN included.
-        void snapToZero() noexcept
-        {
-            const auto threshold = _mm_set1_ps (1.0e-8f);
-            const auto minusThreshold = _mm_set1_ps (-1.0e-8f);
-            v = _mm_and_ps (v, _mm_or_ps (_mm_cmplt_ps (v, minusThreshold), _mm_cmpgt_ps (v, threshold)));
-        }
-    };
-
     void splitPair (const juce::dsp::AudioBlock<const SampleType>& input, int first, int numSamples) noexcept
     {
         const auto* gl = lanes.getReadPointer (lowerG);
@@ -325,15 +288,15 @@ private:
         auto* highL = bands.getWritePointer (2 * numChannels + first);
         auto* highR = bands.getWritePointer (2 * numChannels + first + 1);
 
-        Pair lowerState[] = { { left.lower[0], right.lower[0] },
-                              { left.lower[1], right.lower[1] },
-                              { left.lower[2], right.lower[2] },
-                              { left.lower[3], right.lower[3] } };
-        Pair upperState[] = { { left.upper[0], right.upper[0] },
-                              { left.upper[1], right.upper[1] },
-                              { left.upper[2], right.upper[2] },
-                              { left.upper[3], right.upper[3] } };
-        Pair allPassState[] = { { left.allPass[0], right.allPass[0] }, { left.allPass[1], right.allPass[1] } };
+        FloatPair lowerState[] = { { left.lower[0], right.lower[0] },
+                                   { left.lower[1], right.lower[1] },
+                                   { left.lower[2], right.lower[2] },
+                                   { left.lower[3], right.lower[3] } };
+        FloatPair upperState[] = { { left.upper[0], right.upper[0] },
+                                   { left.upper[1], right.upper[1] },
+                                   { left.upper[2], right.upper[2] },
+                                   { left.upper[3], right.upper[3] } };
+        FloatPair allPassState[] = { { left.allPass[0], right.allPass[0] }, { left.allPass[1], right.allPass[1] } };
 
         const auto snapAll = [&]
         {
@@ -346,11 +309,11 @@ private:
 
         for (int j = 0; j < numSamples; ++j)
         {
-            const Pair x (std::isfinite (inL[j]) ? inL[j] : 0.0f, std::isfinite (inR[j]) ? inR[j] : 0.0f);
-            Pair belowLower (0.0f), aboveLower (0.0f), middle (0.0f), high (0.0f);
-            crossover<Pair> (lowerState, gl[j], hl[j], x, belowLower, aboveLower);
-            crossover<Pair> (upperState, gu[j], hu[j], aboveLower, middle, high);
-            const auto low = allPass<Pair> (allPassState, gu[j], hu[j], belowLower);
+            const FloatPair x (std::isfinite (inL[j]) ? inL[j] : 0.0f, std::isfinite (inR[j]) ? inR[j] : 0.0f);
+            FloatPair belowLower (0.0f), aboveLower (0.0f), middle (0.0f), high (0.0f);
+            crossover<FloatPair> (lowerState, gl[j], hl[j], x, belowLower, aboveLower);
+            crossover<FloatPair> (upperState, gu[j], hu[j], aboveLower, middle, high);
+            const auto low = allPass<FloatPair> (allPassState, gu[j], hu[j], belowLower);
 
             lowL[j] = low.left();
             lowR[j] = low.right();

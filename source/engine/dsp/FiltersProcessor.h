@@ -1,5 +1,6 @@
 #pragma once
 
+#include "afw_dsp/FloatPair.h"
 #include "afw_dsp/SVF.h"
 #include "afw_dsp/SeqLock.h"
 #include "afw_dsp/SimpleDryWet.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 // A bank of seven bell filters in series whose centres fan out symmetrically around one
@@ -193,10 +195,38 @@ private:
             for (size_t ch = 0; ch < channels; ++ch)
                 x[ch] = block.getChannelPointer (first + ch) + start;
 
-            for (size_t i = 0; i < length; ++i)
+#if JUCE_USE_SSE_INTRINSICS
+            // A stereo pair shares each instruction.
+            if constexpr (channels == 2 && std::is_same_v<SampleType, float>)
+            {
+                std::array<afw::dsp::FloatPair, numFilters> pz1, pz2;
                 for (size_t k = 0; k < count; ++k)
-                    for (size_t ch = 0; ch < channels; ++ch)
-                        x[ch][i] = Filter::processBell (c[k], z1[k][ch], z2[k][ch], x[ch][i]);
+                {
+                    pz1[k] = { z1[k][0], z1[k][1] };
+                    pz2[k] = { z2[k][0], z2[k][1] };
+                }
+
+                for (size_t i = 0; i < length; ++i)
+                {
+                    afw::dsp::FloatPair y (x[0][i], x[1][i]);
+                    for (size_t k = 0; k < count; ++k)
+                        y = Filter::processBell (c[k], pz1[k], pz2[k], y);
+                    x[0][i] = y.left();
+                    x[1][i] = y.right();
+                }
+
+                for (size_t k = 0; k < count; ++k)
+                {
+                    z1[k] = { pz1[k].left(), pz1[k].right() };
+                    z2[k] = { pz2[k].left(), pz2[k].right() };
+                }
+            }
+            else
+#endif
+                for (size_t i = 0; i < length; ++i)
+                    for (size_t k = 0; k < count; ++k)
+                        for (size_t ch = 0; ch < channels; ++ch)
+                            x[ch][i] = Filter::processBell (c[k], z1[k][ch], z2[k][ch], x[ch][i]);
 
             for (size_t k = 0; k < count; ++k)
                 for (size_t ch = 0; ch < channels; ++ch)
