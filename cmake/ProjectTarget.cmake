@@ -2,6 +2,11 @@
 function(tf_configure_target target)
     target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
     target_compile_options(${target} PRIVATE -Wno-shadow-field-in-constructor)
+    # No code reads floating-point exception flags: without this GCC keeps every clamp and select in a sample
+    # loop scalar. Values are unchanged.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -fno-trapping-math)
+    endif()
 endfunction()
 
 # Static library from every source file under the given folders (new files need

@@ -92,13 +92,12 @@ public:
     // construction, so this neither allocates nor builds strings.
     void parameterChanged (const juce::String& parameterID, float newValue) override
     {
-        // A notification carries the parameter's own ID, whose text the mirror shares: it is found by its pointer
-        // (parameters that change every block, like the hexagon's axes, would otherwise pay for string compares of
-        // IDs with long common prefixes). An ID built elsewhere is compared character by character.
-        if (!notify ([&parameterID] (const juce::String& id)
-                     { return id.getCharPointer() == parameterID.getCharPointer(); },
-                     newValue))
-            notify ([&parameterID] (const juce::String& id) { return id == parameterID; }, newValue);
+        if (const auto i = findId (sliderIds, parameterID); i >= 0)
+            floatChanged (i, newValue);
+        else if (const auto b = findId (booleanIds, parameterID); b >= 0)
+            booleanChanged (b, newValue);
+        else if (const auto c = findId (choiceIds, parameterID); c >= 0)
+            choiceChanged (c, newValue);
     }
 
     virtual void floatChanged (int index, float) { flagAt (sliderChangedFlags, index).exchange (true); }
@@ -149,43 +148,17 @@ public:
     juce::dsp::AudioBlock<float> getModulated (Sliders slider, size_t numSamples, int startSample)
     {
         auto block = retarget (slider).fillBlock (numSamples);
-        const auto index = static_cast<int> (slider);
-
-        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
-            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
-                modulationManager->modulateSmoothParameter (block, startSample, destination,
-                                                            descriptor->sliders[(size_t)index].range);
-
+        modulate (slider, block, startSample);
         return block;
     }
 
-    // Audio thread: what getModulated (slider, numSamples, 0) would give at sample 0, for a reader that needs that
-    // one value. The ramp moves on by numSamples (at least one) all the same, but only the one value is modulated and
-    // the slider's buffer is written only while the ramp runs.
+    // Audio thread: advances the slider's ramp by numSamples (at least 1) as getModulated does, but modulates and
+    // returns only the first value, for readers that show a block by its start.
     float getFirstModulated (Sliders slider, size_t numSamples)
     {
-        auto& ramp = retarget (slider);
-        const auto length = juce::jmax ((size_t)1, numSamples);
-        auto first = ramp.smoothedValue.getTargetValue();
-
-        if (ramp.isSmoothing())
-        {
-            const auto block = ramp.fillBlock (length);
-            if (block.getNumChannels() > 0)
-                first = block.getSample (0, 0);
-        }
-
-        const auto index = static_cast<int> (slider);
-        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
-            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
-            {
-                float* channels[] = { &first };
-                juce::dsp::AudioBlock<float> one (channels, 1, 1);
-                modulationManager->modulateSmoothParameter (one, 0, destination,
-                                                            descriptor->sliders[(size_t)index].range);
-            }
-
-        return first;
+        auto block = retarget (slider).fillBlock (juce::jmax ((size_t)1, numSamples)).getSubBlock (0, 1);
+        modulate (slider, block, 0);
+        return block.getSample (0, 0);
     }
 
     juce::String instanceSuffix;
@@ -249,12 +222,18 @@ protected:
         for (const auto& choice : descriptor->comboBoxes)
             choiceIds.push_back (makeId (choice.id));
 
-        for (auto& id : sliderIds)
+        for (const auto& id : sliderIds)
             sliderParameters.push_back (findParameter<juce::AudioParameterFloat> (id));
-        for (auto& id : booleanIds)
+        for (const auto& id : booleanIds)
             booleanParameters.push_back (findParameter<juce::AudioParameterBool> (id));
-        for (auto& id : choiceIds)
+        for (const auto& id : choiceIds)
             choiceParameters.push_back (findParameter<juce::AudioParameterChoice> (id));
+
+        // The state hands listeners each parameter's own ID string: sharing its text, a lookup of a change ends at a
+        // pointer comparison instead of comparing characters (the hexagon publishes its channels every block).
+        shareParameterIds (sliderIds, sliderParameters);
+        shareParameterIds (booleanIds, booleanParameters);
+        shareParameterIds (choiceIds, choiceParameters);
 
         auto nonAudioTree = state.state.getOrCreateChildWithName (sNonAudioParametersId, nullptr);
         for (auto value : descriptor->intValues)
@@ -301,6 +280,17 @@ protected:
     }
 
 private:
+    // Modulates a slider's ramp values in place when the slider is a modulation destination.
+    void modulate (Sliders slider, juce::dsp::AudioBlock<float>& block, int startSample)
+    {
+        const auto index = static_cast<int> (slider);
+
+        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
+            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
+                modulationManager->modulateSmoothParameter (block, startSample, destination,
+                                                            descriptor->sliders[(size_t)index].range);
+    }
+
     // Prefix (the group id when the group prefixes IDs) + the entry's ID + the
     // instance suffix: the rule by which the layout named the parameters.
     juce::String makeId (const juce::String& entryId) const
@@ -309,41 +299,33 @@ private:
         return (group.prefixIds ? group.groupId : juce::String()) + entryId + instanceSuffix;
     }
 
-    // Also makes id share the parameter's own ID text, which its notifications carry.
     template<typename ParameterType>
-    ParameterType* findParameter (juce::String& id) const
+    ParameterType* findParameter (const juce::String& id) const
     {
         auto* parameter = dynamic_cast<ParameterType*> (state.getParameter (id));
         jassert (parameter != nullptr); // the layout must have added this descriptor with the same prefix and suffix
-        if (parameter != nullptr)
-            id = parameter->paramID;
         return parameter;
     }
 
-    template<typename Matches>
-    static int findId (const std::vector<juce::String>& ids, Matches matches) noexcept
+    static int findId (const std::vector<juce::String>& ids, const juce::String& id) noexcept
     {
         for (size_t i = 0; i < ids.size(); ++i)
-            if (matches (ids[i]))
+            if (ids[i].getCharPointer() == id.getCharPointer())
+                return (int)i;
+
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == id)
                 return (int)i;
 
         return -1;
     }
 
-    // Passes the change to the first entry whose ID matches; false when none does.
-    template<typename Matches>
-    bool notify (Matches matches, float newValue)
+    template<typename ParameterType>
+    static void shareParameterIds (std::vector<juce::String>& ids, const std::vector<ParameterType*>& parameters)
     {
-        if (const auto i = findId (sliderIds, matches); i >= 0)
-            floatChanged (i, newValue);
-        else if (const auto b = findId (booleanIds, matches); b >= 0)
-            booleanChanged (b, newValue);
-        else if (const auto c = findId (choiceIds, matches); c >= 0)
-            choiceChanged (c, newValue);
-        else
-            return false;
-
-        return true;
+        for (size_t i = 0; i < ids.size() && i < parameters.size(); ++i)
+            if (parameters[i] != nullptr)
+                ids[i] = parameters[i]->paramID;
     }
 
     dsp::LinearSmoothedBuffer<float>& retarget (Sliders slider)

@@ -109,7 +109,7 @@ public:
 private:
     // A change notified on another thread between the read and the store would
     // have its newer value overwritten here; reading again after the store puts
-    // it back (and ends as soon as the parameter holds still).
+    // it back (and ends as soon as the parameter holds still; a NaN holds still too).
     template<typename Entry, typename Read>
     static void refresh (std::atomic<Entry>& entry, Read read)
     {
@@ -117,7 +117,7 @@ private:
         {
             entry.store (value);
             const auto now = read();
-            if (now == value)
+            if (now == value || (now != now && value != value))
                 return;
             value = now;
         }

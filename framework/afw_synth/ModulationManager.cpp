@@ -15,6 +15,20 @@ float clampTo0to1 (float value) noexcept
     return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
 }
 
+// True when the range maps 0 .. 1 onto start .. end along a straight line: no skew, and no conversion of its own
+// that bends it (probed at three points, exactly as the range converts them).
+bool isLinear (const juce::NormalisableRange<float>& range) noexcept
+{
+    if (range.skew != 1.0f)
+        return false;
+
+    for (const auto proportion : { 0.25f, 0.5f, 0.75f })
+        if (range.convertFrom0to1 (proportion) != range.start + (range.end - range.start) * proportion)
+            return false;
+
+    return true;
+}
+
 const ModulationsConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
 {
     return *dynamic_cast<AfwPluginProcessor&> (state.processor).configuration->modulationsConfiguration;
@@ -44,6 +58,7 @@ ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state,
         dataSources.add (new MeterManager::DataSource());
 
     fedThisBlock.assign (static_cast<size_t> (dataSources.size()), false);
+    rangeShapes.resize (static_cast<size_t> (dataSources.size()));
 }
 
 ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state)
@@ -91,8 +106,7 @@ bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& b
         if (source < 0)
             return false;
 
-        replaceByModulation (modulated, generateFromSource (destination, source, block.getNumSamples(), startSample),
-                             range);
+        replaceFromSource (modulated, destination, source, startSample, range);
     }
     else
     {
@@ -124,11 +138,7 @@ void ModulationManager::prepare (const juce::dsp::ProcessSpec& spec)
     unipolarBuffer.setSize (numChannels, numSamples);
 
     for (auto* source : dataSources)
-    {
-        source->filter.prepare (modulationSpec);
-        source->filter.setAttackTime (0.0f);
-        source->filter.setReleaseTime (10.0f);
-    }
+        source->prepare (modulationSpec.sampleRate);
 }
 
 const MeterManager::DataSource* ModulationManager::getDataSource (int destination) const
@@ -305,20 +315,64 @@ void ModulationManager::modulateParameter (juce::dsp::AudioBlock<float> paramete
     }
 }
 
-void ModulationManager::replaceByModulation (juce::dsp::AudioBlock<float> parameter,
-                                             juce::dsp::AudioBlock<float> modulation,
-                                             const juce::NormalisableRange<float>& range)
+void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float> parameter, int destination, int source,
+                                           int startSample, const juce::NormalisableRange<float>& range)
 {
-    const auto channels = juce::jmin (parameter.getNumChannels(), modulation.getNumChannels());
-    const auto length = juce::jmin (parameter.getNumSamples(), modulation.getNumSamples());
+    const auto channels = juce::jmin (parameter.getNumChannels(), (size_t)modulationBuffer.getNumChannels());
+    const auto length =
+        juce::jmin (parameter.getNumSamples(), (size_t)juce::jmax (0, modulationBuffer.getNumSamples() - startSample));
+    if (channels == 0 || length == 0)
+        return;
+
+    const auto min = assignationManager->getMin (destination);
+    const auto width = assignationManager->getMax (destination) - min;
+
+    juce::dsp::AudioBlock<float> sourceBlock;
+    if (modulator != nullptr && source < modulationsConfiguration.numModulators)
+        sourceBlock = modulator->getModulationBlock (source, (int)length, startSample);
+
+    // Whether the range is straight is probed once per range a destination is read with.
+    auto& known = rangeShapes[(size_t)destination];
+    if (known.range != &range)
+        known = { &range, isLinear (range) };
+
+    const auto start = range.start, span = range.end - range.start;
 
     for (size_t channel = 0; channel < channels; ++channel)
     {
         auto* values = parameter.getChannelPointer (channel);
-        const auto* amounts = modulation.getChannelPointer (channel);
 
-        for (size_t i = 0; i < length; ++i)
-            values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i]));
+        // Channels the source does not fill sweep from min, as an empty source would.
+        if (channel >= sourceBlock.getNumChannels())
+        {
+            juce::FloatVectorOperations::fill (values, range.convertFrom0to1 (clampTo0to1 (min)), (int)length);
+            continue;
+        }
+
+        const auto* amounts = sourceBlock.getChannelPointer (channel);
+        const auto count = juce::jmin (length, sourceBlock.getNumSamples());
+
+        // One pass from the source to the parameter's units: min + source * (max - min), clamped to 0 .. 1 and
+        // converted. A straight range converts as the range itself would, in a loop the compiler vectorises;
+        // the clamp is written as two selects (NaN still gives 0) for the same reason.
+        if (known.linear)
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                const auto swept = amounts[i] * width + min;
+                const auto lower = swept > 0.0f ? swept : 0.0f;
+                values[i] = start + span * (lower < 1.0f ? lower : 1.0f);
+            }
+        }
+        else
+        {
+            for (size_t i = 0; i < count; ++i)
+                values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i] * width + min));
+        }
+
+        if (count < length)
+            juce::FloatVectorOperations::fill (values + count, range.convertFrom0to1 (clampTo0to1 (min)),
+                                               (int)(length - count));
     }
 }
 
@@ -339,18 +393,18 @@ juce::dsp::AudioBlock<float> ModulationManager::clearedModulationBlock (unsigned
 void ModulationManager::feedMeter (int destination, juce::dsp::AudioBlock<float> modulation)
 {
     auto* source = dataSources[destination];
-    if (source == nullptr)
+    if (source == nullptr || modulation.getNumSamples() == 0)
         return;
 
-    // The meters draw a bipolar modulation on a 0 .. 1 scale.
-    modulation.add (1.0f).multiplyBy (0.5f);
-
-    auto level = 0.0f;
+    // The meters draw a bipolar modulation on a 0 .. 1 scale, (x + 1) / 2; the block's extremes give its peak.
+    auto peak = 0.0f;
     for (size_t channel = 0; channel < modulation.getNumChannels(); ++channel)
-        for (size_t i = 0; i < modulation.getNumSamples(); ++i)
-            level =
-                source->filter.processSample (static_cast<int> (channel), modulation.getSample ((int)channel, (int)i));
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (modulation.getChannelPointer (channel),
+                                                                       (int)modulation.getNumSamples());
+        peak = juce::jmax (peak, std::abs (range.getStart() + 1.0f) * 0.5f, std::abs (range.getEnd() + 1.0f) * 0.5f);
+    }
 
-    source->level.store (level);
+    source->feed (peak, modulation.getNumSamples());
 }
 } // namespace afw::synth

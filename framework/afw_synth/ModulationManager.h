@@ -57,9 +57,6 @@ public:
     // The parameter's normalised value plus the modulation, per sample while smoothing, else from its first value.
     static void modulateParameter (juce::dsp::AudioBlock<float> parameter, juce::dsp::AudioBlock<float> modulation,
                                    const juce::NormalisableRange<float>& range, bool smoothing);
-    // The modulation alone, clamped to 0 .. 1 and converted to the parameter's units.
-    static void replaceByModulation (juce::dsp::AudioBlock<float> parameter, juce::dsp::AudioBlock<float> modulation,
-                                     const juce::NormalisableRange<float>& range);
 
     const ModulationsConfiguration& modulationsConfiguration;
     // Empty when the matrix weights are host parameters. Owners may refresh a mapping manager's mirrors through it.
@@ -69,6 +66,10 @@ private:
     // The replace-mode modulation of a destination from the given source (none when negative).
     juce::dsp::AudioBlock<float> generateFromSource (int destination, int source, unsigned long numSamples,
                                                      int startSample);
+    // Replace mode in one pass: the parameter's values become the destination's modulation from the given source,
+    // clamped to 0 .. 1 and converted to the parameter's units.
+    void replaceFromSource (juce::dsp::AudioBlock<float> parameter, int destination, int source, int startSample,
+                            const juce::NormalisableRange<float>& range);
     // Clears the samples and returns the block over every channel of the modulation buffer.
     juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
     void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);
@@ -81,6 +82,13 @@ private:
     juce::AudioBuffer<float> unipolarBuffer;
     // Destinations already fed in the current regular-mode block.
     std::vector<bool> fedThisBlock;
+    // Per destination: the range it was last replaced with, and whether that range is straight.
+    struct RangeShape
+    {
+        const juce::NormalisableRange<float>* range = nullptr;
+        bool linear = false;
+    };
+    std::vector<RangeShape> rangeShapes;
 
     JUCE_DECLARE_NON_COPYABLE (ModulationManager)
 };

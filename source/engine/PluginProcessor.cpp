@@ -61,11 +61,22 @@ PluginAudioProcessor::PluginAudioProcessor (const juce::Identifier& identifier,
     assignations =
         dynamic_cast<afw::synth::MappingMatrixAssignationManager*> (modulationManager.assignationManager.get());
 
+    presetManager = std::make_unique<TorvelPresetManager> (*this, valueTreeState, DataFolders::getPresetRootDirectory(),
+                                                           &fileWatcher);
+    favoritesManager = std::make_unique<FavoritesManager> (preferences, *presetManager);
     fileWatcher.startThread();
+
+    // Every instance starts on the default preset; without one the configuration's defaults stay.
+    presetManager->loadPreset (getDefaultPreset());
     forceUpdate();
 }
 
 PluginAudioProcessor::~PluginAudioProcessor() = default;
+
+PresetManager::Preset PluginAudioProcessor::getDefaultPreset() const
+{
+    return presetManager->createPresetFromFile (presetManager->getPresetRoot().getChildFile ("./All/-Default-.qval"));
+}
 
 const juce::String PluginAudioProcessor::getName() const
 {
@@ -98,11 +109,7 @@ void PluginAudioProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     peakBank.prepare (spec);
 
     for (auto* meter : { &followerMeter, &inputMeter, &outputMeter })
-    {
-        meter->filter.prepare (spec);
-        meter->filter.setAttackTime (0.0f);
-        meter->filter.setReleaseTime (10.0f);
-    }
+        meter->prepare (spec.sampleRate);
 
     limiter.prepare (spec);
     generalMirror.prepare (spec);
@@ -187,15 +194,11 @@ void PluginAudioProcessor::processPiece (juce::dsp::AudioBlock<float> block)
     // The follower's level, -72..0 dB shown as 0..1.
     const auto& followerLevel = modulator->getFollowerLevel();
     const auto followerChannels = juce::jmin ((int)block.getNumChannels(), followerLevel.getNumChannels());
-    float followerValue = 0.0f;
+    auto followerPeak = -72.0f;
     for (int channel = 0; channel < followerChannels; ++channel)
-    {
-        const auto* level = followerLevel.getReadPointer (channel);
-        for (size_t i = 0; i < n; ++i)
-            followerValue =
-                followerMeter.filter.processSample (channel, (juce::jlimit (-72.0f, 0.0f, level[i]) + 72.0f) / 72.0f);
-    }
-    followerMeter.level.store (followerValue);
+        followerPeak = juce::jmax (
+            followerPeak, juce::FloatVectorOperations::findMaximum (followerLevel.getReadPointer (channel), (int)n));
+    followerMeter.feed ((juce::jlimit (-72.0f, 0.0f, followerPeak) + 72.0f) / 72.0f, n);
 
     auto transient = juce::dsp::AudioBlock<float> (transientBuffer)
                          .getSubsetChannelBlock (0, block.getNumChannels())
@@ -278,14 +281,7 @@ void PluginAudioProcessor::applyGain (const juce::dsp::AudioBlock<float>& block,
 
 void PluginAudioProcessor::feedMeter (MeterManager::DataSource& meter, const juce::dsp::AudioBlock<float>& block)
 {
-    float value = 0.0f;
-    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-    {
-        const auto* samples = block.getChannelPointer (channel);
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-            value = meter.filter.processSample ((int)channel, samples[i]);
-    }
-    meter.level.store (value);
+    meter.feed (MeterManager::DataSource::peakOf (block), block.getNumSamples());
 }
 
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

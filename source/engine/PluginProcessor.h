@@ -18,13 +18,15 @@
 #include "engine/hexagon/SolvaneProcessor.h"
 #include "engine/visual/Analyser.h"
 #include "engine/visual/GenericVisualiser.h"
+#include "presets/FavoritesManager.h"
 #include "presets/Preferences.h"
+#include "presets/TorvelPresetManager.h"
 
 #include <atomic>
 #include <memory>
 
-// The product's processor: owns the effect chain, the hexagon engine and the preferences, and runs the chain once
-// per host block. Hosts longer than the prepared block size are served in prepared-size pieces.
+// The product's processor: owns the effect chain, the hexagon engine, the preferences and the preset managers, and
+// runs the chain once per host block. Hosts longer than the prepared block size are served in prepared-size pieces.
 class PluginAudioProcessor : public afw::AfwPluginProcessor
 {
 public:
@@ -54,6 +56,11 @@ public:
     void forceUpdate();
 
     Preferences& getPreferences() noexcept { return preferences; }
+    // Never null once constructed. The preset manager is the product's TorvelPresetManager.
+    PresetManager* getPresetManager() noexcept { return presetManager.get(); }
+    FavoritesManager* getFavoritesManager() noexcept { return favoritesManager.get(); }
+    // "All/-Default-.qval" under the preset root, loaded at start-up when it exists.
+    PresetManager::Preset getDefaultPreset() const;
     SolvaneProcessor& getSolvaneProcessor() noexcept { return *solvane; }
     bool isPrepared() const noexcept { return prepared.load(); }
 
@@ -100,6 +107,8 @@ private:
     bool lowCutPre = false, hiCutPre = false, peakPre = false;
     juce::TimeSliceThread fileWatcher{ "File Watcher Thread" };
     Preferences preferences;
+    std::unique_ptr<TorvelPresetManager> presetManager;
+    std::unique_ptr<FavoritesManager> favoritesManager;
     afw::synth::MappingMatrixAssignationManager* assignations = nullptr;
     juce::AudioBuffer<float> transientBuffer;
     afw::dsp::TransientDetector<float> transientDetector;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace mirror_test;
@@ -49,6 +51,18 @@ TEST (ProcessorParametersLite, CachesHoldValuesFromTheFirstChangeOrRefresh)
     EXPECT_NEAR (mirror.getParameter (section::cutoff), 250.0f, 0.01f);
     EXPECT_EQ (mirror.getParameter (section::cutoff), setup.value ("cutoff"));
     EXPECT_TRUE (mirror.getParameter (section::boost));
+}
+
+TEST (ProcessorParametersLite, RefreshEndsWhenAParameterHoldsNaN)
+{
+    // A NaN never equals itself: the refresh must still see that the parameter holds still.
+    SectionState setup;
+    Cached mirror (setup.section, setup.state, nullptr, {}, nullptr);
+    setup.state.getParameter ("gain")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (std::isnan (setup.value ("gain")));
+
+    mirror.forceUpdate();
+    EXPECT_TRUE (std::isnan (mirror.getParameter (section::gain)));
 }
 
 TEST (ProcessorParametersLite, RefreshMidRampMakesTheNextBlockConstant)

@@ -14,9 +14,11 @@ public:
         if (drive == lastDrive)
             return;
 
+        // 10^(dB / 20) as e^(dB * ln 10 / 20): the smoothed drive moves on most samples, and exp costs half a pow.
+        constexpr auto nepersPerDecibel = 0.11512925464970229; // ln 10 / 20
         lastDrive = drive;
-        input = (double)std::pow ((PowerType)10, (PowerType)(inputGainDb * drive * 0.05));
-        makeUp = (double)std::pow ((PowerType)10, (PowerType)(outputGainDb * drive * 0.05));
+        input = (double)std::exp ((PowerType)(inputGainDb * drive * nepersPerDecibel));
+        makeUp = (double)std::exp ((PowerType)(outputGainDb * drive * nepersPerDecibel));
     }
 
     double getInput() const noexcept { return input; }

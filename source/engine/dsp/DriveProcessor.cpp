@@ -269,15 +269,22 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
         const auto inLeft = l - delayedLeft * gate;
         const auto inRight = r - delayedRight * gate;
 
-        fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
+        // A character without weight adds nothing, so it does not run: at most two of the three ever have weight.
+        // One that gets weight again starts from where it stopped, faded in by its weight's 16-sample steps.
         auto fuzzLeft = inLeft, fuzzRight = inRight;
-        fuzz.process (fuzzLeft, fuzzRight);
+        if (fuzzWeight > 0.0f)
+        {
+            fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
+            fuzz.process (fuzzLeft, fuzzRight);
+        }
 
         auto tubeLeft = inLeft, tubeRight = inRight;
-        tube.process (tubeLeft, tubeRight);
+        if (tubeWeight > 0.0f)
+            tube.process (tubeLeft, tubeRight);
 
         auto tapeLeft = inLeft, tapeRight = inRight;
-        tape.process (tapeLeft, tapeRight);
+        if (tapeWeight > 0.0f)
+            tape.process (tapeLeft, tapeRight);
 
         const auto outLeft = tapeWeight * tapeLeft + tubeWeight * tubeLeft + fuzzWeight * fuzzLeft;
         const auto outRight = tapeWeight * tapeRight + tubeWeight * tubeRight + fuzzWeight * fuzzRight;

@@ -14,7 +14,8 @@ struct ModulatedThreeBandLinkwitzRiley
     {
         // Written so that NaN lands on 0 as well.
         const auto x = normalised > (SampleType)0 ? juce::jmin (normalised, (SampleType)1) : (SampleType)0;
-        return (SampleType)20 * std::pow ((SampleType)1100, x);
+        // 1100^x as e^(x ln 1100): moving crossovers are mapped every sample, and exp costs half a pow.
+        return (SampleType)20 * std::exp (x * (SampleType)7.0030654587864616);
     }
 
     // Fills the splitter's band buffer for the input's samples. The crossover

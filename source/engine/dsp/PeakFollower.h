@@ -28,6 +28,8 @@ public:
     }
 
     double getEnvelope() const noexcept { return envelope; }
+    // True when both times are 0: the envelope is then every input itself.
+    bool isInstant() const noexcept { return attackCoefficient == 1.0 && releaseCoefficient == 1.0; }
 
 private:
     double coefficientFor (double ms) const noexcept;

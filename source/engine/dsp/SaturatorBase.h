@@ -4,6 +4,7 @@
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The tape core. The mean magnitude of both channels, raised by a
@@ -52,19 +53,30 @@ public:
         auto shaped = driven;
         saturate (shaped);
 
-        auto reduction = decibels (driven) - decibels (shaped);
-        reductionFollower.process (reduction);
-        const auto gain = std::pow (10.0, -reduction / 20.0) * inputGain * gains.getMakeUp();
+        // The level ratio across the curve, 10^((dB(shaped) - dB(driven)) / 20). An instant follower passes the
+        // reduction through unchanged, so the ratio is taken directly; its envelope then stays where it was.
+        const auto across =
+            reductionFollower.isInstant() ? floored (shaped) / floored (driven) : followedRatio (driven, shaped);
+        const auto gain = across * inputGain * gains.getMakeUp();
 
         left = mix * (left * gain) + (1.0 - mix) * left;
         right = mix * (right * gain) + (1.0 - mix) * right;
     }
 
 private:
-    static double decibels (double v) noexcept
+    // Levels below -96 dB count as -96 dB.
+    static double floored (double v) noexcept
     {
         constexpr double floorLevel = 1.5848931924611134e-5; // -96 dB
-        return std::abs (v) < floorLevel ? -96.0 : 20.0 * std::log10 (std::abs (v));
+        return std::max (std::abs (v), floorLevel);
+    }
+
+    // The reduction in decibels, one log for the pair, through the follower and back to a ratio.
+    double followedRatio (double driven, double shaped) noexcept
+    {
+        auto reduction = 20.0 * std::log10 (floored (driven) / floored (shaped));
+        reductionFollower.process (reduction);
+        return std::pow (10.0, -reduction / 20.0);
     }
 
     double driveTarget = 0.0, mixTarget = 0.0;

@@ -6,6 +6,7 @@
 #include "engine/dsp/SmootherGeneric.h"
 #include "engine/dsp/VolumeStereo.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <juce_dsp/juce_dsp.h>
@@ -108,19 +109,17 @@ public:
         const auto w = (double)curveTable.processSample ((float)v);
         const auto mix = mixSmoother.step (mixTarget);
 
-        auto reduction = decibels (v) - decibels (w);
+        auto reduction = 20.0 * std::log10 (floored (v) / floored (w));
         reductionFollowers[(size_t)channel].process (reduction);
-        const auto gain = (double)std::pow (10.0f, (float)(-reduction * 0.05));
+        const auto gain = (double)std::exp ((float)(-reduction * 0.11512925464970229)); // 10^(-dB / 20)
         gains.update (drive);
 
         x = mix * (v * gain * gains.getMakeUp()) + (1.0 - mix) * x;
     }
 
 private:
-    static double decibels (double v) noexcept
-    {
-        return std::abs (v) < (double)1.0e-5f ? -100.0 : 20.0 * std::log10 (std::abs (v));
-    }
+    // Levels below -100 dB count as -100 dB; the reduction across the curve then takes one log for the pair.
+    static double floored (double v) noexcept { return std::max (std::abs (v), 1.0e-5); }
 
     double driveTarget = 0.0, mixTarget = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };

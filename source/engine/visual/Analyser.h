@@ -51,7 +51,7 @@ public:
     void release() { stopThread (1000); }
 
     // Audio thread: queues the sum of the block's channels, or drops the whole block when the
-    // queue cannot take all of it. Allocates nothing; the wake-up signal is its only lock.
+    // queue cannot take all of it. Allocates nothing; the wake-up signal, once per frame, is its only lock.
     void pushData (const juce::dsp::AudioBlock<const SampleType>& block) noexcept
     {
         const auto numSamples = (int)block.getNumSamples();
@@ -66,7 +66,9 @@ public:
             sumChannelsInto (block, scope.blockSize1, scope.startIndex2, scope.blockSize2);
         }
 
-        wakeUp.signal();
+        // The thread has work only once a whole frame is queued: waking it for less costs a system call per block.
+        if (inputFifo.getNumReady() >= fftSize)
+            wakeUp.signal();
     }
 
     // Display side: true once per new averaged spectrum.

@@ -1,0 +1,54 @@
+#include "engine/DataFolders.h"
+#include "engine/PluginProcessor.h"
+
+#include <iostream>
+
+// Writes the default preset that every instance starts on: the state of a freshly built processor, captured as a
+// save of both kinds would capture it. With --preset-root it prints the preset folder this machine's instances
+// read instead, so install scripts need not know the platform's rules.
+namespace
+{
+const char* usage = "usage: torvel_default_preset OUT.qval\n"
+                    "       torvel_default_preset --preset-root\n";
+
+int fail (const juce::String& message)
+{
+    std::cerr << message << "\n";
+    return 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (argc != 2)
+        return fail (usage);
+
+    const auto argument = juce::String::fromUTF8 (argv[1]);
+    if (argument == "--preset-root")
+    {
+        std::cout << DataFolders::getPresetRootDirectory().getFullPathName() << "\n";
+        return 0;
+    }
+
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
+    auto& manager = dynamic_cast<TorvelPresetManager&> (*processor.getPresetManager());
+
+    // A processor that started on an installed default preset holds that preset's values, not the defaults.
+    if (manager.getCurrentPreset().getPresetFile() != juce::File())
+        return fail ("A default preset is installed under " + manager.getPresetRoot().getFullPathName() +
+                     "; run with a HOME that has none.");
+
+    manager.setSaveType (0);
+    juce::MemoryBlock bytes;
+    manager.getState (bytes);
+
+    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (argument);
+    if (bytes.isEmpty() || out.getParentDirectory().createDirectory().failed() ||
+        !out.replaceWithData (bytes.getData(), bytes.getSize()))
+        return fail ("Could not write " + out.getFullPathName());
+
+    return 0;
+}
