@@ -1,12 +1,14 @@
 #pragma once
 
 #include "afw_dsp/BoundedDecibels.h"
+#include "afw_dsp/FloatPair.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <array>
 #include <complex>
+#include <type_traits>
 #include <vector>
 
 namespace afw::dsp
@@ -164,7 +166,7 @@ public:
         jassert (juce::isPositiveAndBelow (channel, getNumChannels()));
         const auto g = SampleType (1) - cutoffTransform;
         const auto dx = inputGain * saturate (drive * input);
-        return step (stageState[static_cast<size_t> (channel)], dx, cutoffTransform, newInputWeight * g,
+        return step (stageState[static_cast<size_t> (channel)].data(), dx, cutoffTransform, newInputWeight * g,
                      previousInputWeight * g, scaledResonance, feedbackGain, feedbackDrive);
     }
 
@@ -345,10 +347,37 @@ public:
             auto* outL = output.getChannelPointer (channel);
             auto* outR = output.getChannelPointer (channel + 1);
 
+#if JUCE_USE_SSE_INTRINSICS
+            // With SSE the pair also shares each instruction.
+            if constexpr (std::is_same_v<SampleType, float>)
+            {
+                FloatPair s[] = { { stateL[0], stateR[0] },
+                                  { stateL[1], stateR[1] },
+                                  { stateL[2], stateR[2] },
+                                  { stateL[3], stateR[3] },
+                                  { stateL[4], stateR[4] } };
+
+                for (size_t i = 0; i < n; ++i)
+                {
+                    const auto y =
+                        step<FloatPair> (s, { dxL[i], dxR[i] }, a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                    outL[i] = y.left();
+                    outR[i] = y.right();
+                }
+
+                for (size_t k = 0; k < stateL.size(); ++k)
+                {
+                    stateL[k] = s[k].left();
+                    stateR[k] = s[k].right();
+                }
+
+                continue;
+            }
+#endif
             for (size_t i = 0; i < n; ++i)
             {
-                outL[i] = step (stateL, dxL[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
-                outR[i] = step (stateR, dxR[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                outL[i] = step (stateL.data(), dxL[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                outR[i] = step (stateR.data(), dxR[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
             }
         }
 
@@ -359,12 +388,15 @@ public:
             auto* out = output.getChannelPointer (channel);
 
             for (size_t i = 0; i < n; ++i)
-                out[i] = step (state, dx[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                out[i] = step (state.data(), dx[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
         }
     }
 
     //==============================================================================
-    FilterInfo getFilterInfo() const noexcept { return { cutoffHz, resonance, drive, mode, false }; }
+    FilterInfo getFilterInfo() const noexcept
+    {
+        return { cutoffHz, resonance, drive, mode, false };
+    }
 
     void computeMagnitudeForLaplaceArray (SampleType* magnitudesDb, const std::complex<SampleType>* points,
                                           size_t count) const noexcept
@@ -444,7 +476,10 @@ private:
     {
         return gainScale * std::pow (d, gainExponent) + gainOffset;
     }
-    static SampleType feedbackDriveFor (SampleType d) noexcept { return feedbackDriveSlope * d + feedbackDriveOffset; }
+    static SampleType feedbackDriveFor (SampleType d) noexcept
+    {
+        return feedbackDriveSlope * d + feedbackDriveOffset;
+    }
 
     void loadMode (LadderFilterMode newMode) noexcept
     {
@@ -478,20 +513,40 @@ private:
         return std::abs (x) < centreSegment ? x * centreSlope : saturationTable.processSample (x);
     }
 
-    // One sample of one channel: the feedback subtracts the saturated fourth stage (less a
-    // share of the input), then four one-pole stages each with a zero at Nyquist.
-    SampleType step (State& s, SampleType dx, SampleType a1, SampleType b0, SampleType b1, SampleType res,
-                     SampleType fbGain, SampleType fbDrive) const noexcept
+    // One sample of one channel (V is SampleType) or of a channel pair in one register: the feedback subtracts the
+    // saturated fourth stage (less a share of the input), then four one-pole stages each with a zero at Nyquist.
+    template<typename V>
+    V step (V* s, V dx, SampleType a1, SampleType b0, SampleType b1, SampleType res, SampleType fbGain,
+            SampleType fbDrive) const noexcept
     {
-        const auto a = dx + (SampleType (-4) * res) * (fbGain * saturate (fbDrive * s[4]) - compensation * dx);
-        const auto b = b0 * a + a1 * s[1] + b1 * s[0];
-        const auto c = b0 * b + a1 * s[2] + b1 * s[1];
-        const auto d = b0 * c + a1 * s[3] + b1 * s[2];
-        const auto e = b0 * d + a1 * s[4] + b1 * s[3];
-        s = { a, b, c, d, e };
+        const auto a =
+            dx + V (SampleType (-4) * res) * (V (fbGain) * saturateValue (V (fbDrive) * s[4]) - V (compensation) * dx);
+        const auto b = V (b0) * a + V (a1) * s[1] + V (b1) * s[0];
+        const auto c = V (b0) * b + V (a1) * s[2] + V (b1) * s[1];
+        const auto d = V (b0) * c + V (a1) * s[3] + V (b1) * s[2];
+        const auto e = V (b0) * d + V (a1) * s[4] + V (b1) * s[3];
+        s[0] = a;
+        s[1] = b;
+        s[2] = c;
+        s[3] = d;
+        s[4] = e;
 
-        return mixWeights[0] * a + mixWeights[1] * b + mixWeights[2] * c + mixWeights[3] * d + mixWeights[4] * e;
+        return V (mixWeights[0]) * a + V (mixWeights[1]) * b + V (mixWeights[2]) * c + V (mixWeights[3]) * d +
+               V (mixWeights[4]) * e;
     }
+
+    SampleType saturateValue (SampleType x) const noexcept
+    {
+        return saturate (x);
+    }
+
+#if JUCE_USE_SSE_INTRINSICS
+    // The table lookup works lane by lane.
+    FloatPair saturateValue (FloatPair x) const noexcept
+    {
+        return { saturate (x.left()), saturate (x.right()) };
+    }
+#endif
 
     SampleType drive{};
     SampleType feedbackDrive{};

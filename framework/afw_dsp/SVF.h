@@ -205,6 +205,32 @@ public:
         return { s1[static_cast<size_t> (channel)], s2[static_cast<size_t> (channel)] };
     }
 
+    //==============================================================================
+    // For an owner that runs several bells side by side, sample by sample, with the states in its own hands: the
+    // coefficients update gave a bell, one step of its recursion (the same arithmetic as processSample), and a
+    // channel's states to take and give back.
+    struct BellCoefficients
+    {
+        SampleType g, kPlusG, h, m1;
+    };
+
+    BellCoefficients getBellCoefficients() const noexcept { return { g, k + g, h, m1 }; }
+
+    // V is SampleType, or a register of several channels' values.
+    template<typename V>
+    static V processBell (const BellCoefficients& c, V& z1, V& z2, V input) noexcept
+    {
+        const auto hp = (input - V (c.kPlusG) * z1 - z2) * V (c.h);
+        const auto bp = z1 + V (c.g) * hp;
+        z1 = V (c.g) * hp + bp;
+        const auto lp = z2 + V (c.g) * bp;
+        z2 = V (c.g) * bp + lp;
+        return input + V (c.m1) * bp;
+    }
+
+    SampleType& state1 (int channel) noexcept { return s1[static_cast<size_t> (channel)]; }
+    SampleType& state2 (int channel) noexcept { return s2[static_cast<size_t> (channel)]; }
+
     FilterInfo getFilterInfo() const noexcept
     {
         return { cutoffFrequency, resonance, A, m0, m1, m2, type, sampleRate };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "afw_dsp/FloatPair.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace afw::dsp
@@ -103,8 +106,14 @@ public:
         jassert (numSamples == (int)input.getNumSamples());
 
         // Channels go in pairs through one loop: within a channel every filter waits on the one before, and two
-        // independent chains side by side keep the processor busy.
+        // independent chains side by side keep the processor busy. Where SSE is at hand a pair also shares each
+        // instruction.
         int k = 0;
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+            for (; k + 1 < channels; k += 2)
+                splitPair (input, k, numSamples);
+#endif
         for (; k + 1 < channels; k += 2)
             splitChannels<2> (input, k, numSamples);
         for (; k < channels; ++k)
@@ -187,7 +196,10 @@ private:
 
     static constexpr auto r2 = (SampleType)1.4142135623730951;
 
-    static SampleType hFor (SampleType g) noexcept { return (SampleType)(1.0 / (1.0 + r2 * g + g * g)); }
+    static SampleType hFor (SampleType g) noexcept
+    {
+        return (SampleType)(1.0 / (1.0 + r2 * g + g * g));
+    }
 
     Tuning tuningFor (SampleType hz) const noexcept
     {
@@ -225,36 +237,111 @@ private:
     }
 
     // A fourth-order low-pass and its complementary high-pass: the high output is the all-pass of the first
-    // section less the low output.
-    static void crossover (SampleType* s, SampleType g, SampleType h, SampleType x, SampleType& low,
-                           SampleType& high) noexcept
+    // section less the low output. V is SampleType, or a register of several channels' values.
+    template<typename V>
+    static void crossover (V* s, V g, V h, V x, V& low, V& high) noexcept
     {
-        const auto yH = (x - (r2 + g) * s[0] - s[1]) * h;
+        const auto yH = (x - (V (r2) + g) * s[0] - s[1]) * h;
         const auto yB = g * yH + s[0];
         s[0] = g * yH + yB;
         const auto yL = g * yB + s[1];
         s[1] = g * yB + yL;
 
-        const auto yH2 = (yL - (r2 + g) * s[2] - s[3]) * h;
+        const auto yH2 = (yL - (V (r2) + g) * s[2] - s[3]) * h;
         const auto yB2 = g * yH2 + s[2];
         s[2] = g * yH2 + yB2;
         const auto yL2 = g * yB2 + s[3];
         s[3] = g * yB2 + yL2;
 
         low = yL2;
-        high = yL - r2 * yB + yH - yL2;
+        high = yL - V (r2) * yB + yH - yL2;
     }
 
     // The second-order all-pass of one section.
-    static SampleType allPass (SampleType* s, SampleType g, SampleType h, SampleType x) noexcept
+    template<typename V>
+    static V allPass (V* s, V g, V h, V x) noexcept
     {
-        const auto yH = (x - (r2 + g) * s[0] - s[1]) * h;
+        const auto yH = (x - (V (r2) + g) * s[0] - s[1]) * h;
         const auto yB = g * yH + s[0];
         s[0] = g * yH + yB;
         const auto yL = g * yB + s[1];
         s[1] = g * yB + yL;
-        return yL - r2 * yB + yH;
+        return yL - V (r2) * yB + yH;
     }
+
+#if JUCE_USE_SSE_INTRINSICS
+    void splitPair (const juce::dsp::AudioBlock<const SampleType>& input, int first, int numSamples) noexcept
+    {
+        const auto* gl = lanes.getReadPointer (lowerG);
+        const auto* hl = lanes.getReadPointer (lowerH);
+        const auto* gu = lanes.getReadPointer (upperG);
+        const auto* hu = lanes.getReadPointer (upperH);
+
+        auto& left = states[(size_t)first];
+        auto& right = states[(size_t)first + 1];
+        const auto* inL = input.getChannelPointer ((size_t)first);
+        const auto* inR = input.getChannelPointer ((size_t)first + 1);
+        auto* lowL = bands.getWritePointer (first);
+        auto* lowR = bands.getWritePointer (first + 1);
+        auto* middleL = bands.getWritePointer (numChannels + first);
+        auto* middleR = bands.getWritePointer (numChannels + first + 1);
+        auto* highL = bands.getWritePointer (2 * numChannels + first);
+        auto* highR = bands.getWritePointer (2 * numChannels + first + 1);
+
+        FloatPair lowerState[] = { { left.lower[0], right.lower[0] },
+                                   { left.lower[1], right.lower[1] },
+                                   { left.lower[2], right.lower[2] },
+                                   { left.lower[3], right.lower[3] } };
+        FloatPair upperState[] = { { left.upper[0], right.upper[0] },
+                                   { left.upper[1], right.upper[1] },
+                                   { left.upper[2], right.upper[2] },
+                                   { left.upper[3], right.upper[3] } };
+        FloatPair allPassState[] = { { left.allPass[0], right.allPass[0] }, { left.allPass[1], right.allPass[1] } };
+
+        const auto snapAll = [&]
+        {
+            for (auto* s : { lowerState, upperState })
+                for (int i = 0; i < 4; ++i)
+                    s[i].snapToZero();
+            for (auto& s : allPassState)
+                s.snapToZero();
+        };
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const FloatPair x (std::isfinite (inL[j]) ? inL[j] : 0.0f, std::isfinite (inR[j]) ? inR[j] : 0.0f);
+            FloatPair belowLower (0.0f), aboveLower (0.0f), middle (0.0f), high (0.0f);
+            crossover<FloatPair> (lowerState, gl[j], hl[j], x, belowLower, aboveLower);
+            crossover<FloatPair> (upperState, gu[j], hu[j], aboveLower, middle, high);
+            const auto low = allPass<FloatPair> (allPassState, gu[j], hu[j], belowLower);
+
+            lowL[j] = low.left();
+            lowR[j] = low.right();
+            middleL[j] = middle.left();
+            middleR[j] = middle.right();
+            highL[j] = high.left();
+            highR[j] = high.right();
+
+            if (j % 64 == 63)
+                snapAll();
+        }
+
+        snapAll();
+
+        for (int i = 0; i < 4; ++i)
+        {
+            left.lower[i] = lowerState[i].left();
+            right.lower[i] = lowerState[i].right();
+            left.upper[i] = upperState[i].left();
+            right.upper[i] = upperState[i].right();
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            left.allPass[i] = allPassState[i].left();
+            right.allPass[i] = allPassState[i].right();
+        }
+    }
+#endif
 
     int numChannels = 0;
     double sampleRate = 44100.0;

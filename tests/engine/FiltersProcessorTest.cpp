@@ -282,3 +282,28 @@ TEST (FiltersProcessor, CutoffsStopAtTheEndsAndBelowNyquist)
         EXPECT_NEAR (infos[6].cutoffFrequency, c.highest, 0.01f * c.highest);
     }
 }
+
+// A stereo pair runs through the bank together (sharing instructions where the processor allows); a mono bank runs
+// its one channel alone: bit for bit the same output, gain ramping and steady.
+TEST (FiltersProcessor, MonoMatchesEachChannelOfStereo)
+{
+    const std::vector<std::pair<juce::String, float>> settings{ { "peaksnumber", 0.8f }, { "peaksGain", -9.0f } };
+    const auto input = noise (8192);
+    Rig stereo;
+    stereo.host.setAll (settings);
+    const auto expected = stereo.render (input);
+
+    Rig mono;
+    mono.host.unit->prepare ({ 44100.0, (juce::uint32)blockSize, 1 });
+    mono.host.setAll (settings);
+    auto output = input;
+    for (int start = 0; start < (int)input.size(); start += blockSize)
+    {
+        float* channels[] = { output.data() + start };
+        juce::dsp::AudioBlock<float> block (channels, 1, (size_t)blockSize);
+        mono.host.startBlock (blockSize);
+        mono.host.unit->process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+    EXPECT_GT (rmsDifference (output, input), 0.01);
+    EXPECT_EQ (output, expected);
+}

@@ -230,6 +230,43 @@ TEST (ThreeBandSplitter, EdgesMovedEveryBlockMakeNoClick)
         EXPECT_LT (clickLevel (*signal, rate, skip), 1.0e-4);
 }
 
+// Channels are split in pairs (sharing instructions where the processor allows) and one by one: every channel of a
+// three-channel split, edges moving, equals the same channel split alone.
+TEST (ThreeBandSplitter, ChannelsSplitTogetherMatchEachSplitAlone)
+{
+    constexpr int n = 512, channels = 3;
+    juce::Random random (11);
+    juce::AudioBuffer<float> input (channels, n), lower (1, n), upper (1, n);
+    for (int i = 0; i < n; ++i)
+    {
+        for (int k = 0; k < channels; ++k)
+            input.setSample (k, i, random.nextFloat() - 0.5f);
+        lower.setSample (0, i, 0.2f + 0.3f * (float)i / n);
+        upper.setSample (0, i, 0.9f - 0.2f * (float)i / n);
+    }
+    input.setSample (1, 100, std::numeric_limits<float>::quiet_NaN());
+
+    Splitter together;
+    together.prepare ({ 48000.0, (juce::uint32)n, (juce::uint32)channels });
+    for (int pass = 0; pass < 2; ++pass)
+        Split::process (together, juce::dsp::AudioBlock<float> (input), juce::dsp::AudioBlock<float> (lower),
+                        juce::dsp::AudioBlock<float> (upper));
+
+    for (int k = 0; k < channels; ++k)
+    {
+        Splitter alone;
+        alone.prepare ({ 48000.0, (juce::uint32)n, 1 });
+        const auto channel = juce::dsp::AudioBlock<float> (input).getSingleChannelBlock ((size_t)k);
+        for (int pass = 0; pass < 2; ++pass)
+            Split::process (alone, channel, juce::dsp::AudioBlock<float> (lower), juce::dsp::AudioBlock<float> (upper));
+
+        for (auto band : { Band::low, Band::middle, Band::high })
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (together.getBand (band, n).getSample (k, i), alone.getBand (band, n).getSample (0, i))
+                    << "channel " << k << ", band " << (int)band << ", sample " << i;
+    }
+}
+
 TEST (ThreeBandSplitter, StaysFiniteAtLowRatesAndWithNonFiniteInput)
 {
     for (auto rate : { 22050.0, 32000.0, 44100.0 })

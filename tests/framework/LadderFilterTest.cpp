@@ -375,6 +375,38 @@ TEST (LadderFilter, ControlRateCutoffSweepRendersLikeThePerSampleSweep)
     EXPECT_LT (std::sqrt (differenceEnergy / referenceEnergy), 1.0e-3);
 }
 
+// A stereo pair runs through one loop (sharing instructions where the processor allows): each channel comes out bit
+// for bit as a mono filter renders it, with the feedback saturating.
+TEST (LadderFilter, StereoPairRendersEachChannelAsAMonoFilterDoes)
+{
+    constexpr int n = 256;
+    LadderRig stereo (48000.0, 2, LadderFilterMode::LPF24, 800.0f, 0.9f, 6.0f);
+    LadderRig left (48000.0, 1, LadderFilterMode::LPF24, 800.0f, 0.9f, 6.0f);
+    LadderRig right (48000.0, 1, LadderFilterMode::LPF24, 800.0f, 0.9f, 6.0f);
+    juce::Random random (9);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        std::vector<float> l ((size_t)n), r ((size_t)n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[(size_t)i] = 2.0f * random.nextFloat() - 1.0f;
+            r[(size_t)i] = std::sin (0.02f * (float)(block * n + i));
+        }
+        auto expectedL = l, expectedR = r;
+
+        float* both[] = { l.data(), r.data() };
+        stereo.processBlock (both, 2, n);
+        float* one[] = { expectedL.data() };
+        left.processBlock (one, 1, n);
+        one[0] = expectedR.data();
+        right.processBlock (one, 1, n);
+
+        EXPECT_EQ (l, expectedL);
+        EXPECT_EQ (r, expectedR);
+    }
+}
+
 TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
 {
     constexpr int n = 64;

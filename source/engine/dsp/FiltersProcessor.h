@@ -1,5 +1,6 @@
 #pragma once
 
+#include "afw_dsp/FloatPair.h"
 #include "afw_dsp/SVF.h"
 #include "afw_dsp/SeqLock.h"
 #include "afw_dsp/SimpleDryWet.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 // A bank of seven bell filters in series whose centres fan out symmetrically around one
@@ -104,6 +106,8 @@ public:
                       spread.getSample (0, (int)start), q.getSample (0, (int)start), number.getSample (0, (int)start),
                       contrast.getSample (0, (int)start), adaptiveQ, invertContrast);
 
+            Span span;
+
             for (int k = 0; k < numFilters; ++k)
             {
                 auto& filter = *filters.getUnchecked (k);
@@ -124,14 +128,15 @@ public:
                 }
 
                 cleared[(size_t)k] = false;
-
-                for (size_t channel = 0; channel < numChannels; ++channel)
-                {
-                    auto* x = block.getChannelPointer (channel) + start;
-                    for (size_t i = 0; i < length; ++i)
-                        x[i] = filter.processSample ((int)channel, x[i]);
-                }
+                span.filters[span.count++] = &filter;
             }
+
+            // Channels in pairs: every sample runs through all filters of both channels at once.
+            size_t channel = 0;
+            for (; channel + 1 < numChannels; channel += 2)
+                span.template run<2> (block, channel, start, length);
+            for (; channel < numChannels; ++channel)
+                span.template run<1> (block, channel, start, length);
         }
 
         // A non-finite input would otherwise silence the bank for good.
@@ -161,6 +166,76 @@ public:
 
 private:
     static constexpr size_t controlInterval = 16;
+
+    // The filters that are heard in one control span, run sample by sample through all of them and through up to two
+    // channels at once: a filter's next sample waits only on its own states, so the filters and channels of one
+    // sample overlap instead of each filter waiting on itself sample after sample.
+    struct Span
+    {
+        std::array<Filter*, numFilters> filters{};
+        size_t count = 0;
+
+        template<size_t channels>
+        void run (const juce::dsp::AudioBlock<SampleType>& block, size_t first, size_t start, size_t length) noexcept
+        {
+            std::array<typename Filter::BellCoefficients, numFilters> c;
+            std::array<std::array<SampleType, channels>, numFilters> z1, z2;
+            std::array<SampleType*, channels> x;
+
+            for (size_t k = 0; k < count; ++k)
+            {
+                c[k] = filters[k]->getBellCoefficients();
+                for (size_t ch = 0; ch < channels; ++ch)
+                {
+                    z1[k][ch] = filters[k]->state1 ((int)(first + ch));
+                    z2[k][ch] = filters[k]->state2 ((int)(first + ch));
+                }
+            }
+
+            for (size_t ch = 0; ch < channels; ++ch)
+                x[ch] = block.getChannelPointer (first + ch) + start;
+
+#if JUCE_USE_SSE_INTRINSICS
+            // A stereo pair shares each instruction.
+            if constexpr (channels == 2 && std::is_same_v<SampleType, float>)
+            {
+                std::array<afw::dsp::FloatPair, numFilters> pz1, pz2;
+                for (size_t k = 0; k < count; ++k)
+                {
+                    pz1[k] = { z1[k][0], z1[k][1] };
+                    pz2[k] = { z2[k][0], z2[k][1] };
+                }
+
+                for (size_t i = 0; i < length; ++i)
+                {
+                    afw::dsp::FloatPair y (x[0][i], x[1][i]);
+                    for (size_t k = 0; k < count; ++k)
+                        y = Filter::processBell (c[k], pz1[k], pz2[k], y);
+                    x[0][i] = y.left();
+                    x[1][i] = y.right();
+                }
+
+                for (size_t k = 0; k < count; ++k)
+                {
+                    z1[k] = { pz1[k].left(), pz1[k].right() };
+                    z2[k] = { pz2[k].left(), pz2[k].right() };
+                }
+            }
+            else
+#endif
+                for (size_t i = 0; i < length; ++i)
+                    for (size_t k = 0; k < count; ++k)
+                        for (size_t ch = 0; ch < channels; ++ch)
+                            x[ch][i] = Filter::processBell (c[k], z1[k][ch], z2[k][ch], x[ch][i]);
+
+            for (size_t k = 0; k < count; ++k)
+                for (size_t ch = 0; ch < channels; ++ch)
+                {
+                    filters[k]->state1 ((int)(first + ch)) = z1[k][ch];
+                    filters[k]->state2 ((int)(first + ch)) = z2[k][ch];
+                }
+        }
+    };
 
     // One filter's settings as the bank derives them.
     struct Tuning

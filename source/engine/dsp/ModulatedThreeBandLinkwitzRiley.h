@@ -14,7 +14,7 @@ struct ModulatedThreeBandLinkwitzRiley
     {
         // Written so that NaN lands on 0 as well.
         const auto x = normalised > (SampleType)0 ? juce::jmin (normalised, (SampleType)1) : (SampleType)0;
-        // 1100^x as e^(x ln 1100): moving crossovers are mapped every sample, and exp costs half a pow.
+        // 1100^x as e^(x ln 1100): exp costs half a pow.
         return (SampleType)20 * std::exp (x * (SampleType)7.0030654587864616);
     }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#if JUCE_USE_SSE_INTRINSICS
+#include <xmmintrin.h>
+
+namespace afw::dsp
+{
+// Two channels' float values in the low lanes of an SSE register, for recursive filters that run a stereo pair
+// sample by sample: each operation works both channels at once, lane by lane the same IEEE operation as scalar
+// float code, so the results are bit for bit those of running each channel alone.
+struct FloatPair
+{
+    __m128 v;
+
+    FloatPair() noexcept = default;
+
+    FloatPair (float x) noexcept
+        : v (_mm_set1_ps (x))
+    {
+    }
+
+    FloatPair (float left, float right) noexcept
+        : v (_mm_setr_ps (left, right, 0.0f, 0.0f))
+    {
+    }
+
+    explicit FloatPair (__m128 x) noexcept
+        : v (x)
+    {
+    }
+
+    friend FloatPair operator+ (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_add_ps (a.v, b.v)); }
+    friend FloatPair operator- (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_sub_ps (a.v, b.v)); }
+    friend FloatPair operator* (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_mul_ps (a.v, b.v)); }
+
+    float left() const noexcept { return _mm_cvtss_f32 (v); }
+    float right() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
+
+    // As juce::dsp::util::snapToZero, NaN included.
+    void snapToZero() noexcept
+    {
+        const auto threshold = _mm_set1_ps (1.0e-8f);
+        const auto minusThreshold = _mm_set1_ps (-1.0e-8f);
+        v = _mm_and_ps (v, _mm_or_ps (_mm_cmplt_ps (v, minusThreshold), _mm_cmpgt_ps (v, threshold)));
+    }
+};
+} // namespace afw::dsp
+#endif
