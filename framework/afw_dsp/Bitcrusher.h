@@ -21,10 +21,15 @@ public:
     // level smoothing time.
     void setDepth (double p);
 
-    // Crushes sample a of one channel (0 or 1); non-finite input counts as silence.
-    double processChannel (double a, int channel) noexcept;
+    // Crushes the first numSamples samples of one channel (0 or 1) in place with the current depth and scales them
+    // by the make-up gain; non-finite input counts as silence.
+    void process (float* samples, int numSamples, int channel, float gain) noexcept;
 
 private:
+    // Samples per pass through the stages of process.
+    static constexpr int chunkSize = 16;
+
+    void processChunk (float* samples, int numSamples, float& state, float gain) const noexcept;
     // The quantised magnitude before level smoothing (0 for silence).
     double quantise (double a) const noexcept;
     void updateLevelCoefficient() noexcept;
@@ -38,8 +43,8 @@ private:
     double sampleRate = 44100.0;
     double levelTimeMs = 500.0;
     double levelCoefficient = 1.0;
-    // Smoothed level difference between the crushed and the input sample, in dB.
-    std::array<double, 2> levelStates{};
+    // Smoothed level difference between the crushed and the input sample, in octaves of gain (6.02 dB each).
+    std::array<float, 2> levelStates{};
     double logConstant = -4.605;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Bitcrusher)

@@ -177,21 +177,17 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
 
     depthMixer.pushDrySamples (work);
 
-    auto* left = work.getChannelPointer (0);
-    auto* right = work.getNumChannels() > 1 ? work.getChannelPointer (1) : nullptr;
+    const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
 
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += controlInterval)
     {
-        if (i % controlInterval == 0)
-        {
-            const auto p = std::pow (juce::jlimit (0.0, 1.0, (double)b[i]), 0.4);
-            crusher.setDepth (p);
-            crusherGain = makeUpGain (p);
-        }
+        const auto p = std::pow (juce::jlimit (0.0, 1.0, (double)b[start]), 0.4);
+        crusher.setDepth (p);
+        crusherGain = makeUpGain (p);
 
-        left[i] = (float)(crusher.processChannel (left[i], 0) * crusherGain);
-        if (right != nullptr)
-            right[i] = (float)(crusher.processChannel (right[i], 1) * crusherGain);
+        const auto length = juce::jmin (controlInterval, n - start);
+        for (int k = 0; k < channels; ++k)
+            crusher.process (work.getChannelPointer ((size_t)k) + start, length, k, (float)crusherGain);
     }
 
     depthMixer.mixWetSamples (work, juce::dsp::AudioBlock<float> (depthAmount).getSubBlock (0, (size_t)n));

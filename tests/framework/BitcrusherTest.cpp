@@ -1,0 +1,114 @@
+#include "afw_dsp/Bitcrusher.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+// The crusher written plainly, one sample at a time in double with exact logarithms: what the block form must
+// reproduce.
+struct ReferenceCrusher
+{
+    static constexpr double mu = 71.37;
+
+    explicit ReferenceCrusher (double sampleRate)
+        : coefficient (1.0 - std::exp (-4.605 / (sampleRate * 3.5 * 0.5 * (double)0.01f * 0.001)))
+    {
+    }
+
+    void setDepth (double p) { steps = std::exp2 (12.0 - 11.0 * (0.833 * p + 0.1)); }
+
+    double process (double a, int channel)
+    {
+        if (!std::isfinite (a))
+            a = 0.0;
+
+        const auto c = compress.processSample (juce::jmin (std::abs (a), 1.0));
+        const auto half = steps / 2.0;
+        const auto h = a < 0.0 ? half - 1.0 : half;
+        const auto o = expand.processSample (h < 1.0 ? 0.0 : std::floor (h * c) / half);
+
+        auto decibels = [] (double x) { return x >= 1.0e-5 ? 20.0 * std::log10 (x) : -100.0; };
+        auto& state = states[(size_t)channel];
+        state += (decibels (o) - decibels (std::abs (a)) - state) * coefficient;
+        return state <= -100.0 ? 0.0 : juce::jlimit (-1.5, 1.5, a * std::pow (10.0, state / 20.0));
+    }
+
+    juce::dsp::LookupTableTransform<double> compress{ [] (double x) { return std::log1p (mu * x) / std::log1p (mu); },
+                                                      0.0, 1.0, 128 };
+    juce::dsp::LookupTableTransform<double> expand{ [] (double y) { return (std::pow (1.0 + mu, y) - 1.0) / mu; }, 0.0,
+                                                    1.0, 128 };
+    double coefficient, steps = 8.0;
+    std::array<double, 2> states{};
+};
+
+std::vector<float> noise (int length, float level, int seed)
+{
+    juce::Random random (seed);
+    std::vector<float> v ((size_t)length);
+    for (auto& x : v)
+        x = level * (2.0f * random.nextFloat() - 1.0f);
+    return v;
+}
+} // namespace
+
+// Block form against the plain reference, both channels, over levels from -80 dB to +6 dB over full scale, steady
+// depths and a depth moving every 16 samples, with non-finite samples among them. The quantiser is the same
+// arithmetic as the reference's, so every sample keeps its step (the nearest other step is at least 6e-5 away,
+// relatively 1e-3); only the level smoothing's single-precision logarithms differ, by far less than that:
+// less than 5e-6 of each sample (-106 dB) and -125 dB overall.
+TEST (Bitcrusher, BlockFormMatchesThePlainCrusherSampleForSample)
+{
+    constexpr int length = 24000, span = 16;
+    constexpr double rate = 48000.0;
+    const std::vector<std::function<double (int)>> depths{
+        [] (int) { return 0.0; },
+        [] (int) { return 0.55; },
+        [] (int) { return 0.83; },
+        [] (int) { return 1.0; },
+        [] (int i) { return 0.5 + 0.5 * std::sin (i * 0.001); },
+    };
+
+    for (size_t d = 0; d < depths.size(); ++d)
+        for (const auto level : { 1.0e-4f, 0.01f, 0.5f, 2.0f })
+        {
+            SCOPED_TRACE ("depth case " + juce::String ((int)d) + ", level " + juce::String (level));
+            std::vector<float> channels[] = { noise (length, level, 1), noise (length, level, 2) };
+            channels[0][100] = std::numeric_limits<float>::quiet_NaN();
+            channels[1][333] = -std::numeric_limits<float>::infinity();
+            const float gain = d == 2 ? 2.2f : 1.0f;
+
+            ReferenceCrusher reference (rate);
+            afw::dsp::Bitcrusher crusher;
+            crusher.prepare (rate);
+
+            double errorEnergy = 0.0, signalEnergy = 0.0, worst = 0.0;
+            for (int start = 0; start < length; start += span)
+            {
+                const auto p = depths[d](start);
+                reference.setDepth (p);
+                crusher.setDepth (p);
+
+                for (int k = 0; k < 2; ++k)
+                {
+                    auto* x = channels[k].data() + start;
+                    double expected[span];
+                    for (int i = 0; i < span; ++i)
+                        expected[i] = gain * reference.process (x[i], k);
+                    crusher.process (x, span, k, gain);
+
+                    for (int i = 0; i < span; ++i)
+                    {
+                        const auto error = std::abs (x[i] - expected[i]);
+                        errorEnergy += error * error;
+                        signalEnergy += expected[i] * expected[i];
+                        worst = juce::jmax (worst, error / juce::jmax (std::abs (expected[i]), 1.0e-3 * level));
+                    }
+                }
+            }
+
+            // Seen: at most 1.3e-6 (-118 dB) on any sample, -131 dB overall.
+            EXPECT_LT (worst, 5.0e-6);
+            EXPECT_LT (10.0 * std::log10 (errorEnergy / signalEnergy), -125.0);
+        }
+}
