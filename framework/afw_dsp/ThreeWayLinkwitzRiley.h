@@ -36,8 +36,7 @@ public:
         numChannels = (int)spec.numChannels;
         bands.setSize (3 * numChannels, (int)spec.maximumBlockSize);
         bands.clear();
-        lanes.setSize (numLanes, (int)spec.maximumBlockSize);
-        lanes.clear();
+        coefficients.assign ((size_t)spec.maximumBlockSize, Coefficients{});
         states.assign ((size_t)numChannels, ChannelState{});
         sampleRate = spec.sampleRate;
 
@@ -83,15 +82,17 @@ public:
     // costs one tangent per span. The first span after prepare starts at its frequencies.
     void moveCrossovers (int position, int numSamples, SampleType lowerHz, SampleType upperHz) noexcept
     {
-        jassert (position >= 0 && position + numSamples <= lanes.getNumSamples());
-        numSamples = juce::jmin (numSamples, lanes.getNumSamples() - position);
+        jassert (position >= 0 && position + numSamples <= (int)coefficients.size());
+        numSamples = juce::jmin (numSamples, (int)coefficients.size() - position);
         if (numSamples <= 0)
             return;
 
         const auto nextLower = retune (lower, lowerHz);
         const auto nextUpper = retune (upper, upperHz);
-        fillLanes (lowerG, lowerH, position, numSamples, tuned ? lower : nextLower, nextLower);
-        fillLanes (upperG, upperH, position, numSamples, tuned ? upper : nextUpper, nextUpper);
+        fillCoefficients (&Coefficients::lowerG, &Coefficients::lowerH, position, numSamples, tuned ? lower : nextLower,
+                          nextLower);
+        fillCoefficients (&Coefficients::upperG, &Coefficients::upperH, position, numSamples, tuned ? upper : nextUpper,
+                          nextUpper);
         lower = nextLower;
         upper = nextUpper;
         tuned = true;
@@ -107,7 +108,7 @@ public:
 
         // Channels go in pairs through one loop: within a channel every filter waits on the one before, and two
         // independent chains side by side keep the processor busy. Where SSE is at hand a pair also shares each
-        // instruction.
+        // instruction, with both crossovers in one register (see splitPair).
         int k = 0;
 #if JUCE_USE_SSE_INTRINSICS
         if constexpr (std::is_same_v<SampleType, float>)
@@ -121,23 +122,15 @@ public:
     }
 
 private:
-    enum Lane
+    // Both crossovers' coefficients for one sample, side by side so that splitPair reads them with one load.
+    struct alignas (16) Coefficients
     {
-        lowerG,
-        lowerH,
-        upperG,
-        upperH,
-        numLanes
+        SampleType lowerG, lowerH, upperG, upperH;
     };
 
     template<size_t count>
     void splitChannels (const juce::dsp::AudioBlock<const SampleType>& input, int first, int numSamples) noexcept
     {
-        const auto* gl = lanes.getReadPointer (lowerG);
-        const auto* hl = lanes.getReadPointer (lowerH);
-        const auto* gu = lanes.getReadPointer (upperG);
-        const auto* hu = lanes.getReadPointer (upperH);
-
         ChannelState* state[count];
         const SampleType* in[count];
         SampleType *low[count], *middle[count], *high[count];
@@ -153,15 +146,16 @@ private:
 
         for (int j = 0; j < numSamples; ++j)
         {
+            const auto& k = coefficients[(size_t)j];
             for (size_t c = 0; c < count; ++c)
             {
                 const auto x = std::isfinite (in[c][j]) ? in[c][j] : (SampleType)0;
                 SampleType belowLower, aboveLower;
-                crossover (state[c]->lower, gl[j], hl[j], x, belowLower, aboveLower);
-                crossover (state[c]->upper, gu[j], hu[j], aboveLower, middle[c][j], high[c][j]);
+                crossover (state[c]->lower, k.lowerG, k.lowerH, x, belowLower, aboveLower);
+                crossover (state[c]->upper, k.upperG, k.upperH, aboveLower, middle[c][j], high[c][j]);
 
                 // The low band takes the upper crossover's phase too, so the bands sum flat.
-                low[c][j] = allPass (state[c]->allPass, gu[j], hu[j], belowLower);
+                low[c][j] = allPass (state[c]->allPass, k.upperG, k.upperH, belowLower);
             }
 
             // Often enough that no decaying state reaches the subnormal range in between.
@@ -214,26 +208,29 @@ private:
         return tuned && juce::jmin (hz, maximumCutoff) == current.hz ? current : tuningFor (hz);
     }
 
-    void fillLanes (int gLane, int hLane, int position, int numSamples, const Tuning& from, const Tuning& to) noexcept
+    void fillCoefficients (SampleType Coefficients::*g, SampleType Coefficients::*h, int position, int numSamples,
+                           const Tuning& from, const Tuning& to) noexcept
     {
-        auto* g = lanes.getWritePointer (gLane, position);
-        auto* h = lanes.getWritePointer (hLane, position);
+        auto* k = coefficients.data() + position;
 
         if (from.g == to.g)
         {
-            juce::FloatVectorOperations::fill (g, to.g, numSamples);
-            juce::FloatVectorOperations::fill (h, to.h, numSamples);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                k[i].*g = to.g;
+                k[i].*h = to.h;
+            }
             return;
         }
 
         const auto step = (to.g - from.g) / (SampleType)numSamples;
         for (int i = 0; i < numSamples - 1; ++i)
         {
-            g[i] = from.g + step * (SampleType)(i + 1);
-            h[i] = hFor (g[i]);
+            k[i].*g = from.g + step * (SampleType)(i + 1);
+            k[i].*h = hFor (k[i].*g);
         }
-        g[numSamples - 1] = to.g;
-        h[numSamples - 1] = to.h;
+        k[numSamples - 1].*g = to.g;
+        k[numSamples - 1].*h = to.h;
     }
 
     // A fourth-order low-pass and its complementary high-pass: the high output is the all-pass of the first
@@ -270,12 +267,16 @@ private:
     }
 
 #if JUCE_USE_SSE_INTRINSICS
+    // A pair of channels with both crossovers in one register: lanes 0 and 1 run the lower crossover of the left and
+    // right channel on sample j while lanes 2 and 3 run the upper crossover on what the lower one let through at
+    // sample j - 1. Each lane does exactly what splitChannels does for its channel and crossover, one sample apart,
+    // so the bands are bit for bit the same, at about half the instructions. The low band's all-pass follows the
+    // upper crossover in lanes 2 and 3 of a third register. The first step of a block only runs the lower lanes and
+    // the last one (past the block's end) only the upper lanes.
     void splitPair (const juce::dsp::AudioBlock<const SampleType>& input, int first, int numSamples) noexcept
     {
-        const auto* gl = lanes.getReadPointer (lowerG);
-        const auto* hl = lanes.getReadPointer (lowerH);
-        const auto* gu = lanes.getReadPointer (upperG);
-        const auto* hu = lanes.getReadPointer (upperH);
+        if (numSamples <= 0)
+            return;
 
         auto& left = states[(size_t)first];
         auto& right = states[(size_t)first + 1];
@@ -288,57 +289,124 @@ private:
         auto* highL = bands.getWritePointer (2 * numChannels + first);
         auto* highR = bands.getWritePointer (2 * numChannels + first + 1);
 
-        FloatPair lowerState[] = { { left.lower[0], right.lower[0] },
-                                   { left.lower[1], right.lower[1] },
-                                   { left.lower[2], right.lower[2] },
-                                   { left.lower[3], right.lower[3] } };
-        FloatPair upperState[] = { { left.upper[0], right.upper[0] },
-                                   { left.upper[1], right.upper[1] },
-                                   { left.upper[2], right.upper[2] },
-                                   { left.upper[3], right.upper[3] } };
-        FloatPair allPassState[] = { { left.allPass[0], right.allPass[0] }, { left.allPass[1], right.allPass[1] } };
+        FloatPair crossoverState[4], allPassState[2];
+        for (int i = 0; i < 4; ++i)
+            crossoverState[i] = FloatPair (_mm_setr_ps (left.lower[i], right.lower[i], left.upper[i], right.upper[i]));
+        for (int i = 0; i < 2; ++i)
+            allPassState[i] = FloatPair (_mm_setr_ps (0.0f, 0.0f, left.allPass[i], right.allPass[i]));
 
-        const auto snapAll = [&]
+        const auto zero = _mm_setzero_ps();
+        // All ones in the lanes of the lower crossover.
+        const auto lowerLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+        const auto upperLanes = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1));
+
+        // Lanes 0 and 1: the lower crossover's outputs of the step before, the upper one's inputs of this step.
+        auto below = zero, above = zero;
+        auto previous = _mm_load_ps (&coefficients[0].lowerG);
+
+        // One step: the lower lanes take sample j (with its coefficients k), the upper lanes sample j - 1 (with the
+        // previous coefficients). Returns the upper lanes' three bands in lanes 2 and 3.
+        const auto step = [&] (__m128 k, __m128 x, __m128& low, __m128& middle, __m128& high)
         {
-            for (auto* s : { lowerState, upperState })
-                for (int i = 0; i < 4; ++i)
-                    s[i].snapToZero();
-            for (auto& s : allPassState)
-                s.snapToZero();
+            const FloatPair g (_mm_shuffle_ps (k, previous, _MM_SHUFFLE (2, 2, 0, 0)));
+            const FloatPair h (_mm_shuffle_ps (k, previous, _MM_SHUFFLE (3, 3, 1, 1)));
+            FloatPair lowOut, highOut;
+            crossover<FloatPair> (crossoverState, g, h, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
+            low = allPass<FloatPair> (allPassState, g, h, FloatPair (_mm_movelh_ps (zero, below))).v;
+            middle = lowOut.v;
+            high = highOut.v;
+            below = lowOut.v;
+            above = highOut.v;
+            previous = k;
         };
 
-        for (int j = 0; j < numSamples; ++j)
+        const auto sample = [&] (int j)
         {
-            const FloatPair x (std::isfinite (inL[j]) ? inL[j] : 0.0f, std::isfinite (inR[j]) ? inR[j] : 0.0f);
-            FloatPair belowLower (0.0f), aboveLower (0.0f), middle (0.0f), high (0.0f);
-            crossover<FloatPair> (lowerState, gl[j], hl[j], x, belowLower, aboveLower);
-            crossover<FloatPair> (upperState, gu[j], hu[j], aboveLower, middle, high);
-            const auto low = allPass<FloatPair> (allPassState, gu[j], hu[j], belowLower);
+            const auto x = _mm_unpacklo_ps (_mm_load_ss (inL + j), _mm_load_ss (inR + j));
+            // A non-finite sample counts as silence: x - x is 0 only for finite x.
+            return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero));
+        };
 
-            lowL[j] = low.left();
-            lowR[j] = low.right();
-            middleL[j] = middle.left();
-            middleR[j] = middle.right();
-            highL[j] = high.left();
-            highR[j] = high.right();
+        const auto store = [&] (int j, __m128 low, __m128 middle, __m128 high)
+        {
+            const auto lows = _mm_movehl_ps (low, low);
+            const auto others = _mm_shuffle_ps (middle, high, _MM_SHUFFLE (3, 2, 3, 2));
+            lowL[j] = _mm_cvtss_f32 (lows);
+            lowR[j] = _mm_cvtss_f32 (_mm_shuffle_ps (lows, lows, _MM_SHUFFLE (1, 1, 1, 1)));
+            middleL[j] = _mm_cvtss_f32 (others);
+            middleR[j] = _mm_cvtss_f32 (_mm_shuffle_ps (others, others, _MM_SHUFFLE (1, 1, 1, 1)));
+            highL[j] = _mm_cvtss_f32 (_mm_movehl_ps (others, others));
+            highR[j] = _mm_cvtss_f32 (_mm_shuffle_ps (others, others, _MM_SHUFFLE (3, 3, 3, 3)));
+        };
 
-            if (j % 64 == 63)
-                snapAll();
+        // Keeps the given lanes of every state as they were in saved.
+        const auto keep = [&] (const FloatPair* savedCrossover, const FloatPair* savedAllPass, __m128 lanes)
+        {
+            const auto blend = [lanes] (FloatPair& s, const FloatPair& saved)
+            { s.v = _mm_or_ps (_mm_and_ps (lanes, saved.v), _mm_andnot_ps (lanes, s.v)); };
+            for (int i = 0; i < 4; ++i)
+                blend (crossoverState[i], savedCrossover[i]);
+            for (int i = 0; i < 2; ++i)
+                blend (allPassState[i], savedAllPass[i]);
+        };
+
+        // Snaps the given lanes of every state to zero when they are tiny, as splitChannels does every 64 samples.
+        const auto snap = [&] (__m128 lanes)
+        {
+            const auto threshold = _mm_set1_ps (1.0e-8f);
+            const auto minusThreshold = _mm_set1_ps (-1.0e-8f);
+            const auto kept = _mm_andnot_ps (lanes, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
+            for (auto* s : { crossoverState, crossoverState + 1, crossoverState + 2, crossoverState + 3, allPassState,
+                             allPassState + 1 })
+                s->v = _mm_and_ps (s->v, _mm_or_ps (kept, _mm_or_ps (_mm_cmplt_ps (s->v, minusThreshold),
+                                                                     _mm_cmpgt_ps (s->v, threshold))));
+        };
+
+        __m128 low, middle, high;
+        {
+            const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
+                                                 crossoverState[3] };
+            const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
+            step (previous, sample (0), low, middle, high);
+            keep (savedCrossover, savedAllPass, upperLanes);
         }
 
-        snapAll();
+        for (int j = 1; j < numSamples; ++j)
+        {
+            step (_mm_load_ps (&coefficients[(size_t)j].lowerG), sample (j), low, middle, high);
+            store (j - 1, low, middle, high);
 
+            if (j % 64 == 63)
+                snap (lowerLanes);
+            if (j % 64 == 0)
+                snap (upperLanes);
+        }
+
+        {
+            const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
+                                                 crossoverState[3] };
+            const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
+            step (previous, zero, low, middle, high);
+            keep (savedCrossover, savedAllPass, lowerLanes);
+            store (numSamples - 1, low, middle, high);
+        }
+
+        snap (_mm_castsi128_ps (_mm_set1_epi32 (-1)));
+
+        alignas (16) float values[4];
         for (int i = 0; i < 4; ++i)
         {
-            left.lower[i] = lowerState[i].left();
-            right.lower[i] = lowerState[i].right();
-            left.upper[i] = upperState[i].left();
-            right.upper[i] = upperState[i].right();
+            _mm_store_ps (values, crossoverState[i].v);
+            left.lower[i] = values[0];
+            right.lower[i] = values[1];
+            left.upper[i] = values[2];
+            right.upper[i] = values[3];
         }
         for (int i = 0; i < 2; ++i)
         {
-            left.allPass[i] = allPassState[i].left();
-            right.allPass[i] = allPassState[i].right();
+            _mm_store_ps (values, allPassState[i].v);
+            left.allPass[i] = values[2];
+            right.allPass[i] = values[3];
         }
     }
 #endif
@@ -346,7 +414,7 @@ private:
     int numChannels = 0;
     double sampleRate = 44100.0;
     juce::AudioBuffer<SampleType> bands;
-    juce::AudioBuffer<SampleType> lanes;
+    std::vector<Coefficients> coefficients;
     std::vector<ChannelState> states;
     SampleType maximumCutoff = (SampleType)22000;
     Tuning lower{ (SampleType)2000, {}, {} }, upper{ (SampleType)2000, {}, {} };

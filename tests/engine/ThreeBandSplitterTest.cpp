@@ -231,40 +231,68 @@ TEST (ThreeBandSplitter, EdgesMovedEveryBlockMakeNoClick)
 }
 
 // Channels are split in pairs (sharing instructions where the processor allows) and one by one: every channel of a
-// three-channel split, edges moving, equals the same channel split alone.
+// three-channel split, edges moving, equals the same channel split alone, bit for bit. Blocks of uneven lengths
+// (1 sample, around the 64-sample snapping period) and a decay into silence, where states pass the snapping
+// threshold, included.
 TEST (ThreeBandSplitter, ChannelsSplitTogetherMatchEachSplitAlone)
 {
-    constexpr int n = 512, channels = 3;
+    constexpr int maximumBlock = 512, channels = 3;
+    const int blockLengths[] = { 512, 1, 63, 64, 65, 200, 512, 512, 512, 512, 512, 512, 512, 512 };
+    int length = 0;
+    for (const auto n : blockLengths)
+        length += n;
+
     juce::Random random (11);
-    juce::AudioBuffer<float> input (channels, n), lower (1, n), upper (1, n);
-    for (int i = 0; i < n; ++i)
+    juce::AudioBuffer<float> input (channels, length), lower (1, length), upper (1, length);
+    input.clear();
+    for (int i = 0; i < length; ++i)
     {
-        for (int k = 0; k < channels; ++k)
-            input.setSample (k, i, random.nextFloat() - 0.5f);
-        lower.setSample (0, i, 0.2f + 0.3f * (float)i / n);
-        upper.setSample (0, i, 0.9f - 0.2f * (float)i / n);
+        // Noise, then silence from the fifth block on.
+        if (i < 705)
+            for (int k = 0; k < channels; ++k)
+                input.setSample (k, i, random.nextFloat() - 0.5f);
+        lower.setSample (0, i, 0.2f + 0.3f * (float)(i % 700) / 700.0f);
+        upper.setSample (0, i, 0.9f - 0.2f * (float)(i % 900) / 900.0f);
     }
     input.setSample (1, 100, std::numeric_limits<float>::quiet_NaN());
 
-    Splitter together;
-    together.prepare ({ 48000.0, (juce::uint32)n, (juce::uint32)channels });
-    for (int pass = 0; pass < 2; ++pass)
-        Split::process (together, juce::dsp::AudioBlock<float> (input), juce::dsp::AudioBlock<float> (lower),
-                        juce::dsp::AudioBlock<float> (upper));
+    // Every band of every channel over the whole input, from blocks of the given lengths.
+    const auto render = [&] (int firstChannel, int numChannels)
+    {
+        Splitter splitter;
+        splitter.prepare ({ 48000.0, (juce::uint32)maximumBlock, (juce::uint32)numChannels });
+        juce::AudioBuffer<float> result (3 * numChannels, length);
+        int start = 0;
+        for (const auto n : blockLengths)
+        {
+            const auto part = [&] (const juce::AudioBuffer<float>& buffer, int first, int count)
+            {
+                return juce::dsp::AudioBlock<const float> (buffer)
+                    .getSubsetChannelBlock ((size_t)first, (size_t)count)
+                    .getSubBlock ((size_t)start, (size_t)n);
+            };
+            Split::process (splitter, part (input, firstChannel, numChannels), part (lower, 0, 1), part (upper, 0, 1));
+            for (auto band : { Band::low, Band::middle, Band::high })
+                for (int k = 0; k < numChannels; ++k)
+                    result.copyFrom ((int)band * numChannels + k, start,
+                                     splitter.getBand (band, (size_t)n).getChannelPointer ((size_t)k), n);
+            start += n;
+        }
+        return result;
+    };
 
+    const auto together = render (0, channels);
     for (int k = 0; k < channels; ++k)
     {
-        Splitter alone;
-        alone.prepare ({ 48000.0, (juce::uint32)n, 1 });
-        const auto channel = juce::dsp::AudioBlock<float> (input).getSingleChannelBlock ((size_t)k);
-        for (int pass = 0; pass < 2; ++pass)
-            Split::process (alone, channel, juce::dsp::AudioBlock<float> (lower), juce::dsp::AudioBlock<float> (upper));
-
+        const auto alone = render (k, 1);
         for (auto band : { Band::low, Band::middle, Band::high })
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ (together.getBand (band, n).getSample (k, i), alone.getBand (band, n).getSample (0, i))
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (together.getSample ((int)band * channels + k, i), alone.getSample ((int)band, i))
                     << "channel " << k << ", band " << (int)band << ", sample " << i;
     }
+
+    // The decay reached the snapping threshold within the test.
+    EXPECT_EQ (together.getSample (channels, length - 1), 0.0f);
 }
 
 TEST (ThreeBandSplitter, StaysFiniteAtLowRatesAndWithNonFiniteInput)
