@@ -16,6 +16,18 @@ constexpr double floorGain = 1.0e-5;
 // The -100 dB floor in octaves of gain: -100 / (20 log10 (2)).
 constexpr float floorOctaves = -16.609640474436812f;
 constexpr float outputLimit = 1.5f;
+// The tables' positions run from 0 to 127 over the input range 0..1.
+constexpr double tablePositions = 127.0;
+
+double compressCurve (double x)
+{
+    return std::log1p (mu * x) / std::log1p (mu);
+}
+
+double expandCurve (double y)
+{
+    return (std::pow (1.0 + mu, y) - 1.0) / mu;
+}
 
 #if JUCE_USE_SSE_INTRINSICS
 // log2 of four positive normal floats, within 1e-7 of the exact value (plus rounding): x = 2^e m with m between
@@ -59,12 +71,29 @@ __m128 exp2Of (__m128 s) noexcept
     const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (n, _mm_set1_epi32 (127)), 23));
     return _mm_mul_ps (p, scale);
 }
+
+// Two lanes' table values at positions from 0 to 127.
+__m128d lookUp (const double* table, __m128d position) noexcept
+{
+    const auto whole = _mm_cvttpd_epi32 (position);
+    const auto fraction = _mm_sub_pd (position, _mm_cvtepi32_pd (whole));
+    const auto first = _mm_load_pd (table + 2 * _mm_cvtsi128_si32 (whole));
+    const auto second =
+        _mm_load_pd (table + 2 * _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1))));
+    return _mm_add_pd (_mm_unpacklo_pd (first, second), _mm_mul_pd (fraction, _mm_unpackhi_pd (first, second)));
+}
+#else
+double lookUp (const double* table, double position) noexcept
+{
+    const auto whole = (int)position;
+    return table[2 * whole] + (position - (double)whole) * table[2 * whole + 1];
+}
 #endif
 } // namespace
 
 Bitcrusher::Bitcrusher()
-    : compressTable ([] (double x) { return std::log1p (mu * x) / std::log1p (mu); }, 0.0, 1.0, 128)
-    , expandTable ([] (double y) { return (std::pow (1.0 + mu, y) - 1.0) / mu; }, 0.0, 1.0, 128)
+    : compressTable (makeTable (compressCurve))
+    , expandTable (makeTable (expandCurve))
 {
     updateLevelCoefficient();
 }
@@ -95,16 +124,15 @@ void Bitcrusher::updateLevelCoefficient() noexcept
     levelCoefficient = levelTimeMs < 0.001 ? 1.0 : 1.0 - std::exp (logConstant / (sampleRate * levelTimeMs * 0.001));
 }
 
-double Bitcrusher::quantise (double a) const noexcept
+Bitcrusher::Table Bitcrusher::makeTable (double (*curve) (double))
 {
-    // Both lookups stay inside the tables: |a| is limited to 1 and q = floor (h c) / (steps / 2) <= 1.
-    const auto c = compressTable.processSampleUnchecked (juce::jmin (std::abs (a), 1.0));
-    const auto half = steps * 0.5;
-    // The negative side has one level fewer than the positive side. Below one level (h < 1) everything quantises
-    // to 0, which floor (max (h, 0) c) gives as well since c <= 1; as h c >= 0, truncation is the floor.
-    const auto h = juce::jmax (a < 0.0 ? half - 1.0 : half, 0.0);
-    const auto q = (double)(int)(h * c) / half;
-    return expandTable.processSampleUnchecked (q);
+    Table table{};
+    for (size_t i = 0; i < 128; ++i)
+        table[2 * i] = curve ((double)i / tablePositions);
+    // Past the last point the curve stays level.
+    for (size_t i = 0; i < 127; ++i)
+        table[2 * i + 1] = table[2 * i + 2] - table[2 * i];
+    return table;
 }
 
 void Bitcrusher::process (float* samples, int numSamples, int channel, float gain) noexcept
@@ -114,9 +142,9 @@ void Bitcrusher::process (float* samples, int numSamples, int channel, float gai
         processChunk (samples + start, juce::jmin (chunkSize, numSamples - start), state, gain);
 }
 
-// The quantiser runs in double, sample by sample, so that its steps are exactly those of the tables. The level
-// smoothing runs in octaves of gain: the logarithms and their inverse are taken four samples at a time, and only
-// the one-pole recursion between them goes sample by sample.
+// The quantiser runs in double, so that its steps are exactly where the tables put them, two samples at a time
+// where SSE is at hand. The level smoothing runs in octaves of gain: the logarithms and their inverse are taken four
+// samples at a time, and only the one-pole recursion between them goes sample by sample.
 void Bitcrusher::processChunk (float* samples, int numSamples, float& state, float gain) const noexcept
 {
     alignas (16) float input[chunkSize];
@@ -125,25 +153,55 @@ void Bitcrusher::processChunk (float* samples, int numSamples, float& state, flo
     alignas (16) float level[chunkSize];
     // Whole vectors of four: the lanes past the chunk's end stay harmless.
     const auto padded = (numSamples + 3) & ~3;
+    std::copy (samples, samples + numSamples, input);
+    std::fill (input + numSamples, input + padded, 0.0f);
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto a = std::isfinite (samples[i]) ? (double)samples[i] : 0.0;
-        input[i] = (float)a;
-        level[i] = (float)(juce::jmax (quantise (a), floorGain) / juce::jmax (std::abs (a), floorGain));
-    }
-    for (int i = numSamples; i < padded; ++i)
-    {
-        input[i] = 0.0f;
-        level[i] = 1.0f;
-    }
+    // q = floor (h c) / (steps / 2) with h = steps / 2, one less for negative samples (the negative side has one
+    // level fewer), and q = 0 where h < 1: floor (max (h, 0) c) gives that too since c <= 1, and as h c >= 0,
+    // truncation is the floor. Both lookups stay inside the tables: |a| is limited to 1 and q <= 1.
+    const auto half = steps * 0.5;
+    const auto positiveH = juce::jmax (half, 0.0), negativeH = juce::jmax (half - 1.0, 0.0);
 
 #if JUCE_USE_SSE_INTRINSICS
+    const auto zero = _mm_setzero_ps();
+    const auto halves = _mm_set1_pd (half);
+    const auto positiveHs = _mm_set1_pd (positiveH), negativeHs = _mm_set1_pd (negativeH);
+    const auto ones = _mm_set1_pd (1.0), positions = _mm_set1_pd (tablePositions);
+    const auto floors = _mm_set1_pd (floorGain), signBits = _mm_set1_pd (-0.0);
+
+    // The level ratio of two samples.
+    const auto ratio = [&] (__m128d a)
+    {
+        const auto magnitude = _mm_andnot_pd (signBits, a);
+        const auto c = lookUp (compressTable.data(), _mm_mul_pd (positions, _mm_min_pd (magnitude, ones)));
+        const auto negative = _mm_cmplt_pd (a, _mm_setzero_pd());
+        const auto h = _mm_or_pd (_mm_and_pd (negative, negativeHs), _mm_andnot_pd (negative, positiveHs));
+        const auto q = _mm_div_pd (_mm_cvtepi32_pd (_mm_cvttpd_epi32 (_mm_mul_pd (h, c))), halves);
+        const auto o = lookUp (expandTable.data(), _mm_mul_pd (positions, q));
+        return _mm_cvtpd_ps (_mm_div_pd (_mm_max_pd (o, floors), _mm_max_pd (magnitude, floors)));
+    };
+
     for (int i = 0; i < padded; i += 4)
-        _mm_store_ps (level + i, log2Of (_mm_load_ps (level + i)));
+    {
+        auto x = _mm_load_ps (input + i);
+        // A non-finite sample counts as silence: x - x is 0 only for finite x.
+        x = _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero));
+        _mm_store_ps (input + i, x);
+        const auto ratios = _mm_movelh_ps (ratio (_mm_cvtps_pd (x)), ratio (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
+        _mm_store_ps (level + i, log2Of (ratios));
+    }
 #else
     for (int i = 0; i < numSamples; ++i)
-        level[i] = std::log2 (level[i]);
+    {
+        if (!std::isfinite (input[i]))
+            input[i] = 0.0f;
+
+        const auto a = (double)input[i];
+        const auto c = lookUp (compressTable.data(), tablePositions * juce::jmin (std::abs (a), 1.0));
+        const auto h = a < 0.0 ? negativeH : positiveH;
+        const auto o = lookUp (expandTable.data(), tablePositions * ((double)(int)(h * c) / half));
+        level[i] = std::log2 ((float)(juce::jmax (o, floorGain) / juce::jmax (std::abs (a), floorGain)));
+    }
 #endif
 
     const auto coefficient = (float)levelCoefficient;

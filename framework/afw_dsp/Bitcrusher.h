@@ -29,13 +29,16 @@ private:
     // Samples per pass through the stages of process.
     static constexpr int chunkSize = 16;
 
+    // 128 points of a compander curve over 0..1, read with linear interpolation: point i's value at 2 i and the
+    // rise to the next point at 2 i + 1, so that one load fetches both.
+    using Table = std::array<double, 256>;
+    static Table makeTable (double (*curve) (double));
+
     void processChunk (float* samples, int numSamples, float& state, float gain) const noexcept;
-    // The quantised magnitude before level smoothing (0 for silence).
-    double quantise (double a) const noexcept;
     void updateLevelCoefficient() noexcept;
 
-    juce::dsp::LookupTableTransform<double> compressTable;
-    juce::dsp::LookupTableTransform<double> expandTable;
+    alignas (16) Table compressTable;
+    alignas (16) Table expandTable;
     double timeFactor = 3.5;
     double maximumBits = 12.0;
     double timeScale = 0.0;
