@@ -199,19 +199,18 @@ void BitcrusherProcessor::reduceSampleRate (const juce::dsp::AudioBlock<float>& 
     const auto n = (int)work.getNumSamples();
     const auto* s = rate.getChannelPointer (0);
 
-    for (size_t k = 0; k < work.getNumChannels(); ++k)
+    for (int start = 0; start < n; start += controlInterval)
     {
-        auto& hold = *holds.getUnchecked ((int)k);
-        auto* x = work.getChannelPointer (k);
+        // A hold length of 96^s samples at the reference rate, 1 to 96.
+        const auto holdRate =
+            (float)(SampleAndHoldContinuous::referenceRate / std::pow (96.0, juce::jlimit (0.0f, 1.0f, s[start])));
+        const auto length = juce::jmin (controlInterval, n - start);
 
-        for (int i = 0; i < n; ++i)
+        for (size_t k = 0; k < work.getNumChannels(); ++k)
         {
-            // A hold length of 96^s samples at the reference rate, 1 to 96.
-            if (i % controlInterval == 0)
-                hold.setHoldRate (
-                    (float)(SampleAndHoldContinuous::referenceRate / std::pow (96.0, juce::jlimit (0.0f, 1.0f, s[i]))));
-
-            hold.processSample (x[i]);
+            auto& hold = *holds.getUnchecked ((int)k);
+            hold.setHoldRate (holdRate);
+            hold.process (work.getChannelPointer (k) + start, length);
         }
     }
 }

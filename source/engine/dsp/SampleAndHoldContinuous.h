@@ -13,20 +13,35 @@ public:
     void setHoldRate (float newRate) noexcept;
     double getHoldLength() const noexcept { return holdLength; }
 
-    void processSample (float& x) noexcept
+    // Runs the samples through in place.
+    void process (float* samples, int numSamples) noexcept
     {
-        if (counter > holdLength)
-        {
-            while (counter > holdLength)
-                counter -= holdLength;
+        // The state lives in locals here: the samples could otherwise alias it.
+        const auto length = holdLength;
+        const auto f = length - static_cast<double> (static_cast<int> (length));
+        auto count = counter;
+        auto previous = previousInput;
+        auto value = held;
 
-            const auto f = holdLength - static_cast<double> (static_cast<int> (holdLength));
-            held = static_cast<float> ((1.0 - f) * x + f * previousInput);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            if (count > length)
+            {
+                while (count > length)
+                    count -= length;
+
+                value = static_cast<float> ((1.0 - f) * x + f * previous);
+            }
+
+            count += 1.0;
+            previous = x;
+            samples[i] = value;
         }
 
-        counter += 1.0;
-        previousInput = x;
-        x = held;
+        counter = count;
+        previousInput = previous;
+        held = value;
     }
 
     // Brings the state to where a hold length of one sample would have left it after a block
