@@ -2,8 +2,13 @@
 
 #include "afw_dsp/FloatPair.h"
 
+#if JUCE_USE_SSE_INTRINSICS
+#include <emmintrin.h>
+#endif
+
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -89,10 +94,8 @@ public:
 
         const auto nextLower = retune (lower, lowerHz);
         const auto nextUpper = retune (upper, upperHz);
-        fillCoefficients (&Coefficients::lowerG, &Coefficients::lowerH, position, numSamples, tuned ? lower : nextLower,
-                          nextLower);
-        fillCoefficients (&Coefficients::upperG, &Coefficients::upperH, position, numSamples, tuned ? upper : nextUpper,
-                          nextUpper);
+        fillCoefficients (coefficients.data() + position, numSamples, tuned ? lower : nextLower, nextLower,
+                          tuned ? upper : nextUpper, nextUpper);
         lower = nextLower;
         upper = nextUpper;
         tuned = true;
@@ -208,29 +211,58 @@ private:
         return tuned && juce::jmin (hz, maximumCutoff) == current.hz ? current : tuningFor (hz);
     }
 
-    void fillCoefficients (SampleType Coefficients::*g, SampleType Coefficients::*h, int position, int numSamples,
-                           const Tuning& from, const Tuning& to) noexcept
+    // Each crossover glides in equal steps of g, arriving at its new tuning on the span's last sample. One that
+    // stays has a step of 0, and hFor gives its h again.
+    static void fillCoefficients (Coefficients* k, int numSamples, const Tuning& lowerFrom, const Tuning& lowerTo,
+                                  const Tuning& upperFrom, const Tuning& upperTo) noexcept
     {
-        auto* k = coefficients.data() + position;
-
-        if (from.g == to.g)
+        const Coefficients last{ lowerTo.g, lowerTo.h, upperTo.g, upperTo.h };
+        if (lowerFrom.g == lowerTo.g && upperFrom.g == upperTo.g)
         {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                k[i].*g = to.g;
-                k[i].*h = to.h;
-            }
+            std::fill (k, k + numSamples, last);
             return;
         }
 
-        const auto step = (to.g - from.g) / (SampleType)numSamples;
-        for (int i = 0; i < numSamples - 1; ++i)
+        const auto lowerStep = (lowerTo.g - lowerFrom.g) / (SampleType)numSamples;
+        const auto upperStep = (upperTo.g - upperFrom.g) / (SampleType)numSamples;
+        int i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+        // Four samples at a time, the same operations lane by lane (hFor's sum and quotient in double).
+        if constexpr (std::is_same_v<SampleType, float>)
         {
-            k[i].*g = from.g + step * (SampleType)(i + 1);
-            k[i].*h = hFor (k[i].*g);
+            const auto r2s = _mm_set1_ps (r2);
+            const auto ones = _mm_set1_pd (1.0);
+            const auto hOf = [&] (__m128 g)
+            {
+                const auto rg = _mm_mul_ps (r2s, g), gg = _mm_mul_ps (g, g);
+                const auto h = [&] (__m128 a, __m128 b) {
+                    return _mm_cvtpd_ps (
+                        _mm_div_pd (ones, _mm_add_pd (_mm_add_pd (ones, _mm_cvtps_pd (a)), _mm_cvtps_pd (b))));
+                };
+                return _mm_movelh_ps (h (rg, gg), h (_mm_movehl_ps (rg, rg), _mm_movehl_ps (gg, gg)));
+            };
+
+            for (; i + 4 <= numSamples; i += 4)
+            {
+                const auto positions = _mm_cvtepi32_ps (_mm_setr_epi32 (i + 1, i + 2, i + 3, i + 4));
+                auto lowerG = _mm_add_ps (_mm_set1_ps (lowerFrom.g), _mm_mul_ps (_mm_set1_ps (lowerStep), positions));
+                auto upperG = _mm_add_ps (_mm_set1_ps (upperFrom.g), _mm_mul_ps (_mm_set1_ps (upperStep), positions));
+                auto lowerH = hOf (lowerG), upperH = hOf (upperG);
+                _MM_TRANSPOSE4_PS (lowerG, lowerH, upperG, upperH);
+                _mm_store_ps (&k[i].lowerG, lowerG);
+                _mm_store_ps (&k[i + 1].lowerG, lowerH);
+                _mm_store_ps (&k[i + 2].lowerG, upperG);
+                _mm_store_ps (&k[i + 3].lowerG, upperH);
+            }
         }
-        k[numSamples - 1].*g = to.g;
-        k[numSamples - 1].*h = to.h;
+#endif
+        for (; i < numSamples - 1; ++i)
+        {
+            const auto lowerG = lowerFrom.g + lowerStep * (SampleType)(i + 1);
+            const auto upperG = upperFrom.g + upperStep * (SampleType)(i + 1);
+            k[i] = { lowerG, hFor (lowerG), upperG, hFor (upperG) };
+        }
+        k[numSamples - 1] = last;
     }
 
     // A fourth-order low-pass and its complementary high-pass: the high output is the all-pass of the first
