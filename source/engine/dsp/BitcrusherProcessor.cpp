@@ -51,11 +51,9 @@ void BitcrusherProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 
     splitter.prepare (spec);
 
-    for (auto* mixer : { &outputMixer, &depthMixer, &dynamicMixer })
-    {
-        mixer->setRampTime (0.05f);
-        mixer->prepare (spec);
-    }
+    depthMixer.setRampTime (0.05f);
+    depthMixer.prepare (spec);
+    dryBand.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize);
 
     depthAmount.setSize (1, (int)spec.maximumBlockSize);
 }
@@ -104,7 +102,7 @@ void BitcrusherProcessor::process (const juce::dsp::ProcessContextReplacing<floa
     const auto depth = mirror.getModulated (S::bitDepth, n, 0);
     const auto rate = mirror.getModulated (S::sampleRate, n, 0);
     const auto dynamic = mirror.getModulated (S::bitDynamic, n, 0);
-    auto mix = mirror.getModulated (S::mix, n, 0);
+    const auto mix = mirror.getModulated (S::mix, n, 0);
 
     const auto split = shouldSplit();
     const auto crushes = !allZero (depth);
@@ -135,7 +133,9 @@ void BitcrusherProcessor::process (const juce::dsp::ProcessContextReplacing<floa
                    .getSubsetChannelBlock (0, numChannels);
     }
 
-    outputMixer.pushDrySamples (work);
+    // The band before processing, for the final mix.
+    for (size_t k = 0; k < numChannels; ++k)
+        juce::FloatVectorOperations::copy (dryBand.getWritePointer ((int)k), work.getChannelPointer (k), (int)n);
 
     if (crushes)
         crush (work, depth);
@@ -145,21 +145,40 @@ void BitcrusherProcessor::process (const juce::dsp::ProcessContextReplacing<floa
     else
         skipHolds (work);
 
-    // The mix follows the on switch, then, by the dynamic amount, the detector.
-    auto mixBlock = mix.getSubsetChannelBlock (0, juce::jmin (numChannels, mix.getNumChannels()));
-    mixBlock.multiplyBy (onRamp.getSubsetChannelBlock (0, mixBlock.getNumChannels()));
+    // The mix follows the on switch, then, by the dynamic amount, the detector: m = mix x on becomes
+    // (m x detector) x dynamic + m x (1 - dynamic), and the band processed x m + dry x (1 - m). One pass per
+    // channel, in the order of operations of a chain of dry/wet mixers.
+    const auto followsDetector = !allZero (dynamic) && detector.getNumChannels() > 0 && detector.getNumSamples() >= n;
+    const auto channelOf = [] (const juce::dsp::AudioBlock<float>& b, size_t k)
+    { return b.getChannelPointer (juce::jmin (k, b.getNumChannels() - 1)); };
 
-    if (!allZero (dynamic) && detector.getNumChannels() > 0 && detector.getNumSamples() >= n)
+    for (size_t k = 0; k < numChannels; ++k)
     {
-        dynamicMixer.pushDrySamples (mixBlock);
-        for (size_t k = 0; k < mixBlock.getNumChannels(); ++k)
-            juce::FloatVectorOperations::multiply (
-                mixBlock.getChannelPointer (k),
-                detector.getChannelPointer (juce::jmin (k, detector.getNumChannels() - 1)), (int)n);
-        dynamicMixer.mixWetSamples (mixBlock, dynamic);
-    }
+        auto* w = work.getChannelPointer (k);
+        const auto* dry = dryBand.getReadPointer ((int)k);
+        const auto* m = channelOf (mix, k);
+        const auto* on = channelOf (onRamp, k);
 
-    outputMixer.mixWetSamples (work, mixBlock);
+        if (followsDetector)
+        {
+            const auto* d = channelOf (dynamic, k);
+            const auto* t = channelOf (detector, k);
+            for (size_t i = 0; i < n; ++i)
+            {
+                const auto a = m[i] * on[i];
+                const auto amount = a * t[i] * d[i] + a * (1.0f - d[i]);
+                w[i] = w[i] * amount + dry[i] * (1.0f - amount);
+            }
+        }
+        else
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                const auto amount = m[i] * on[i];
+                w[i] = w[i] * amount + dry[i] * (1.0f - amount);
+            }
+        }
+    }
 
     if (split)
         splitter.fillOutput (input);
@@ -175,7 +194,10 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
     juce::FloatVectorOperations::multiply (amount, b, 6.0f, n);
     juce::FloatVectorOperations::clip (amount, amount, 0.0f, 1.0f, n);
 
-    depthMixer.pushDrySamples (work);
+    // Faded fully in over the whole block, the mix would give the crushed band itself.
+    const auto fades = juce::FloatVectorOperations::findMinimum (amount, n) < 1.0f;
+    if (fades)
+        depthMixer.pushDrySamples (work);
 
     const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
 
@@ -190,7 +212,8 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
             crusher.process (work.getChannelPointer ((size_t)k) + start, length, k, (float)crusherGain);
     }
 
-    depthMixer.mixWetSamples (work, juce::dsp::AudioBlock<float> (depthAmount).getSubBlock (0, (size_t)n));
+    if (fades)
+        depthMixer.mixWetSamples (work, juce::dsp::AudioBlock<float> (depthAmount).getSubBlock (0, (size_t)n));
 }
 
 void BitcrusherProcessor::reduceSampleRate (const juce::dsp::AudioBlock<float>& work,

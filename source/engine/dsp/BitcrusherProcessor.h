@@ -40,10 +40,10 @@ private:
     double crusherGain = 1.0;
     juce::OwnedArray<SampleAndHoldContinuous> holds;
     Mirror mirror;
-    afw::dsp::SimpleDryWet<float> outputMixer;
     afw::dsp::SimpleDryWet<float> depthMixer;
-    afw::dsp::SimpleDryWet<float> dynamicMixer;
     juce::AudioBuffer<float> depthAmount;
+    // The band before processing, the dry side of the output mix.
+    juce::AudioBuffer<float> dryBand;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BitcrusherProcessor)
 };
