@@ -43,6 +43,10 @@ public:
         bands.clear();
         coefficients.assign ((size_t)spec.maximumBlockSize, Coefficients{});
         states.assign ((size_t)numChannels, ChannelState{});
+#if JUCE_USE_SSE_INTRINSICS
+        // Four interleaved pairs (input, low, middle, high) of two samples per register.
+        pairs.assign (4 * (((size_t)spec.maximumBlockSize + 1) / 2), FloatPair (0.0f));
+#endif
         sampleRate = spec.sampleRate;
 
         // A cutoff at or above Nyquist would make the filters unstable; at rates
@@ -53,8 +57,14 @@ public:
         tuned = false;
     }
 
-    int getNumChannels() const noexcept { return numChannels; }
-    int getMaximumBlockSize() const noexcept { return bands.getNumSamples(); }
+    int getNumChannels() const noexcept
+    {
+        return numChannels;
+    }
+    int getMaximumBlockSize() const noexcept
+    {
+        return bands.getNumSamples();
+    }
 
     // The channels of one band over the first numSamples samples of the buffer.
     juce::dsp::AudioBlock<SampleType> getBand (Band band, size_t numSamples) noexcept
@@ -312,14 +322,14 @@ private:
 
         auto& left = states[(size_t)first];
         auto& right = states[(size_t)first + 1];
-        const auto* inL = input.getChannelPointer ((size_t)first);
-        const auto* inR = input.getChannelPointer ((size_t)first + 1);
-        auto* lowL = bands.getWritePointer (first);
-        auto* lowR = bands.getWritePointer (first + 1);
-        auto* middleL = bands.getWritePointer (numChannels + first);
-        auto* middleR = bands.getWritePointer (numChannels + first + 1);
-        auto* highL = bands.getWritePointer (2 * numChannels + first);
-        auto* highR = bands.getWritePointer (2 * numChannels + first + 1);
+
+        // The pair's samples go in and its bands come out interleaved, left and right side by side, so that a step
+        // reads and writes each with one instruction; the passes before and after work four samples at a time.
+        const auto stride = ((size_t)numSamples + 1) / 2;
+        auto* inputPairs = reinterpret_cast<float*> (pairs.data());
+        float* bandPairs[] = { inputPairs + 4 * stride, inputPairs + 8 * stride, inputPairs + 12 * stride };
+        interleave (input.getChannelPointer ((size_t)first), input.getChannelPointer ((size_t)first + 1), inputPairs,
+                    numSamples);
 
         FloatPair crossoverState[4], allPassState[2];
         for (int i = 0; i < 4; ++i)
@@ -337,39 +347,27 @@ private:
         auto previous = _mm_load_ps (&coefficients[0].lowerG);
 
         // One step: the lower lanes take sample j (with its coefficients k), the upper lanes sample j - 1 (with the
-        // previous coefficients). Returns the upper lanes' three bands in lanes 2 and 3.
-        const auto step = [&] (__m128 k, __m128 x, __m128& low, __m128& middle, __m128& high)
+        // previous coefficients), whose three bands (in lanes 2 and 3) are stored.
+        const auto step = [&] (int j, __m128 k, __m128 x)
         {
             const FloatPair g (_mm_shuffle_ps (k, previous, _MM_SHUFFLE (2, 2, 0, 0)));
             const FloatPair h (_mm_shuffle_ps (k, previous, _MM_SHUFFLE (3, 3, 1, 1)));
             FloatPair lowOut, highOut;
             crossover<FloatPair> (crossoverState, g, h, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
-            low = allPass<FloatPair> (allPassState, g, h, FloatPair (_mm_movelh_ps (zero, below))).v;
-            middle = lowOut.v;
-            high = highOut.v;
+            const auto low = allPass<FloatPair> (allPassState, g, h, FloatPair (_mm_movelh_ps (zero, below)));
+            if (j > 0)
+            {
+                _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[0] + 2 * (j - 1)), low.v);
+                _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[1] + 2 * (j - 1)), lowOut.v);
+                _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[2] + 2 * (j - 1)), highOut.v);
+            }
             below = lowOut.v;
             above = highOut.v;
             previous = k;
         };
 
         const auto sample = [&] (int j)
-        {
-            const auto x = _mm_unpacklo_ps (_mm_load_ss (inL + j), _mm_load_ss (inR + j));
-            // A non-finite sample counts as silence: x - x is 0 only for finite x.
-            return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero));
-        };
-
-        const auto store = [&] (int j, __m128 low, __m128 middle, __m128 high)
-        {
-            const auto lows = _mm_movehl_ps (low, low);
-            const auto others = _mm_shuffle_ps (middle, high, _MM_SHUFFLE (3, 2, 3, 2));
-            lowL[j] = _mm_cvtss_f32 (lows);
-            lowR[j] = _mm_cvtss_f32 (_mm_shuffle_ps (lows, lows, _MM_SHUFFLE (1, 1, 1, 1)));
-            middleL[j] = _mm_cvtss_f32 (others);
-            middleR[j] = _mm_cvtss_f32 (_mm_shuffle_ps (others, others, _MM_SHUFFLE (1, 1, 1, 1)));
-            highL[j] = _mm_cvtss_f32 (_mm_movehl_ps (others, others));
-            highR[j] = _mm_cvtss_f32 (_mm_shuffle_ps (others, others, _MM_SHUFFLE (3, 3, 3, 3)));
-        };
+        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (inputPairs + 2 * j))); };
 
         // Keeps the given lanes of every state as they were in saved.
         const auto keep = [&] (const FloatPair* savedCrossover, const FloatPair* savedAllPass, __m128 lanes)
@@ -394,33 +392,38 @@ private:
                                                                      _mm_cmpgt_ps (s->v, threshold))));
         };
 
-        __m128 low, middle, high;
         {
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (previous, sample (0), low, middle, high);
+            step (0, previous, sample (0));
             keep (savedCrossover, savedAllPass, upperLanes);
         }
 
-        for (int j = 1; j < numSamples; ++j)
+        // The lower lanes are snapped after samples 63, 127 ..., the upper ones a step later.
+        for (int j = 1; j < numSamples;)
         {
-            step (_mm_load_ps (&coefficients[(size_t)j].lowerG), sample (j), low, middle, high);
-            store (j - 1, low, middle, high);
+            const auto last = juce::jmin (numSamples - 1, j | 63);
+            for (; j <= last; ++j)
+                step (j, _mm_load_ps (&coefficients[(size_t)j].lowerG), sample (j));
 
-            if (j % 64 == 63)
+            if ((last & 63) == 63)
                 snap (lowerLanes);
-            if (j % 64 == 0)
+
+            if (j < numSamples && (j & 63) == 0)
+            {
+                step (j, _mm_load_ps (&coefficients[(size_t)j].lowerG), sample (j));
                 snap (upperLanes);
+                ++j;
+            }
         }
 
         {
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (previous, zero, low, middle, high);
+            step (numSamples, previous, zero);
             keep (savedCrossover, savedAllPass, lowerLanes);
-            store (numSamples - 1, low, middle, high);
         }
 
         snap (_mm_castsi128_ps (_mm_set1_epi32 (-1)));
@@ -440,6 +443,45 @@ private:
             left.allPass[i] = values[2];
             right.allPass[i] = values[3];
         }
+
+        for (int band = 0; band < 3; ++band)
+            deinterleave (bandPairs[band], bands.getWritePointer (band * numChannels + first),
+                          bands.getWritePointer (band * numChannels + first + 1), numSamples);
+    }
+
+    // Left and right side by side, non-finite samples as silence (x - x is 0 only for finite x).
+    static void interleave (const float* left, const float* right, float* pairs, int numSamples) noexcept
+    {
+        const auto zero = _mm_setzero_ps();
+        const auto finite = [zero] (__m128 x) { return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero)); };
+        int j = 0;
+        for (; j + 4 <= numSamples; j += 4)
+        {
+            const auto l = finite (_mm_loadu_ps (left + j)), r = finite (_mm_loadu_ps (right + j));
+            _mm_store_ps (pairs + 2 * j, _mm_unpacklo_ps (l, r));
+            _mm_store_ps (pairs + 2 * j + 4, _mm_unpackhi_ps (l, r));
+        }
+        for (; j < numSamples; ++j)
+        {
+            pairs[2 * j] = std::isfinite (left[j]) ? left[j] : 0.0f;
+            pairs[2 * j + 1] = std::isfinite (right[j]) ? right[j] : 0.0f;
+        }
+    }
+
+    static void deinterleave (const float* pairs, float* left, float* right, int numSamples) noexcept
+    {
+        int j = 0;
+        for (; j + 4 <= numSamples; j += 4)
+        {
+            const auto a = _mm_load_ps (pairs + 2 * j), b = _mm_load_ps (pairs + 2 * j + 4);
+            _mm_storeu_ps (left + j, _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (right + j, _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+        for (; j < numSamples; ++j)
+        {
+            left[j] = pairs[2 * j];
+            right[j] = pairs[2 * j + 1];
+        }
     }
 #endif
 
@@ -447,6 +489,9 @@ private:
     double sampleRate = 44100.0;
     juce::AudioBuffer<SampleType> bands;
     std::vector<Coefficients> coefficients;
+#if JUCE_USE_SSE_INTRINSICS
+    std::vector<FloatPair> pairs;
+#endif
     std::vector<ChannelState> states;
     SampleType maximumCutoff = (SampleType)22000;
     Tuning lower{ (SampleType)2000, {}, {} }, upper{ (SampleType)2000, {}, {} };
