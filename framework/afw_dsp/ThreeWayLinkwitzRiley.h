@@ -344,14 +344,15 @@ private:
 
         // Lanes 0 and 1: the lower crossover's outputs of the step before, the upper one's inputs of this step.
         auto below = zero, above = zero;
-        auto previous = _mm_load_ps (&coefficients[0].lowerG);
+        const auto* k = coefficients.data();
+        auto previous = _mm_load_ps (&k[0].lowerG);
 
-        // One step: the lower lanes take sample j (with its coefficients k), the upper lanes sample j - 1 (with the
+        // One step: the lower lanes take sample j (with its coefficients), the upper lanes sample j - 1 (with the
         // previous coefficients), whose three bands (in lanes 2 and 3) are stored.
-        const auto step = [&] (int j, __m128 k, __m128 x)
+        const auto step = [&] (int j, __m128 current, __m128 x)
         {
-            const FloatPair g (_mm_shuffle_ps (k, previous, _MM_SHUFFLE (2, 2, 0, 0)));
-            const FloatPair h (_mm_shuffle_ps (k, previous, _MM_SHUFFLE (3, 3, 1, 1)));
+            const FloatPair g (_mm_shuffle_ps (current, previous, _MM_SHUFFLE (2, 2, 0, 0)));
+            const FloatPair h (_mm_shuffle_ps (current, previous, _MM_SHUFFLE (3, 3, 1, 1)));
             FloatPair lowOut, highOut;
             crossover<FloatPair> (crossoverState, g, h, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
             const auto low = allPass<FloatPair> (allPassState, g, h, FloatPair (_mm_movelh_ps (zero, below)));
@@ -363,7 +364,7 @@ private:
             }
             below = lowOut.v;
             above = highOut.v;
-            previous = k;
+            previous = current;
         };
 
         const auto sample = [&] (int j)
@@ -386,10 +387,15 @@ private:
             const auto threshold = _mm_set1_ps (1.0e-8f);
             const auto minusThreshold = _mm_set1_ps (-1.0e-8f);
             const auto kept = _mm_andnot_ps (lanes, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
-            for (auto* s : { crossoverState, crossoverState + 1, crossoverState + 2, crossoverState + 3, allPassState,
-                             allPassState + 1 })
-                s->v = _mm_and_ps (s->v, _mm_or_ps (kept, _mm_or_ps (_mm_cmplt_ps (s->v, minusThreshold),
-                                                                     _mm_cmpgt_ps (s->v, threshold))));
+            const auto snapLanes = [&] (FloatPair& s)
+            {
+                s.v = _mm_and_ps (s.v, _mm_or_ps (kept, _mm_or_ps (_mm_cmplt_ps (s.v, minusThreshold),
+                                                                   _mm_cmpgt_ps (s.v, threshold))));
+            };
+            for (int i = 0; i < 4; ++i)
+                snapLanes (crossoverState[i]);
+            for (int i = 0; i < 2; ++i)
+                snapLanes (allPassState[i]);
         };
 
         {
@@ -405,14 +411,14 @@ private:
         {
             const auto last = juce::jmin (numSamples - 1, j | 63);
             for (; j <= last; ++j)
-                step (j, _mm_load_ps (&coefficients[(size_t)j].lowerG), sample (j));
+                step (j, _mm_load_ps (&k[j].lowerG), sample (j));
 
             if ((last & 63) == 63)
                 snap (lowerLanes);
 
             if (j < numSamples && (j & 63) == 0)
             {
-                step (j, _mm_load_ps (&coefficients[(size_t)j].lowerG), sample (j));
+                step (j, _mm_load_ps (&k[j].lowerG), sample (j));
                 snap (upperLanes);
                 ++j;
             }
