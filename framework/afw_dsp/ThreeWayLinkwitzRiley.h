@@ -82,12 +82,15 @@ public:
         const auto channels = juce::jmin ((int)output.getNumChannels(), numChannels);
         jassert (numSamples == (int)output.getNumSamples());
 
+        // One pass per channel, (high + middle) + low.
         for (int k = 0; k < channels; ++k)
         {
             auto* out = output.getChannelPointer ((size_t)k);
-            juce::FloatVectorOperations::copy (out, bands.getReadPointer (2 * numChannels + k), numSamples);
-            juce::FloatVectorOperations::add (out, bands.getReadPointer (numChannels + k), numSamples);
-            juce::FloatVectorOperations::add (out, bands.getReadPointer (k), numSamples);
+            const auto* low = bands.getReadPointer (k);
+            const auto* middle = bands.getReadPointer (numChannels + k);
+            const auto* high = bands.getReadPointer (2 * numChannels + k);
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = high[i] + middle[i] + low[i];
         }
     }
 
