@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_dsp/PeakBallistics.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@ class Limiter
 public:
     Limiter()
     {
-        follower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
         follower.setAttackTime (SampleType (0));
         follower.setReleaseTime (releaseMs);
     }
@@ -23,9 +24,7 @@ public:
     // Never while a block is processed.
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        follower.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
-        follower.setAttackTime (SampleType (0));
-        follower.setReleaseTime (releaseMs);
+        follower.prepare (spec.sampleRate);
         sideChain.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize));
     }
 
@@ -55,15 +54,17 @@ public:
 
         // Gain from the followed overshoot in dB; no logarithm below the ceiling and none at unity gain, and base-2
         // ones above it, which are cheaper than powers of ten.
+        auto followerState = follower;
         for (size_t i = 0; i < n; ++i)
         {
             const auto overshoot = level[i] > SampleType (1) ? dbPerOctave * std::log2 (level[i]) : SampleType (0);
-            const auto followed = follower.processSample (0, overshoot);
+            const auto followed = followerState.processSample (overshoot);
             level[i] = followed <= SampleType (0) ? SampleType (1)
                        : followed >= -floorDb     ? SampleType (0) // 0 at the floor and below
                                                   : std::exp2 (-followed / dbPerOctave);
         }
 
+        follower = followerState;
         follower.snapToZero();
 
         for (size_t channel = 0; channel < numChannels; ++channel)
@@ -77,7 +78,7 @@ private:
     static constexpr auto dbPerOctave = SampleType (6.0205999132796239); // 20 log10 (2)
     static constexpr auto releaseMs = SampleType (300);
 
-    juce::dsp::BallisticsFilter<SampleType> follower;
+    PeakBallistics<SampleType> follower;
     juce::AudioBuffer<SampleType> sideChain;
 };
 } // namespace afw::dsp

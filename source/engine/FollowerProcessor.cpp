@@ -25,27 +25,35 @@ FollowerProcessor::FollowerProcessor (juce::AudioProcessorValueTreeState& state)
 
 void FollowerProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    envelope.prepare (spec);
+    envelopes.resize (spec.numChannels);
+    for (auto& envelope : envelopes)
+        envelope.prepare (spec.sampleRate);
 }
 
 void FollowerProcessor::update()
 {
-    envelope.setAttackTime (parameters.getParameter (sidechain::attack));
-    envelope.setReleaseTime (parameters.getParameter (sidechain::followrelease));
+    const auto attack = parameters.getParameter (sidechain::attack);
+    const auto release = parameters.getParameter (sidechain::followrelease);
+    for (auto& envelope : envelopes)
+    {
+        envelope.setAttackTime (attack);
+        envelope.setReleaseTime (release);
+    }
 }
 
 void FollowerProcessor::processBeforeMeter (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     update();
-    envelope.process (context);
 
     auto& block = context.getOutputBlock();
     const auto numSamples = (int)block.getNumSamples();
     const auto gain = parameters.getParameter (sidechain::followgain);
 
-    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    for (size_t channel = 0; channel < juce::jmin (block.getNumChannels(), envelopes.size()); ++channel)
     {
         auto* samples = block.getChannelPointer (channel);
+        envelopes[channel].process (samples, (size_t)numSamples);
+        envelopes[channel].snapToZero();
 
         for (int i = 0; i < numSamples; ++i)
         {
