@@ -17,22 +17,28 @@ public:
     void prepare (double sampleRate) noexcept
     {
         expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate;
-        setAttackTime (attackMs);
-        setReleaseTime (releaseMs);
+        attack = coefficientFor (attackMs);
+        release = coefficientFor (releaseMs);
         reset();
     }
 
-    // Times under a microsecond follow at once.
+    // Times under a microsecond follow at once. Setting the time already in use costs no exponential.
     void setAttackTime (SampleType milliseconds) noexcept
     {
-        attackMs = milliseconds;
-        attack = coefficientFor (milliseconds);
+        if (milliseconds != attackMs)
+        {
+            attackMs = milliseconds;
+            attack = coefficientFor (milliseconds);
+        }
     }
 
     void setReleaseTime (SampleType milliseconds) noexcept
     {
-        releaseMs = milliseconds;
-        release = coefficientFor (milliseconds);
+        if (milliseconds != releaseMs)
+        {
+            releaseMs = milliseconds;
+            release = coefficientFor (milliseconds);
+        }
     }
 
     void reset (SampleType value = 0) noexcept { state = value; }
