@@ -70,10 +70,10 @@ void IirHilbert::init (double sampleRate, double lowerHz, double upperHz, double
     const auto beta = (centre - 1.0) / (centre + 1.0);
     const auto gainFor = [beta] (double c) { return (beta + c) / (c * beta + 1.0); };
 
-    // Sections past a chain's end pass their input unchanged: y = x, s = 0.
-    const Pair through{ 1.0, 1.0 }, zero{ 0.0, 0.0 };
+    // Sections past a chain's end pass their input unchanged: y = x + s, s = x - y keeps s at 0 and y at x.
+    const Pair one{ 1.0, 1.0 }, zero{ 0.0, 0.0 };
     for (auto& section : sections)
-        section = { through, zero, zero };
+        section = { one, one, one };
 
     numSectionsA = (int)a.size();
     numSectionsB = (int)b.size();
@@ -119,8 +119,9 @@ void IirHilbert::runMagnitudes (const Section* chain, Pair* state, float* sample
         for (int k = 0; k < numSections; ++k)
         {
             const auto y = _mm_add_pd (_mm_mul_pd (_mm_load_pd (&chain[k].b0.a), x), s[k]);
-            s[k] =
-                _mm_sub_pd (_mm_mul_pd (_mm_load_pd (&chain[k].b1.a), x), _mm_mul_pd (_mm_load_pd (&chain[k].a1.a), y));
+            // b1 is 1 past the first section, and 1 * x is x.
+            const auto b1x = k == 0 ? _mm_mul_pd (_mm_load_pd (&chain[k].b1.a), x) : x;
+            s[k] = _mm_sub_pd (b1x, _mm_mul_pd (_mm_load_pd (&chain[k].a1.a), y));
             x = y;
         }
         const auto squares = _mm_mul_pd (x, x);
@@ -140,7 +141,8 @@ void IirHilbert::runMagnitudes (const Section* chain, Pair* state, float* sample
         for (int k = 0; k < numSections; ++k)
         {
             const Pair y{ chain[k].b0.a * x.a + s[k].a, chain[k].b0.b * x.b + s[k].b };
-            s[k] = { chain[k].b1.a * x.a - chain[k].a1.a * y.a, chain[k].b1.b * x.b - chain[k].a1.b * y.b };
+            const Pair b1x = k == 0 ? Pair{ chain[k].b1.a * x.a, chain[k].b1.b * x.b } : x;
+            s[k] = { b1x.a - chain[k].a1.a * y.a, b1x.b - chain[k].a1.b * y.b };
             x = y;
         }
         samples[i] = (float)std::sqrt (x.a * x.a + x.b * x.b);

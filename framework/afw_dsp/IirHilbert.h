@@ -39,7 +39,8 @@ public:
 
 private:
     // Lane 0 is chain A, lane 1 chain B. First-order all-pass per lane:
-    // y = b0 x + s, s = b1 x - a1 y.
+    // y = b0 x + s, s = b1 x - a1 y, where b1 is 1 in every section but the
+    // first (B's first section may have -1).
     struct alignas (16) Pair
     {
         double a, b;

@@ -135,34 +135,39 @@ private:
                 x[j] = juce::jmax (x[j], channel[j]);
         }
 
+        // Written as a comparison, which is false for infinities and NaN alike, so that it runs four at a time.
         for (size_t j = 0; j < length; ++j)
-            if (!std::isfinite (x[j]))
-                x[j] = 0;
+            x[j] = std::abs (x[j]) <= std::numeric_limits<SampleType>::max() ? x[j] : (SampleType)0;
     }
 
     // From the envelope to the transient value: a fast and a slow follower, the fast one's rise over the slow one
-    // as a ratio, scaled and limited, then held by a slow release.
+    // as a ratio, scaled and limited, then held by a slow release. The ratio has no state, so it is worked out in a
+    // pass of its own, four samples at a time.
     void toTransientValues (SampleType* samples, size_t numSamples) noexcept
     {
-        auto slowF = slowFollower, fastF = fastFollower, outputF = outputFollower;
+        jassert (numSamples <= snapInterval);
+        SampleType slowLevels[snapInterval];
+        auto slowF = slowFollower, fastF = fastFollower;
 
         for (size_t j = 0; j < numSamples; ++j)
         {
             const auto e = samples[j];
-            auto slow = slowF.processSample (e);
-            auto fast = fastF.processSample (e);
-
-            slow *= thresholdGain;
-            fast = juce::jmax (fast - slow, (SampleType)0);
-            fast /= slow + (SampleType)1.0e-7;
-
-            fast = (fast * ratioScaleGain - ratioOffsetGain) * outputGain;
-            samples[j] = outputF.processSample (juce::jlimit ((SampleType)0, (SampleType)1, fast));
+            slowLevels[j] = slowF.processSample (e);
+            samples[j] = fastF.processSample (e);
         }
 
         slowFollower = slowF;
         fastFollower = fastF;
-        outputFollower = outputF;
+
+        for (size_t j = 0; j < numSamples; ++j)
+        {
+            const auto slow = slowLevels[j] * thresholdGain;
+            auto ratio = juce::jmax (samples[j] - slow, (SampleType)0) / (slow + (SampleType)1.0e-7);
+            ratio = (ratio * ratioScaleGain - ratioOffsetGain) * outputGain;
+            samples[j] = juce::jlimit ((SampleType)0, (SampleType)1, ratio);
+        }
+
+        outputFollower.process (samples, numSamples);
     }
 
     // Often enough that no decaying state reaches the subnormal range in between.
