@@ -172,9 +172,14 @@ void IirHilbert::processMagnitudes (int channel, float* samples, size_t numSampl
 
 void IirHilbert::snapToZero() noexcept
 {
-    for (auto& s : states)
-        for (auto* value : { &s.a, &s.b })
-            if (std::abs (*value) < 1.0e-20)
-                *value = 0.0;
+    // Sections past the longer chain's end keep their state at 0.
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (auto k = 0; k < length; ++k)
+        {
+            auto& s = states[(size_t)(channel * maxSectionsPerChain + k)];
+            for (auto* value : { &s.a, &s.b })
+                if (std::abs (*value) < 1.0e-20)
+                    *value = 0.0;
+        }
 }
 } // namespace transient_shaper

@@ -90,14 +90,16 @@ private:
 
         void process (SampleType* samples, size_t numSamples) noexcept
         {
+            // Locals, so that no coefficient is read back after each store.
             auto l1 = s1, l2 = s2;
+            const auto gain = h, cutoff = g, damping = g + R2;
             for (size_t i = 0; i < numSamples; ++i)
             {
-                const auto yHP = h * (samples[i] - l1 * (g + R2) - l2);
-                const auto yBP = yHP * g + l1;
-                l1 = yHP * g + yBP;
-                const auto yLP = yBP * g + l2;
-                l2 = yBP * g + yLP;
+                const auto yHP = gain * (samples[i] - l1 * damping - l2);
+                const auto yBP = yHP * cutoff + l1;
+                l1 = yHP * cutoff + yBP;
+                const auto yLP = yBP * cutoff + l2;
+                l2 = yBP * cutoff + yLP;
                 samples[i] = yHP;
             }
             s1 = l1;
