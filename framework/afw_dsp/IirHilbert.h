@@ -23,9 +23,6 @@ public:
     // given number of channels. Allocates: call it from prepare.
     void init (double sampleRate, double lowerHz, double upperHz, double attenuationDb, int numChannels);
 
-    // One sample of a channel through both chains.
-    void processSample (int channel, double input, double& outputA, double& outputB) noexcept;
-
     // Replaces each sample of a channel by the magnitude of its analytic
     // signal, sqrt (a^2 + b^2) of the two chains' outputs, worked out in double.
     void processMagnitudes (int channel, float* samples, size_t numSamples) noexcept;
