@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#define TF_HILBERT_SSE2 1
+#include <emmintrin.h>
+#else
+#define TF_HILBERT_SSE2 0
+#endif
 
 namespace transient_shaper
 {
@@ -42,7 +50,8 @@ void IirHilbert::init (double sampleRate, double lowerHz, double upperHz, double
 
     const auto n =
         (int)std::ceil (-2.0 * std::log (16.0 * (1.0 - epsilon * epsilon) / (epsilon * epsilon)) / std::log (q));
-    order = n % 2 == 0 ? n + 1 : n;
+    // A design sharper than the chains can hold is cut down to the longest they hold.
+    order = std::min (n % 2 == 0 ? n + 1 : n, 2 * maxSectionsPerChain - 1);
     const auto numCoefficients = order < 3 ? 0 : std::max ((order - 1) / 2, 1);
 
     // Chain A takes the odd coefficients, chain B a one-sample delay and the
@@ -59,55 +68,118 @@ void IirHilbert::init (double sampleRate, double lowerHz, double upperHz, double
     // Moves the half-band design onto the band.
     const auto centre = std::sqrt (t1 * t2);
     const auto beta = (centre - 1.0) / (centre + 1.0);
-    const auto toSections = [beta] (const std::vector<double>& coefficients)
+    const auto gainFor = [beta] (double c) { return (beta + c) / (c * beta + 1.0); };
+
+    // Sections past a chain's end pass their input unchanged: y = x + s, s = x - y keeps s at 0 and y at x.
+    const Pair one{ 1.0, 1.0 }, zero{ 0.0, 0.0 };
+    for (auto& section : sections)
+        section = { one, one, one };
+
+    numSectionsA = (int)a.size();
+    numSectionsB = (int)b.size();
+    length = std::max (numSectionsA, numSectionsB);
+
+    for (size_t i = 0; i < a.size(); ++i)
     {
-        std::vector<Section> sections;
-        for (auto c : coefficients)
-        {
-            const auto g = (beta + c) / (c * beta + 1.0);
-            sections.push_back ({ g, 1.0, g });
-        }
-        return sections;
-    };
-    chainA = toSections (a);
-    chainB = toSections (b);
+        const auto g = gainFor (a[i]);
+        sections[i].b0.a = g;
+        sections[i].b1.a = 1.0;
+        sections[i].a1.a = g;
+    }
+
+    for (size_t i = 0; i < b.size(); ++i)
+    {
+        const auto g = gainFor (b[i]);
+        sections[i].b0.b = g;
+        sections[i].b1.b = 1.0;
+        sections[i].a1.b = g;
+    }
 
     if (numCoefficients % 2 == 1)
     {
-        chainB.front().b0 = -chainB.front().b0;
-        chainB.front().b1 = -1.0;
+        sections[0].b0.b = -sections[0].b0.b;
+        sections[0].b1.b = -1.0;
     }
 
     numChannels = std::max (channels, 0);
-    stateA.assign (chainA.size() * (size_t)numChannels, 0.0);
-    stateB.assign (chainB.size() * (size_t)numChannels, 0.0);
+    states.assign ((size_t)(maxSectionsPerChain * numChannels), zero);
 }
 
-double IirHilbert::runChain (const std::vector<Section>& chain, std::vector<double>& state, int channels, int channel,
-                             double x) noexcept
+template<int numSections>
+void IirHilbert::runMagnitudes (const Section* chain, Pair* state, float* samples, size_t numSamples) noexcept
 {
-    auto* s = state.data() + channel;
-    for (const auto& section : chain)
+#if TF_HILBERT_SSE2
+    __m128d s[(size_t)numSections];
+    for (int k = 0; k < numSections; ++k)
+        s[k] = _mm_load_pd (&state[k].a);
+
+    for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto y = section.b0 * x + *s;
-        *s = section.b1 * x - section.a1 * y;
-        x = y;
-        s += channels;
+        auto x = _mm_set1_pd ((double)samples[i]);
+        for (int k = 0; k < numSections; ++k)
+        {
+            const auto y = _mm_add_pd (_mm_mul_pd (_mm_load_pd (&chain[k].b0.a), x), s[k]);
+            // b1 is 1 past the first section, and 1 * x is x.
+            const auto b1x = k == 0 ? _mm_mul_pd (_mm_load_pd (&chain[k].b1.a), x) : x;
+            s[k] = _mm_sub_pd (b1x, _mm_mul_pd (_mm_load_pd (&chain[k].a1.a), y));
+            x = y;
+        }
+        const auto squares = _mm_mul_pd (x, x);
+        const auto sum = _mm_add_sd (squares, _mm_unpackhi_pd (squares, squares));
+        samples[i] = (float)_mm_cvtsd_f64 (_mm_sqrt_sd (sum, sum));
     }
-    return x;
+
+    for (int k = 0; k < numSections; ++k)
+        _mm_store_pd (&state[k].a, s[k]);
+#else
+    Pair s[(size_t)numSections];
+    std::copy (state, state + numSections, s);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        Pair x{ (double)samples[i], (double)samples[i] };
+        for (int k = 0; k < numSections; ++k)
+        {
+            const Pair y{ chain[k].b0.a * x.a + s[k].a, chain[k].b0.b * x.b + s[k].b };
+            const Pair b1x = k == 0 ? Pair{ chain[k].b1.a * x.a, chain[k].b1.b * x.b } : x;
+            s[k] = { b1x.a - chain[k].a1.a * y.a, b1x.b - chain[k].a1.b * y.b };
+            x = y;
+        }
+        samples[i] = (float)std::sqrt (x.a * x.a + x.b * x.b);
+    }
+
+    std::copy (s, s + numSections, state);
+#endif
 }
 
-void IirHilbert::processSample (int channel, double input, double& outputA, double& outputB) noexcept
+void IirHilbert::processMagnitudes (int channel, float* samples, size_t numSamples) noexcept
 {
-    outputA = runChain (chainA, stateA, numChannels, channel, input);
-    outputB = runChain (chainB, stateB, numChannels, channel, input);
+    if (channel < 0 || channel >= numChannels || length == 0)
+        return;
+
+    // One loop per chain length, so that every section's state stays in a register.
+    using Run = void (*) (const Section*, Pair*, float*, size_t) noexcept;
+    static constexpr Run kernels[] = {
+        &runMagnitudes<1>,  &runMagnitudes<2>,  &runMagnitudes<3>,  &runMagnitudes<4>,
+        &runMagnitudes<5>,  &runMagnitudes<6>,  &runMagnitudes<7>,  &runMagnitudes<8>,
+        &runMagnitudes<9>,  &runMagnitudes<10>, &runMagnitudes<11>, &runMagnitudes<12>,
+        &runMagnitudes<13>, &runMagnitudes<14>, &runMagnitudes<15>, &runMagnitudes<16>,
+    };
+    static_assert (std::size (kernels) == maxSectionsPerChain);
+
+    kernels[length - 1](sections, states.data() + (size_t)(channel * maxSectionsPerChain), samples, numSamples);
 }
 
 void IirHilbert::snapToZero() noexcept
 {
-    for (auto* state : { &stateA, &stateB })
-        for (auto& s : *state)
-            if (std::abs (s) < 1.0e-20)
-                s = 0.0;
+    // Sections past the longer chain's end keep their state at 0.
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (auto k = 0; k < length; ++k)
+        {
+            auto& s = states[(size_t)(channel * maxSectionsPerChain + k)];
+            for (auto* value : { &s.a, &s.b })
+                if (std::abs (*value) < 1.0e-20)
+                    *value = 0.0;
+        }
 }
 } // namespace transient_shaper

@@ -2,8 +2,6 @@
 
 #include "afw_dsp/IirHilbert.h"
 
-#include <cmath>
-
 namespace transient_shaper
 {
 // The magnitude of the analytic signal, from the two outputs of an IirHilbert
@@ -16,9 +14,14 @@ public:
 
     float processSample (int channel, float input) noexcept
     {
-        double a, b;
-        hilbert.processSample (channel, (double)input, a, b);
-        return (float)std::sqrt (a * a + b * b);
+        hilbert.processMagnitudes (channel, &input, 1);
+        return input;
+    }
+
+    // Replaces each sample of a channel by its envelope.
+    void process (int channel, float* samples, size_t numSamples) noexcept
+    {
+        hilbert.processMagnitudes (channel, samples, numSamples);
     }
 
     void snapToZero() noexcept;

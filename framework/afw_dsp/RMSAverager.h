@@ -2,6 +2,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
+#include <limits>
+
 namespace afw::dsp
 {
 // Moving average of the absolute level over a sliding window, per channel.
@@ -36,6 +39,7 @@ public:
         history.clear();
         std::fill (totals.begin(), totals.end(), 0.0);
         position = 0;
+        totalsStale = false;
     }
 
     // Replaces every sample by the average absolute level of the window ending there.
@@ -44,6 +48,9 @@ public:
         const auto channels = juce::jmin ((int)block.getNumChannels(), numChannels);
         const auto numSamples = (int)block.getNumSamples();
         auto start = position;
+
+        if (totalsStale)
+            sumWindows();
 
         for (int k = 0; k < channels; ++k)
         {
@@ -67,9 +74,55 @@ public:
         position = start;
     }
 
+    // Takes a block into the window without working out its averages, for a block whose averages nobody reads: a
+    // copy of the levels instead of a running sum. The next process sums the window afresh.
+    void advance (const juce::dsp::AudioBlock<const SampleType>& block) noexcept
+    {
+        const auto channels = juce::jmin ((int)block.getNumChannels(), numChannels);
+        const auto numSamples = (int)block.getNumSamples();
+        // Only the last window length of the block stays in the window.
+        const auto skipped = juce::jmax (0, numSamples - windowLength);
+        const auto start = (position + skipped) % windowLength;
+
+        for (int k = 0; k < channels; ++k)
+        {
+            const auto* samples = block.getChannelPointer ((size_t)k) + skipped;
+            auto* window = history.getWritePointer (k);
+
+            for (int done = 0, at = start; done < numSamples - skipped;)
+            {
+                const auto run = juce::jmin (numSamples - skipped - done, windowLength - at);
+                for (int i = 0; i < run; ++i)
+                {
+                    // A non-finite sample counts as silence, as in process.
+                    const auto level = std::abs (samples[done + i]);
+                    window[at + i] = level <= std::numeric_limits<SampleType>::max() ? level : (SampleType)0;
+                }
+                done += run;
+                at = 0;
+            }
+        }
+
+        position = (int)(((juce::int64)position + numSamples) % windowLength);
+        totalsStale = true;
+    }
+
     int getWindowLength() const noexcept { return windowLength; }
 
 private:
+    void sumWindows() noexcept
+    {
+        for (int k = 0; k < numChannels; ++k)
+        {
+            const auto* window = history.getReadPointer (k);
+            auto total = 0.0;
+            for (int i = 0; i < windowLength; ++i)
+                total += (double)window[i];
+            totals[(size_t)k] = total;
+        }
+        totalsStale = false;
+    }
+
     double sampleRate = 44100.0;
     int numChannels = 1;
     float windowMs = 50.0f;
@@ -78,5 +131,6 @@ private:
     juce::AudioBuffer<SampleType> history;
     std::vector<double> totals;
     int position = 0;
+    bool totalsStale = false;
 };
 } // namespace afw::dsp

@@ -75,9 +75,13 @@ public:
         }
     }
 
-    // One-block form: the amount is this mixer's own ramp, advanced by one block.
+    // One-block form: the amount is this mixer's own ramp, advanced by one block. Settled fully wet, the block is
+    // left as it is.
     void mixWetSamples (const Block& wet) noexcept
     {
+        if (!mix.isSmoothing() && mix.getTargetValue() == SampleType (1))
+            return;
+
         const auto n = std::min ({ static_cast<size_t> (std::max (0, sampleCount)), wet.getNumSamples(),
                                    static_cast<size_t> (amountBuffer.getNumSamples()) });
 

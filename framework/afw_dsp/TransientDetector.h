@@ -1,6 +1,7 @@
 #pragma once
 
 #include "afw_dsp/IirHilbertEnvelopeProcessor.h"
+#include "afw_dsp/PeakBallistics.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,6 +17,8 @@ namespace afw::dsp
 template<typename SampleType>
 class TransientDetector
 {
+    static_assert (std::is_same_v<SampleType, float>, "the envelope works on float samples");
+
 public:
     TransientDetector()
     {
@@ -24,24 +27,15 @@ public:
         slowFollower.setAttackTime (slowAttackMs);
         slowFollower.setReleaseTime (slowReleaseMs);
         outputFollower.setReleaseTime (outputReleaseMs);
-        for (auto* follower : { &fastFollower, &slowFollower, &outputFollower })
-            follower->setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
-
-        highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-        highPass.setResonance ((SampleType)0.70710677);
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        const juce::dsp::ProcessSpec mono{ spec.sampleRate, spec.maximumBlockSize, 1 };
-
         for (auto* follower : { &fastFollower, &slowFollower, &outputFollower })
-            follower->prepare (mono);
+            follower->prepare (spec.sampleRate);
 
         envelope.init (spec.sampleRate, 20.0, 200.0, 100.0, 1);
-
-        highPass.prepare (mono);
-        highPass.setCutoffFrequency (highPassHz);
+        highPass.prepare (spec.sampleRate);
     }
 
     // Reads the input block and writes the transient value into every channel
@@ -65,46 +59,117 @@ public:
 
         auto* out = output.getChannelPointer (0);
 
-        for (size_t j = 0; j < numSamples; ++j)
+        // Stage by stage over runs of snapInterval samples, each stage's state in registers; the state is snapped
+        // after the same samples as when every stage ran sample by sample.
+        for (size_t start = 0; start < numSamples; start += snapInterval)
         {
-            auto x = input.getSample (0, (int)j);
-            for (size_t k = 1; k < inputChannels; ++k)
-                x = juce::jmax (x, input.getSample ((int)k, (int)j));
-
-            // A non-finite sample would stop the detector for good: take it as silence.
-            if (!std::isfinite (x))
-                x = 0;
-
-            const auto e = (SampleType)envelope.processSample (0, (float)highPass.processSample (0, x));
-            out[j] = processInLinear (e);
-
-            if (j % snapInterval == snapInterval - 1)
-                snapToZero();
+            const auto length = juce::jmin (snapInterval, numSamples - start);
+            auto* x = out + start;
+            takeLoudestChannel (input, start, x, length);
+            highPass.process (x, length);
+            envelope.process (0, x, length);
+            toTransientValues (x, length);
+            snapToZero();
         }
-        snapToZero();
 
         for (size_t k = 1; k < output.getNumChannels(); ++k)
             juce::FloatVectorOperations::copy (output.getChannelPointer (k), out, (int)numSamples);
     }
 
 private:
+    // The TPT state-variable high-pass of juce::dsp::StateVariableTPTFilter, its numbers sample for sample.
+    struct HighPass
+    {
+        void prepare (double sampleRate) noexcept
+        {
+            g = static_cast<SampleType> (std::tan (juce::MathConstants<double>::pi * highPassHz / sampleRate));
+            R2 = static_cast<SampleType> (1.0 / resonance);
+            h = static_cast<SampleType> (1.0 / (1.0 + R2 * g + g * g));
+            s1 = s2 = 0;
+        }
+
+        void process (SampleType* samples, size_t numSamples) noexcept
+        {
+            // Locals, so that no coefficient is read back after each store.
+            auto l1 = s1, l2 = s2;
+            const auto gain = h, cutoff = g, damping = g + R2;
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                const auto yHP = gain * (samples[i] - l1 * damping - l2);
+                const auto yBP = yHP * cutoff + l1;
+                l1 = yHP * cutoff + yBP;
+                const auto yLP = yBP * cutoff + l2;
+                l2 = yBP * cutoff + yLP;
+                samples[i] = yHP;
+            }
+            s1 = l1;
+            s2 = l2;
+        }
+
+        void snapToZero() noexcept
+        {
+            juce::dsp::util::snapToZero (s1);
+            juce::dsp::util::snapToZero (s2);
+        }
+
+        static constexpr SampleType resonance = (SampleType)0.70710677;
+        SampleType g = 0, h = 0, R2 = 0, s1 = 0, s2 = 0;
+    };
+
     static SampleType gain (SampleType decibels) noexcept
     {
         return decibels <= (SampleType)-100 ? (SampleType)0 : std::pow ((SampleType)10, decibels * (SampleType)0.05);
     }
 
-    // From the envelope to the transient value.
-    SampleType processInLinear (SampleType e) noexcept
+    // The largest of the input channels at each sample; a non-finite one, which would stop the detector for good,
+    // taken as silence.
+    template<typename Block>
+    static void takeLoudestChannel (const Block& input, size_t start, SampleType* x, size_t length) noexcept
     {
-        auto slow = slowFollower.processSample (0, e);
-        auto fast = fastFollower.processSample (0, e);
+        const auto* first = input.getChannelPointer (0) + start;
+        for (size_t j = 0; j < length; ++j)
+            x[j] = first[j];
 
-        slow *= thresholdGain;
-        fast = juce::jmax (fast - slow, (SampleType)0);
-        fast /= slow + (SampleType)1.0e-7;
+        for (size_t k = 1; k < input.getNumChannels(); ++k)
+        {
+            const auto* channel = input.getChannelPointer (k) + start;
+            for (size_t j = 0; j < length; ++j)
+                x[j] = juce::jmax (x[j], channel[j]);
+        }
 
-        fast = (fast * ratioScaleGain - ratioOffsetGain) * outputGain;
-        return outputFollower.processSample (0, juce::jlimit ((SampleType)0, (SampleType)1, fast));
+        // Written as a comparison, which is false for infinities and NaN alike, so that it runs four at a time.
+        for (size_t j = 0; j < length; ++j)
+            x[j] = std::abs (x[j]) <= std::numeric_limits<SampleType>::max() ? x[j] : (SampleType)0;
+    }
+
+    // From the envelope to the transient value: a fast and a slow follower, the fast one's rise over the slow one
+    // as a ratio, scaled and limited, then held by a slow release. The ratio has no state, so it is worked out in a
+    // pass of its own, four samples at a time.
+    void toTransientValues (SampleType* samples, size_t numSamples) noexcept
+    {
+        jassert (numSamples <= snapInterval);
+        SampleType slowLevels[snapInterval];
+        auto slowF = slowFollower, fastF = fastFollower;
+
+        for (size_t j = 0; j < numSamples; ++j)
+        {
+            const auto e = samples[j];
+            slowLevels[j] = slowF.processSample (e);
+            samples[j] = fastF.processSample (e);
+        }
+
+        slowFollower = slowF;
+        fastFollower = fastF;
+
+        for (size_t j = 0; j < numSamples; ++j)
+        {
+            const auto slow = slowLevels[j] * thresholdGain;
+            auto ratio = juce::jmax (samples[j] - slow, (SampleType)0) / (slow + (SampleType)1.0e-7);
+            ratio = (ratio * ratioScaleGain - ratioOffsetGain) * outputGain;
+            samples[j] = juce::jlimit ((SampleType)0, (SampleType)1, ratio);
+        }
+
+        outputFollower.process (samples, numSamples);
     }
 
     // Often enough that no decaying state reaches the subnormal range in between.
@@ -127,8 +192,8 @@ private:
     const SampleType outputGain = gain (16);
     const SampleType thresholdGain = gain ((SampleType)1.9);
 
-    juce::dsp::StateVariableTPTFilter<SampleType> highPass;
-    juce::dsp::BallisticsFilter<SampleType> slowFollower, fastFollower, outputFollower;
+    HighPass highPass;
+    PeakBallistics<SampleType> slowFollower, fastFollower, outputFollower;
     transient_shaper::IirHilbertEnvelopeProcessor envelope;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransientDetector)

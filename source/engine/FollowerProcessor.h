@@ -1,5 +1,6 @@
 #pragma once
 
+#include "afw_dsp/PeakBallistics.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
 
@@ -23,7 +24,8 @@ public:
     void update();
 
     afw::parameters::ProcessorParametersLite<TorvelConfiguration::Sidechain> parameters;
-    juce::dsp::BallisticsFilter<float> envelope;
+    // One per prepared channel.
+    std::vector<afw::dsp::PeakBallistics<float>> envelopes;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FollowerProcessor)

@@ -12,24 +12,41 @@ TorvelConfiguration& torvelConfigurationOf (afw::AfwPluginProcessor& processor)
     return dynamic_cast<TorvelConfiguration&> (*processor.configuration);
 }
 
-// dB to linear in place; every channel of a smoothed buffer holds the same ramp, so channel 0 is converted once.
-void toLinearGain (juce::dsp::AudioBlock<float> decibels)
+// A block's gain: one value when it holds still over the block, else a ramp, the same for every channel.
+struct BlockGain
 {
-    if (decibels.getNumChannels() == 0)
-        return;
+    const float* ramp = nullptr;
+    float constant = 1.0f;
+};
+
+// dB to linear. A linear ramp that ends where it starts holds one value: converted once. Otherwise channel 0 is
+// converted in place; every channel of a smoothed buffer holds the same ramp.
+BlockGain toLinearGain (juce::dsp::AudioBlock<float> decibels)
+{
+    const auto n = decibels.getNumSamples();
+    if (decibels.getNumChannels() == 0 || n == 0)
+        return {};
 
     auto* first = decibels.getChannelPointer (0);
-    const auto n = decibels.getNumSamples();
+    if (first[0] == first[n - 1])
+        return { nullptr, juce::Decibels::decibelsToGain (first[0], gainFloorDb) };
 
-    // A linear ramp that ends where it starts holds one value: converted once.
-    if (n > 0 && first[0] == first[n - 1])
-        juce::FloatVectorOperations::fill (first, juce::Decibels::decibelsToGain (first[0], gainFloorDb), (int)n);
-    else
-        for (size_t i = 0; i < n; ++i)
-            first[i] = juce::Decibels::decibelsToGain (first[i], gainFloorDb);
+    for (size_t i = 0; i < n; ++i)
+        first[i] = juce::Decibels::decibelsToGain (first[i], gainFloorDb);
+    return { first };
+}
 
-    for (size_t channel = 1; channel < decibels.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::copy (decibels.getChannelPointer (channel), first, (int)n);
+// Unity gain leaves the block as it is.
+void applyGain (const juce::dsp::AudioBlock<float>& block, BlockGain gain)
+{
+    const auto n = (int)block.getNumSamples();
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        if (gain.ramp != nullptr)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), gain.ramp, n);
+        else if (gain.constant != 1.0f)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), gain.constant, n);
+    }
 }
 } // namespace
 
@@ -167,10 +184,8 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 void PluginAudioProcessor::processPiece (juce::dsp::AudioBlock<float> block)
 {
     const auto n = block.getNumSamples();
-    const auto inputGain = generalMirror.getSmoothParameterBuffer (general::inputGain).fillBlock (n);
-    const auto outputGain = generalMirror.getSmoothParameterBuffer (general::outputGain).fillBlock (n);
-    toLinearGain (inputGain);
-    toLinearGain (outputGain);
+    const auto inputGain = toLinearGain (generalMirror.getSmoothParameterBuffer (general::inputGain).fillBlock (n));
+    const auto outputGain = toLinearGain (generalMirror.getSmoothParameterBuffer (general::outputGain).fillBlock (n));
 
     globalFade.pushDrySamples (block);
     globalFade.setTargetMix (generalMirror.getParameter (general::bypass) ? 1.0f : 0.0f);
@@ -269,14 +284,6 @@ void PluginAudioProcessor::updateCrushValue (const Plugin::BlobParameterPublishe
         transient.getNumChannels() > 0 && transient.getNumSamples() > 0 ? transient.getSample (0, 0) : 0.0f;
     crushValue.store (juce::jmax (settings.bitRate, juce::jmin (settings.bitDepth, 1.0f)) * settings.bitMix *
                       (dynamic * envelope + 1.0f - dynamic));
-}
-
-void PluginAudioProcessor::applyGain (const juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float> gain)
-{
-    const auto channels = juce::jmin (block.getNumChannels(), gain.getNumChannels());
-    for (size_t channel = 0; channel < channels; ++channel)
-        juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), gain.getChannelPointer (channel),
-                                               (int)block.getNumSamples());
 }
 
 void PluginAudioProcessor::feedMeter (MeterManager::DataSource& meter, const juce::dsp::AudioBlock<float>& block)

@@ -83,7 +83,6 @@ public:
 
 private:
     void processPiece (juce::dsp::AudioBlock<float> block);
-    void applyGain (const juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float> gain);
     static void feedMeter (MeterManager::DataSource& meter, const juce::dsp::AudioBlock<float>& block);
     void runFilters (const juce::dsp::ProcessContextReplacing<float>& context, bool before);
     void pushToAnalysers (const juce::dsp::AudioBlock<float>& block, bool before);

@@ -167,6 +167,36 @@ TEST (WaveformTap, FullQueueDropsWholeBlocksOnly)
     EXPECT_EQ (tap.getNumReady(), queued - 1000 + 2 * maxBlock);
 }
 
+// While the queue is full the average keeps running: once drained, a tap shows the values of one that was always
+// drained.
+TEST (WaveformTap, AFullQueueKeepsTheAverageRunning)
+{
+    Tap full, drained;
+    prepare (full, 2 * maxBlock);
+    prepare (drained);
+
+    // Blocks 2 to 29 find the queue full; from block 30 on both are drained.
+    std::vector<float> fullValues, drainedValues;
+    for (int b = 0; b < 40; ++b)
+    {
+        const auto level = 0.05f * (float)(1 + b % 7);
+        pushConstant (full, level, -0.5f * level, maxBlock);
+        pushConstant (drained, level, -0.5f * level, maxBlock);
+        const auto values = drain (drained);
+        const auto taken = b >= 29 ? drain (full) : std::vector<float>{};
+
+        if (b >= 30)
+        {
+            drainedValues.insert (drainedValues.end(), values.begin(), values.end());
+            fullValues.insert (fullValues.end(), taken.begin(), taken.end());
+        }
+    }
+
+    ASSERT_EQ (fullValues.size(), drainedValues.size());
+    for (size_t i = 0; i < fullValues.size(); ++i)
+        ASSERT_NEAR (fullValues[i], drainedValues[i], 1.0e-6f * drainedValues[i]) << i;
+}
+
 TEST (WaveformTap, CapacityHoldsTwoLargestBlocksAndNeverLessThan16384)
 {
     EXPECT_EQ (Tap::capacityFor (512), 16384);

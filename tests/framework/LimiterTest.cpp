@@ -106,6 +106,62 @@ TEST (Limiter, TwelveDecibelsInFrontNeverPassTheCeilingAndQuietMaterialComesBack
     EXPECT_TRUE (bitIdentical (quietOut, quiet, releasedFrom, quiet.getNumSamples()));
 }
 
+// The gain comes from a series in place of std::exp2: against the follower and an exact exponential worked out
+// here, every output sample is at most one float rounding above and 0.000003 dB below, over 60 dB of overshoot and
+// its release.
+TEST (Limiter, GainIsTheExactExponentialOfTheFollowedOvershootNeverAbove)
+{
+    constexpr double rate = 44100.0;
+    Limiter limiter;
+    limiter.prepare ({ rate, blockSize, 2 });
+    juce::dsp::BallisticsFilter<float> follower;
+    follower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
+    follower.setAttackTime (0.0f);
+    follower.setReleaseTime (300.0f);
+    follower.prepare ({ rate, blockSize, 1 });
+
+    // Bursts from 0 to +60 dB over the ceiling, each followed by a quiet stretch for the release.
+    auto input = programme ((int)rate * 8, 1.0f, rate);
+    for (int i = 0; i < input.getNumSamples(); ++i)
+    {
+        const auto burst = i / (int)(rate / 2);
+        const auto gain = i % (int)(rate / 2) < (int)rate / 20 ? std::pow (10.0f, 0.2f * (float)burst) : 0.1f;
+        for (int ch = 0; ch < 2; ++ch)
+            input.setSample (ch, i, input.getSample (ch, i) * gain);
+    }
+
+    auto output = input;
+    renderInBlocks ([&] (const auto& c) { limiter.process (c); }, output);
+
+    constexpr float dbPerOctave = 6.0205999132796239f;
+    double lowest = 1.0, highest = 1.0;
+    int compared = 0;
+    for (int i = 0; i < input.getNumSamples(); ++i)
+    {
+        const auto level = juce::jmax (std::abs (input.getSample (0, i)), std::abs (input.getSample (1, i)));
+        const auto followed = follower.processSample (0, level > 1.0f ? dbPerOctave * std::log2 (level) : 0.0f);
+        if (followed <= 0.0f)
+        {
+            ASSERT_EQ (output.getSample (0, i), input.getSample (0, i)) << i;
+            continue;
+        }
+
+        const auto exact = std::exp2 ((double)(-followed / dbPerOctave));
+        for (int ch = 0; ch < 2; ++ch)
+            if (input.getSample (ch, i) != 0.0f)
+            {
+                const auto ratio = (double)output.getSample (ch, i) / ((double)input.getSample (ch, i) * exact);
+                lowest = juce::jmin (lowest, ratio);
+                highest = juce::jmax (highest, ratio);
+                ++compared;
+            }
+    }
+
+    EXPECT_GT (compared, 100000);
+    EXPECT_LE (highest, 1.0 + 6.0e-8);
+    EXPECT_GE (lowest, 1.0 - 3.5e-7);
+}
+
 TEST (ProcessorWithBypass, CrossFadeLengthsInSamples)
 {
     // The mixer as constructed ramps 0.02 s; the bypass's preparation makes it 0.05 s. Right after a preparation

@@ -79,6 +79,45 @@ TEST (RMSAverager, ForgetsNonFiniteSamplesAndResets)
     EXPECT_EQ (y.back(), 0.0f);
 }
 
+// Blocks taken in without their averages (shorter than the window, across its wrap, longer than it, non-finite)
+// leave the window as processing them would: the averages after them match a averager that processed everything.
+TEST (RMSAverager, AdvancingWithoutAveragesKeepsTheWindow)
+{
+    juce::Random random (11);
+    std::vector<float> x (30000);
+    for (size_t n = 0; n < x.size(); ++n)
+        x[n] = (float)std::sin ((double)n * 0.001) * (random.nextFloat() * 2.0f - 1.0f);
+    x[7000] = std::numeric_limits<float>::quiet_NaN();
+    x[7001] = -std::numeric_limits<float>::infinity();
+
+    Averager processed, advanced;
+    for (auto* averager : { &processed, &advanced })
+        averager->prepare ({ 48000.0, 8192, 1 });
+
+    const size_t blocks[] = { 500, 1000, 3000, 5000, 100, 2399, 2400, 2401, 7000 };
+    size_t start = 0;
+    for (size_t b = 0; start < x.size(); ++b)
+    {
+        const auto n = juce::jmin (blocks[b % std::size (blocks)], x.size() - start);
+        std::vector<float> expected (x.begin() + (long)start, x.begin() + (long)(start + n)), actual = expected;
+        float* e = expected.data();
+        float* a = actual.data();
+        processed.process (juce::dsp::AudioBlock<float> (&e, 1, n));
+
+        if (b % 2 == 0)
+        {
+            advanced.advance (juce::dsp::AudioBlock<const float> (&a, 1, n));
+        }
+        else
+        {
+            advanced.process (juce::dsp::AudioBlock<float> (&a, 1, n));
+            for (size_t i = 0; i < n; ++i)
+                ASSERT_NEAR (actual[i], expected[i], 1.0e-6f * (expected[i] + 1.0e-3f)) << start + i;
+        }
+        start += n;
+    }
+}
+
 TEST (RMSAverager, ProcessesWithoutAllocating)
 {
     Averager averager;
@@ -88,6 +127,7 @@ TEST (RMSAverager, ProcessesWithoutAllocating)
 
     tf::AllocationCounter counter;
     averager.process (juce::dsp::AudioBlock<float> (buffer));
+    averager.advance (juce::dsp::AudioBlock<const float> (buffer));
     averager.process (juce::dsp::AudioBlock<float> (buffer));
     EXPECT_EQ (counter.getCount(), 0);
 }

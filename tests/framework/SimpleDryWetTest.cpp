@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <vector>
 
 using DryWet = afw::dsp::SimpleDryWet<float>;
@@ -131,6 +133,39 @@ TEST (SimpleDryWet, OneBlockFormRampsOverTheRampTime)
     unprepared.setTargetMix (0.5f);
     EXPECT_FALSE (unprepared.isMixRamping());
     EXPECT_EQ (unprepared.getTargetMix(), 0.5f);
+}
+
+// Settled fully wet, the one-block form leaves the processed block bit for bit, even where the dry one is not finite.
+TEST (SimpleDryWet, SettledFullyWetLeavesTheProcessedBlockAlone)
+{
+    DryWet mixer;
+    mixer.setRampTime (0.001f);
+    mixer.prepare ({ 48000.0, 64, 2 });
+    mixer.setCurrentAndTargetMix (0.0f);
+    mixer.setTargetMix (1.0f);
+
+    juce::AudioBuffer<float> dry (2, 64), wet (2, 64);
+    juce::Random random (3);
+    for (int block = 0; block < 3; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 64; ++i)
+            {
+                dry.setSample (ch, i, i == 5 ? std::numeric_limits<float>::infinity() : random.nextFloat());
+                wet.setSample (ch, i, i == 7 ? -0.0f : random.nextFloat() - 0.5f);
+            }
+        juce::AudioBuffer<float> processed (wet);
+
+        mixer.pushDrySamples (juce::dsp::AudioBlock<float> (dry));
+        mixer.mixWetSamples (juce::dsp::AudioBlock<float> (wet));
+        if (block == 0)
+            continue;
+
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ (std::memcmp (wet.getReadPointer (ch), processed.getReadPointer (ch), 64 * sizeof (float)), 0)
+                << "block " << block;
+    }
+    EXPECT_FALSE (mixer.isMixRamping());
 }
 
 TEST (SimpleDryWet, RampLengthIsTheWholeNumberOfSamplesInTheRampTime)

@@ -193,3 +193,98 @@ TEST (TransientDetector, ProcessesWithoutAllocating)
     }
     EXPECT_EQ (counter.getCount(), 0);
 }
+
+// The detector runs stage by stage over runs of samples; the reference runs the same stages sample by sample with
+// JUCE's high-pass and followers, snapping every 64 samples of a block and at its end. Every value must match bit
+// for bit, so no onset moves by a sample, whatever the block lengths.
+TEST (TransientDetector, StagedProcessingGivesTheSampleBySampleNumbers)
+{
+    const double rate = 48000.0;
+    struct Reference
+    {
+        juce::dsp::StateVariableTPTFilter<float> highPass;
+        juce::dsp::BallisticsFilter<float> slow, fast, output;
+        transient_shaper::IirHilbertEnvelopeProcessor envelope;
+
+        explicit Reference (double sampleRate)
+        {
+            highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+            highPass.setResonance (0.70710677f);
+            fast.setAttackTime (0.0f);
+            fast.setReleaseTime (200.0f);
+            slow.setAttackTime (68.0f);
+            slow.setReleaseTime (200.0f);
+            output.setReleaseTime (270.0f);
+            const juce::dsp::ProcessSpec mono{ sampleRate, 512, 1 };
+            for (auto* follower : { &slow, &fast, &output })
+            {
+                follower->setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
+                follower->prepare (mono);
+            }
+            envelope.init (sampleRate, 20.0, 200.0, 100.0, 1);
+            highPass.prepare (mono);
+            highPass.setCutoffFrequency (200.0f);
+        }
+
+        void snap()
+        {
+            for (auto* follower : { &slow, &fast, &output })
+                follower->snapToZero();
+            highPass.snapToZero();
+            envelope.snapToZero();
+        }
+
+        float processSample (float x)
+        {
+            const auto e = envelope.processSample (0, highPass.processSample (0, x));
+            auto s = slow.processSample (0, e) * std::pow (10.0f, 1.9f * 0.05f);
+            auto f = juce::jmax (fast.processSample (0, e) - s, 0.0f) / (s + 1.0e-7f);
+            f = (f * std::pow (10.0f, -20.0f * 0.05f) - std::pow (10.0f, -29.0f * 0.05f)) *
+                std::pow (10.0f, 16.0f * 0.05f);
+            return output.processSample (0, juce::jlimit (0.0f, 1.0f, f));
+        }
+    };
+
+    // Hits over quiet noise, a non-finite sample, and a decay into silence.
+    const auto length = (size_t)rate * 3;
+    auto left = noise (length, 0.01f, 4), right = noise (length, 0.01f, 5);
+    const auto hit = noise (2400, 0.9f, 6);
+    for (auto onset : { (size_t)9000, (size_t)40017, (size_t)70001 })
+        for (size_t i = 0; i < hit.size(); ++i)
+            right[onset + i] += hit[i] * std::exp (-(float)i / 480.0f);
+    left[50000] = std::numeric_limits<float>::infinity();
+    std::fill (left.begin() + 100000, left.end(), 0.0f);
+    std::fill (right.begin() + 100000, right.end(), 0.0f);
+
+    Reference reference (rate);
+    Detector detector;
+    detector.prepare ({ rate, 512, 2 });
+    std::vector<float> expected (length), actual (length), actualRight (length);
+
+    const size_t blockLengths[] = { 1, 63, 64, 65, 512, 100, 7, 128, 300 };
+    size_t start = 0;
+    for (size_t b = 0; start < length; ++b)
+    {
+        const auto n = juce::jmin (blockLengths[b % std::size (blockLengths)], length - start);
+        for (size_t j = 0; j < n; ++j)
+        {
+            auto x = juce::jmax (left[start + j], right[start + j]);
+            expected[start + j] = reference.processSample (std::isfinite (x) ? x : 0.0f);
+            if (j % 64 == 63)
+                reference.snap();
+        }
+        reference.snap();
+
+        const float* in[] = { left.data() + start, right.data() + start };
+        float* out[] = { actual.data() + start, actualRight.data() + start };
+        juce::dsp::AudioBlock<const float> inBlock (in, 2, n);
+        juce::dsp::AudioBlock<float> outBlock (out, 2, n);
+        detector.process (juce::dsp::ProcessContextNonReplacing<float> (inBlock, outBlock));
+        start += n;
+    }
+
+    ASSERT_EQ (actual, actualRight);
+    ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.9f);
+    for (size_t i = 0; i < length; ++i)
+        ASSERT_EQ (actual[i], expected[i]) << "sample " << i;
+}

@@ -62,14 +62,21 @@ public:
             for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
                 juce::FloatVectorOperations::max (values, values, block.getChannelPointer (ch), numSamples);
 
-            // The average keeps running while nobody drains the queue, so that a display that
-            // opens later starts from the true level.
+            // The window keeps running while nobody drains the queue, so that a display that
+            // opens later starts from the true level; the averages of a block that is dropped
+            // are never worked out.
             juce::dsp::AudioBlock<SampleType> averaged (scratch, 0);
             averaged = averaged.getSubBlock (0, (size_t)numSamples);
-            levelAverager.process (averaged);
 
             if (displayFifo->getFreeSpace() >= numSamples)
+            {
+                levelAverager.process (averaged);
                 displayFifo->pushSamples (juce::dsp::AudioBlock<const SampleType> (averaged));
+            }
+            else
+            {
+                levelAverager.advance (averaged);
+            }
         }
 
         // Display side.
