@@ -32,6 +32,9 @@ public:
         : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).peaks, state, nullptr, {},
                   &processorOf (state).modulationManager)
     {
+        for (size_t span = 1; span < contrastShapes.size(); ++span)
+            for (size_t distance = 0; distance <= span; ++distance)
+                contrastShapes[span][distance] = std::pow ((SampleType)distance / (SampleType)span, SampleType (0.7));
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec)
@@ -98,37 +101,35 @@ public:
 
         juce::ScopedNoDenormals noDenormals;
 
+        Tunings tunings;
+
         for (size_t start = 0; start < n; start += controlInterval)
         {
             const auto length = juce::jmin ((size_t)controlInterval, n - start);
-            const auto tunings =
+            tunings =
                 tune (frequency.getSample (0, (int)start), gain.getSample (0, (int)start),
                       spread.getSample (0, (int)start), q.getSample (0, (int)start), number.getSample (0, (int)start),
-                      contrast.getSample (0, (int)start), adaptiveQ, invertContrast);
+                      contrast.getSample (0, (int)start), adaptiveQ, invertContrast, nyquistLimit);
+            std::array<typename Filter::BellCoefficients, numLanes> coefficients;
+            makeCoefficients (tunings, coefficients);
 
             Span span;
 
-            for (int k = 0; k < numFilters; ++k)
+            for (size_t k = 0; k < (size_t)numFilters; ++k)
             {
-                auto& filter = *filters.getUnchecked (k);
-                const auto& tuning = tunings[(size_t)k];
-                filter.setResonance (tuning.resonance);
-                filter.setCutoffFrequency (juce::jmin (tuning.cutoff, nyquistLimit));
-                filter.setGain (tuning.gainDb);
-                filter.update();
-
                 // A filter at 0 dB passes its input exactly; it restarts from rest when it
                 // comes back.
-                if (tuning.gainDb == SampleType (0))
+                if (tunings.gainDb[k] == SampleType (0))
                 {
-                    if (!cleared[(size_t)k])
-                        filter.reset();
-                    cleared[(size_t)k] = true;
+                    if (!cleared[k])
+                        filters.getUnchecked ((int)k)->reset();
+                    cleared[k] = true;
                     continue;
                 }
 
-                cleared[(size_t)k] = false;
-                span.filters[span.count++] = &filter;
+                cleared[k] = false;
+                span.filters[span.count] = filters.getUnchecked ((int)k);
+                span.coefficients[span.count++] = coefficients[k];
             }
 
             // Channels in pairs: every sample runs through all filters of both channels at once.
@@ -138,6 +139,10 @@ public:
             for (; channel < numChannels; ++channel)
                 span.template run<1> (block, channel, start, length);
         }
+
+        // The filters' own records (for the display) take the last span's settings.
+        for (int k = 0; k < numFilters; ++k)
+            applyTuning (*filters.getUnchecked (k), tunings, (size_t)k);
 
         // A non-finite input would otherwise silence the bank for good.
         for (auto* filter : filters)
@@ -173,18 +178,18 @@ private:
     struct Span
     {
         std::array<Filter*, numFilters> filters{};
+        std::array<typename Filter::BellCoefficients, numFilters> coefficients;
         size_t count = 0;
 
         template<size_t channels>
         void run (const juce::dsp::AudioBlock<SampleType>& block, size_t first, size_t start, size_t length) noexcept
         {
-            std::array<typename Filter::BellCoefficients, numFilters> c;
+            const auto& c = coefficients;
             std::array<std::array<SampleType, channels>, numFilters> z1, z2;
             std::array<SampleType*, channels> x;
 
             for (size_t k = 0; k < count; ++k)
             {
-                c[k] = filters[k]->getBellCoefficients();
                 for (size_t ch = 0; ch < channels; ++ch)
                 {
                     z1[k][ch] = filters[k]->state1 ((int)(first + ch));
@@ -237,22 +242,26 @@ private:
         }
     };
 
-    // One filter's settings as the bank derives them.
-    struct Tuning
+    // The filters' settings for one span, one lane per filter: two registers of four, the last lane idle.
+    static constexpr size_t numLanes = 8;
+
+    struct Tunings
     {
-        SampleType cutoff;
-        SampleType resonance;
-        SampleType gainDb;
+        alignas (16) std::array<SampleType, numLanes> cutoff{};
+        alignas (16) std::array<SampleType, numLanes> resonance{};
+        alignas (16) std::array<SampleType, numLanes> gainDb{};
     };
 
     // The seven filters' settings for one set of parameter values: f in Hz, g in dB, the
     // others 0 to 1. Filter k sits on pair ceil (k / 2), below the centre for odd k.
-    static std::array<Tuning, numFilters> tune (SampleType f, SampleType g, SampleType s, SampleType q, SampleType n,
-                                                SampleType c, bool adaptiveQ, bool invertContrast)
+    Tunings tune (SampleType f, SampleType g, SampleType s, SampleType q, SampleType n, SampleType c, bool adaptiveQ,
+                  bool invertContrast, SampleType nyquistLimit) const noexcept
     {
-        // (v / 3)^0.7 for pair v.
-        static constexpr SampleType pairSpread[] = { SampleType (0), SampleType (0.46346306), SampleType (0.75289796),
-                                                     SampleType (1) };
+        // (v / 3)^0.7 / 12 for pair v, below the centre for odd k: octaves per semitone of spread.
+        static constexpr SampleType spreadOctaves[numLanes] = { SampleType (0),           SampleType (-0.038621922),
+                                                                SampleType (0.038621922), SampleType (-0.062741497),
+                                                                SampleType (0.062741497), SampleType (-1.0 / 12.0),
+                                                                SampleType (1.0 / 12.0),  SampleType (0) };
 
         // Kept inside 0..1 so that no cast below sees a NaN or a huge value.
         n = n > SampleType (0) ? juce::jmin (n, SampleType (1)) : SampleType (0);
@@ -264,25 +273,26 @@ private:
         const auto span = (int)std::ceil (SampleType (2) * n) + 1;
         const auto contrastAmount = SampleType (0.8) * c;
 
-        std::array<Tuning, numFilters> tunings;
+        Tunings tunings;
+        alignas (16) std::array<SampleType, numLanes> ratios;
+        for (size_t k = 0; k < numLanes; ++k)
+            ratios[k] = spreadOctaves[k] * semitones;
+        exp2 (ratios);
 
         for (int k = 0; k < numFilters; ++k)
         {
             const auto v = (k + 1) / 2;
-            const auto side = k % 2 == 0 ? SampleType (1) : SampleType (-1);
-            const auto ratio = std::exp2 (pairSpread[v] * side * semitones / SampleType (12));
-
             const auto weight = n == SampleType (1) ? SampleType (1)
                                 : v == topPair      ? fraction
                                 : v > topPair       ? SampleType (0)
                                                     : SampleType (1);
             auto gainDb = weight * g;
 
+            // (distance / span)^0.7 from the table: the heard filters sit within the span.
             if (gainDb != SampleType (0))
-            {
-                const auto distance = (SampleType)(invertContrast ? span - v : v) / (SampleType)span;
-                gainDb *= SampleType (1) - std::pow (distance, SampleType (0.7)) * contrastAmount;
-            }
+                gainDb *= SampleType (1) -
+                          contrastShapes[(size_t)span][(size_t)juce::jlimit (0, span, invertContrast ? span - v : v)] *
+                              contrastAmount;
 
             auto resonance = baseResonance;
             if (adaptiveQ)
@@ -291,10 +301,60 @@ private:
                 resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
             }
 
-            tunings[(size_t)k] = { juce::jlimit (SampleType (20), SampleType (22000), ratio * f), resonance, gainDb };
+            const auto cutoff = juce::jlimit (SampleType (20), SampleType (22000), ratios[(size_t)k] * f);
+            tunings.cutoff[(size_t)k] = juce::jmin (cutoff, nyquistLimit);
+            tunings.resonance[(size_t)k] = resonance;
+            tunings.gainDb[(size_t)k] = gainDb;
         }
 
+        tunings.cutoff[numLanes - 1] = SampleType (1000);
+        tunings.resonance[numLanes - 1] = SampleType (1);
         return tunings;
+    }
+
+    static void exp2 (std::array<SampleType, numLanes>& values) noexcept
+    {
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            for (size_t i = 0; i < numLanes; i += 4)
+                _mm_store_ps (values.data() + i, afw::dsp::sse::exp2 (_mm_load_ps (values.data() + i)));
+            return;
+        }
+#endif
+        for (auto& value : values)
+            value = std::exp2 (value);
+    }
+
+    static void applyTuning (Filter& filter, const Tunings& tunings, size_t k) noexcept
+    {
+        filter.setResonance (tunings.resonance[k]);
+        filter.setCutoffFrequency (tunings.cutoff[k]);
+        filter.setGain (tunings.gainDb[k]);
+        filter.update();
+    }
+
+    // Every lane's bell coefficients: four at a time where SSE allows, else through the filters' own update.
+    void makeCoefficients (const Tunings& tunings,
+                           std::array<typename Filter::BellCoefficients, numLanes>& coefficients) noexcept
+    {
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            const auto inverseRate = (float)(1.0 / sampleRate);
+            for (size_t i = 0; i < numLanes; i += 4)
+                Filter::makeBellCoefficients (
+                    _mm_load_ps (tunings.cutoff.data() + i), _mm_load_ps (tunings.resonance.data() + i),
+                    _mm_load_ps (tunings.gainDb.data() + i), inverseRate, coefficients.data() + i);
+            return;
+        }
+#endif
+        for (int k = 0; k < numFilters; ++k)
+        {
+            auto& filter = *filters.getUnchecked (k);
+            applyTuning (filter, tunings, (size_t)k);
+            coefficients[(size_t)k] = filter.getBellCoefficients();
+        }
     }
 
     static afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
@@ -317,6 +377,8 @@ private:
     size_t preparedChannels = 0;
     // Filters whose state is at rest while they stand at 0 dB and are skipped.
     std::array<bool, numFilters> cleared{};
+    // (d / span)^0.7 for the contrast's spans 1 to 3 and distances d up to the span.
+    std::array<std::array<SampleType, 4>, 4> contrastShapes{};
     afw::dsp::SeqLock<std::array<FilterInfo, numFilters>> published;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersProcessor)
