@@ -222,12 +222,19 @@ public:
     template<typename V>
     static V processBell (const BellCoefficients& c, V& z1, V& z2, V input) noexcept
     {
-        const auto hp = (input - V (c.kPlusG) * z1 - z2) * V (c.h);
-        const auto bp = z1 + V (c.g) * hp;
-        z1 = V (c.g) * hp + bp;
-        const auto lp = z2 + V (c.g) * bp;
-        z2 = V (c.g) * bp + lp;
-        return input + V (c.m1) * bp;
+        return processBell (V (c.g), V (c.kPlusG), V (c.h), V (c.m1), z1, z2, input);
+    }
+
+    // The same step with the coefficients in registers of the step's type, which may hold several bells side by side.
+    template<typename V>
+    static V processBell (V g, V kPlusG, V h, V m1, V& z1, V& z2, V input) noexcept
+    {
+        const auto hp = (input - kPlusG * z1 - z2) * h;
+        const auto bp = z1 + g * hp;
+        z1 = g * hp + bp;
+        const auto lp = z2 + g * bp;
+        z2 = g * bp + lp;
+        return input + m1 * bp;
     }
 
 #if JUCE_USE_SSE_INTRINSICS

@@ -283,29 +283,35 @@ TEST (FiltersProcessor, CutoffsStopAtTheEndsAndBelowNyquist)
     }
 }
 
-// A stereo pair runs through the bank together (sharing instructions where the processor allows); a mono bank runs
-// its one channel alone: bit for bit the same output, gain ramping and steady.
+// A stereo pair runs through the bank together (its filters two at a time where the processor allows); a mono bank
+// runs its one channel alone: bit for bit the same output, gain ramping and steady, with seven, five and three
+// filters heard, in full spans and a short one.
 TEST (FiltersProcessor, MonoMatchesEachChannelOfStereo)
 {
-    const std::vector<std::pair<juce::String, float>> settings{ { "peaksnumber", 0.8f }, { "peaksGain", -9.0f } };
-    const auto input = noise (8192);
-    Rig stereo;
-    stereo.host.setAll (settings);
-    const auto expected = stereo.render (input);
-
-    Rig mono;
-    mono.host.unit->prepare ({ 44100.0, (juce::uint32)blockSize, 1 });
-    mono.host.setAll (settings);
-    auto output = input;
-    for (int start = 0; start < (int)input.size(); start += blockSize)
+    for (const auto number : { 0.8f, 0.5f, 0.2f })
     {
-        float* channels[] = { output.data() + start };
-        juce::dsp::AudioBlock<float> block (channels, 1, (size_t)blockSize);
-        mono.host.startBlock (blockSize);
-        mono.host.unit->process (juce::dsp::ProcessContextReplacing<float> (block));
+        SCOPED_TRACE (number);
+        const std::vector<std::pair<juce::String, float>> settings{ { "peaksnumber", number }, { "peaksGain", -9.0f } };
+        const auto input = noise (8192 + 37); // the last block ends in a short span
+        Rig stereo;
+        stereo.host.setAll (settings);
+        const auto expected = stereo.render (input);
+
+        Rig mono;
+        mono.host.unit->prepare ({ 44100.0, (juce::uint32)blockSize, 1 });
+        mono.host.setAll (settings);
+        auto output = input;
+        for (int start = 0; start < (int)input.size(); start += blockSize)
+        {
+            const auto n = juce::jmin (blockSize, (int)input.size() - start);
+            float* channels[] = { output.data() + start };
+            juce::dsp::AudioBlock<float> block (channels, 1, (size_t)n);
+            mono.host.startBlock (n);
+            mono.host.unit->process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+        EXPECT_GT (rmsDifference (output, input), 0.01);
+        EXPECT_EQ (output, expected);
     }
-    EXPECT_GT (rmsDifference (output, input), 0.01);
-    EXPECT_EQ (output, expected);
 }
 
 // Steady settings: the bank's filters sit where the formula puts them (ratios and contrast to float precision), and

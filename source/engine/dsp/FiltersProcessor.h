@@ -201,30 +201,19 @@ private:
                 x[ch] = block.getChannelPointer (first + ch) + start;
 
 #if JUCE_USE_SSE_INTRINSICS
-            // A stereo pair shares each instruction.
+            // A stereo pair runs through the filters two at a time, all four lanes of a register busy.
             if constexpr (channels == 2 && std::is_same_v<SampleType, float>)
             {
-                std::array<afw::dsp::FloatPair, numFilters> pz1, pz2;
-                for (size_t k = 0; k < count; ++k)
-                {
-                    pz1[k] = { z1[k][0], z1[k][1] };
-                    pz2[k] = { z2[k][0], z2[k][1] };
-                }
+                alignas (16) float pairs[2 * controlInterval];
+                interleave (x[0], x[1], pairs, length);
 
-                for (size_t i = 0; i < length; ++i)
-                {
-                    afw::dsp::FloatPair y (x[0][i], x[1][i]);
-                    for (size_t k = 0; k < count; ++k)
-                        y = Filter::processBell (c[k], pz1[k], pz2[k], y);
-                    x[0][i] = y.left();
-                    x[1][i] = y.right();
-                }
+                size_t k = 0;
+                for (; k + 1 < count; k += 2)
+                    runTwo (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1], pairs, length);
+                if (k < count)
+                    runOne (c[k], z1[k], z2[k], pairs, length);
 
-                for (size_t k = 0; k < count; ++k)
-                {
-                    z1[k] = { pz1[k].left(), pz1[k].right() };
-                    z2[k] = { pz2[k].left(), pz2[k].right() };
-                }
+                deinterleave (pairs, x[0], x[1], length);
             }
             else
 #endif
@@ -241,6 +230,106 @@ private:
                 }
         }
     };
+
+#if JUCE_USE_SSE_INTRINSICS
+    using Pair = std::array<float, 2>;
+    using Register = afw::dsp::FloatPair; // four lanes: two channels of one or two filters
+
+    static __m128 loadPair (const float* pairs, size_t i) noexcept
+    {
+        return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * i)));
+    }
+
+    // Lanes 0 and 1 of the first register, 2 and 3 of the second.
+    static Register lowOfHighOf (Register low, Register high) noexcept
+    {
+        return Register (_mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (3, 2, 1, 0)));
+    }
+
+    // Two filters in series over a span of left/right pairs, in place: the second one sample behind the first, on
+    // the first's output, so that the two share every instruction. The first sample reaches only the first filter
+    // and the last only the second; the other filter's states are kept through those steps.
+    static void runTwo (const typename Filter::BellCoefficients& a, const typename Filter::BellCoefficients& b,
+                        Pair& z1a, Pair& z1b, Pair& z2a, Pair& z2b, float* pairs, size_t length) noexcept
+    {
+        const auto both = [] (float first, float second)
+        { return Register (_mm_setr_ps (first, first, second, second)); };
+        const auto g = both (a.g, b.g), kPlusG = both (a.kPlusG, b.kPlusG), h = both (a.h, b.h), m1 = both (a.m1, b.m1);
+        Register z1 (_mm_setr_ps (z1a[0], z1a[1], z1b[0], z1b[1])), z2 (_mm_setr_ps (z2a[0], z2a[1], z2b[0], z2b[1]));
+        const auto zero = _mm_setzero_ps();
+
+        auto keptZ1 = z1, keptZ2 = z2;
+        auto out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, 0), zero)));
+        z1 = lowOfHighOf (z1, keptZ1);
+        z2 = lowOfHighOf (z2, keptZ2);
+
+        for (size_t i = 1; i < length; ++i)
+        {
+            out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
+            _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (i - 1)), out.v);
+        }
+
+        keptZ1 = z1;
+        keptZ2 = z2;
+        out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (zero, out.v)));
+        z1 = lowOfHighOf (keptZ1, z1);
+        z2 = lowOfHighOf (keptZ2, z2);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (length - 1)), out.v);
+
+        alignas (16) float states[8];
+        _mm_store_ps (states, z1.v);
+        _mm_store_ps (states + 4, z2.v);
+        z1a = { states[0], states[1] };
+        z1b = { states[2], states[3] };
+        z2a = { states[4], states[5] };
+        z2b = { states[6], states[7] };
+    }
+
+    static void runOne (const typename Filter::BellCoefficients& c, Pair& z1, Pair& z2, float* pairs,
+                        size_t length) noexcept
+    {
+        Register pz1 (z1[0], z1[1]), pz2 (z2[0], z2[1]);
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto y = Filter::processBell (c, pz1, pz2, Register (loadPair (pairs, i)));
+            _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * i), y.v);
+        }
+        z1 = { pz1.left(), pz1.right() };
+        z2 = { pz2.left(), pz2.right() };
+    }
+
+    static void interleave (const float* left, const float* right, float* pairs, size_t length) noexcept
+    {
+        size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+        {
+            const auto l = _mm_loadu_ps (left + i), r = _mm_loadu_ps (right + i);
+            _mm_store_ps (pairs + 2 * i, _mm_unpacklo_ps (l, r));
+            _mm_store_ps (pairs + 2 * i + 4, _mm_unpackhi_ps (l, r));
+        }
+        for (; i < length; ++i)
+        {
+            pairs[2 * i] = left[i];
+            pairs[2 * i + 1] = right[i];
+        }
+    }
+
+    static void deinterleave (const float* pairs, float* left, float* right, size_t length) noexcept
+    {
+        size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+        {
+            const auto first = _mm_load_ps (pairs + 2 * i), second = _mm_load_ps (pairs + 2 * i + 4);
+            _mm_storeu_ps (left + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (right + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+        for (; i < length; ++i)
+        {
+            left[i] = pairs[2 * i];
+            right[i] = pairs[2 * i + 1];
+        }
+    }
+#endif
 
     // The filters' settings for one span, one lane per filter: two registers of four, the last lane idle.
     static constexpr size_t numLanes = 8;
