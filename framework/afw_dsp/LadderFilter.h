@@ -86,6 +86,7 @@ public:
 
         setSampleRate (spec.sampleRate);
         stageState.assign (spec.numChannels, State{});
+        steadyDriveLength = 0;
     }
 
     void reset() noexcept { std::fill (stageState.begin(), stageState.end(), State{}); }
@@ -249,13 +250,21 @@ public:
             resonance = lane[n - 1];
     }
 
+    // A drive that holds still leaves the lanes as the last call filled them.
     void generateDriveCoefficients (SampleType newDrive, int numSamples) noexcept
     {
         setDrive (newDrive);
+        const auto n = laneLength (static_cast<size_t> (std::max (0, numSamples)));
+
+        if (newDrive == steadyDrive && n <= steadyDriveLength)
+            return;
+
         fillLane (inputGainLane, inputGain, numSamples);
         fillLane (feedbackGainLane, feedbackGain, numSamples);
         fillLane (driveLane, drive, numSamples);
         fillLane (feedbackDriveLane, feedbackDrive, numSamples);
+        steadyDrive = newDrive;
+        steadyDriveLength = n;
     }
 
     // Modulated drive: the power goes through the table, which holds the drive in 1 ... 16.
@@ -266,6 +275,7 @@ public:
             return;
 
         const auto n = laneLength (driveBlock.getNumSamples());
+        steadyDriveLength = 0;
         auto* driveValues = coefficientLanes.getWritePointer (driveLane);
         auto* feedbackDrives = coefficientLanes.getWritePointer (feedbackDriveLane);
         auto* inputGains = coefficientLanes.getWritePointer (inputGainLane);
@@ -339,29 +349,16 @@ public:
             auto* outR = output.getChannelPointer (channel + 1);
 
 #if JUCE_USE_SSE_INTRINSICS
-            // With SSE the pair also shares each instruction.
+            // With SSE the pair also shares each instruction; the steepest low-pass loop reads its last stage alone.
             if constexpr (std::is_same_v<SampleType, float>)
             {
-                const Mix<FloatPair> pairMix (*this);
-                FloatPair s[] = { { stateL[0], stateR[0] },
-                                  { stateL[1], stateR[1] },
-                                  { stateL[2], stateR[2] },
-                                  { stateL[3], stateR[3] },
-                                  { stateL[4], stateR[4] } };
+                const Pair pair{ stateL, stateR, dxL, dxR, outL, outR };
+                const Lanes lanes{ a1, res, fbGain, fbDrive };
 
-                for (size_t i = 0; i < n; ++i)
-                {
-                    const auto y =
-                        step<FloatPair> (s, { dxL[i], dxR[i] }, a1[i], res[i], fbGain[i], fbDrive[i], pairMix);
-                    outL[i] = y.left();
-                    outR[i] = y.right();
-                }
-
-                for (size_t k = 0; k < stateL.size(); ++k)
-                {
-                    stateL[k] = s[k].left();
-                    stateR[k] = s[k].right();
-                }
+                if (soleStage == 4)
+                    runPair<4> (pair, lanes, n);
+                else
+                    runPair<-1> (pair, lanes, n);
 
                 continue;
             }
@@ -482,6 +479,12 @@ private:
 
         compensation = static_cast<SampleType> (entry.compensation);
         mode = newMode;
+
+        const auto heard =
+            std::count_if (entry.weights.begin(), entry.weights.end(), [] (double w) { return w != 0.0; });
+        const auto first =
+            std::find_if (entry.weights.begin(), entry.weights.end(), [] (double w) { return w != 0.0; });
+        soleStage = heard == 1 ? static_cast<int> (first - entry.weights.begin()) : -1;
     }
 
     size_t laneLength (size_t requested) const noexcept
@@ -617,9 +620,56 @@ private:
         V compensation;
     };
 
+#if JUCE_USE_SSE_INTRINSICS
+    // A channel pair's states, saturated inputs and outputs, and the per-sample lanes the loop reads.
+    struct Pair
+    {
+        State& stateL;
+        State& stateR;
+        const float* dxL;
+        const float* dxR;
+        float* outL;
+        float* outR;
+    };
+
+    struct Lanes
+    {
+        const float *a1, *res, *fbGain, *fbDrive;
+    };
+
+    template<int tap>
+    void runPair (const Pair& p, const Lanes& l, size_t n) noexcept
+    {
+        const Mix<FloatPair> mix (*this);
+        FloatPair s[] = { { p.stateL[0], p.stateR[0] },
+                          { p.stateL[1], p.stateR[1] },
+                          { p.stateL[2], p.stateR[2] },
+                          { p.stateL[3], p.stateR[3] },
+                          { p.stateL[4], p.stateR[4] } };
+
+        // Locals, which the output stores cannot be taken to change.
+        const auto *dxL = p.dxL, *dxR = p.dxR, *a1 = l.a1, *res = l.res, *fbGain = l.fbGain, *fbDrive = l.fbDrive;
+        auto *outL = p.outL, *outR = p.outR;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto y = step<FloatPair, tap> (s, { dxL[i], dxR[i] }, a1[i], res[i], fbGain[i], fbDrive[i], mix);
+            outL[i] = y.left();
+            outR[i] = y.right();
+        }
+
+        for (size_t k = 0; k < p.stateL.size(); ++k)
+        {
+            p.stateL[k] = s[k].left();
+            p.stateR[k] = s[k].right();
+        }
+    }
+#endif
+
     // One sample of one channel (V is SampleType) or of a channel pair in one register: the feedback subtracts the
     // saturated fourth stage (less a share of the input), then four one-pole stages each with a zero at Nyquist.
-    template<typename V>
+    // With a tap the output is that stage alone, as the mix gives it when every other weight is 0.
+    template<typename V, int tap = -1>
     V step (V* s, V dx, SampleType a1, SampleType res, SampleType fbGain, SampleType fbDrive,
             const Mix<V>& mix) const noexcept
     {
@@ -637,6 +687,12 @@ private:
         s[2] = c;
         s[3] = d;
         s[4] = e;
+
+        if constexpr (tap >= 0)
+        {
+            const V stages[] = { a, b, c, d, e };
+            return mix.weights[tap] * stages[tap];
+        }
 
         return mix.weights[0] * a + mix.weights[1] * b + mix.weights[2] * c + mix.weights[3] * d + mix.weights[4] * e;
     }
@@ -671,6 +727,9 @@ private:
     SampleType cutoffScaler = -juce::MathConstants<SampleType>::twoPi / SampleType (1000);
     juce::AudioBuffer<SampleType> workLanes;
     juce::AudioBuffer<SampleType> coefficientLanes;
+    SampleType steadyDrive{};     // the drive the drive lanes hold from sample 0 ...
+    size_t steadyDriveLength = 0; // ... up to here (0: they hold a modulated drive, or nothing yet)
     LadderFilterMode mode = LadderFilterMode::LPF12;
+    int soleStage = -1; // the one stage the mode hears, or -1 for a weighted mix
 };
 } // namespace afw::dsp

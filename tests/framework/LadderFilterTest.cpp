@@ -530,6 +530,13 @@ TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
     EXPECT_FLOAT_EQ (lanes.getSample (Ladder::feedbackDriveLane, n - 1), 0.98f);
     EXPECT_FLOAT_EQ (f.getFilterInfo().drive, 2.0f); // left alone by the block form
 
+    // The value form again, with the drive its lanes last held: the block form's values are replaced all the same.
+    f.generateDriveCoefficients (2.0f, n);
+    lanes = f.getCoefficients (n);
+    for (const auto lane :
+         { Ladder::inputGainLane, Ladder::driveLane, Ladder::feedbackGainLane, Ladder::feedbackDriveLane })
+        EXPECT_FLOAT_EQ (lanes.getSample (lane, n - 1), expected[lane]) << lane;
+
     f.setDrive (0.5f);
     EXPECT_NEAR (f.getInputGain(), 0.6103 * std::pow (0.5, -2.642) + 0.3903, 1.0e-5);
 
