@@ -237,6 +237,30 @@ public:
         return input + m1 * bp;
     }
 
+    // The same for the shelves, whose output mixes input, band and low-pass (m0 is 1 for the low shelf): one step
+    // gives what processSample gives, value for value, for one channel or a register of channels.
+    struct ShelfCoefficients
+    {
+        SampleType g, kPlusG, h, m0, m1, m2;
+    };
+
+    ShelfCoefficients getShelfCoefficients() const noexcept
+    {
+        jassert (type == SVFType::lowShelf || type == SVFType::highShelf);
+        return { g, k + g, h, m0, m1, m2 };
+    }
+
+    template<typename V>
+    static V processShelf (const ShelfCoefficients& c, V& z1, V& z2, V input) noexcept
+    {
+        const auto hp = (input - V (c.kPlusG) * z1 - z2) * V (c.h);
+        const auto bp = z1 + V (c.g) * hp;
+        z1 = V (c.g) * hp + bp;
+        const auto lp = z2 + V (c.g) * bp;
+        z2 = V (c.g) * bp + lp;
+        return V (c.m0) * input + V (c.m1) * bp + V (c.m2) * lp;
+    }
+
 #if JUCE_USE_SSE_INTRINSICS
     // Four bells' coefficients at once from their cutoffs (Hz, below half the rate), resonances and gains (dB): the
     // arithmetic of update, with polynomial forms of 10^(dB / 40) and the warping tan in place of the library's

@@ -1,3 +1,4 @@
+#include "afw_dsp/FloatPair.h"
 #include "afw_dsp/SVF.h"
 #include "support/SineResponse.h"
 
@@ -422,3 +423,50 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
     EXPECT_LT (differenceDb, -100.0);
 }
 #endif
+
+// The shelves' step, run on a stereo pair in one register (or on one channel), gives what processSample gives for
+// each channel, bit for bit, with the settings moving between chunks.
+TEST (SVF, ShelfStepMatchesProcessSampleForEachChannel)
+{
+    for (const auto type : { SVFType::lowShelf, SVFType::highShelf })
+    {
+        SCOPED_TRACE (typeName (type));
+        Svf reference, stepped;
+        for (auto* f : { &reference, &stepped })
+        {
+            f->prepare ({ 48000.0, 64, 2 });
+            f->setType (type);
+        }
+
+        juce::Random random (8);
+        for (int chunk = 0; chunk < 64; ++chunk)
+        {
+            for (auto* f : { &reference, &stepped })
+            {
+                f->setCutoffFrequency (200.0f + 90.0f * (float)chunk);
+                f->setResonance (0.5f + 0.02f * (float)chunk);
+                f->setGain (-12.0f + 0.4f * (float)chunk);
+                f->update();
+            }
+
+            const auto c = stepped.getShelfCoefficients();
+#if JUCE_USE_SSE_INTRINSICS
+            afw::dsp::FloatPair z1 (stepped.state1 (0), stepped.state1 (1)),
+                z2 (stepped.state2 (0), stepped.state2 (1));
+#endif
+            for (int i = 0; i < 16; ++i)
+            {
+                const auto left = random.nextFloat() - 0.5f, right = 0.3f * std::sin (0.1f * (float)(chunk * 16 + i));
+                const auto expectedLeft = reference.processSample (0, left);
+                const auto expectedRight = reference.processSample (1, right);
+#if JUCE_USE_SSE_INTRINSICS
+                const auto y = Svf::processShelf (c, z1, z2, afw::dsp::FloatPair (left, right));
+                ASSERT_EQ (y.left(), expectedLeft);
+                ASSERT_EQ (y.right(), expectedRight);
+#endif
+                ASSERT_EQ (Svf::processShelf (c, stepped.state1 (0), stepped.state2 (0), left), expectedLeft);
+                ASSERT_EQ (Svf::processShelf (c, stepped.state1 (1), stepped.state2 (1), right), expectedRight);
+            }
+        }
+    }
+}
