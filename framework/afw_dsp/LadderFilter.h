@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <complex>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -79,10 +80,11 @@ public:
     {
         const auto maxBlock = static_cast<int> (spec.maximumBlockSize);
 
-        // The work lanes hold a channel pair's saturated input.
-        for (auto [lanes, count] : { std::pair{ &workLanes, 2 }, std::pair{ &coefficientLanes, +numCoefficientLanes } })
-            if (lanes->getNumChannels() != count || lanes->getNumSamples() != maxBlock)
-                lanes->setSize (count, maxBlock);
+        // The work lane holds a channel pair's saturated input, sample by sample left and right.
+        for (auto [lanes, count, length] : { std::tuple{ &workLanes, 1, 2 * maxBlock },
+                                             std::tuple{ &coefficientLanes, +numCoefficientLanes, maxBlock } })
+            if (lanes->getNumChannels() != count || lanes->getNumSamples() != length)
+                lanes->setSize (count, length);
 
         setSampleRate (spec.sampleRate);
         stageState.assign (spec.numChannels, State{});
@@ -313,7 +315,7 @@ public:
         const auto& input = context.getInputBlock();
         auto& output = context.getOutputBlock();
         const auto n = std::min ({ input.getNumSamples(), output.getNumSamples(), coefficients.getNumSamples(),
-                                   static_cast<size_t> (workLanes.getNumSamples()) });
+                                   static_cast<size_t> (coefficientLanes.getNumSamples()) });
         const auto numChannels = std::min ({ input.getNumChannels(), output.getNumChannels(), stageState.size() });
         jassert (n == output.getNumSamples() && numChannels == output.getNumChannels());
 
@@ -327,13 +329,7 @@ public:
         const auto* fbGain = coefficients.getChannelPointer (feedbackGainLane);
         const auto* fbDrive = coefficients.getChannelPointer (feedbackDriveLane);
 
-        // The saturated, gained input of a channel, in a work lane of its own.
-        const auto drivenInput = [&] (size_t channel, int lane)
-        {
-            auto* dx = workLanes.getWritePointer (lane);
-            driveInput (dx, input.getChannelPointer (channel), inDrive, inGain, n);
-            return dx;
-        };
+        auto* dx = workLanes.getWritePointer (0);
         const Mix<SampleType> mix (*this);
 
         // Channels go in pairs through one loop: each sample's five stages depend on one another, and two
@@ -341,8 +337,9 @@ public:
         size_t channel = 0;
         for (; channel + 1 < numChannels; channel += 2)
         {
-            const auto* dxL = drivenInput (channel, 0);
-            const auto* dxR = drivenInput (channel + 1, 1);
+            // The saturated, gained inputs, left and right by turns.
+            driveInput (dx, input.getChannelPointer (channel), input.getChannelPointer (channel + 1), inDrive, inGain,
+                        n);
             auto& stateL = stageState[channel];
             auto& stateR = stageState[channel + 1];
             auto* outL = output.getChannelPointer (channel);
@@ -352,7 +349,7 @@ public:
             // With SSE the pair also shares each instruction; the steepest low-pass loop reads its last stage alone.
             if constexpr (std::is_same_v<SampleType, float>)
             {
-                const Pair pair{ stateL, stateR, dxL, dxR, outL, outR };
+                const Pair pair{ stateL, stateR, dx, outL, outR };
                 const Lanes lanes{ a1, res, fbGain, fbDrive };
 
                 if (soleStage == 4)
@@ -365,14 +362,14 @@ public:
 #endif
             for (size_t i = 0; i < n; ++i)
             {
-                outL[i] = step (stateL.data(), dxL[i], a1[i], res[i], fbGain[i], fbDrive[i], mix);
-                outR[i] = step (stateR.data(), dxR[i], a1[i], res[i], fbGain[i], fbDrive[i], mix);
+                outL[i] = step (stateL.data(), dx[2 * i], a1[i], res[i], fbGain[i], fbDrive[i], mix);
+                outR[i] = step (stateR.data(), dx[2 * i + 1], a1[i], res[i], fbGain[i], fbDrive[i], mix);
             }
         }
 
         for (; channel < numChannels; ++channel)
         {
-            const auto* dx = drivenInput (channel, 0);
+            driveInput (dx, input.getChannelPointer (channel), nullptr, inDrive, inGain, n);
             auto& state = stageState[channel];
             auto* out = output.getChannelPointer (channel);
 
@@ -551,7 +548,7 @@ private:
     // The same saturation for the floats of a register (the table and the line both computed, then selected): all
     // four lanes, or only the two low ones (a channel pair), the others then holding copies of those.
     template<int lanes>
-    __m128 saturate (__m128 x) const noexcept
+    __m128 saturate (__m128 x, __m128 slope) const noexcept
     {
         static_assert (std::is_same_v<SampleType, float> && sizeof (Segment) == 8 && (lanes == 2 || lanes == 4));
         const auto clamped = _mm_max_ps (_mm_min_ps (x, _mm_set1_ps (tableEnd)), _mm_set1_ps (-tableEnd));
@@ -583,26 +580,50 @@ private:
 
         const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
         const auto inCentre = _mm_cmplt_ps (magnitude, _mm_set1_ps (centreSegment));
-        const auto line = _mm_mul_ps (x, _mm_set1_ps (centreSlope));
+        const auto line = _mm_mul_ps (x, slope);
         return _mm_or_ps (_mm_and_ps (inCentre, line), _mm_andnot_ps (inCentre, table));
     }
 #endif
 
-    // dx = inGain * saturate (inDrive * in), sample by sample.
-    void driveInput (SampleType* dx, const SampleType* in, const SampleType* inDrive, const SampleType* inGain,
-                     size_t n) const noexcept
+    // dx = inGain * saturate (inDrive * in), sample by sample: one channel, or (with a right channel) a pair, left
+    // and right by turns.
+    void driveInput (SampleType* dx, const SampleType* left, const SampleType* right, const SampleType* inDrive,
+                     const SampleType* inGain, size_t n) const noexcept
     {
+        const auto stride = right != nullptr ? 2u : 1u;
         size_t i = 0;
 #if JUCE_USE_SSE_INTRINSICS
         if constexpr (std::is_same_v<SampleType, float>)
+        {
+            const auto slope = _mm_set1_ps (centreSlope);
+            const auto driven = [&] (const float* in)
+            {
+                const auto x = _mm_mul_ps (_mm_loadu_ps (in + i), _mm_loadu_ps (inDrive + i));
+                return _mm_mul_ps (saturate<4> (x, slope), _mm_loadu_ps (inGain + i));
+            };
+
             for (; i + 4 <= n; i += 4)
             {
-                const auto driven = saturate<4> (_mm_mul_ps (_mm_loadu_ps (in + i), _mm_loadu_ps (inDrive + i)));
-                _mm_storeu_ps (dx + i, _mm_mul_ps (driven, _mm_loadu_ps (inGain + i)));
+                const auto l = driven (left);
+
+                if (right == nullptr)
+                {
+                    _mm_storeu_ps (dx + i, l);
+                    continue;
+                }
+
+                const auto r = driven (right);
+                _mm_storeu_ps (dx + 2 * i, _mm_unpacklo_ps (l, r));
+                _mm_storeu_ps (dx + 2 * i + 4, _mm_unpackhi_ps (l, r));
             }
+        }
 #endif
         for (; i < n; ++i)
-            dx[i] = saturate (in[i] * inDrive[i]) * inGain[i];
+        {
+            dx[stride * i] = saturate (left[i] * inDrive[i]) * inGain[i];
+            if (right != nullptr)
+                dx[stride * i + 1] = saturate (right[i] * inDrive[i]) * inGain[i];
+        }
     }
 
     // The mode's output weights and input compensation, held in registers of the step's type through a loop.
@@ -613,11 +634,13 @@ private:
             : weights{ V (f.mixWeights[0]), V (f.mixWeights[1]), V (f.mixWeights[2]), V (f.mixWeights[3]),
                        V (f.mixWeights[4]) }
             , compensation (f.compensation)
+            , centreSlope (f.centreSlope)
         {
         }
 
         V weights[5];
         V compensation;
+        V centreSlope;
     };
 
 #if JUCE_USE_SSE_INTRINSICS
@@ -626,8 +649,7 @@ private:
     {
         State& stateL;
         State& stateR;
-        const float* dxL;
-        const float* dxR;
+        const float* dx; // left and right by turns
         float* outL;
         float* outR;
     };
@@ -648,12 +670,13 @@ private:
                           { p.stateL[4], p.stateR[4] } };
 
         // Locals, which the output stores cannot be taken to change.
-        const auto *dxL = p.dxL, *dxR = p.dxR, *a1 = l.a1, *res = l.res, *fbGain = l.fbGain, *fbDrive = l.fbDrive;
+        const auto *dx = p.dx, *a1 = l.a1, *res = l.res, *fbGain = l.fbGain, *fbDrive = l.fbDrive;
         auto *outL = p.outL, *outR = p.outR;
 
         for (size_t i = 0; i < n; ++i)
         {
-            const auto y = step<FloatPair, tap> (s, { dxL[i], dxR[i] }, a1[i], res[i], fbGain[i], fbDrive[i], mix);
+            const auto pair = FloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (dx + 2 * i))));
+            const auto y = step<FloatPair, tap> (s, pair, a1[i], res[i], fbGain[i], fbDrive[i], mix);
             outL[i] = y.left();
             outR[i] = y.right();
         }
@@ -676,8 +699,8 @@ private:
         const auto g = SampleType (1) - a1;
         const auto b0 = g * newInputWeight;
         const auto b1 = g * previousInputWeight;
-        const auto a =
-            dx + V (SampleType (-4) * res) * (V (fbGain) * saturateValue (V (fbDrive) * s[4]) - mix.compensation * dx);
+        const auto a = dx + V (SampleType (-4) * res) *
+                                (V (fbGain) * saturateValue (V (fbDrive) * s[4], mix) - mix.compensation * dx);
         const auto b = V (b0) * a + V (a1) * s[1] + V (b1) * s[0];
         const auto c = V (b0) * b + V (a1) * s[2] + V (b1) * s[1];
         const auto d = V (b0) * c + V (a1) * s[3] + V (b1) * s[2];
@@ -697,15 +720,15 @@ private:
         return mix.weights[0] * a + mix.weights[1] * b + mix.weights[2] * c + mix.weights[3] * d + mix.weights[4] * e;
     }
 
-    SampleType saturateValue (SampleType x) const noexcept
+    SampleType saturateValue (SampleType x, const Mix<SampleType>&) const noexcept
     {
         return saturate (x);
     }
 
 #if JUCE_USE_SSE_INTRINSICS
-    FloatPair saturateValue (FloatPair x) const noexcept
+    FloatPair saturateValue (FloatPair x, const Mix<FloatPair>& mix) const noexcept
     {
-        return FloatPair (saturate<2> (x.v));
+        return FloatPair (saturate<2> (x.v, mix.centreSlope.v));
     }
 #endif
 
