@@ -204,8 +204,10 @@ public:
             laneCutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
             const auto increment = (laneCutoffTransform - from) / static_cast<SampleType> (length);
 
-            for (size_t i = 0; i + 1 < length; ++i)
-                lane[start + i] = from + increment * static_cast<SampleType> (i + 1);
+            // An int count converts in one instruction (and in a vector loop), a size_t not.
+            auto* span = lane + start;
+            for (int i = 1; i < static_cast<int> (length); ++i)
+                span[i - 1] = from + increment * static_cast<SampleType> (i);
             lane[start + length - 1] = laneCutoffTransform;
         }
     }
