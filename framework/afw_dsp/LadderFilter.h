@@ -5,9 +5,14 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#if JUCE_USE_SSE_INTRINSICS
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <complex>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -61,8 +66,7 @@ public:
 
     LadderFilter()
     {
-        saturationTable.initialise ([] (SampleType x) { return std::tanh (x); }, SampleType (-5), SampleType (5), 128);
-        centreSlope = saturationTable.processSample (centreSegment) / centreSegment;
+        initialiseSaturation();
         gainTable.initialise ([] (SampleType x) { return std::pow (x, gainExponent); }, SampleType (1), SampleType (16),
                               128);
         setDrive (SampleType (1.2));
@@ -76,12 +80,15 @@ public:
     {
         const auto maxBlock = static_cast<int> (spec.maximumBlockSize);
 
-        for (auto* lanes : { &workLanes, &coefficientLanes })
-            if (lanes->getNumChannels() != numCoefficientLanes || lanes->getNumSamples() != maxBlock)
-                lanes->setSize (numCoefficientLanes, maxBlock);
+        // The work lane holds a channel pair's saturated input, sample by sample left and right.
+        for (auto [lanes, count, length] : { std::tuple{ &workLanes, 1, 2 * maxBlock },
+                                             std::tuple{ &coefficientLanes, +numCoefficientLanes, maxBlock } })
+            if (lanes->getNumChannels() != count || lanes->getNumSamples() != length)
+                lanes->setSize (count, length);
 
         setSampleRate (spec.sampleRate);
         stageState.assign (spec.numChannels, State{});
+        steadyDriveLength = 0;
     }
 
     void reset() noexcept { std::fill (stageState.begin(), stageState.end(), State{}); }
@@ -164,10 +171,9 @@ public:
     SampleType processSampleInternal (SampleType input, int channel) noexcept
     {
         jassert (juce::isPositiveAndBelow (channel, getNumChannels()));
-        const auto g = SampleType (1) - cutoffTransform;
         const auto dx = inputGain * saturate (drive * input);
-        return step (stageState[static_cast<size_t> (channel)].data(), dx, cutoffTransform, newInputWeight * g,
-                     previousInputWeight * g, scaledResonance, feedbackGain, feedbackDrive);
+        return step (stageState[static_cast<size_t> (channel)].data(), dx, cutoffTransform, scaledResonance,
+                     feedbackGain, feedbackDrive, Mix<SampleType> (*this));
     }
 
     //==============================================================================
@@ -198,8 +204,10 @@ public:
             laneCutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
             const auto increment = (laneCutoffTransform - from) / static_cast<SampleType> (length);
 
-            for (size_t i = 0; i + 1 < length; ++i)
-                lane[start + i] = from + increment * static_cast<SampleType> (i + 1);
+            // An int count converts in one instruction (and in a vector loop), a size_t not.
+            auto* span = lane + start;
+            for (int i = 1; i < static_cast<int> (length); ++i)
+                span[i - 1] = from + increment * static_cast<SampleType> (i);
             lane[start + length - 1] = laneCutoffTransform;
         }
     }
@@ -246,13 +254,21 @@ public:
             resonance = lane[n - 1];
     }
 
+    // A drive that holds still leaves the lanes as the last call filled them.
     void generateDriveCoefficients (SampleType newDrive, int numSamples) noexcept
     {
         setDrive (newDrive);
+        const auto n = laneLength (static_cast<size_t> (std::max (0, numSamples)));
+
+        if (newDrive == steadyDrive && n <= steadyDriveLength)
+            return;
+
         fillLane (inputGainLane, inputGain, numSamples);
         fillLane (feedbackGainLane, feedbackGain, numSamples);
         fillLane (driveLane, drive, numSamples);
         fillLane (feedbackDriveLane, feedbackDrive, numSamples);
+        steadyDrive = newDrive;
+        steadyDriveLength = n;
     }
 
     // Modulated drive: the power goes through the table, which holds the drive in 1 ... 16.
@@ -263,6 +279,7 @@ public:
             return;
 
         const auto n = laneLength (driveBlock.getNumSamples());
+        steadyDriveLength = 0;
         auto* driveValues = coefficientLanes.getWritePointer (driveLane);
         auto* feedbackDrives = coefficientLanes.getWritePointer (feedbackDriveLane);
         auto* inputGains = coefficientLanes.getWritePointer (inputGainLane);
@@ -300,7 +317,7 @@ public:
         const auto& input = context.getInputBlock();
         auto& output = context.getOutputBlock();
         const auto n = std::min ({ input.getNumSamples(), output.getNumSamples(), coefficients.getNumSamples(),
-                                   static_cast<size_t> (workLanes.getNumSamples()) });
+                                   static_cast<size_t> (coefficientLanes.getNumSamples()) });
         const auto numChannels = std::min ({ input.getNumChannels(), output.getNumChannels(), stageState.size() });
         jassert (n == output.getNumSamples() && numChannels == output.getNumChannels());
 
@@ -314,81 +331,52 @@ public:
         const auto* fbGain = coefficients.getChannelPointer (feedbackGainLane);
         const auto* fbDrive = coefficients.getChannelPointer (feedbackDriveLane);
 
-        auto* b0 = workLanes.getWritePointer (0);
-        auto* b1 = workLanes.getWritePointer (1);
-
-        Vector::fill (b0, SampleType (1), n);
-        Vector::subtract (b0, a1, n);
-        Vector::copyWithMultiply (b1, b0, previousInputWeight, n);
-        Vector::multiply (b0, newInputWeight, n);
-
-        // The saturated, gained input of a channel, in a work lane of its own.
-        const auto drivenInput = [&] (size_t channel, int lane)
-        {
-            auto* dx = workLanes.getWritePointer (lane);
-            Vector::multiply (dx, input.getChannelPointer (channel), inDrive, n);
-
-            for (size_t i = 0; i < n; ++i)
-                dx[i] = saturate (dx[i]);
-
-            Vector::multiply (dx, inGain, n);
-            return dx;
-        };
+        auto* dx = workLanes.getWritePointer (0);
+        const Mix<SampleType> mix (*this);
 
         // Channels go in pairs through one loop: each sample's five stages depend on one another, and two
         // independent chains side by side keep the processor busy.
         size_t channel = 0;
         for (; channel + 1 < numChannels; channel += 2)
         {
-            const auto* dxL = drivenInput (channel, 2);
-            const auto* dxR = drivenInput (channel + 1, 3);
+            // The saturated, gained inputs, left and right by turns.
+            driveInput (dx, input.getChannelPointer (channel), input.getChannelPointer (channel + 1), inDrive, inGain,
+                        n);
             auto& stateL = stageState[channel];
             auto& stateR = stageState[channel + 1];
             auto* outL = output.getChannelPointer (channel);
             auto* outR = output.getChannelPointer (channel + 1);
 
 #if JUCE_USE_SSE_INTRINSICS
-            // With SSE the pair also shares each instruction.
+            // With SSE the pair also shares each instruction; the steepest low-pass loop reads its last stage alone.
             if constexpr (std::is_same_v<SampleType, float>)
             {
-                FloatPair s[] = { { stateL[0], stateR[0] },
-                                  { stateL[1], stateR[1] },
-                                  { stateL[2], stateR[2] },
-                                  { stateL[3], stateR[3] },
-                                  { stateL[4], stateR[4] } };
+                const Pair pair{ stateL, stateR, dx, outL, outR };
+                const Lanes lanes{ a1, res, fbGain, fbDrive };
 
-                for (size_t i = 0; i < n; ++i)
-                {
-                    const auto y =
-                        step<FloatPair> (s, { dxL[i], dxR[i] }, a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
-                    outL[i] = y.left();
-                    outR[i] = y.right();
-                }
-
-                for (size_t k = 0; k < stateL.size(); ++k)
-                {
-                    stateL[k] = s[k].left();
-                    stateR[k] = s[k].right();
-                }
+                if (soleStage == 4)
+                    runPair<4> (pair, lanes, n);
+                else
+                    runPair<-1> (pair, lanes, n);
 
                 continue;
             }
 #endif
             for (size_t i = 0; i < n; ++i)
             {
-                outL[i] = step (stateL.data(), dxL[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
-                outR[i] = step (stateR.data(), dxR[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                outL[i] = step (stateL.data(), dx[2 * i], a1[i], res[i], fbGain[i], fbDrive[i], mix);
+                outR[i] = step (stateR.data(), dx[2 * i + 1], a1[i], res[i], fbGain[i], fbDrive[i], mix);
             }
         }
 
         for (; channel < numChannels; ++channel)
         {
-            const auto* dx = drivenInput (channel, 2);
+            driveInput (dx, input.getChannelPointer (channel), nullptr, inDrive, inGain, n);
             auto& state = stageState[channel];
             auto* out = output.getChannelPointer (channel);
 
             for (size_t i = 0; i < n; ++i)
-                out[i] = step (state.data(), dx[i], a1[i], b0[i], b1[i], res[i], fbGain[i], fbDrive[i]);
+                out[i] = step (state.data(), dx[i], a1[i], res[i], fbGain[i], fbDrive[i], mix);
         }
     }
 
@@ -490,6 +478,12 @@ private:
 
         compensation = static_cast<SampleType> (entry.compensation);
         mode = newMode;
+
+        const auto heard =
+            std::count_if (entry.weights.begin(), entry.weights.end(), [] (double w) { return w != 0.0; });
+        const auto first =
+            std::find_if (entry.weights.begin(), entry.weights.end(), [] (double w) { return w != 0.0; });
+        soleStage = heard == 1 ? static_cast<int> (first - entry.weights.begin()) : -1;
     }
 
     size_t laneLength (size_t requested) const noexcept
@@ -504,23 +498,211 @@ private:
             Vector::fill (coefficientLanes.getWritePointer (lane), value, n);
     }
 
-    // tanh from the table. The table's index is formed as argument * scale + offset, which
-    // rounds a tiny argument to a coarse grid; in a resonant loop that quantiser keeps a quiet
-    // limit cycle going instead of letting the filter ring out. The table's middle segment is a
-    // straight line through 0, so there the same line is evaluated from the argument itself.
+    // tanh through a 128-point table on -5 ... 5, read with linear interpolation: the arithmetic of
+    // juce::dsp::LookupTableTransform, value for value, with each point stored beside the step to the next so a
+    // register of arguments reads its segments in one load each. The table's index is formed as argument * scale +
+    // offset, which rounds a tiny argument to a coarse grid; in a resonant loop that quantiser keeps a quiet limit
+    // cycle going instead of letting the filter ring out. The table's middle segment is a straight line through 0,
+    // so there the same line is evaluated from the argument itself. A NaN argument reads the top of the table.
+    struct Segment
+    {
+        SampleType value, step;
+    };
+
+    static constexpr size_t tableIntervals = 127;
+    static constexpr auto tableEnd = SampleType (5);
+    static constexpr auto tableScaler = SampleType (tableIntervals) / (tableEnd - -tableEnd);
+    static constexpr auto tableOffset = tableEnd * tableScaler;
+
+    void initialiseSaturation() noexcept
+    {
+        std::array<SampleType, tableIntervals + 2> points{};
+
+        for (size_t i = 0; i <= tableIntervals; ++i)
+            points[i] = std::tanh (juce::jlimit (-tableEnd, tableEnd,
+                                                 juce::jmap (static_cast<SampleType> (i), SampleType (0),
+                                                             SampleType (tableIntervals), -tableEnd, tableEnd)));
+
+        points[tableIntervals + 1] = points[tableIntervals]; // the guard point
+
+        for (size_t i = 0; i < saturationSegments.size(); ++i)
+            saturationSegments[i] = { points[i], i + 1 < points.size() ? points[i + 1] - points[i] : SampleType (0) };
+
+        centreSlope = readTable (centreSegment) / centreSegment;
+    }
+
+    SampleType readTable (SampleType x) const noexcept
+    {
+        x = x < tableEnd ? x : tableEnd;
+        x = x > -tableEnd ? x : -tableEnd;
+        const auto index = tableScaler * x + tableOffset;
+        const auto i = static_cast<unsigned int> (index);
+        const auto& segment = saturationSegments[i];
+        return segment.value + (index - static_cast<SampleType> (i)) * segment.step;
+    }
+
     SampleType saturate (SampleType x) const noexcept
     {
-        return std::abs (x) < centreSegment ? x * centreSlope : saturationTable.processSample (x);
+        return std::abs (x) < centreSegment ? x * centreSlope : readTable (x);
     }
+
+#if JUCE_USE_SSE_INTRINSICS
+    // The same saturation for the floats of a register (the table and the line both computed, then selected): all
+    // four lanes, or only the two low ones (a channel pair), the others then holding copies of those.
+    template<int lanes>
+    __m128 saturate (__m128 x, __m128 slope) const noexcept
+    {
+        static_assert (std::is_same_v<SampleType, float> && sizeof (Segment) == 8 && (lanes == 2 || lanes == 4));
+        const auto clamped = _mm_max_ps (_mm_min_ps (x, _mm_set1_ps (tableEnd)), _mm_set1_ps (-tableEnd));
+        const auto index = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (tableScaler), clamped), _mm_set1_ps (tableOffset));
+        const auto whole = _mm_cvttps_epi32 (index);
+        const auto fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+
+        const auto* segments = reinterpret_cast<const __m64*> (saturationSegments.data());
+        const auto read = [segments] (int first, int second)
+        { return _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), segments + first), segments + second); };
+        __m128 low, high;
+
+        if constexpr (lanes == 4)
+        {
+            alignas (16) int i[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (i), whole);
+            low = read (i[0], i[1]);
+            high = read (i[2], i[3]);
+        }
+        else
+        {
+            low = read (_mm_cvtsi128_si32 (whole), _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1)));
+            high = low;
+        }
+
+        const auto values = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto steps = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+        const auto table = _mm_add_ps (values, _mm_mul_ps (fraction, steps));
+
+        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+        const auto inCentre = _mm_cmplt_ps (magnitude, _mm_set1_ps (centreSegment));
+        const auto line = _mm_mul_ps (x, slope);
+        return _mm_or_ps (_mm_and_ps (inCentre, line), _mm_andnot_ps (inCentre, table));
+    }
+#endif
+
+    // dx = inGain * saturate (inDrive * in), sample by sample: one channel, or (with a right channel) a pair, left
+    // and right by turns.
+    void driveInput (SampleType* dx, const SampleType* left, const SampleType* right, const SampleType* inDrive,
+                     const SampleType* inGain, size_t n) const noexcept
+    {
+        const auto stride = right != nullptr ? 2u : 1u;
+        size_t i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            const auto slope = _mm_set1_ps (centreSlope);
+            const auto driven = [&] (const float* in)
+            {
+                const auto x = _mm_mul_ps (_mm_loadu_ps (in + i), _mm_loadu_ps (inDrive + i));
+                return _mm_mul_ps (saturate<4> (x, slope), _mm_loadu_ps (inGain + i));
+            };
+
+            for (; i + 4 <= n; i += 4)
+            {
+                const auto l = driven (left);
+
+                if (right == nullptr)
+                {
+                    _mm_storeu_ps (dx + i, l);
+                    continue;
+                }
+
+                const auto r = driven (right);
+                _mm_storeu_ps (dx + 2 * i, _mm_unpacklo_ps (l, r));
+                _mm_storeu_ps (dx + 2 * i + 4, _mm_unpackhi_ps (l, r));
+            }
+        }
+#endif
+        for (; i < n; ++i)
+        {
+            dx[stride * i] = saturate (left[i] * inDrive[i]) * inGain[i];
+            if (right != nullptr)
+                dx[stride * i + 1] = saturate (right[i] * inDrive[i]) * inGain[i];
+        }
+    }
+
+    // The mode's output weights and input compensation, held in registers of the step's type through a loop.
+    template<typename V>
+    struct Mix
+    {
+        explicit Mix (const LadderFilter& f) noexcept
+            : weights{ V (f.mixWeights[0]), V (f.mixWeights[1]), V (f.mixWeights[2]), V (f.mixWeights[3]),
+                       V (f.mixWeights[4]) }
+            , compensation (f.compensation)
+            , centreSlope (f.centreSlope)
+        {
+        }
+
+        V weights[5];
+        V compensation;
+        V centreSlope;
+    };
+
+#if JUCE_USE_SSE_INTRINSICS
+    // A channel pair's states, saturated inputs and outputs, and the per-sample lanes the loop reads.
+    struct Pair
+    {
+        State& stateL;
+        State& stateR;
+        const float* dx; // left and right by turns
+        float* outL;
+        float* outR;
+    };
+
+    struct Lanes
+    {
+        const float *a1, *res, *fbGain, *fbDrive;
+    };
+
+    template<int tap>
+    void runPair (const Pair& p, const Lanes& l, size_t n) noexcept
+    {
+        const Mix<FloatPair> mix (*this);
+        FloatPair s[] = { { p.stateL[0], p.stateR[0] },
+                          { p.stateL[1], p.stateR[1] },
+                          { p.stateL[2], p.stateR[2] },
+                          { p.stateL[3], p.stateR[3] },
+                          { p.stateL[4], p.stateR[4] } };
+
+        // Locals, which the output stores cannot be taken to change.
+        const auto *dx = p.dx, *a1 = l.a1, *res = l.res, *fbGain = l.fbGain, *fbDrive = l.fbDrive;
+        auto *outL = p.outL, *outR = p.outR;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto pair = FloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (dx + 2 * i))));
+            const auto y = step<FloatPair, tap> (s, pair, a1[i], res[i], fbGain[i], fbDrive[i], mix);
+            outL[i] = y.left();
+            outR[i] = y.right();
+        }
+
+        for (size_t k = 0; k < p.stateL.size(); ++k)
+        {
+            p.stateL[k] = s[k].left();
+            p.stateR[k] = s[k].right();
+        }
+    }
+#endif
 
     // One sample of one channel (V is SampleType) or of a channel pair in one register: the feedback subtracts the
     // saturated fourth stage (less a share of the input), then four one-pole stages each with a zero at Nyquist.
-    template<typename V>
-    V step (V* s, V dx, SampleType a1, SampleType b0, SampleType b1, SampleType res, SampleType fbGain,
-            SampleType fbDrive) const noexcept
+    // With a tap the output is that stage alone, as the mix gives it when every other weight is 0.
+    template<typename V, int tap = -1>
+    V step (V* s, V dx, SampleType a1, SampleType res, SampleType fbGain, SampleType fbDrive,
+            const Mix<V>& mix) const noexcept
     {
-        const auto a =
-            dx + V (SampleType (-4) * res) * (V (fbGain) * saturateValue (V (fbDrive) * s[4]) - V (compensation) * dx);
+        const auto g = SampleType (1) - a1;
+        const auto b0 = g * newInputWeight;
+        const auto b1 = g * previousInputWeight;
+        const auto a = dx + V (SampleType (-4) * res) *
+                                (V (fbGain) * saturateValue (V (fbDrive) * s[4], mix) - mix.compensation * dx);
         const auto b = V (b0) * a + V (a1) * s[1] + V (b1) * s[0];
         const auto c = V (b0) * b + V (a1) * s[2] + V (b1) * s[1];
         const auto d = V (b0) * c + V (a1) * s[3] + V (b1) * s[2];
@@ -531,20 +713,24 @@ private:
         s[3] = d;
         s[4] = e;
 
-        return V (mixWeights[0]) * a + V (mixWeights[1]) * b + V (mixWeights[2]) * c + V (mixWeights[3]) * d +
-               V (mixWeights[4]) * e;
+        if constexpr (tap >= 0)
+        {
+            const V stages[] = { a, b, c, d, e };
+            return mix.weights[tap] * stages[tap];
+        }
+
+        return mix.weights[0] * a + mix.weights[1] * b + mix.weights[2] * c + mix.weights[3] * d + mix.weights[4] * e;
     }
 
-    SampleType saturateValue (SampleType x) const noexcept
+    SampleType saturateValue (SampleType x, const Mix<SampleType>&) const noexcept
     {
         return saturate (x);
     }
 
 #if JUCE_USE_SSE_INTRINSICS
-    // The table lookup works lane by lane.
-    FloatPair saturateValue (FloatPair x) const noexcept
+    FloatPair saturateValue (FloatPair x, const Mix<FloatPair>& mix) const noexcept
     {
-        return { saturate (x.left()), saturate (x.right()) };
+        return FloatPair (saturate<2> (x.v, mix.centreSlope.v));
     }
 #endif
 
@@ -558,7 +744,7 @@ private:
     SampleType cutoffTransform{};
     SampleType laneCutoffTransform{}; // the cutoff lane's last value
     SampleType scaledResonance{};
-    juce::dsp::LookupTableTransform<SampleType> saturationTable;
+    std::array<Segment, tableIntervals + 2> saturationSegments{};
     juce::dsp::LookupTableTransform<SampleType> gainTable;
     SampleType centreSlope{};
     SampleType cutoffHz = SampleType (200);
@@ -566,6 +752,9 @@ private:
     SampleType cutoffScaler = -juce::MathConstants<SampleType>::twoPi / SampleType (1000);
     juce::AudioBuffer<SampleType> workLanes;
     juce::AudioBuffer<SampleType> coefficientLanes;
+    SampleType steadyDrive{};     // the drive the drive lanes hold from sample 0 ...
+    size_t steadyDriveLength = 0; // ... up to here (0: they hold a modulated drive, or nothing yet)
     LadderFilterMode mode = LadderFilterMode::LPF12;
+    int soleStage = -1; // the one stage the mode hears, or -1 for a weighted mix
 };
 } // namespace afw::dsp

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "afw_dsp/BoundedDecibels.h"
+#include "afw_dsp/SseMaths.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <array>
 #include <complex>
+#include <type_traits>
 #include <vector>
 
 namespace afw::dsp
@@ -220,16 +222,79 @@ public:
     template<typename V>
     static V processBell (const BellCoefficients& c, V& z1, V& z2, V input) noexcept
     {
+        return processBell (V (c.g), V (c.kPlusG), V (c.h), V (c.m1), z1, z2, input);
+    }
+
+    // The same step with the coefficients in registers of the step's type, which may hold several bells side by side.
+    template<typename V>
+    static V processBell (V g, V kPlusG, V h, V m1, V& z1, V& z2, V input) noexcept
+    {
+        const auto hp = (input - kPlusG * z1 - z2) * h;
+        const auto bp = z1 + g * hp;
+        z1 = g * hp + bp;
+        const auto lp = z2 + g * bp;
+        z2 = g * bp + lp;
+        return input + m1 * bp;
+    }
+
+    // The same for the shelves, whose output mixes input, band and low-pass (m0 is 1 for the low shelf): one step
+    // gives what processSample gives, value for value, for one channel or a register of channels.
+    struct ShelfCoefficients
+    {
+        SampleType g, kPlusG, h, m0, m1, m2;
+    };
+
+    ShelfCoefficients getShelfCoefficients() const noexcept
+    {
+        jassert (type == SVFType::lowShelf || type == SVFType::highShelf);
+        return { g, k + g, h, m0, m1, m2 };
+    }
+
+    template<typename V>
+    static V processShelf (const ShelfCoefficients& c, V& z1, V& z2, V input) noexcept
+    {
         const auto hp = (input - V (c.kPlusG) * z1 - z2) * V (c.h);
         const auto bp = z1 + V (c.g) * hp;
         z1 = V (c.g) * hp + bp;
         const auto lp = z2 + V (c.g) * bp;
         z2 = V (c.g) * bp + lp;
-        return input + V (c.m1) * bp;
+        return V (c.m0) * input + V (c.m1) * bp + V (c.m2) * lp;
     }
 
-    SampleType& state1 (int channel) noexcept { return s1[static_cast<size_t> (channel)]; }
-    SampleType& state2 (int channel) noexcept { return s2[static_cast<size_t> (channel)]; }
+#if JUCE_USE_SSE_INTRINSICS
+    // Four bells' coefficients at once from their cutoffs (Hz, below half the rate), resonances and gains (dB): the
+    // arithmetic of update, with polynomial forms of 10^(dB / 40) and the warping tan in place of the library's
+    // (each within a few float steps of the exact value).
+    static void makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate,
+                                      BellCoefficients* four) noexcept
+    {
+        static_assert (std::is_same_v<SampleType, float> && sizeof (BellCoefficients) == sizeof (__m128));
+        constexpr auto log2OfTenOver40 = 0.083048202f;
+        const auto one = _mm_set1_ps (1.0f);
+        const auto a = sse::exp2 (_mm_mul_ps (gainDb, _mm_set1_ps (log2OfTenOver40)));
+        auto g = sse::tanPi (_mm_mul_ps (cutoffHz, _mm_set1_ps (inverseRate)));
+        const auto k = _mm_div_ps (one, _mm_mul_ps (q, a));
+        auto kPlusG = _mm_add_ps (k, g);
+        auto h = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (g, k)), _mm_mul_ps (g, g)));
+        auto m1 = _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (a, a), one), k);
+
+        _MM_TRANSPOSE4_PS (g, kPlusG, h, m1);
+        auto* out = reinterpret_cast<float*> (four);
+        _mm_storeu_ps (out, g);
+        _mm_storeu_ps (out + 4, kPlusG);
+        _mm_storeu_ps (out + 8, h);
+        _mm_storeu_ps (out + 12, m1);
+    }
+#endif
+
+    SampleType& state1 (int channel) noexcept
+    {
+        return s1[static_cast<size_t> (channel)];
+    }
+    SampleType& state2 (int channel) noexcept
+    {
+        return s2[static_cast<size_t> (channel)];
+    }
 
     FilterInfo getFilterInfo() const noexcept
     {

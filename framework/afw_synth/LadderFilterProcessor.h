@@ -73,6 +73,8 @@ public:
         update (numSamples, startSample);
 
         // Both ramps move on in every block, skipped or not.
+        const auto steady =
+            !openFade.isSmoothing() && !(switchEnabled && parameters.isSmoothing (ladder_filter::onSwitch));
         auto amount = openFade.fillBlock (block.getNumSamples());
 
         if (switchEnabled)
@@ -81,9 +83,16 @@ public:
 
         if (!skipFilter)
         {
-            dryWet.pushDrySamples (block);
+            // Heard in full, the filtered block is the output as it stands.
+            const auto mixed = !(steady && amount.getSample (0, 0) == 1.0f);
+
+            if (mixed)
+                dryWet.pushDrySamples (block);
+
             filter.process (context, filter.getCoefficients (block.getNumSamples()));
-            dryWet.mixWetSamples (block, amount);
+
+            if (mixed)
+                dryWet.mixWetSamples (block, amount);
         }
 
         publishedInfo.store (makeInfo());

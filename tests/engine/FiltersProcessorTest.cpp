@@ -283,27 +283,91 @@ TEST (FiltersProcessor, CutoffsStopAtTheEndsAndBelowNyquist)
     }
 }
 
-// A stereo pair runs through the bank together (sharing instructions where the processor allows); a mono bank runs
-// its one channel alone: bit for bit the same output, gain ramping and steady.
+// A stereo pair runs through the bank together (its filters two at a time where the processor allows); a mono bank
+// runs its one channel alone: bit for bit the same output, gain ramping and steady, with seven, five and three
+// filters heard, in full spans and a short one.
 TEST (FiltersProcessor, MonoMatchesEachChannelOfStereo)
 {
-    const std::vector<std::pair<juce::String, float>> settings{ { "peaksnumber", 0.8f }, { "peaksGain", -9.0f } };
-    const auto input = noise (8192);
-    Rig stereo;
-    stereo.host.setAll (settings);
-    const auto expected = stereo.render (input);
-
-    Rig mono;
-    mono.host.unit->prepare ({ 44100.0, (juce::uint32)blockSize, 1 });
-    mono.host.setAll (settings);
-    auto output = input;
-    for (int start = 0; start < (int)input.size(); start += blockSize)
+    for (const auto number : { 0.8f, 0.5f, 0.2f })
     {
-        float* channels[] = { output.data() + start };
-        juce::dsp::AudioBlock<float> block (channels, 1, (size_t)blockSize);
-        mono.host.startBlock (blockSize);
-        mono.host.unit->process (juce::dsp::ProcessContextReplacing<float> (block));
+        SCOPED_TRACE (number);
+        const std::vector<std::pair<juce::String, float>> settings{ { "peaksnumber", number }, { "peaksGain", -9.0f } };
+        const auto input = noise (8192 + 37); // the last block ends in a short span
+        Rig stereo;
+        stereo.host.setAll (settings);
+        const auto expected = stereo.render (input);
+
+        Rig mono;
+        mono.host.unit->prepare ({ 44100.0, (juce::uint32)blockSize, 1 });
+        mono.host.setAll (settings);
+        auto output = input;
+        for (int start = 0; start < (int)input.size(); start += blockSize)
+        {
+            const auto n = juce::jmin (blockSize, (int)input.size() - start);
+            float* channels[] = { output.data() + start };
+            juce::dsp::AudioBlock<float> block (channels, 1, (size_t)n);
+            mono.host.startBlock (n);
+            mono.host.unit->process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+        EXPECT_GT (rmsDifference (output, input), 0.01);
+        EXPECT_EQ (output, expected);
     }
-    EXPECT_GT (rmsDifference (output, input), 0.01);
-    EXPECT_EQ (output, expected);
+}
+
+// Steady settings: the bank's filters sit where the formula puts them (ratios and contrast to float precision), and
+// the bank, which works its coefficients out four filters at a time with polynomial exp2 and tan, renders what the
+// seven filters in series render with the exact coefficients of their own records, far below audibility.
+TEST (FiltersProcessor, SteadyBankRendersItsExactBellChain)
+{
+    constexpr double rate = 44100.0;
+    Rig rig (rate);
+    rig.host.setAll ({ { "peaksnumber", 1.0f },
+                       { "peaksGain", 15.0f },
+                       { "peaksSpread", 0.6f },
+                       { "peaksQ", 0.8f },
+                       { "peakspeakFreq", 700.0f },
+                       { "peaksContrast", 0.3f } });
+    rig.render (std::vector<float> (4096, 0.0f)); // the ramps settle; silence leaves every state at rest
+
+    const auto input = noise (44100);
+    const auto output = rig.render (input);
+    const auto infos = rig.host.unit->getFilterInfos();
+
+    const auto* frequency = rig.host.valueTreeState.getParameter ("peakspeakFreq");
+    const auto centre = (double)frequency->convertFrom0to1 (frequency->getValue());
+    const auto semitones = 36.0 * 0.6 + 5.0;
+    for (size_t k = 0; k < 7; ++k)
+    {
+        const auto v = (double)((k + 1) / 2), side = k % 2 == 0 ? 1.0 : -1.0;
+        const auto cutoff = centre * std::exp2 (std::pow (v / 3.0, 0.7) * side * semitones / 12.0);
+        const auto gainDb = 15.0 * (1.0 - std::pow (v / 3.0, 0.7) * 0.8 * 0.3);
+        EXPECT_NEAR (infos[k].cutoffFrequency, cutoff, 2.0e-6 * cutoff) << k;
+        EXPECT_NEAR (40.0 * std::log10 (infos[k].A), gainDb, 1.0e-4) << k;
+    }
+
+    std::vector<afw::dsp::SVF<float>> chain (7);
+    for (size_t k = 0; k < 7; ++k)
+    {
+        chain[k].prepare ({ rate, 512, 1 });
+        chain[k].setType (afw::dsp::SVFType::bell);
+        chain[k].setCutoffFrequency (infos[k].cutoffFrequency);
+        chain[k].setResonance (infos[k].resonance);
+        chain[k].setGain (40.0f * std::log10 (infos[k].A));
+        chain[k].update();
+    }
+
+    auto expected = input;
+    for (auto& x : expected)
+        for (auto& filter : chain)
+            x = filter.processSample (0, x);
+
+    double signal = 0.0, difference = 0.0;
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        signal += (double)expected[i] * expected[i];
+        difference += ((double)output[i] - expected[i]) * ((double)output[i] - expected[i]);
+    }
+    const auto differenceDb = 10.0 * std::log10 (difference / signal);
+    std::printf ("peak bank against its exact bell chain: %.1f dB below the signal\n", differenceDb);
+    EXPECT_LT (differenceDb, -100.0);
 }

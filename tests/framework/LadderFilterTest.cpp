@@ -407,6 +407,93 @@ TEST (LadderFilter, StereoPairRendersEachChannelAsAMonoFilterDoes)
     }
 }
 
+// The filter as first written, one channel and one sample at a time: tanh from JUCE's lookup table (a straight line
+// through its middle segment), the coefficients of each stage worked out per sample.
+struct ReferenceLadder
+{
+    ReferenceLadder (const ModeCase& mode, float a1Value, float resonance, const Ladder& source)
+        : a1 (a1Value)
+        , res (Ladder::scaleResonance (resonance))
+        , drive (source.getFilterInfo().drive)
+        , inGain (source.getInputGain())
+        , fbDrive (source.getFeedbackDrive())
+        , fbGain (source.getFeedbackGain())
+        , compensation ((float)mode.compensation)
+    {
+        table.initialise ([] (float x) { return std::tanh (x); }, -5.0f, 5.0f, 128);
+        centreSlope = table.processSample (centre) / centre;
+        for (size_t i = 0; i < 5; ++i)
+            weights[i] = (float)mode.weights[i] * 1.2f;
+    }
+
+    float saturate (float x) const { return std::abs (x) < centre ? x * centreSlope : table.processSample (x); }
+
+    float process (float x)
+    {
+        const auto dx = saturate (x * drive) * inGain;
+        const auto g = 1.0f - a1;
+        const auto b0 = g * 0.7692308f, b1 = g * 0.23076923f;
+        const auto a = dx + (-4.0f * res) * (fbGain * saturate (fbDrive * s[4]) - compensation * dx);
+        const auto b = b0 * a + a1 * s[1] + b1 * s[0];
+        const auto c = b0 * b + a1 * s[2] + b1 * s[1];
+        const auto d = b0 * c + a1 * s[3] + b1 * s[2];
+        const auto e = b0 * d + a1 * s[4] + b1 * s[3];
+        s = { a, b, c, d, e };
+        return weights[0] * a + weights[1] * b + weights[2] * c + weights[3] * d + weights[4] * e;
+    }
+
+    static constexpr float centre = 5.0f / 127.0f;
+    juce::dsp::LookupTableTransform<float> table;
+    float centreSlope;
+    float a1, res, drive, inGain, fbDrive, fbGain, compensation;
+    std::array<float, 5> weights{};
+    std::array<float, 5> s{};
+};
+
+// Blocks of a stereo pair, with both saturations driven over the whole table, its clamps and its middle line, come
+// out bit for bit as the filter as first written renders them sample by sample (odd lengths leave a tail beyond the
+// four-sample groups).
+TEST (LadderFilter, BlocksRenderBitForBitAsTheFirstWrittenFilter)
+{
+    constexpr double rate = 48000.0;
+    constexpr float cutoff = 1200.0f, resonance = 0.95f;
+
+    for (const auto& mode : allModes)
+    {
+        for (const auto drive : { 1.0f, 7.5f })
+        {
+            SCOPED_TRACE (testing::Message() << mode.name << " drive " << drive);
+            LadderRig rig (rate, 2, mode.mode, cutoff, resonance, drive);
+            rig.filter.generateDriveCoefficients (drive, 1);
+            const auto a1 = std::exp (cutoff * (-juce::MathConstants<float>::twoPi / (float)rate));
+            ReferenceLadder left (mode, a1, resonance, rig.filter), right (mode, a1, resonance, rig.filter);
+            juce::Random random (5);
+
+            for (const auto length : { 256, 203, 1 })
+            {
+                std::vector<float> l ((size_t)length), r ((size_t)length);
+                for (size_t i = 0; i < l.size(); ++i)
+                {
+                    l[i] = 3.0f * (random.nextFloat() - 0.5f);
+                    r[i] = 0.01f * std::sin (0.05f * (float)i);
+                }
+
+                std::vector<float> expectedL, expectedR;
+                for (size_t i = 0; i < l.size(); ++i)
+                {
+                    expectedL.push_back (left.process (l[i]));
+                    expectedR.push_back (right.process (r[i]));
+                }
+
+                float* both[] = { l.data(), r.data() };
+                rig.processBlock (both, 2, length);
+                ASSERT_EQ (l, expectedL);
+                ASSERT_EQ (r, expectedR);
+            }
+        }
+    }
+}
+
 TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
 {
     constexpr int n = 64;
@@ -442,6 +529,13 @@ TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
     EXPECT_FLOAT_EQ (lanes.getSample (Ladder::driveLane, n - 1), 0.5f);
     EXPECT_FLOAT_EQ (lanes.getSample (Ladder::feedbackDriveLane, n - 1), 0.98f);
     EXPECT_FLOAT_EQ (f.getFilterInfo().drive, 2.0f); // left alone by the block form
+
+    // The value form again, with the drive its lanes last held: the block form's values are replaced all the same.
+    f.generateDriveCoefficients (2.0f, n);
+    lanes = f.getCoefficients (n);
+    for (const auto lane :
+         { Ladder::inputGainLane, Ladder::driveLane, Ladder::feedbackGainLane, Ladder::feedbackDriveLane })
+        EXPECT_FLOAT_EQ (lanes.getSample (lane, n - 1), expected[lane]) << lane;
 
     f.setDrive (0.5f);
     EXPECT_NEAR (f.getInputGain(), 0.6103 * std::pow (0.5, -2.642) + 0.3903, 1.0e-5);

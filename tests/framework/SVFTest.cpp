@@ -1,3 +1,4 @@
+#include "afw_dsp/FloatPair.h"
 #include "afw_dsp/SVF.h"
 #include "support/SineResponse.h"
 
@@ -343,6 +344,129 @@ TEST (SVF, DoubleInstanceRendersLikeTheFloatOne)
             const auto x = 0.8 * std::sin (2.0e-5 * i * i);
             ASSERT_NEAR (single.processSample (0, static_cast<float> (x)), twice.processSample (0, x), 1.0e-4)
                 << typeName (static_cast<SVFType> (type)) << " sample " << i;
+        }
+    }
+}
+
+#if JUCE_USE_SSE_INTRINSICS
+// Four bells' coefficients at once (polynomial exp2 and tan) agree with update's (the library's pow and double tan)
+// within a few float steps over cutoffs up to the bank's limit of 0.49 times the rate, resonances and gains; a
+// resonant bell chain run with them renders the exact chain's output to better than -100 dB (measured: -108 dB).
+TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
+{
+    constexpr double rate = 44100.0;
+    const float cutoffs[]{ 20.0f, 61.0f, 440.0f, 3000.0f, 11025.0f, 18000.0f, 21609.0f };
+    const float resonances[]{ 0.5f, 2.5f, 17.5f, 40.0f };
+    const float gains[]{ -30.0f, -7.3f, -0.01f, 0.02f, 4.0f, 18.0f, 30.0f };
+    double worst = 0.0;
+
+    for (const auto cutoff : cutoffs)
+        for (const auto q : resonances)
+            for (size_t g = 0; g + 1 < std::size (gains); ++g)
+            {
+                const float cutoff4[]{ cutoff, cutoff, 1000.0f, 1000.0f }, q4[]{ q, q, 1.0f, 1.0f };
+                const float gain4[]{ gains[g], gains[g + 1], 0.0f, 0.0f };
+                Svf::BellCoefficients fast[4];
+                Svf::makeBellCoefficients (_mm_loadu_ps (cutoff4), _mm_loadu_ps (q4), _mm_loadu_ps (gain4),
+                                           (float)(1.0 / rate), fast);
+
+                for (size_t lane = 0; lane < 2; ++lane)
+                {
+                    const auto exact = makeFilter (rate, SVFType::bell, cutoff, q, gain4[lane]).getBellCoefficients();
+                    const float expected[]{ exact.g, exact.kPlusG, exact.h, exact.m1 };
+                    const float got[]{ fast[lane].g, fast[lane].kPlusG, fast[lane].h, fast[lane].m1 };
+                    for (size_t i = 0; i < 4; ++i)
+                    {
+                        const auto error =
+                            std::abs ((double)got[i] - expected[i]) / std::max (1.0, std::abs ((double)expected[i]));
+                        worst = std::max (worst, error);
+                        // Near Nyquist the warping tan magnifies the float rounding of cutoff / rate (a thousandth
+                        // of a hertz) about fifty-fold; elsewhere the error stays below 1e-6.
+                        EXPECT_LT (error, cutoff > 20000.0f ? 1.0e-5 : 1.0e-6)
+                            << cutoff << " Hz, q " << q << ", " << gain4[lane] << " dB, " << i;
+                    }
+                }
+            }
+
+    std::printf ("bell coefficients four at once against update: worst relative error %.2e\n", worst);
+
+    // Three resonant bells in series, exact and fast coefficients, on noise.
+    const float chainCutoffs[]{ 45.0f, 2000.0f, 19000.0f }, chainQs[]{ 17.5f, 9.0f, 17.5f },
+        chainGains[]{ 18.0f, -18.0f, 12.0f };
+    Svf::BellCoefficients fast[4];
+    const float padCutoff[]{ chainCutoffs[0], chainCutoffs[1], chainCutoffs[2], 1000.0f };
+    const float padQ[]{ chainQs[0], chainQs[1], chainQs[2], 1.0f },
+        padGain[]{ chainGains[0], chainGains[1], chainGains[2], 0.0f };
+    Svf::makeBellCoefficients (_mm_loadu_ps (padCutoff), _mm_loadu_ps (padQ), _mm_loadu_ps (padGain),
+                               (float)(1.0 / rate), fast);
+
+    float z[2][3][2]{};
+    juce::Random random (4);
+    double signal = 0.0, difference = 0.0;
+    for (int i = 0; i < 44100; ++i)
+    {
+        float y[2];
+        y[0] = y[1] = random.nextFloat() - 0.5f;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const auto exact =
+                makeFilter (rate, SVFType::bell, chainCutoffs[k], chainQs[k], chainGains[k]).getBellCoefficients();
+            y[0] = Svf::processBell (exact, z[0][k][0], z[0][k][1], y[0]);
+            y[1] = Svf::processBell (fast[k], z[1][k][0], z[1][k][1], y[1]);
+        }
+        signal += (double)y[0] * y[0];
+        difference += ((double)y[1] - y[0]) * ((double)y[1] - y[0]);
+    }
+
+    const auto differenceDb = 10.0 * std::log10 (difference / signal);
+    std::printf ("resonant bell chain, fast against exact coefficients: %.1f dB below the signal\n", differenceDb);
+    EXPECT_LT (differenceDb, -100.0);
+}
+#endif
+
+// The shelves' step, run on a stereo pair in one register (or on one channel), gives what processSample gives for
+// each channel, bit for bit, with the settings moving between chunks.
+TEST (SVF, ShelfStepMatchesProcessSampleForEachChannel)
+{
+    for (const auto type : { SVFType::lowShelf, SVFType::highShelf })
+    {
+        SCOPED_TRACE (typeName (type));
+        Svf reference, stepped;
+        for (auto* f : { &reference, &stepped })
+        {
+            f->prepare ({ 48000.0, 64, 2 });
+            f->setType (type);
+        }
+
+        juce::Random random (8);
+        for (int chunk = 0; chunk < 64; ++chunk)
+        {
+            for (auto* f : { &reference, &stepped })
+            {
+                f->setCutoffFrequency (200.0f + 90.0f * (float)chunk);
+                f->setResonance (0.5f + 0.02f * (float)chunk);
+                f->setGain (-12.0f + 0.4f * (float)chunk);
+                f->update();
+            }
+
+            const auto c = stepped.getShelfCoefficients();
+#if JUCE_USE_SSE_INTRINSICS
+            afw::dsp::FloatPair z1 (stepped.state1 (0), stepped.state1 (1)),
+                z2 (stepped.state2 (0), stepped.state2 (1));
+#endif
+            for (int i = 0; i < 16; ++i)
+            {
+                const auto left = random.nextFloat() - 0.5f, right = 0.3f * std::sin (0.1f * (float)(chunk * 16 + i));
+                const auto expectedLeft = reference.processSample (0, left);
+                const auto expectedRight = reference.processSample (1, right);
+#if JUCE_USE_SSE_INTRINSICS
+                const auto y = Svf::processShelf (c, z1, z2, afw::dsp::FloatPair (left, right));
+                ASSERT_EQ (y.left(), expectedLeft);
+                ASSERT_EQ (y.right(), expectedRight);
+#endif
+                ASSERT_EQ (Svf::processShelf (c, stepped.state1 (0), stepped.state2 (0), left), expectedLeft);
+                ASSERT_EQ (Svf::processShelf (c, stepped.state1 (1), stepped.state2 (1), right), expectedRight);
+            }
         }
     }
 }

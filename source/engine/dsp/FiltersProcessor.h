@@ -32,6 +32,9 @@ public:
         : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).peaks, state, nullptr, {},
                   &processorOf (state).modulationManager)
     {
+        for (size_t span = 1; span < contrastShapes.size(); ++span)
+            for (size_t distance = 0; distance <= span; ++distance)
+                contrastShapes[span][distance] = std::pow ((SampleType)distance / (SampleType)span, SampleType (0.7));
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec)
@@ -98,37 +101,35 @@ public:
 
         juce::ScopedNoDenormals noDenormals;
 
+        Tunings tunings;
+
         for (size_t start = 0; start < n; start += controlInterval)
         {
             const auto length = juce::jmin ((size_t)controlInterval, n - start);
-            const auto tunings =
+            tunings =
                 tune (frequency.getSample (0, (int)start), gain.getSample (0, (int)start),
                       spread.getSample (0, (int)start), q.getSample (0, (int)start), number.getSample (0, (int)start),
-                      contrast.getSample (0, (int)start), adaptiveQ, invertContrast);
+                      contrast.getSample (0, (int)start), adaptiveQ, invertContrast, nyquistLimit);
+            std::array<typename Filter::BellCoefficients, numLanes> coefficients;
+            makeCoefficients (tunings, coefficients);
 
             Span span;
 
-            for (int k = 0; k < numFilters; ++k)
+            for (size_t k = 0; k < (size_t)numFilters; ++k)
             {
-                auto& filter = *filters.getUnchecked (k);
-                const auto& tuning = tunings[(size_t)k];
-                filter.setResonance (tuning.resonance);
-                filter.setCutoffFrequency (juce::jmin (tuning.cutoff, nyquistLimit));
-                filter.setGain (tuning.gainDb);
-                filter.update();
-
                 // A filter at 0 dB passes its input exactly; it restarts from rest when it
                 // comes back.
-                if (tuning.gainDb == SampleType (0))
+                if (tunings.gainDb[k] == SampleType (0))
                 {
-                    if (!cleared[(size_t)k])
-                        filter.reset();
-                    cleared[(size_t)k] = true;
+                    if (!cleared[k])
+                        filters.getUnchecked ((int)k)->reset();
+                    cleared[k] = true;
                     continue;
                 }
 
-                cleared[(size_t)k] = false;
-                span.filters[span.count++] = &filter;
+                cleared[k] = false;
+                span.filters[span.count] = filters.getUnchecked ((int)k);
+                span.coefficients[span.count++] = coefficients[k];
             }
 
             // Channels in pairs: every sample runs through all filters of both channels at once.
@@ -138,6 +139,10 @@ public:
             for (; channel < numChannels; ++channel)
                 span.template run<1> (block, channel, start, length);
         }
+
+        // The filters' own records (for the display) take the last span's settings.
+        for (int k = 0; k < numFilters; ++k)
+            applyTuning (*filters.getUnchecked (k), tunings, (size_t)k);
 
         // A non-finite input would otherwise silence the bank for good.
         for (auto* filter : filters)
@@ -173,18 +178,18 @@ private:
     struct Span
     {
         std::array<Filter*, numFilters> filters{};
+        std::array<typename Filter::BellCoefficients, numFilters> coefficients;
         size_t count = 0;
 
         template<size_t channels>
         void run (const juce::dsp::AudioBlock<SampleType>& block, size_t first, size_t start, size_t length) noexcept
         {
-            std::array<typename Filter::BellCoefficients, numFilters> c;
+            const auto& c = coefficients;
             std::array<std::array<SampleType, channels>, numFilters> z1, z2;
             std::array<SampleType*, channels> x;
 
             for (size_t k = 0; k < count; ++k)
             {
-                c[k] = filters[k]->getBellCoefficients();
                 for (size_t ch = 0; ch < channels; ++ch)
                 {
                     z1[k][ch] = filters[k]->state1 ((int)(first + ch));
@@ -196,30 +201,19 @@ private:
                 x[ch] = block.getChannelPointer (first + ch) + start;
 
 #if JUCE_USE_SSE_INTRINSICS
-            // A stereo pair shares each instruction.
+            // A stereo pair runs through the filters two at a time, all four lanes of a register busy.
             if constexpr (channels == 2 && std::is_same_v<SampleType, float>)
             {
-                std::array<afw::dsp::FloatPair, numFilters> pz1, pz2;
-                for (size_t k = 0; k < count; ++k)
-                {
-                    pz1[k] = { z1[k][0], z1[k][1] };
-                    pz2[k] = { z2[k][0], z2[k][1] };
-                }
+                alignas (16) float pairs[2 * controlInterval];
+                interleave (x[0], x[1], pairs, length);
 
-                for (size_t i = 0; i < length; ++i)
-                {
-                    afw::dsp::FloatPair y (x[0][i], x[1][i]);
-                    for (size_t k = 0; k < count; ++k)
-                        y = Filter::processBell (c[k], pz1[k], pz2[k], y);
-                    x[0][i] = y.left();
-                    x[1][i] = y.right();
-                }
+                size_t k = 0;
+                for (; k + 1 < count; k += 2)
+                    runTwo (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1], pairs, length);
+                if (k < count)
+                    runOne (c[k], z1[k], z2[k], pairs, length);
 
-                for (size_t k = 0; k < count; ++k)
-                {
-                    z1[k] = { pz1[k].left(), pz1[k].right() };
-                    z2[k] = { pz2[k].left(), pz2[k].right() };
-                }
+                deinterleave (pairs, x[0], x[1], length);
             }
             else
 #endif
@@ -237,22 +231,126 @@ private:
         }
     };
 
-    // One filter's settings as the bank derives them.
-    struct Tuning
+#if JUCE_USE_SSE_INTRINSICS
+    using Pair = std::array<float, 2>;
+    using Register = afw::dsp::FloatPair; // four lanes: two channels of one or two filters
+
+    static __m128 loadPair (const float* pairs, size_t i) noexcept
     {
-        SampleType cutoff;
-        SampleType resonance;
-        SampleType gainDb;
+        return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * i)));
+    }
+
+    // Lanes 0 and 1 of the first register, 2 and 3 of the second.
+    static Register lowOfHighOf (Register low, Register high) noexcept
+    {
+        return Register (_mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (3, 2, 1, 0)));
+    }
+
+    // Two filters in series over a span of left/right pairs, in place: the second one sample behind the first, on
+    // the first's output, so that the two share every instruction. The first sample reaches only the first filter
+    // and the last only the second; the other filter's states are kept through those steps.
+    static void runTwo (const typename Filter::BellCoefficients& a, const typename Filter::BellCoefficients& b,
+                        Pair& z1a, Pair& z1b, Pair& z2a, Pair& z2b, float* pairs, size_t length) noexcept
+    {
+        const auto both = [] (float first, float second)
+        { return Register (_mm_setr_ps (first, first, second, second)); };
+        const auto g = both (a.g, b.g), kPlusG = both (a.kPlusG, b.kPlusG), h = both (a.h, b.h), m1 = both (a.m1, b.m1);
+        Register z1 (_mm_setr_ps (z1a[0], z1a[1], z1b[0], z1b[1])), z2 (_mm_setr_ps (z2a[0], z2a[1], z2b[0], z2b[1]));
+        const auto zero = _mm_setzero_ps();
+
+        auto keptZ1 = z1, keptZ2 = z2;
+        auto out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, 0), zero)));
+        z1 = lowOfHighOf (z1, keptZ1);
+        z2 = lowOfHighOf (z2, keptZ2);
+
+        for (size_t i = 1; i < length; ++i)
+        {
+            out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
+            _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (i - 1)), out.v);
+        }
+
+        keptZ1 = z1;
+        keptZ2 = z2;
+        out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (zero, out.v)));
+        z1 = lowOfHighOf (keptZ1, z1);
+        z2 = lowOfHighOf (keptZ2, z2);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (length - 1)), out.v);
+
+        alignas (16) float states[8];
+        _mm_store_ps (states, z1.v);
+        _mm_store_ps (states + 4, z2.v);
+        z1a = { states[0], states[1] };
+        z1b = { states[2], states[3] };
+        z2a = { states[4], states[5] };
+        z2b = { states[6], states[7] };
+    }
+
+    static void runOne (const typename Filter::BellCoefficients& c, Pair& z1, Pair& z2, float* pairs,
+                        size_t length) noexcept
+    {
+        Register pz1 (z1[0], z1[1]), pz2 (z2[0], z2[1]);
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto y = Filter::processBell (c, pz1, pz2, Register (loadPair (pairs, i)));
+            _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * i), y.v);
+        }
+        z1 = { pz1.left(), pz1.right() };
+        z2 = { pz2.left(), pz2.right() };
+    }
+
+    static void interleave (const float* left, const float* right, float* pairs, size_t length) noexcept
+    {
+        size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+        {
+            const auto l = _mm_loadu_ps (left + i), r = _mm_loadu_ps (right + i);
+            _mm_store_ps (pairs + 2 * i, _mm_unpacklo_ps (l, r));
+            _mm_store_ps (pairs + 2 * i + 4, _mm_unpackhi_ps (l, r));
+        }
+        for (; i < length; ++i)
+        {
+            pairs[2 * i] = left[i];
+            pairs[2 * i + 1] = right[i];
+        }
+    }
+
+    static void deinterleave (const float* pairs, float* left, float* right, size_t length) noexcept
+    {
+        size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+        {
+            const auto first = _mm_load_ps (pairs + 2 * i), second = _mm_load_ps (pairs + 2 * i + 4);
+            _mm_storeu_ps (left + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (right + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+        for (; i < length; ++i)
+        {
+            left[i] = pairs[2 * i];
+            right[i] = pairs[2 * i + 1];
+        }
+    }
+#endif
+
+    // The filters' settings for one span, one lane per filter: two registers of four, the last lane idle.
+    static constexpr size_t numLanes = 8;
+
+    struct Tunings
+    {
+        alignas (16) std::array<SampleType, numLanes> cutoff{};
+        alignas (16) std::array<SampleType, numLanes> resonance{};
+        alignas (16) std::array<SampleType, numLanes> gainDb{};
     };
 
     // The seven filters' settings for one set of parameter values: f in Hz, g in dB, the
     // others 0 to 1. Filter k sits on pair ceil (k / 2), below the centre for odd k.
-    static std::array<Tuning, numFilters> tune (SampleType f, SampleType g, SampleType s, SampleType q, SampleType n,
-                                                SampleType c, bool adaptiveQ, bool invertContrast)
+    Tunings tune (SampleType f, SampleType g, SampleType s, SampleType q, SampleType n, SampleType c, bool adaptiveQ,
+                  bool invertContrast, SampleType nyquistLimit) const noexcept
     {
-        // (v / 3)^0.7 for pair v.
-        static constexpr SampleType pairSpread[] = { SampleType (0), SampleType (0.46346306), SampleType (0.75289796),
-                                                     SampleType (1) };
+        // (v / 3)^0.7 / 12 for pair v, below the centre for odd k: octaves per semitone of spread.
+        static constexpr SampleType spreadOctaves[numLanes] = { SampleType (0),           SampleType (-0.038621922),
+                                                                SampleType (0.038621922), SampleType (-0.062741497),
+                                                                SampleType (0.062741497), SampleType (-1.0 / 12.0),
+                                                                SampleType (1.0 / 12.0),  SampleType (0) };
 
         // Kept inside 0..1 so that no cast below sees a NaN or a huge value.
         n = n > SampleType (0) ? juce::jmin (n, SampleType (1)) : SampleType (0);
@@ -264,25 +362,26 @@ private:
         const auto span = (int)std::ceil (SampleType (2) * n) + 1;
         const auto contrastAmount = SampleType (0.8) * c;
 
-        std::array<Tuning, numFilters> tunings;
+        Tunings tunings;
+        alignas (16) std::array<SampleType, numLanes> ratios;
+        for (size_t k = 0; k < numLanes; ++k)
+            ratios[k] = spreadOctaves[k] * semitones;
+        exp2 (ratios);
 
         for (int k = 0; k < numFilters; ++k)
         {
             const auto v = (k + 1) / 2;
-            const auto side = k % 2 == 0 ? SampleType (1) : SampleType (-1);
-            const auto ratio = std::exp2 (pairSpread[v] * side * semitones / SampleType (12));
-
             const auto weight = n == SampleType (1) ? SampleType (1)
                                 : v == topPair      ? fraction
                                 : v > topPair       ? SampleType (0)
                                                     : SampleType (1);
             auto gainDb = weight * g;
 
+            // (distance / span)^0.7 from the table: the heard filters sit within the span.
             if (gainDb != SampleType (0))
-            {
-                const auto distance = (SampleType)(invertContrast ? span - v : v) / (SampleType)span;
-                gainDb *= SampleType (1) - std::pow (distance, SampleType (0.7)) * contrastAmount;
-            }
+                gainDb *= SampleType (1) -
+                          contrastShapes[(size_t)span][(size_t)juce::jlimit (0, span, invertContrast ? span - v : v)] *
+                              contrastAmount;
 
             auto resonance = baseResonance;
             if (adaptiveQ)
@@ -291,10 +390,60 @@ private:
                 resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
             }
 
-            tunings[(size_t)k] = { juce::jlimit (SampleType (20), SampleType (22000), ratio * f), resonance, gainDb };
+            const auto cutoff = juce::jlimit (SampleType (20), SampleType (22000), ratios[(size_t)k] * f);
+            tunings.cutoff[(size_t)k] = juce::jmin (cutoff, nyquistLimit);
+            tunings.resonance[(size_t)k] = resonance;
+            tunings.gainDb[(size_t)k] = gainDb;
         }
 
+        tunings.cutoff[numLanes - 1] = SampleType (1000);
+        tunings.resonance[numLanes - 1] = SampleType (1);
         return tunings;
+    }
+
+    static void exp2 (std::array<SampleType, numLanes>& values) noexcept
+    {
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            for (size_t i = 0; i < numLanes; i += 4)
+                _mm_store_ps (values.data() + i, afw::dsp::sse::exp2 (_mm_load_ps (values.data() + i)));
+            return;
+        }
+#endif
+        for (auto& value : values)
+            value = std::exp2 (value);
+    }
+
+    static void applyTuning (Filter& filter, const Tunings& tunings, size_t k) noexcept
+    {
+        filter.setResonance (tunings.resonance[k]);
+        filter.setCutoffFrequency (tunings.cutoff[k]);
+        filter.setGain (tunings.gainDb[k]);
+        filter.update();
+    }
+
+    // Every lane's bell coefficients: four at a time where SSE allows, else through the filters' own update.
+    void makeCoefficients (const Tunings& tunings,
+                           std::array<typename Filter::BellCoefficients, numLanes>& coefficients) noexcept
+    {
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            const auto inverseRate = (float)(1.0 / sampleRate);
+            for (size_t i = 0; i < numLanes; i += 4)
+                Filter::makeBellCoefficients (
+                    _mm_load_ps (tunings.cutoff.data() + i), _mm_load_ps (tunings.resonance.data() + i),
+                    _mm_load_ps (tunings.gainDb.data() + i), inverseRate, coefficients.data() + i);
+            return;
+        }
+#endif
+        for (int k = 0; k < numFilters; ++k)
+        {
+            auto& filter = *filters.getUnchecked (k);
+            applyTuning (filter, tunings, (size_t)k);
+            coefficients[(size_t)k] = filter.getBellCoefficients();
+        }
     }
 
     static afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
@@ -317,6 +466,8 @@ private:
     size_t preparedChannels = 0;
     // Filters whose state is at rest while they stand at 0 dB and are skipped.
     std::array<bool, numFilters> cleared{};
+    // (d / span)^0.7 for the contrast's spans 1 to 3 and distances d up to the span.
+    std::array<std::array<SampleType, 4>, 4> contrastShapes{};
     afw::dsp::SeqLock<std::array<FilterInfo, numFilters>> published;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersProcessor)
