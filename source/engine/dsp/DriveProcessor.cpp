@@ -48,6 +48,25 @@ double DriveProcessor::toFeedbackFrequency (double normalised) noexcept
     return ModulatedThreeBandLinkwitzRiley<double>::toFrequency (normalised);
 }
 
+double DriveProcessor::toUnit (float normalised) noexcept
+{
+    // NaN lands on 0, as in toFeedbackFrequency.
+    return normalised > 0.0f ? (double)juce::jmin (normalised, 1.0f) : 0.0;
+}
+
+double DriveProcessor::delayFrom (double referenceDelay, double reference, double normalised) noexcept
+{
+    // A period scales by e^(-x) when the normalised frequency rises by x / ln 1100. Within a chunk the value moves
+    // little, and the Taylor polynomial of degree 6 is within 3e-12 of e^(-x) for |x| <= 1/16.
+    const auto x = (normalised - reference) * 7.0030654587864616;
+    if (std::abs (x) > 0.0625)
+        return referenceDelay * std::exp (-x);
+
+    const auto y = -x;
+    return referenceDelay *
+           (1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y / 720.0))))));
+}
+
 void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     for (auto* shelf : { &lowShelf, &highShelf })
@@ -73,7 +92,7 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 
     mirror.prepare (spec);
 
-    feedbackDelay.prepare (spec);
+    feedbackDelay.prepare (maximumDelaySamples);
     sampleRate = spec.sampleRate;
     lastFrequencyValue = -1.0f;
 
@@ -242,61 +261,66 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
     const auto* feedback = sliders[Sliders::feedback];
     const auto* frequency = sliders[Sliders::frequency];
 
-    for (size_t i = 0; i < work.getNumSamples(); ++i)
+    const auto numSamples = work.getNumSamples();
+    for (size_t start = 0; start < numSamples; start += controlInterval)
     {
-        if (i % controlInterval == 0)
-            updateControls (character[i], driveValues[i]);
+        const auto end = juce::jmin (start + controlInterval, numSamples);
+        updateControls (character[start], driveValues[start]);
 
-        if (frequency[i] != lastFrequencyValue)
+        // One period of the feedback frequency, worked out exactly once per chunk and from there for each sample.
+        if (frequency[start] != lastFrequencyValue)
         {
-            lastFrequencyValue = frequency[i];
-            const auto hz = (float)toFeedbackFrequency (frequency[i]);
-            delaySamples = juce::jmin (sampleRate / (double)hz, (double)maximumDelaySamples);
+            lastFrequencyValue = frequency[start];
+            referenceFrequency = toUnit (lastFrequencyValue);
+            referenceDelay = sampleRate / toFeedbackFrequency (referenceFrequency);
         }
 
-        // A non-finite input would stay in the gate's follower for good.
-        auto l = (double)left[i];
-        auto r = stereo ? (double)right[i] : l;
-        if (!std::isfinite (l))
-            l = 0.0;
-        if (!std::isfinite (r))
-            r = 0.0;
-
-        const auto gate = juce::jlimit (0.0, 1.0, inputFollower.processSample (0, (l + r) * 0.5 * gateGain));
-
-        const auto delayedLeft = feedbackDelay.popSample (0, delaySamples);
-        const auto delayedRight = stereo ? feedbackDelay.popSample (1, delaySamples) : delayedLeft;
-        const auto inLeft = l - delayedLeft * gate;
-        const auto inRight = r - delayedRight * gate;
-
-        // A character without weight adds nothing, so it does not run: at most two of the three ever have weight.
-        // One that gets weight again starts from where it stopped, faded in by its weight's 16-sample steps.
-        auto fuzzLeft = inLeft, fuzzRight = inRight;
-        if (fuzzWeight > 0.0f)
+        for (auto i = start; i < end; ++i)
         {
-            fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
-            fuzz.process (fuzzLeft, fuzzRight);
+            // A non-finite input would stay in the gate's follower for good.
+            auto l = (double)left[i];
+            auto r = stereo ? (double)right[i] : l;
+            if (!std::isfinite (l))
+                l = 0.0;
+            if (!std::isfinite (r))
+                r = 0.0;
+
+            const auto gate = juce::jlimit (0.0, 1.0, inputFollower.processSample (0, (l + r) * 0.5 * gateGain));
+
+            const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
+                                           (double)maximumDelaySamples);
+            const auto [delayedLeft, delayedRight] = feedbackDelay.pop (delay);
+            const auto inLeft = l - delayedLeft * gate;
+            const auto inRight = r - delayedRight * gate;
+
+            // A character without weight adds nothing, so it does not run: at most two of the three ever have
+            // weight. One that gets weight again starts from where it stopped, faded in by its weight's 16-sample
+            // steps.
+            auto fuzzLeft = inLeft, fuzzRight = inRight;
+            if (fuzzWeight > 0.0f)
+            {
+                fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
+                fuzz.process (fuzzLeft, fuzzRight);
+            }
+
+            auto tubeLeft = inLeft, tubeRight = inRight;
+            if (tubeWeight > 0.0f)
+                tube.process (tubeLeft, tubeRight);
+
+            auto tapeLeft = inLeft, tapeRight = inRight;
+            if (tapeWeight > 0.0f)
+                tape.process (tapeLeft, tapeRight);
+
+            const auto outLeft = tapeWeight * tapeLeft + tubeWeight * tubeLeft + fuzzWeight * fuzzLeft;
+            const auto outRight = tapeWeight * tapeRight + tubeWeight * tubeRight + fuzzWeight * fuzzRight;
+
+            const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
+            feedbackDelay.push (outLeft * feedbackGain, outRight * feedbackGain);
+
+            left[i] = (float)outLeft;
+            if (stereo)
+                right[i] = (float)outRight;
         }
-
-        auto tubeLeft = inLeft, tubeRight = inRight;
-        if (tubeWeight > 0.0f)
-            tube.process (tubeLeft, tubeRight);
-
-        auto tapeLeft = inLeft, tapeRight = inRight;
-        if (tapeWeight > 0.0f)
-            tape.process (tapeLeft, tapeRight);
-
-        const auto outLeft = tapeWeight * tapeLeft + tubeWeight * tubeLeft + fuzzWeight * fuzzLeft;
-        const auto outRight = tapeWeight * tapeRight + tubeWeight * tubeRight + fuzzWeight * fuzzRight;
-
-        const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
-        feedbackDelay.pushSample (0, outLeft * feedbackGain);
-        if (stereo)
-            feedbackDelay.pushSample (1, outRight * feedbackGain);
-
-        left[i] = (float)outLeft;
-        if (stereo)
-            right[i] = (float)outRight;
     }
 
     inputFollower.snapToZero();

@@ -5,6 +5,7 @@
 #include "afw_dsp/ThreeWayLinkwitzRiley.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
+#include "engine/dsp/FeedbackDelay.h"
 #include "engine/dsp/FuzzPedal.h"
 #include "engine/dsp/Tape.h"
 #include "engine/dsp/Tube.h"
@@ -43,6 +44,10 @@ public:
     // Normalised 0..1 to 20 Hz .. 22 kHz, exponential.
     static double toFeedbackFrequency (double normalised) noexcept;
 
+    // The period of toFeedbackFrequency (normalised) given the period at a nearby reference value; both values
+    // within 0..1.
+    static double delayFrom (double referenceDelay, double reference, double normalised) noexcept;
+
 private:
     afw::AfwPluginProcessor& processor;
 
@@ -55,6 +60,7 @@ private:
     void updateControls (float character, float drive) noexcept;
     void updateTone (float tone) noexcept;
     bool bandIsLimited();
+    static double toUnit (float normalised) noexcept;
     void runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
                         const float* feedbackOn) noexcept;
     void applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept;
@@ -69,11 +75,11 @@ private:
     float feedbackScale = 0.9f;
     float lastTone = std::numeric_limits<float>::quiet_NaN();
     float lastFrequencyValue = -1.0f;
-    double delaySamples = 1.0;
+    double referenceFrequency = 0.0, referenceDelay = 1.0;
     double sampleRate = -1.0;
     int numPreparedChannels = 0, maximumBlockSize = 0;
 
-    juce::dsp::DelayLine<double, juce::dsp::DelayLineInterpolationTypes::Linear> feedbackDelay{ maximumDelaySamples };
+    FeedbackDelay feedbackDelay;
     juce::dsp::BallisticsFilter<double> inputFollower;
 
     afw::dsp::SimpleDryWet<float> outputMixer, dynamicMixer;
