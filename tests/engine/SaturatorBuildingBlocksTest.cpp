@@ -147,7 +147,8 @@ TEST (BiquadRBJ, StaysStableWhenItsFrequencyIsPastNyquist)
     for (int n = 0; n < 32000; ++n)
     {
         const auto y =
-            lowPass.processSample (0, std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / 32000.0));
+            lowPass.process (DoublePair (std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / 32000.0)))
+                .left();
         largest = std::max (largest, std::abs (y));
     }
     EXPECT_LT (largest, 1.1);
@@ -162,7 +163,7 @@ TEST (SaturatorCurves, MatchTheirClosedForms)
         { 1.5, 1.3228125 }, { 2.715, 2.00625 }, { 4.0, 2.5416666667 },
     };
     for (auto [u, expected] : knee)
-        EXPECT_NEAR (TubeCore::knee (u), expected, 1.0e-9) << u;
+        EXPECT_NEAR (TubeCore::knee (DoublePair (u)).left(), expected, 1.0e-9) << u;
 
     // Tube curve: tanh (1.02 x) below 0, 1.02 x up to 50/51, shoulder up to 2.
     const std::pair<float, float> tube[] = {

@@ -96,7 +96,7 @@ void BiquadRBJ::setSampleRate (double newSampleRate) noexcept
 
 void BiquadRBJ::reset() noexcept
 {
-    state = {};
+    x1 = x2 = y1 = y2 = DoublePair (0.0);
 }
 
 void BiquadRBJ::update() noexcept

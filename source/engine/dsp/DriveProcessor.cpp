@@ -240,14 +240,11 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tube.getCore().setMixTarget (std::pow ((double)d, 0.3));
     tube.getCore().getOutputVolume().setTargetGain (makeUpGain (d, 5.0f));
     tube.getLowPass().setFrequency (Tube::highestCutoff - (Tube::highestCutoff - Tube::lowestCutoff) * d);
-    for (int channel = 0; channel < 2; ++channel)
-        tube.getCore().getReductionFollower (channel).setAttackRelease (3.0 * timeFactor / 100.0,
-                                                                        5.0 * timeFactor / 100.0);
+    tube.getCore().getReductionFollower().setAttackRelease (3.0 * timeFactor / 100.0, 5.0 * timeFactor / 100.0);
 
     fuzz.getCore().setDriveTarget (d);
     fuzz.getVolume().setTargetGain (makeUpGain (d, 4.0f));
-    for (int channel = 0; channel < 2; ++channel)
-        fuzz.getCore().getRatioFollower (channel).setAttackRelease (0.0, 3.0 * timeFactor);
+    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * timeFactor);
 }
 
 void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
@@ -266,6 +263,8 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
     {
         const auto end = juce::jmin (start + controlInterval, numSamples);
         updateControls (character[start], driveValues[start]);
+        if (fuzzWeight > 0.0f)
+            fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
 
         // One period of the feedback frequency, worked out exactly once per chunk and from there for each sample.
         if (frequency[start] != lastFrequencyValue)
@@ -289,37 +288,23 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
 
             const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
                                            (double)maximumDelaySamples);
-            const auto [delayedLeft, delayedRight] = feedbackDelay.pop (delay);
-            const auto inLeft = l - delayedLeft * gate;
-            const auto inRight = r - delayedRight * gate;
+            const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
 
             // A character without weight adds nothing, so it does not run: at most two of the three ever have
             // weight. One that gets weight again starts from where it stopped, faded in by its weight's 16-sample
             // steps.
-            auto fuzzLeft = inLeft, fuzzRight = inRight;
-            if (fuzzWeight > 0.0f)
-            {
-                fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
-                fuzz.process (fuzzLeft, fuzzRight);
-            }
-
-            auto tubeLeft = inLeft, tubeRight = inRight;
-            if (tubeWeight > 0.0f)
-                tube.process (tubeLeft, tubeRight);
-
-            auto tapeLeft = inLeft, tapeRight = inRight;
-            if (tapeWeight > 0.0f)
-                tape.process (tapeLeft, tapeRight);
-
-            const auto outLeft = tapeWeight * tapeLeft + tubeWeight * tubeLeft + fuzzWeight * fuzzLeft;
-            const auto outRight = tapeWeight * tapeRight + tubeWeight * tubeRight + fuzzWeight * fuzzRight;
+            const auto fuzzed = fuzzWeight > 0.0f ? fuzz.process (in) : in;
+            const auto tubed = tubeWeight > 0.0f ? tube.process (in) : in;
+            const auto taped = tapeWeight > 0.0f ? tape.process (in) : in;
+            const auto out = DoublePair ((double)tapeWeight) * taped + DoublePair ((double)tubeWeight) * tubed +
+                             DoublePair ((double)fuzzWeight) * fuzzed;
 
             const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
-            feedbackDelay.push (outLeft * feedbackGain, outRight * feedbackGain);
+            feedbackDelay.push (out * DoublePair (feedbackGain));
 
-            left[i] = (float)outLeft;
+            left[i] = (float)out.left();
             if (stereo)
-                right[i] = (float)outRight;
+                right[i] = (float)out.right();
         }
     }
 

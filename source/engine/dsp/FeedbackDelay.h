@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/dsp/DoublePair.h"
+
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 // The drive's feedback delay for a stereo pair: a ring of both channels' samples side by side, read with linear
@@ -14,20 +15,18 @@ public:
 
     // The pair pushed delaySamples ago (1 to the prepared maximum): x[n - d], with x[n] the pair pushed after this
     // pop, interpolated between its whole neighbours. Each pop is followed by one push.
-    std::pair<double, double> pop (double delaySamples) const noexcept
+    DoublePair pop (double delaySamples) const noexcept
     {
         const auto whole = (size_t)delaySamples;
         const auto fraction = delaySamples - (double)whole;
-        const auto* newer = &ring[2 * ((writeIndex - whole) & mask)];
-        const auto* older = &ring[2 * ((writeIndex - whole - 1) & mask)];
-        return { newer[0] + fraction * (older[0] - newer[0]), newer[1] + fraction * (older[1] - newer[1]) };
+        const auto newer = DoublePair::load (&ring[2 * ((writeIndex - whole) & mask)]);
+        const auto older = DoublePair::load (&ring[2 * ((writeIndex - whole - 1) & mask)]);
+        return newer + DoublePair (fraction) * (older - newer);
     }
 
-    void push (double left, double right) noexcept
+    void push (DoublePair x) noexcept
     {
-        auto* slot = &ring[2 * writeIndex];
-        slot[0] = left;
-        slot[1] = right;
+        x.store (&ring[2 * writeIndex]);
         writeIndex = (writeIndex + 1) & mask;
     }
 
