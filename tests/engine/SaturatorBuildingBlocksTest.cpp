@@ -1,4 +1,5 @@
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/DoublePair.h"
 #include "engine/dsp/FuzzSaturator.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SaturatorBase.h"
@@ -223,4 +224,27 @@ TEST (SaturatorCurves, TablesHoldTheCurvesAtTheirPoints)
     }
     EXPECT_EQ (fuzz.getCurveTable().processSample (7.0f), 1.0f);
     EXPECT_EQ (fuzz.getCurveTable().processSample (-7.0f), -1.0f);
+}
+
+TEST (DoublePair, ExpAndLogMatchTheLibraryToTheLastBits)
+{
+    // The characters take their gains and decibels through these: the error stays at a few ulps, far below the
+    // float output's resolution. Each lane is worked on its own.
+    double worstExp = 0.0, worstLog = 0.0;
+    for (double x = -700.0; x <= 700.0; x += 0.0137)
+    {
+        const auto y = exp (DoublePair (x, -0.5 * x));
+        worstExp = std::max (
+            { worstExp, std::abs (y.left() / std::exp (x) - 1.0), std::abs (y.right() / std::exp (-0.5 * x) - 1.0) });
+    }
+    for (double x = 1.0e-300; x < 1.0e300; x *= 1.0123)
+    {
+        const auto y = log (DoublePair (x, 1.0 + 1.0e-3 * std::sin (x)));
+        worstLog = std::max ({ worstLog, std::abs (y.left() - std::log (x)) / std::max (1.0, std::abs (std::log (x))),
+                               std::abs (y.right() - std::log (1.0 + 1.0e-3 * std::sin (x))) });
+    }
+    EXPECT_LT (worstExp, 4.0e-15);
+    EXPECT_LT (worstLog, 1.0e-15);
+    EXPECT_EQ (exp (DoublePair (0.0)).left(), 1.0);
+    EXPECT_EQ (log (DoublePair (1.0)).right(), 0.0);
 }

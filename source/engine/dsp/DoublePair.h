@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 
@@ -110,9 +110,29 @@ struct DoublePair
     {
         return DoublePair (_mm_or_pd (_mm_and_pd (m.m, whereTrue.v), _mm_andnot_pd (m.m, whereFalse.v)));
     }
-    static bool any (Mask m) noexcept
+
+    // e^x of both lanes, within 4e-15 of it relative for |x| <= 700 (held there).
+    friend DoublePair exp (DoublePair x) noexcept
     {
-        return _mm_movemask_pd (m.m) != 0;
+        x = min (max (x, DoublePair (-700.0)), DoublePair (700.0));
+        const auto k = _mm_cvtpd_epi32 (_mm_mul_pd (x.v, _mm_set1_pd (1.4426950408889634)));
+        const auto r = reducedByLn2 (x, DoublePair (_mm_cvtepi32_pd (k)));
+        const auto biased = _mm_unpacklo_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (1023)), _mm_setzero_si128());
+        return expPolynomial (r) * DoublePair (_mm_castsi128_pd (_mm_slli_epi64 (biased, 52)));
+    }
+
+    // ln x of both lanes for positive normal x, within 2e-15 of it relative (4e-16 absolute near 1).
+    friend DoublePair log (DoublePair x) noexcept
+    {
+        const auto bits = _mm_castpd_si128 (x.v);
+        const auto exponents = _mm_shuffle_epi32 (_mm_srli_epi64 (bits, 52), _MM_SHUFFLE (3, 3, 2, 0));
+        auto e = DoublePair (_mm_sub_pd (_mm_cvtepi32_pd (exponents), _mm_set1_pd (1023.0)));
+        const auto mantissa = _mm_and_si128 (bits, _mm_set1_epi64x (0x000FFFFFFFFFFFFFLL));
+        auto m = DoublePair (_mm_castsi128_pd (_mm_or_si128 (mantissa, _mm_set1_epi64x (0x3FF0000000000000LL))));
+        const auto above = m > DoublePair (1.4142135623730951);
+        m = select (above, m * DoublePair (0.5), m);
+        e = e + select (above, DoublePair (1.0), DoublePair (0.0));
+        return logOfMantissa (e, m);
     }
 #else
     double l, r;
@@ -206,9 +226,47 @@ struct DoublePair
     {
         return { m.l ? whereTrue.l : whereFalse.l, m.r ? whereTrue.r : whereFalse.r };
     }
-    static bool any (Mask m) noexcept
+
+    friend DoublePair exp (DoublePair x) noexcept
     {
-        return m.l || m.r;
+        return { std::exp (x.l), std::exp (x.r) };
+    }
+    friend DoublePair log (DoublePair x) noexcept
+    {
+        return { std::log (x.l), std::log (x.r) };
+    }
+#endif
+
+#if JUCE_USE_SSE_INTRINSICS
+private:
+    // x - k ln 2 in two parts (Cody and Waite), so that the reduction itself loses nothing.
+    static DoublePair reducedByLn2 (DoublePair x, DoublePair k) noexcept
+    {
+        return x - k * DoublePair (0.6931471803691238) - k * DoublePair (1.9082149292705877e-10);
+    }
+
+    // e^r for |r| <= ln 2 / 2: its Taylor polynomial of degree 12.
+    static DoublePair expPolynomial (DoublePair r) noexcept
+    {
+        auto p = DoublePair (1.0 / 479001600.0);
+        for (auto c : { 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
+                        1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
+            p = p * r + DoublePair (c);
+        return p;
+    }
+
+    // e ln 2 + ln m for m within sqrt (1/2) .. sqrt 2, through s = (m - 1) / (m + 1):
+    // ln m = 2 (s + s^3 / 3 + s^5 / 5 + ...), |s| <= 0.172, to s^21.
+    static DoublePair logOfMantissa (DoublePair e, DoublePair m) noexcept
+    {
+        const auto s = (m - DoublePair (1.0)) / (m + DoublePair (1.0));
+        const auto z = s * s;
+        auto p = DoublePair (1.0 / 21.0);
+        for (auto c :
+             { 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0 })
+            p = p * z + DoublePair (c);
+        const auto twoS = s + s;
+        return e * DoublePair (0.6931471803691238) + (e * DoublePair (1.9082149292705877e-10) + (twoS + twoS * z * p));
     }
 #endif
 };

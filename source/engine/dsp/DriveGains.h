@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cmath>
+#include "engine/dsp/DoublePair.h"
 
-// Input gain and make-up of a saturator core for its smoothed drive (0 dB at
-// drive 0, the given decibels at drive 1), worked out in the precision of
-// PowerType and only again when the drive moves.
-template<int inputGainDb, int outputGainDb, typename PowerType>
+// Input gain and make-up of a saturator core for its smoothed drive (0 dB at drive 0, the given decibels at
+// drive 1), worked out only again when the drive moves.
+template<int inputGainDb, int outputGainDb>
 class DriveGains
 {
 public:
@@ -14,11 +13,13 @@ public:
         if (drive == lastDrive)
             return;
 
-        // 10^(dB / 20) as e^(dB * ln 10 / 20): the smoothed drive moves on most samples, and exp costs half a pow.
+        // 10^(dB / 20) as e^(dB ln 10 / 20), both gains in one pair: the smoothed drive moves on most samples.
         constexpr auto nepersPerDecibel = 0.11512925464970229; // ln 10 / 20
         lastDrive = drive;
-        input = (double)std::exp ((PowerType)(inputGainDb * drive * nepersPerDecibel));
-        makeUp = (double)std::exp ((PowerType)(outputGainDb * drive * nepersPerDecibel));
+        const auto gains =
+            exp (DoublePair (inputGainDb * nepersPerDecibel, outputGainDb * nepersPerDecibel) * DoublePair (drive));
+        input = gains.left();
+        makeUp = gains.right();
     }
 
     double getInput() const noexcept { return input; }

@@ -83,7 +83,7 @@ public:
 private:
     double driveTarget = 0.0, asymmetry = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 };
-    DriveGains<inputGainDb, outputGainDb, float> gains;
+    DriveGains<inputGainDb, outputGainDb> gains;
     PeakFollower levelFollower{ 50.0, 50.0 }, ratioFollower;
     DoublePair levelEnvelope{ 0.0 }, ratioEnvelope{ 0.0 };
     BiquadRBJ dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 };

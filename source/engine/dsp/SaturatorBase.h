@@ -82,5 +82,5 @@ private:
     double driveTarget = 0.0, mixTarget = 0.0;
     PeakFollower reductionFollower;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
-    DriveGains<inputGainDb, outputGainDb, double> gains;
+    DriveGains<inputGainDb, outputGainDb> gains;
 };

@@ -104,25 +104,23 @@ public:
         const auto w = DoublePair ((double)curveTable.processSample ((float)v.left()),
                                    (double)curveTable.processSample ((float)v.right()));
 
-        // 20 log10, through the cheaper log.
-        const auto ratio = floored (v) / floored (w);
-        auto reduction =
-            DoublePair (8.6858896380650366) * DoublePair (std::log (ratio.left()), std::log (ratio.right()));
-        reduction = reductionFollower.process (reduction, reductionEnvelope);
-        const auto exponent = reduction * DoublePair (-0.11512925464970229); // 10^(-dB / 20)
-        const auto gain =
-            DoublePair ((double)std::exp ((float)exponent.left()), (double)std::exp ((float)exponent.right()));
+        // The reduction in decibels through the follower and back to a gain, 10^(-dB / 20).
+        const auto reduction = reductionFollower.process (
+            DoublePair (decibelsPerNeper) * log (floored (v) / floored (w)), reductionEnvelope);
+        const auto gain = exp (reduction * DoublePair (-1.0 / decibelsPerNeper));
 
         return mix * (v * gain * DoublePair (makeUp)) + (DoublePair (1.0) - mix) * x;
     }
 
 private:
+    static constexpr double decibelsPerNeper = 8.6858896380650366; // 20 / ln 10
+
     // Levels below -100 dB count as -100 dB; the reduction across the curve then takes one log for the pair.
     static DoublePair floored (DoublePair v) noexcept { return max (abs (v), DoublePair (1.0e-5)); }
 
     double driveTarget = 0.0, mixTarget = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
-    DriveGains<inputGainDb, outputGainDb, float> gains;
+    DriveGains<inputGainDb, outputGainDb> gains;
     PeakFollower reductionFollower;
     DoublePair reductionEnvelope{ 0.0 };
     BiquadRBJ biasLowPass{ BiquadRBJ::lowPass, 10.0, 0.707 };
