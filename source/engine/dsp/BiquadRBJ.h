@@ -28,7 +28,7 @@ public:
     BiquadRBJ (int filterType, double initialFrequency, double initialQ, double initialGainDb = 0.0,
                double initialSampleRate = 44100.0) noexcept;
 
-    // Each setter recomputes the coefficients and keeps the state.
+    // Each setter recomputes the coefficients, from what it changes, and keeps the state.
     void setFrequency (double newFrequency) noexcept;
     void setGainDb (double newGainDb) noexcept;
     void setSampleRate (double newSampleRate) noexcept;
@@ -51,10 +51,19 @@ public:
     }
 
 private:
+    // The cookbook's terms: w0 for a frequency (held below Nyquist), sinh (ln 2 / 2 / bandwidth) for the q
+    // (a shelf's q mapped to its slope first), A for the gain, and the coefficients from them.
+    static double angularFrequency (double frequency, double sampleRate) noexcept;
+    static double bandwidthTerm (int type, double q) noexcept;
+    static double gainFactor (double gainDb) noexcept;
+    static Coefficients compose (int type, double cosW, double sinW, double bandwidth, double A) noexcept;
+
+    void updateAngle() noexcept;
     void update() noexcept;
 
     int type;
-    double frequency, q, gainDb, sampleRate;
+    double frequency, sampleRate;
+    double cosW = 1.0, sinW = 0.0, bandwidth, A;
     Coefficients c{};
     DoublePair x1{ 0.0 }, x2{ 0.0 }, y1{ 0.0 }, y2{ 0.0 };
 };

@@ -25,7 +25,10 @@ const TorvelConfiguration::Distortion& sectionOf (afw::AfwPluginProcessor& proce
 // 10^(dB / 20) of the make-up above drive 0.7: none below, rising to maxDb at full drive.
 double makeUpGain (float drive, float maxDb) noexcept
 {
-    const auto db = drive < 0.7f ? 0.0f : (juce::jmin (drive, 1.0f) - 0.7f) * maxDb / 0.3f;
+    if (drive < 0.7f)
+        return 1.0;
+
+    const auto db = (juce::jmin (drive, 1.0f) - 0.7f) * maxDb / 0.3f;
     return std::pow (10.0, (double)db / 20.0);
 }
 
@@ -81,6 +84,7 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     const auto channels = (int)spec.numChannels;
     const auto blockSize = (int)spec.maximumBlockSize;
     tape.initialize (spec.sampleRate, channels, blockSize);
+    tape.getCore().getReductionFollower().setAttackRelease (0.0, 0.0);
     tube.initialize (spec.sampleRate, channels, blockSize);
     fuzz.initialize (spec.sampleRate, 2, 4096);
     drive = -1.0f;
@@ -233,8 +237,8 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tape.getCore().setDriveTarget (d);
     tape.getCore().setMixTarget (std::sqrt ((double)d));
     tape.getHighShelf().setGainDb (-5.0 * d);
-    tape.getVolume().setTargetGain (makeUpGain (d, 4.0f));
-    tape.getCore().getReductionFollower().setAttackRelease (0.0, 0.0);
+    const auto tapeAndFuzzMakeUp = makeUpGain (d, 4.0f);
+    tape.getVolume().setTargetGain (tapeAndFuzzMakeUp);
 
     tube.getCore().setDriveTarget (d);
     tube.getCore().setMixTarget (std::pow ((double)d, 0.3));
@@ -243,7 +247,7 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tube.getCore().getReductionFollower().setAttackRelease (3.0 * timeFactor / 100.0, 5.0 * timeFactor / 100.0);
 
     fuzz.getCore().setDriveTarget (d);
-    fuzz.getVolume().setTargetGain (makeUpGain (d, 4.0f));
+    fuzz.getVolume().setTargetGain (tapeAndFuzzMakeUp);
     fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * timeFactor);
 }
 
