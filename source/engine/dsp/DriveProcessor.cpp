@@ -51,25 +51,6 @@ double DriveProcessor::toFeedbackFrequency (double normalised) noexcept
     return ModulatedThreeBandLinkwitzRiley<double>::toFrequency (normalised);
 }
 
-double DriveProcessor::toUnit (float normalised) noexcept
-{
-    // NaN lands on 0, as in toFeedbackFrequency.
-    return normalised > 0.0f ? (double)juce::jmin (normalised, 1.0f) : 0.0;
-}
-
-double DriveProcessor::delayFrom (double referenceDelay, double reference, double normalised) noexcept
-{
-    // A period scales by e^(-x) when the normalised frequency rises by x / ln 1100. Within a chunk the value moves
-    // little, and the Taylor polynomial of degree 6 is within 3e-12 of e^(-x) for |x| <= 1/16.
-    const auto x = (normalised - reference) * 7.0030654587864616;
-    if (std::abs (x) > 0.0625)
-        return referenceDelay * std::exp (-x);
-
-    const auto y = -x;
-    return referenceDelay *
-           (1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y / 720.0))))));
-}
-
 void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     for (auto* shelf : { &lowShelf, &highShelf })
@@ -89,10 +70,11 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     fuzz.initialize (spec.sampleRate, 2, 4096);
     drive = -1.0f;
 
-    inputFollower.prepare (spec);
-    inputFollower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
-    inputFollower.setAttackTime (5.0);
-    inputFollower.setReleaseTime (1000.0);
+    // The gate's peak follower: 5 ms attack, 1 s release, each time the follower's time constant.
+    const auto nepersPerMillisecond = -juce::MathConstants<double>::twoPi * 1000.0 / spec.sampleRate;
+    gateAttack = std::exp (nepersPerMillisecond / 5.0);
+    gateRelease = std::exp (nepersPerMillisecond / 1000.0);
+    gateEnvelope = 0.0;
 
     mirror.prepare (spec);
 
@@ -288,7 +270,9 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
             if (!std::isfinite (r))
                 r = 0.0;
 
-            const auto gate = juce::jlimit (0.0, 1.0, inputFollower.processSample (0, (l + r) * 0.5 * gateGain));
+            const auto level = std::abs ((l + r) * 0.5 * gateGain);
+            gateEnvelope = level + (level > gateEnvelope ? gateAttack : gateRelease) * (gateEnvelope - level);
+            const auto gate = juce::jlimit (0.0, 1.0, gateEnvelope);
 
             const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
                                            (double)maximumDelaySamples);
@@ -312,7 +296,7 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
         }
     }
 
-    inputFollower.snapToZero();
+    juce::dsp::util::snapToZero (gateEnvelope);
 }
 
 void DriveProcessor::updateTone (float tone) noexcept
