@@ -1,5 +1,6 @@
 #include "engine/dsp/BiquadRBJ.h"
 #include "engine/dsp/DoublePair.h"
+#include "engine/dsp/DriveGains.h"
 #include "engine/dsp/FuzzSaturator.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SaturatorBase.h"
@@ -247,4 +248,22 @@ TEST (DoublePair, ExpAndLogMatchTheLibraryToTheLastBits)
     EXPECT_LT (worstLog, 1.0e-15);
     EXPECT_EQ (exp (DoublePair (0.0)).left(), 1.0);
     EXPECT_EQ (log (DoublePair (1.0)).right(), 0.0);
+}
+
+TEST (DriveGains, FollowASmoothedDriveAtTheExactValues)
+{
+    // The drive as the cores smooth it: jumps to new targets every 16 samples, slow and fast moves, and a hold.
+    DriveGains<56, -24> gains;
+    SmootherGeneric<double> smoother (20.0);
+    smoother.init (44100.0);
+    double worst = 0.0;
+    for (int n = 0; n < 200000; ++n)
+    {
+        const auto target = n < 150000 ? 0.5 + 0.5 * std::sin (n * (n < 50000 ? 1.0e-4 : 3.0e-3)) : 0.25;
+        const auto drive = smoother.step (n % 16 == 0 ? std::round (target * 64.0) / 64.0 : smoother.getCurrent());
+        gains.update (drive);
+        worst = std::max ({ worst, std::abs (gains.getInput() / std::exp (56.0 * 0.11512925464970229 * drive) - 1.0),
+                            std::abs (gains.getMakeUp() / std::exp (-24.0 * 0.11512925464970229 * drive) - 1.0) });
+    }
+    EXPECT_LT (worst, 1.0e-13);
 }
