@@ -315,15 +315,19 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
 {
     const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
 
-    for (size_t i = 0; i < work.getNumSamples(); ++i)
+    const auto numSamples = work.getNumSamples();
+
+    // Chunk by chunk, each channel through both shelves in turn.
+    for (size_t start = 0; start < numSamples; start += controlInterval)
     {
-        if (i % controlInterval == 0)
-            updateTone (tone[i]);
+        const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
+        updateTone (tone[start]);
 
         for (int channel = 0; channel < channels; ++channel)
         {
-            auto* samples = work.getChannelPointer ((size_t)channel);
-            samples[i] = highShelf.processSample (channel, lowShelf.processSample (channel, samples[i]));
+            auto* samples = work.getChannelPointer ((size_t)channel) + start;
+            for (size_t i = 0; i < length; ++i)
+                samples[i] = highShelf.processSample (channel, lowShelf.processSample (channel, samples[i]));
         }
     }
 
