@@ -1,4 +1,5 @@
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/CurveTable.h"
 #include "engine/dsp/DoublePair.h"
 #include "engine/dsp/DriveGains.h"
 #include "engine/dsp/FuzzSaturator.h"
@@ -212,19 +213,19 @@ TEST (SaturatorCurves, TablesHoldTheCurvesAtTheirPoints)
     for (int i = 0; i < 256; ++i)
     {
         const auto x = -4.0f + 6.0f * (float)i / 255.0f;
-        ASSERT_NEAR (tube.getCurveTable().processSample (x), TubeCore::curve (x), 1.0e-6f) << x;
+        ASSERT_NEAR (tube.getCurveTable().processPair (DoublePair (x)).left(), TubeCore::curve (x), 1.0e-6f) << x;
     }
-    EXPECT_EQ (tube.getCurveTable().processSample (100.0f), 2.0f);
-    EXPECT_NEAR (tube.getCurveTable().processSample (-100.0f), TubeCore::curve (-4.0f), 1.0e-6f);
+    EXPECT_EQ (tube.getCurveTable().processPair (DoublePair (100.0)).right(), 2.0f);
+    EXPECT_NEAR (tube.getCurveTable().processPair (DoublePair (-100.0)).right(), TubeCore::curve (-4.0f), 1.0e-6f);
 
     FuzzCore fuzz;
     for (int i = 0; i < 129; ++i)
     {
         const auto x = -1.0f + 2.0f * (float)i / 128.0f;
-        ASSERT_NEAR (fuzz.getCurveTable().processSample (x), FuzzCore::curve (x), 1.0e-6f) << x;
+        ASSERT_NEAR (fuzz.getCurveTable().processPair (DoublePair (x)).left(), FuzzCore::curve (x), 1.0e-6f) << x;
     }
-    EXPECT_EQ (fuzz.getCurveTable().processSample (7.0f), 1.0f);
-    EXPECT_EQ (fuzz.getCurveTable().processSample (-7.0f), -1.0f);
+    EXPECT_EQ (fuzz.getCurveTable().processPair (DoublePair (7.0)).right(), 1.0f);
+    EXPECT_EQ (fuzz.getCurveTable().processPair (DoublePair (-7.0)).right(), -1.0f);
 }
 
 TEST (DoublePair, ExpAndLogMatchTheLibraryToTheLastBits)
@@ -266,4 +267,30 @@ TEST (DriveGains, FollowASmoothedDriveAtTheExactValues)
                             std::abs (gains.getMakeUp() / std::exp (-24.0 * 0.11512925464970229 * drive) - 1.0) });
     }
     EXPECT_LT (worst, 1.0e-13);
+}
+
+TEST (CurveTable, ReadsAsJuceLookupTableTransformBitForBit)
+{
+    // Both curves' tables against JUCE's float table, inside, at and beyond their ranges.
+    struct Case
+    {
+        float (*curve) (float);
+        float minimum, maximum;
+        size_t points;
+    };
+    const Case cases[] = { { TubeCore::curve, -4.0f, 2.0f, 256 }, { FuzzCore::curve, -1.0f, 1.0f, 129 } };
+    for (const auto& c : cases)
+    {
+        CurveTable table;
+        table.initialise (c.curve, c.minimum, c.maximum, c.points);
+        juce::dsp::LookupTableTransform<float> reference (c.curve, c.minimum, c.maximum, c.points);
+        for (double x = -6.0; x <= 6.0; x += 0.000731)
+        {
+            const auto y = table.processPair (DoublePair (x, -0.5 * x));
+            ASSERT_EQ (y.left(), (double)reference.processSample ((float)x)) << x;
+            ASSERT_EQ (y.right(), (double)reference.processSample ((float)(-0.5 * x))) << x;
+        }
+        for (auto edge : { c.minimum, c.maximum })
+            EXPECT_EQ (table.processPair (DoublePair (edge)).left(), (double)reference.processSample (edge));
+    }
 }

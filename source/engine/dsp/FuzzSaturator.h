@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/CurveTable.h"
 #include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
@@ -49,7 +50,7 @@ public:
         return (x - std::pow (x, n) / n) * n / (n - 1.0f);
     }
 
-    const juce::dsp::LookupTableTransform<float>& getCurveTable() const noexcept { return curveTable; }
+    const CurveTable& getCurveTable() const noexcept { return curveTable; }
 
     DoublePair process (DoublePair x) noexcept
     {
@@ -71,8 +72,7 @@ public:
         const auto level = levelFollower.process (abs (m), levelEnvelope);
         const auto v = m + DoublePair (biasFactor) * level;
 
-        const auto w = DoublePair ((double)curveTable.processSample ((float)v.left()),
-                                   (double)curveTable.processSample ((float)v.right()));
+        const auto w = curveTable.processPair (v);
         auto ratio = abs (v) / abs (w);
         ratio = select (isFinite (ratio), ratio, DoublePair (1.0));
 
@@ -87,5 +87,5 @@ private:
     PeakFollower levelFollower{ 50.0, 50.0 }, ratioFollower;
     DoublePair levelEnvelope{ 0.0 }, ratioEnvelope{ 0.0 };
     BiquadRBJ dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 };
-    juce::dsp::LookupTableTransform<float> curveTable;
+    CurveTable curveTable;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/CurveTable.h"
 #include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
@@ -75,7 +76,7 @@ public:
         return 2.0f;
     }
 
-    const juce::dsp::LookupTableTransform<float>& getCurveTable() const noexcept { return curveTable; }
+    const CurveTable& getCurveTable() const noexcept { return curveTable; }
 
     DoublePair process (DoublePair x) noexcept
     {
@@ -101,8 +102,7 @@ public:
         const auto b = biasLowPass.process (u);
         const auto v = u + DoublePair (0.5) * min (b, DoublePair (0.0));
 
-        const auto w = DoublePair ((double)curveTable.processSample ((float)v.left()),
-                                   (double)curveTable.processSample ((float)v.right()));
+        const auto w = curveTable.processPair (v);
 
         // The reduction in decibels through the follower and back to a gain, 10^(-dB / 20).
         const auto reduction = reductionFollower.process (
@@ -126,5 +126,5 @@ private:
     BiquadRBJ biasLowPass{ BiquadRBJ::lowPass, 10.0, 0.707 };
     BiquadRBJ dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 };
     VolumeStereo outputVolume;
-    juce::dsp::LookupTableTransform<float> curveTable;
+    CurveTable curveTable;
 };
