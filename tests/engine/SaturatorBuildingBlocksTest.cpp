@@ -228,10 +228,10 @@ TEST (SaturatorCurves, TablesHoldTheCurvesAtTheirPoints)
     EXPECT_EQ (fuzz.getCurveTable().processPair (DoublePair (-7.0)).right(), -1.0f);
 }
 
-TEST (DoublePair, ExpAndLogMatchTheLibraryToTheLastBits)
+TEST (DoublePair, ExpAndLogMatchTheLibraryFarBelowFloatResolution)
 {
-    // The characters take their gains and decibels through these: the error stays at a few ulps, far below the
-    // float output's resolution. Each lane is worked on its own.
+    // The characters take their gains and decibels through these: a relative error of 3e-10 is -190 dB, far below
+    // the float output's resolution. Each lane is worked on its own.
     double worstExp = 0.0, worstLog = 0.0;
     for (double x = -700.0; x <= 700.0; x += 0.0137)
     {
@@ -245,8 +245,8 @@ TEST (DoublePair, ExpAndLogMatchTheLibraryToTheLastBits)
         worstLog = std::max ({ worstLog, std::abs (y.left() - std::log (x)) / std::max (1.0, std::abs (std::log (x))),
                                std::abs (y.right() - std::log (1.0 + 1.0e-3 * std::sin (x))) });
     }
-    EXPECT_LT (worstExp, 4.0e-15);
-    EXPECT_LT (worstLog, 1.0e-15);
+    EXPECT_LT (worstExp, 3.0e-10);
+    EXPECT_LT (worstLog, 2.0e-11);
     EXPECT_EQ (exp (DoublePair (0.0)).left(), 1.0);
     EXPECT_EQ (log (DoublePair (1.0)).right(), 0.0);
 }
@@ -266,7 +266,7 @@ TEST (DriveGains, FollowASmoothedDriveAtTheExactValues)
         worst = std::max ({ worst, std::abs (gains.getInput() / std::exp (56.0 * 0.11512925464970229 * drive) - 1.0),
                             std::abs (gains.getMakeUp() / std::exp (-24.0 * 0.11512925464970229 * drive) - 1.0) });
     }
-    EXPECT_LT (worst, 1.0e-13);
+    EXPECT_LT (worst, 5.0e-10);
 }
 
 TEST (CurveTable, ReadsAsJuceLookupTableTransformBitForBit)

@@ -111,7 +111,8 @@ struct DoublePair
         return DoublePair (_mm_or_pd (_mm_and_pd (m.m, whereTrue.v), _mm_andnot_pd (m.m, whereFalse.v)));
     }
 
-    // e^x of both lanes, within 4e-15 of it relative for |x| <= 700 (held there).
+    // e^x of both lanes, within 3e-10 of it relative for |x| <= 700 (held there): far below what a float output
+    // resolves, at half the cost of the library's exp.
     friend DoublePair exp (DoublePair x) noexcept
     {
         x = min (max (x, DoublePair (-700.0)), DoublePair (700.0));
@@ -121,7 +122,7 @@ struct DoublePair
         return expPolynomial (r) * DoublePair (_mm_castsi128_pd (_mm_slli_epi64 (biased, 52)));
     }
 
-    // ln x of both lanes for positive normal x, within 2e-15 of it relative (4e-16 absolute near 1).
+    // ln x of both lanes for positive normal x, within 2e-11 of it absolute.
     friend DoublePair log (DoublePair x) noexcept
     {
         const auto bits = _mm_castpd_si128 (x.v);
@@ -245,25 +246,23 @@ private:
         return x - k * DoublePair (0.6931471803691238) - k * DoublePair (1.9082149292705877e-10);
     }
 
-    // e^r for |r| <= ln 2 / 2: its Taylor polynomial of degree 12.
+    // e^r for |r| <= ln 2 / 2: its Taylor polynomial of degree 8.
     static DoublePair expPolynomial (DoublePair r) noexcept
     {
-        auto p = DoublePair (1.0 / 479001600.0);
-        for (auto c : { 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
-                        1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
+        auto p = DoublePair (1.0 / 40320.0);
+        for (auto c : { 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
             p = p * r + DoublePair (c);
         return p;
     }
 
     // e ln 2 + ln m for m within sqrt (1/2) .. sqrt 2, through s = (m - 1) / (m + 1):
-    // ln m = 2 (s + s^3 / 3 + s^5 / 5 + ...), |s| <= 0.172, to s^21.
+    // ln m = 2 (s + s^3 / 3 + s^5 / 5 + ...), |s| <= 0.172, to s^11.
     static DoublePair logOfMantissa (DoublePair e, DoublePair m) noexcept
     {
         const auto s = (m - DoublePair (1.0)) / (m + DoublePair (1.0));
         const auto z = s * s;
-        auto p = DoublePair (1.0 / 21.0);
-        for (auto c :
-             { 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0 })
+        auto p = DoublePair (1.0 / 11.0);
+        for (auto c : { 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0 })
             p = p * z + DoublePair (c);
         const auto twoS = s + s;
         return e * DoublePair (0.6931471803691238) + (e * DoublePair (1.9082149292705877e-10) + (twoS + twoS * z * p));

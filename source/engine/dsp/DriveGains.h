@@ -17,7 +17,7 @@ public:
 
         // 10^(dB / 20) as e^(dB ln 10 / 20), both gains in one pair. The smoothed drive moves on most samples by
         // little, so a small step scales the gains by e^(step), whose Taylor polynomial of degree 6 is within 3e-16
-        // of it there; every 16th move, and any large one, takes the exact value again.
+        // of it there; every 16th move, and any large one, works the gains out afresh.
         constexpr auto nepersPerDecibel = 0.11512925464970229; // ln 10 / 20
         const DoublePair nepersPerDrive (inputGainDb * nepersPerDecibel, outputGainDb * nepersPerDecibel);
         const auto move = drive - lastDrive;
