@@ -321,8 +321,7 @@ TEST (DriveProcessor, FirstEchoLandsOnePeriodLaterAtTheFeedbackLevel)
 
     for (const auto& c : cases)
     {
-        const auto delay =
-            juce::jmin (c.sampleRate / (double)(float)DriveProcessor::toFeedbackFrequency (c.frequency), 4800.0);
+        const auto delay = juce::jmin (c.sampleRate / DriveProcessor::toFeedbackFrequency (c.frequency), 4800.0);
         const auto whole = (int)delay;
         const auto fraction = delay - whole;
 
@@ -547,4 +546,18 @@ TEST (DriveProcessor, OnSwitchWithALimitedBandDoesNotClick)
 
         EXPECT_LT (outputCurvature, 1.5f * sineCurvature) << c.frequency << " Hz, switch to " << c.to;
     }
+}
+
+TEST (DriveProcessor, FeedbackPeriodFromANearbyReferenceIsExact)
+{
+    // Each sample's period comes from the chunk's first one, by a polynomial for small steps and exp for jumps.
+    for (double reference = 0.0; reference <= 1.0; reference += 0.125)
+        for (double step : { 0.0, 1.0e-6, -3.0e-4, 2.0e-3, -8.9e-3, 8.9e-3, 0.02, -0.3 })
+        {
+            const auto value = juce::jlimit (0.0, 1.0, reference + step);
+            const auto exact = rate / DriveProcessor::toFeedbackFrequency (value);
+            const auto period =
+                DriveProcessor::delayFrom (rate / DriveProcessor::toFeedbackFrequency (reference), reference, value);
+            EXPECT_NEAR (period / exact, 1.0, 1.0e-11) << reference << " + " << step;
+        }
 }

@@ -1,4 +1,7 @@
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/CurveTable.h"
+#include "engine/dsp/DoublePair.h"
+#include "engine/dsp/DriveGains.h"
 #include "engine/dsp/FuzzSaturator.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SaturatorBase.h"
@@ -147,7 +150,8 @@ TEST (BiquadRBJ, StaysStableWhenItsFrequencyIsPastNyquist)
     for (int n = 0; n < 32000; ++n)
     {
         const auto y =
-            lowPass.processSample (0, std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / 32000.0));
+            lowPass.process (DoublePair (std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / 32000.0)))
+                .left();
         largest = std::max (largest, std::abs (y));
     }
     EXPECT_LT (largest, 1.1);
@@ -162,7 +166,7 @@ TEST (SaturatorCurves, MatchTheirClosedForms)
         { 1.5, 1.3228125 }, { 2.715, 2.00625 }, { 4.0, 2.5416666667 },
     };
     for (auto [u, expected] : knee)
-        EXPECT_NEAR (TubeCore::knee (u), expected, 1.0e-9) << u;
+        EXPECT_NEAR (TubeCore::knee (DoublePair (u)).left(), expected, 1.0e-9) << u;
 
     // Tube curve: tanh (1.02 x) below 0, 1.02 x up to 50/51, shoulder up to 2.
     const std::pair<float, float> tube[] = {
@@ -209,17 +213,84 @@ TEST (SaturatorCurves, TablesHoldTheCurvesAtTheirPoints)
     for (int i = 0; i < 256; ++i)
     {
         const auto x = -4.0f + 6.0f * (float)i / 255.0f;
-        ASSERT_NEAR (tube.getCurveTable().processSample (x), TubeCore::curve (x), 1.0e-6f) << x;
+        ASSERT_NEAR (tube.getCurveTable().processPair (DoublePair (x)).left(), TubeCore::curve (x), 1.0e-6f) << x;
     }
-    EXPECT_EQ (tube.getCurveTable().processSample (100.0f), 2.0f);
-    EXPECT_NEAR (tube.getCurveTable().processSample (-100.0f), TubeCore::curve (-4.0f), 1.0e-6f);
+    EXPECT_EQ (tube.getCurveTable().processPair (DoublePair (100.0)).right(), 2.0f);
+    EXPECT_NEAR (tube.getCurveTable().processPair (DoublePair (-100.0)).right(), TubeCore::curve (-4.0f), 1.0e-6f);
 
     FuzzCore fuzz;
     for (int i = 0; i < 129; ++i)
     {
         const auto x = -1.0f + 2.0f * (float)i / 128.0f;
-        ASSERT_NEAR (fuzz.getCurveTable().processSample (x), FuzzCore::curve (x), 1.0e-6f) << x;
+        ASSERT_NEAR (fuzz.getCurveTable().processPair (DoublePair (x)).left(), FuzzCore::curve (x), 1.0e-6f) << x;
     }
-    EXPECT_EQ (fuzz.getCurveTable().processSample (7.0f), 1.0f);
-    EXPECT_EQ (fuzz.getCurveTable().processSample (-7.0f), -1.0f);
+    EXPECT_EQ (fuzz.getCurveTable().processPair (DoublePair (7.0)).right(), 1.0f);
+    EXPECT_EQ (fuzz.getCurveTable().processPair (DoublePair (-7.0)).right(), -1.0f);
+}
+
+TEST (DoublePair, ExpAndLogMatchTheLibraryFarBelowFloatResolution)
+{
+    // The characters take their gains and decibels through these: a relative error of 3e-10 is -190 dB, far below
+    // the float output's resolution. Each lane is worked on its own.
+    double worstExp = 0.0, worstLog = 0.0;
+    for (double x = -700.0; x <= 700.0; x += 0.0137)
+    {
+        const auto y = exp (DoublePair (x, -0.5 * x));
+        worstExp = std::max (
+            { worstExp, std::abs (y.left() / std::exp (x) - 1.0), std::abs (y.right() / std::exp (-0.5 * x) - 1.0) });
+    }
+    for (double x = 1.0e-300; x < 1.0e300; x *= 1.0123)
+    {
+        const auto y = log (DoublePair (x, 1.0 + 1.0e-3 * std::sin (x)));
+        worstLog = std::max ({ worstLog, std::abs (y.left() - std::log (x)) / std::max (1.0, std::abs (std::log (x))),
+                               std::abs (y.right() - std::log (1.0 + 1.0e-3 * std::sin (x))) });
+    }
+    EXPECT_LT (worstExp, 3.0e-10);
+    EXPECT_LT (worstLog, 2.0e-11);
+    EXPECT_EQ (exp (DoublePair (0.0)).left(), 1.0);
+    EXPECT_EQ (log (DoublePair (1.0)).right(), 0.0);
+}
+
+TEST (DriveGains, FollowASmoothedDriveAtTheExactValues)
+{
+    // The drive as the cores smooth it: jumps to new targets every 16 samples, slow and fast moves, and a hold.
+    DriveGains<56, -24> gains;
+    SmootherGeneric<double> smoother (20.0);
+    smoother.init (44100.0);
+    double worst = 0.0;
+    for (int n = 0; n < 200000; ++n)
+    {
+        const auto target = n < 150000 ? 0.5 + 0.5 * std::sin (n * (n < 50000 ? 1.0e-4 : 3.0e-3)) : 0.25;
+        const auto drive = smoother.step (n % 16 == 0 ? std::round (target * 64.0) / 64.0 : smoother.getCurrent());
+        gains.update (drive);
+        worst = std::max ({ worst, std::abs (gains.getInput() / std::exp (56.0 * 0.11512925464970229 * drive) - 1.0),
+                            std::abs (gains.getMakeUp() / std::exp (-24.0 * 0.11512925464970229 * drive) - 1.0) });
+    }
+    EXPECT_LT (worst, 5.0e-10);
+}
+
+TEST (CurveTable, ReadsAsJuceLookupTableTransformBitForBit)
+{
+    // Both curves' tables against JUCE's float table, inside, at and beyond their ranges.
+    struct Case
+    {
+        float (*curve) (float);
+        float minimum, maximum;
+        size_t points;
+    };
+    const Case cases[] = { { TubeCore::curve, -4.0f, 2.0f, 256 }, { FuzzCore::curve, -1.0f, 1.0f, 129 } };
+    for (const auto& c : cases)
+    {
+        CurveTable table;
+        table.initialise (c.curve, c.minimum, c.maximum, c.points);
+        juce::dsp::LookupTableTransform<float> reference (c.curve, c.minimum, c.maximum, c.points);
+        for (double x = -6.0; x <= 6.0; x += 0.000731)
+        {
+            const auto y = table.processPair (DoublePair (x, -0.5 * x));
+            ASSERT_EQ (y.left(), (double)reference.processSample ((float)x)) << x;
+            ASSERT_EQ (y.right(), (double)reference.processSample ((float)(-0.5 * x))) << x;
+        }
+        for (auto edge : { c.minimum, c.maximum })
+            EXPECT_EQ (table.processPair (DoublePair (edge)).left(), (double)reference.processSample (edge));
+    }
 }

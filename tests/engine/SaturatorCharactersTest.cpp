@@ -25,8 +25,7 @@ void setDrive (Tube& tube, double d)
     tube.getCore().setDriveTarget (d);
     tube.getCore().setMixTarget (std::pow (d, 0.3));
     tube.getLowPass().setFrequency (20000.0 - 7000.0 * d);
-    for (int ch = 0; ch < 2; ++ch)
-        tube.getCore().getReductionFollower (ch).setAttackRelease (3.0 * k / 100.0, 5.0 * k / 100.0);
+    tube.getCore().getReductionFollower().setAttackRelease (3.0 * k / 100.0, 5.0 * k / 100.0);
 }
 
 void setDrive (FuzzPedal& fuzz, double d)
@@ -34,8 +33,7 @@ void setDrive (FuzzPedal& fuzz, double d)
     const auto k = std::max (0.8 - d, 0.1);
     fuzz.getCore().setDriveTarget (d);
     fuzz.getCore().setAsymmetry (0.5);
-    for (int ch = 0; ch < 2; ++ch)
-        fuzz.getCore().getRatioFollower (ch).setAttackRelease (0.0, 3.0 * k);
+    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * k);
 }
 
 // Runs every character over the same stereo input and hands each output pair
@@ -57,15 +55,10 @@ void forEachCharacter (double drive, const std::vector<std::pair<double, double>
 
     for (size_t n = 0; n < input.size(); ++n)
     {
-        auto [l, r] = input[n];
-        tape.process (l, r);
-        check ("tape", n, l, r);
-        std::tie (l, r) = input[n];
-        tube.process (l, r);
-        check ("tube", n, l, r);
-        std::tie (l, r) = input[n];
-        fuzz.process (l, r);
-        check ("fuzz", n, l, r);
+        const DoublePair x (input[n].first, input[n].second);
+        for (auto [name, y] : { std::pair{ "tape", tape.process (x) }, std::pair{ "tube", tube.process (x) },
+                                std::pair{ "fuzz", fuzz.process (x) } })
+            check (name, n, y.left(), y.right());
     }
 }
 
@@ -100,13 +93,10 @@ TEST (SaturatorCharacters, TapeShapesTheMeanLevelOfBothChannelsWithOneGain)
         tape.initialize (rate, 2, 512);
         tape.getCore().setDriveTarget (c.drive);
         tape.getCore().setMixTarget (std::sqrt (c.drive));
-        double l = 0, r = 0;
+        DoublePair y;
         for (int n = 0; n < oneSecond; ++n)
-        {
-            l = c.left;
-            r = c.right;
-            tape.process (l, r);
-        }
+            y = tape.process ({ c.left, c.right });
+        const auto l = y.left(), r = y.right();
         EXPECT_NEAR (l, c.expectedLeft, 1.0e-9) << "drive " << c.drive << ", in " << c.left;
         EXPECT_NEAR (r, c.expectedRight, 1.0e-9) << "drive " << c.drive << ", in " << c.right;
     }
@@ -133,12 +123,10 @@ TEST (SaturatorCharacters, TubeStepFollowsKneeBiasAndCurve)
         core.setDriveTarget (c.drive);
         core.setMixTarget (std::pow (c.drive, 0.3));
         const auto gain = (double)std::pow (10.0f, (float)(56.0 * c.drive * 0.05));
+        const auto makeUp = (double)std::pow (10.0f, (float)(-24.0 * c.drive * 0.05));
         double x = 0;
         for (int n = 0; n < oneSecond; ++n)
-        {
-            x = c.input;
-            core.processSample (x, 0, c.drive, gain);
-        }
+            x = core.processPair (DoublePair (c.input), gain, makeUp, DoublePair (std::pow (c.drive, 0.3))).left();
         EXPECT_NEAR (x, c.expected, 1.0e-4) << "drive " << c.drive << ", in " << c.input;
     }
 }
@@ -163,10 +151,7 @@ TEST (SaturatorCharacters, FuzzStepFollowsPreShapingBiasAndCurve)
         const auto makeUp = (double)std::pow (10.0f, (float)(-16.0 * c.drive * 0.05));
         double x = 0;
         for (int n = 0; n < oneSecond; ++n)
-        {
-            x = c.input;
-            core.shapeSample (x, 0, gain, makeUp);
-        }
+            x = core.shapePair (DoublePair (c.input), gain, makeUp).left();
         EXPECT_NEAR (x, c.expected, 1.0e-4) << "drive " << c.drive << ", in " << c.input;
     }
 }
@@ -242,12 +227,9 @@ TEST (SaturatorCharacters, RunWithoutAllocating)
     setDrive (fuzz, 0.6);
     for (auto [l, r] : input)
     {
-        auto [l1, r1] = std::pair{ l, r };
-        tape.process (l1, r1);
-        auto [l2, r2] = std::pair{ l, r };
-        tube.process (l2, r2);
-        auto [l3, r3] = std::pair{ l, r };
-        fuzz.process (l3, r3);
+        tape.process ({ l, r });
+        tube.process ({ l, r });
+        fuzz.process ({ l, r });
     }
     EXPECT_EQ (counter.getCount(), 0);
 }

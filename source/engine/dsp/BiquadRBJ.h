@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
+#include "engine/dsp/DoublePair.h"
 
 // Second-order filter after the Audio EQ Cookbook, direct form I, for up to
-// two channels. The q of this filter acts as the inverse of a bandwidth in
+// a stereo pair. The q of this filter acts as the inverse of a bandwidth in
 // octaves.
 class BiquadRBJ
 {
@@ -23,51 +23,47 @@ public:
         double a0, a1, a2, b0, b1, b2;
     };
 
-    static constexpr int maxChannels = 2;
-
     static Coefficients calcCoeffs (int type, double frequency, double q, double gainDb, double sampleRate) noexcept;
 
     BiquadRBJ (int filterType, double initialFrequency, double initialQ, double initialGainDb = 0.0,
                double initialSampleRate = 44100.0) noexcept;
 
-    // Each setter recomputes the coefficients and keeps the state.
+    // Each setter recomputes the coefficients, from what it changes, and keeps the state.
     void setFrequency (double newFrequency) noexcept;
     void setGainDb (double newGainDb) noexcept;
     void setSampleRate (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    double processSample (int channel, double x) noexcept
+    // One step of both channels.
+    DoublePair process (DoublePair x) noexcept
     {
-        auto& s = state[(size_t)channel];
-        auto y = c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a1 * s.y1 - c.a2 * s.y2;
+        auto y = DoublePair (c.b0) * x + DoublePair (c.b1) * x1 + DoublePair (c.b2) * x2 - DoublePair (c.a1) * y1 -
+                 DoublePair (c.a2) * y2;
 
         // A decay towards silence must not run into subnormals.
-        if (y < 1.0e-30 && y > -1.0e-30)
-            y = 0.0;
+        y = select (abs (y) < DoublePair (1.0e-30), DoublePair (0.0), y);
 
-        s.x2 = s.x1;
-        s.x1 = x;
-        s.y2 = s.y1;
-        s.y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 
-    void processStereo (double& left, double& right) noexcept
-    {
-        left = processSample (0, left);
-        right = processSample (1, right);
-    }
-
 private:
-    struct State
-    {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    };
+    // The cookbook's terms: w0 for a frequency (held below Nyquist), sinh (ln 2 / 2 / bandwidth) for the q
+    // (a shelf's q mapped to its slope first), A for the gain, and the coefficients from them.
+    static double angularFrequency (double frequency, double sampleRate) noexcept;
+    static double bandwidthTerm (int type, double q) noexcept;
+    static double gainFactor (double gainDb) noexcept;
+    static Coefficients compose (int type, double cosW, double sinW, double bandwidth, double A) noexcept;
 
+    void updateAngle() noexcept;
     void update() noexcept;
 
     int type;
-    double frequency, q, gainDb, sampleRate;
+    double frequency, sampleRate;
+    double cosW = 1.0, sinW = 0.0, bandwidth, A;
     Coefficients c{};
-    std::array<State, maxChannels> state{};
+    DoublePair x1{ 0.0 }, x2{ 0.0 }, y1{ 0.0 }, y2{ 0.0 };
 };

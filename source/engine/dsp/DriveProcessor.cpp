@@ -25,7 +25,10 @@ const TorvelConfiguration::Distortion& sectionOf (afw::AfwPluginProcessor& proce
 // 10^(dB / 20) of the make-up above drive 0.7: none below, rising to maxDb at full drive.
 double makeUpGain (float drive, float maxDb) noexcept
 {
-    const auto db = drive < 0.7f ? 0.0f : (juce::jmin (drive, 1.0f) - 0.7f) * maxDb / 0.3f;
+    if (drive < 0.7f)
+        return 1.0;
+
+    const auto db = (juce::jmin (drive, 1.0f) - 0.7f) * maxDb / 0.3f;
     return std::pow (10.0, (double)db / 20.0);
 }
 
@@ -62,18 +65,20 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     const auto channels = (int)spec.numChannels;
     const auto blockSize = (int)spec.maximumBlockSize;
     tape.initialize (spec.sampleRate, channels, blockSize);
+    tape.getCore().getReductionFollower().setAttackRelease (0.0, 0.0);
     tube.initialize (spec.sampleRate, channels, blockSize);
     fuzz.initialize (spec.sampleRate, 2, 4096);
     drive = -1.0f;
 
-    inputFollower.prepare (spec);
-    inputFollower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
-    inputFollower.setAttackTime (5.0);
-    inputFollower.setReleaseTime (1000.0);
+    // The gate's peak follower: 5 ms attack, 1 s release, each time the follower's time constant.
+    const auto nepersPerMillisecond = -juce::MathConstants<double>::twoPi * 1000.0 / spec.sampleRate;
+    gateAttack = std::exp (nepersPerMillisecond / 5.0);
+    gateRelease = std::exp (nepersPerMillisecond / 1000.0);
+    gateEnvelope = 0.0;
 
     mirror.prepare (spec);
 
-    feedbackDelay.prepare (spec);
+    feedbackDelay.prepare (maximumDelaySamples);
     sampleRate = spec.sampleRate;
     lastFrequencyValue = -1.0f;
 
@@ -214,21 +219,18 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tape.getCore().setDriveTarget (d);
     tape.getCore().setMixTarget (std::sqrt ((double)d));
     tape.getHighShelf().setGainDb (-5.0 * d);
-    tape.getVolume().setTargetGain (makeUpGain (d, 4.0f));
-    tape.getCore().getReductionFollower().setAttackRelease (0.0, 0.0);
+    const auto tapeAndFuzzMakeUp = makeUpGain (d, 4.0f);
+    tape.getVolume().setTargetGain (tapeAndFuzzMakeUp);
 
     tube.getCore().setDriveTarget (d);
     tube.getCore().setMixTarget (std::pow ((double)d, 0.3));
     tube.getCore().getOutputVolume().setTargetGain (makeUpGain (d, 5.0f));
     tube.getLowPass().setFrequency (Tube::highestCutoff - (Tube::highestCutoff - Tube::lowestCutoff) * d);
-    for (int channel = 0; channel < 2; ++channel)
-        tube.getCore().getReductionFollower (channel).setAttackRelease (3.0 * timeFactor / 100.0,
-                                                                        5.0 * timeFactor / 100.0);
+    tube.getCore().getReductionFollower().setAttackRelease (3.0 * timeFactor / 100.0, 5.0 * timeFactor / 100.0);
 
     fuzz.getCore().setDriveTarget (d);
-    fuzz.getVolume().setTargetGain (makeUpGain (d, 4.0f));
-    for (int channel = 0; channel < 2; ++channel)
-        fuzz.getCore().getRatioFollower (channel).setAttackRelease (0.0, 3.0 * timeFactor);
+    fuzz.getVolume().setTargetGain (tapeAndFuzzMakeUp);
+    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * timeFactor);
 }
 
 void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
@@ -242,64 +244,59 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
     const auto* feedback = sliders[Sliders::feedback];
     const auto* frequency = sliders[Sliders::frequency];
 
-    for (size_t i = 0; i < work.getNumSamples(); ++i)
+    const auto numSamples = work.getNumSamples();
+    for (size_t start = 0; start < numSamples; start += controlInterval)
     {
-        if (i % controlInterval == 0)
-            updateControls (character[i], driveValues[i]);
-
-        if (frequency[i] != lastFrequencyValue)
-        {
-            lastFrequencyValue = frequency[i];
-            const auto hz = (float)toFeedbackFrequency (frequency[i]);
-            delaySamples = juce::jmin (sampleRate / (double)hz, (double)maximumDelaySamples);
-        }
-
-        // A non-finite input would stay in the gate's follower for good.
-        auto l = (double)left[i];
-        auto r = stereo ? (double)right[i] : l;
-        if (!std::isfinite (l))
-            l = 0.0;
-        if (!std::isfinite (r))
-            r = 0.0;
-
-        const auto gate = juce::jlimit (0.0, 1.0, inputFollower.processSample (0, (l + r) * 0.5 * gateGain));
-
-        const auto delayedLeft = feedbackDelay.popSample (0, delaySamples);
-        const auto delayedRight = stereo ? feedbackDelay.popSample (1, delaySamples) : delayedLeft;
-        const auto inLeft = l - delayedLeft * gate;
-        const auto inRight = r - delayedRight * gate;
-
-        // A character without weight adds nothing, so it does not run: at most two of the three ever have weight.
-        // One that gets weight again starts from where it stopped, faded in by its weight's 16-sample steps.
-        auto fuzzLeft = inLeft, fuzzRight = inRight;
+        const auto end = juce::jmin (start + controlInterval, numSamples);
+        updateControls (character[start], driveValues[start]);
         if (fuzzWeight > 0.0f)
-        {
             fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
-            fuzz.process (fuzzLeft, fuzzRight);
+
+        // One period of the feedback frequency, worked out exactly once per chunk and from there for each sample.
+        if (frequency[start] != lastFrequencyValue)
+        {
+            lastFrequencyValue = frequency[start];
+            referenceFrequency = toUnit (lastFrequencyValue);
+            referenceDelay = sampleRate / toFeedbackFrequency (referenceFrequency);
         }
 
-        auto tubeLeft = inLeft, tubeRight = inRight;
-        if (tubeWeight > 0.0f)
-            tube.process (tubeLeft, tubeRight);
+        for (auto i = start; i < end; ++i)
+        {
+            // A non-finite input would stay in the gate's follower for good.
+            auto l = (double)left[i];
+            auto r = stereo ? (double)right[i] : l;
+            if (!std::isfinite (l))
+                l = 0.0;
+            if (!std::isfinite (r))
+                r = 0.0;
 
-        auto tapeLeft = inLeft, tapeRight = inRight;
-        if (tapeWeight > 0.0f)
-            tape.process (tapeLeft, tapeRight);
+            const auto level = std::abs ((l + r) * 0.5 * gateGain);
+            gateEnvelope = level + (level > gateEnvelope ? gateAttack : gateRelease) * (gateEnvelope - level);
+            const auto gate = juce::jlimit (0.0, 1.0, gateEnvelope);
 
-        const auto outLeft = tapeWeight * tapeLeft + tubeWeight * tubeLeft + fuzzWeight * fuzzLeft;
-        const auto outRight = tapeWeight * tapeRight + tubeWeight * tubeRight + fuzzWeight * fuzzRight;
+            const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
+                                           (double)maximumDelaySamples);
+            const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
 
-        const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
-        feedbackDelay.pushSample (0, outLeft * feedbackGain);
-        if (stereo)
-            feedbackDelay.pushSample (1, outRight * feedbackGain);
+            // A character without weight adds nothing, so it does not run: at most two of the three ever have
+            // weight. One that gets weight again starts from where it stopped, faded in by its weight's 16-sample
+            // steps.
+            const auto fuzzed = fuzzWeight > 0.0f ? fuzz.process (in) : in;
+            const auto tubed = tubeWeight > 0.0f ? tube.process (in) : in;
+            const auto taped = tapeWeight > 0.0f ? tape.process (in) : in;
+            const auto out = DoublePair ((double)tapeWeight) * taped + DoublePair ((double)tubeWeight) * tubed +
+                             DoublePair ((double)fuzzWeight) * fuzzed;
 
-        left[i] = (float)outLeft;
-        if (stereo)
-            right[i] = (float)outRight;
+            const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
+            feedbackDelay.push (out * DoublePair (feedbackGain));
+
+            left[i] = (float)out.left();
+            if (stereo)
+                right[i] = (float)out.right();
+        }
     }
 
-    inputFollower.snapToZero();
+    juce::dsp::util::snapToZero (gateEnvelope);
 }
 
 void DriveProcessor::updateTone (float tone) noexcept
@@ -318,15 +315,19 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
 {
     const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
 
-    for (size_t i = 0; i < work.getNumSamples(); ++i)
+    const auto numSamples = work.getNumSamples();
+
+    // Chunk by chunk, each channel through both shelves in turn.
+    for (size_t start = 0; start < numSamples; start += controlInterval)
     {
-        if (i % controlInterval == 0)
-            updateTone (tone[i]);
+        const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
+        updateTone (tone[start]);
 
         for (int channel = 0; channel < channels; ++channel)
         {
-            auto* samples = work.getChannelPointer ((size_t)channel);
-            samples[i] = highShelf.processSample (channel, lowShelf.processSample (channel, samples[i]));
+            auto* samples = work.getChannelPointer ((size_t)channel) + start;
+            for (size_t i = 0; i < length; ++i)
+                samples[i] = highShelf.processSample (channel, lowShelf.processSample (channel, samples[i]));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "afw_dsp/ThreeWayLinkwitzRiley.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
+#include "engine/dsp/FeedbackDelay.h"
 #include "engine/dsp/FuzzPedal.h"
 #include "engine/dsp/Tape.h"
 #include "engine/dsp/Tube.h"
@@ -43,6 +44,20 @@ public:
     // Normalised 0..1 to 20 Hz .. 22 kHz, exponential.
     static double toFeedbackFrequency (double normalised) noexcept;
 
+    // The period of toFeedbackFrequency (normalised) given the period at a nearby reference value; both values
+    // within 0..1.
+    static double delayFrom (double referenceDelay, double reference, double normalised) noexcept
+    {
+        // A period scales by e^(-x) when the normalised frequency rises by x / ln 1100. Within a chunk the value
+        // moves little, and the Taylor polynomial of degree 6 is within 3e-12 of e^(-x) for |x| <= 1/16.
+        const auto y = (reference - normalised) * 7.0030654587864616;
+        if (std::abs (y) > 0.0625)
+            return referenceDelay * std::exp (y);
+
+        return referenceDelay *
+               (1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y / 720.0))))));
+    }
+
 private:
     afw::AfwPluginProcessor& processor;
 
@@ -55,6 +70,11 @@ private:
     void updateControls (float character, float drive) noexcept;
     void updateTone (float tone) noexcept;
     bool bandIsLimited();
+    // NaN lands on 0, as in toFeedbackFrequency.
+    static double toUnit (float normalised) noexcept
+    {
+        return normalised > 0.0f ? (double)juce::jmin (normalised, 1.0f) : 0.0;
+    }
     void runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
                         const float* feedbackOn) noexcept;
     void applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept;
@@ -69,12 +89,12 @@ private:
     float feedbackScale = 0.9f;
     float lastTone = std::numeric_limits<float>::quiet_NaN();
     float lastFrequencyValue = -1.0f;
-    double delaySamples = 1.0;
+    double referenceFrequency = 0.0, referenceDelay = 1.0;
     double sampleRate = -1.0;
     int numPreparedChannels = 0, maximumBlockSize = 0;
 
-    juce::dsp::DelayLine<double, juce::dsp::DelayLineInterpolationTypes::Linear> feedbackDelay{ maximumDelaySamples };
-    juce::dsp::BallisticsFilter<double> inputFollower;
+    FeedbackDelay feedbackDelay;
+    double gateEnvelope = 0.0, gateAttack = 0.0, gateRelease = 0.0;
 
     afw::dsp::SimpleDryWet<float> outputMixer, dynamicMixer;
     afw::dsp::ThreeWayLinkwitzRiley<float> splitter;

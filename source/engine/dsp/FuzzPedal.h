@@ -13,11 +13,7 @@ public:
 
     void initialize (double sampleRate, int numChannels, int blockSize) override;
 
-    void process (double& left, double& right) noexcept
-    {
-        core.process (left, right);
-        volume.process (left, right);
-    }
+    DoublePair process (DoublePair x) noexcept { return volume.process (core.process (x)); }
 
     Core& getCore() noexcept { return core; }
     VolumeStereo& getVolume() noexcept { return volume; }

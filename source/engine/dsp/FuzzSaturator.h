@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/CurveTable.h"
 #include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
 
-#include <array>
 #include <cmath>
 #include <juce_dsp/juce_dsp.h>
 
@@ -22,17 +22,13 @@ public:
     FuzzSaturator()
     {
         curveTable.initialise ([] (float x) { return curve (x); }, -1.0f, 1.0f, 129);
-        for (auto& follower : levelFollowers)
-            follower.setAttackRelease (50.0, 50.0);
     }
 
     void init (double sampleRate) noexcept
     {
         driveSmoother.init (sampleRate);
-        for (auto& follower : levelFollowers)
-            follower.setSampleRate (sampleRate);
-        for (auto& follower : ratioFollowers)
-            follower.setSampleRate (sampleRate);
+        levelFollower.setSampleRate (sampleRate);
+        ratioFollower.setSampleRate (sampleRate);
         dcHighPass.reset();
         dcHighPass.setSampleRate (sampleRate);
     }
@@ -40,7 +36,8 @@ public:
     void setDriveTarget (double newDrive) noexcept { driveTarget = newDrive; }
     // How asymmetric the pre-shaping is, 0 to 1.
     void setAsymmetry (double newAsymmetry) noexcept { asymmetry = newAsymmetry; }
-    PeakFollower& getRatioFollower (int channel) noexcept { return ratioFollowers[(size_t)channel]; }
+    // Both channels' ratio follower times; each channel keeps its own envelope.
+    PeakFollower& getRatioFollower() noexcept { return ratioFollower; }
 
     // (x - x^n / n) * n / (n - 1) between -1 and 1, clipped to ±1 outside.
     static float curve (float x) noexcept
@@ -53,47 +50,42 @@ public:
         return (x - std::pow (x, n) / n) * n / (n - 1.0f);
     }
 
-    const juce::dsp::LookupTableTransform<float>& getCurveTable() const noexcept { return curveTable; }
+    const CurveTable& getCurveTable() const noexcept { return curveTable; }
 
-    void process (double& left, double& right) noexcept
+    DoublePair process (DoublePair x) noexcept
     {
         // A non-finite sample would stay in the followers and filter for good.
-        if (!std::isfinite (left))
-            left = 0.0;
-        if (!std::isfinite (right))
-            right = 0.0;
+        x = select (isFinite (x), x, DoublePair (0.0));
 
         const auto drive = driveSmoother.step (driveTarget);
         gains.update (drive);
 
-        shapeSample (left, 0, gains.getInput(), gains.getMakeUp());
-        shapeSample (right, 1, gains.getInput(), gains.getMakeUp());
-        dcHighPass.processStereo (left, right);
+        return dcHighPass.process (shapePair (x, gains.getInput(), gains.getMakeUp()));
     }
 
-    // One channel of the step before the DC high-pass.
-    void shapeSample (double& x, int channel, double inputGain, double compensation) noexcept
+    // The step of both channels before the DC high-pass.
+    DoublePair shapePair (DoublePair x, double inputGain, double compensation) noexcept
     {
-        const auto m = (4.0 * asymmetry * x * x + (1.0 - 0.9 * asymmetry) * x) * inputGain;
+        const auto m =
+            (DoublePair (4.0 * asymmetry) * x * x + DoublePair (1.0 - 0.9 * asymmetry) * x) * DoublePair (inputGain);
 
-        auto level = std::abs (m);
-        levelFollowers[(size_t)channel].process (level);
-        const auto v = m + biasFactor * level;
+        const auto level = levelFollower.process (abs (m), levelEnvelope);
+        const auto v = m + DoublePair (biasFactor) * level;
 
-        const auto w = (double)curveTable.processSample ((float)v);
-        auto ratio = std::abs (v) / std::abs (w);
-        if (!std::isfinite (ratio))
-            ratio = 1.0;
+        const auto w = curveTable.processPair (v);
+        auto ratio = abs (v) / abs (w);
+        ratio = select (isFinite (ratio), ratio, DoublePair (1.0));
 
-        ratioFollowers[(size_t)channel].process (ratio);
-        x = v / ratio * compensation;
+        ratio = ratioFollower.process (ratio, ratioEnvelope);
+        return v / ratio * DoublePair (compensation);
     }
 
 private:
     double driveTarget = 0.0, asymmetry = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 };
-    DriveGains<inputGainDb, outputGainDb, float> gains;
-    std::array<PeakFollower, 2> levelFollowers, ratioFollowers;
+    DriveGains<inputGainDb, outputGainDb> gains;
+    PeakFollower levelFollower{ 50.0, 50.0 }, ratioFollower;
+    DoublePair levelEnvelope{ 0.0 }, ratioEnvelope{ 0.0 };
     BiquadRBJ dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 };
-    juce::dsp::LookupTableTransform<float> curveTable;
+    CurveTable curveTable;
 };

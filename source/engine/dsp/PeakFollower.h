@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/DoublePair.h"
+
 // Attack/release follower of a value: moves its envelope towards each input
 // with the attack coefficient when rising and the release one when falling.
 class PeakFollower
@@ -25,6 +27,18 @@ public:
 
         x = envelope;
         return true;
+    }
+
+    // The same step for a stereo pair whose envelope the owner keeps, with this follower's times.
+    DoublePair process (DoublePair x, DoublePair& pairEnvelope) const noexcept
+    {
+        // An input equal to the envelope leaves it as it is, as in the scalar step.
+        const auto coefficient =
+            select (x > pairEnvelope, DoublePair (attackCoefficient), DoublePair (releaseCoefficient));
+        auto next = pairEnvelope + (x - pairEnvelope) * coefficient;
+        next = select (abs (next) < DoublePair (1.0e-30), DoublePair (0.0), next);
+        pairEnvelope = next;
+        return next;
     }
 
     double getEnvelope() const noexcept { return envelope; }

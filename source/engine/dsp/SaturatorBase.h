@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/DoublePair.h"
 #include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
@@ -35,16 +36,13 @@ public:
         v *= (135135.0 + v2 * (17325.0 + v2 * (378.0 + v2))) / (135135.0 + v2 * (62370.0 + v2 * (3150.0 + v2 * 28.0)));
     }
 
-    void process (double& left, double& right) noexcept
+    DoublePair process (DoublePair x) noexcept
     {
         // A non-finite sample would stay in the follower for good.
-        if (!std::isfinite (left))
-            left = 0.0;
-        if (!std::isfinite (right))
-            right = 0.0;
+        x = select (isFinite (x), x, DoublePair (0.0));
 
         const auto drive = driveSmoother.step (driveTarget);
-        const auto level = (std::abs (left) + std::abs (right)) * 0.5;
+        const auto level = (std::abs (x.left()) + std::abs (x.right())) * 0.5;
         const auto mix = mixSmoother.step (mixTarget);
 
         gains.update (drive);
@@ -59,8 +57,7 @@ public:
             reductionFollower.isInstant() ? floored (shaped) / floored (driven) : followedRatio (driven, shaped);
         const auto gain = across * inputGain * gains.getMakeUp();
 
-        left = mix * (left * gain) + (1.0 - mix) * left;
-        right = mix * (right * gain) + (1.0 - mix) * right;
+        return DoublePair (mix) * (x * DoublePair (gain)) + DoublePair (1.0 - mix) * x;
     }
 
 private:
@@ -85,5 +82,5 @@ private:
     double driveTarget = 0.0, mixTarget = 0.0;
     PeakFollower reductionFollower;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
-    DriveGains<inputGainDb, outputGainDb, double> gains;
+    DriveGains<inputGainDb, outputGainDb> gains;
 };

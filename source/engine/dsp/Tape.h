@@ -14,13 +14,8 @@ public:
 
     void initialize (double sampleRate, int numChannels, int blockSize) override;
 
-    // Core, volume, then shelf: one stereo step in place.
-    void process (double& left, double& right) noexcept
-    {
-        core.process (left, right);
-        volume.process (left, right);
-        highShelf.processStereo (left, right);
-    }
+    // Core, volume, then shelf: one stereo step.
+    DoublePair process (DoublePair x) noexcept { return highShelf.process (volume.process (core.process (x))); }
 
     Core& getCore() noexcept { return core; }
     VolumeStereo& getVolume() noexcept { return volume; }

@@ -17,11 +17,7 @@ public:
 
     void initialize (double sampleRate, int numChannels, int blockSize) override;
 
-    void process (double& left, double& right) noexcept
-    {
-        core.process (left, right);
-        lowPass.processStereo (left, right);
-    }
+    DoublePair process (DoublePair x) noexcept { return lowPass.process (core.process (x)); }
 
     Core& getCore() noexcept { return core; }
     BiquadRBJ& getLowPass() noexcept { return lowPass; }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/CurveTable.h"
 #include "engine/dsp/DriveGains.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SmootherGeneric.h"
 #include "engine/dsp/VolumeStereo.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <juce_dsp/juce_dsp.h>
 
@@ -32,8 +32,7 @@ public:
     {
         driveSmoother.init (sampleRate);
         mixSmoother.init (sampleRate);
-        for (auto& follower : reductionFollowers)
-            follower.setSampleRate (sampleRate);
+        reductionFollower.setSampleRate (sampleRate);
         for (auto* filter : { &biasLowPass, &dcHighPass })
         {
             filter->reset();
@@ -44,18 +43,18 @@ public:
 
     void setDriveTarget (double newDrive) noexcept { driveTarget = newDrive; }
     void setMixTarget (double newMix) noexcept { mixTarget = newMix; }
-    PeakFollower& getReductionFollower (int channel) noexcept { return reductionFollowers[(size_t)channel]; }
+    // Both channels' follower times; each channel keeps its own envelope.
+    PeakFollower& getReductionFollower() noexcept { return reductionFollower; }
     VolumeStereo& getOutputVolume() noexcept { return outputVolume; }
 
     // Leaves values below 0.285 alone; a quadratic knee centred at 1.5, 2.43
     // wide, turns into a slope of 5/12 above it.
-    static double knee (double u) noexcept
+    static DoublePair knee (DoublePair u) noexcept
     {
-        if (u < 0.285)
-            return u;
-        if (u <= 2.715)
-            return u + (u - 0.285) * (u - 0.285) * (-7.0 / 12.0) / 4.86;
-        return 1.5 + (u - 1.5) * 5.0 / 12.0;
+        const auto bent =
+            u + (u - DoublePair (0.285)) * (u - DoublePair (0.285)) * DoublePair (-7.0 / 12.0) / DoublePair (4.86);
+        const auto straight = DoublePair (1.5) + (u - DoublePair (1.5)) * DoublePair (5.0) / DoublePair (12.0);
+        return select (u < DoublePair (0.285), u, select (u <= DoublePair (2.715), bent, straight));
     }
 
     // tanh below 0, linear up to 1 at 50/51, a polynomial shoulder up to 2 at
@@ -77,56 +76,55 @@ public:
         return 2.0f;
     }
 
-    const juce::dsp::LookupTableTransform<float>& getCurveTable() const noexcept { return curveTable; }
+    const CurveTable& getCurveTable() const noexcept { return curveTable; }
 
-    void process (double& left, double& right) noexcept
+    DoublePair process (DoublePair x) noexcept
     {
         // A non-finite sample would stay in the filters and followers for good.
-        if (!std::isfinite (left))
-            left = 0.0;
-        if (!std::isfinite (right))
-            right = 0.0;
+        x = select (isFinite (x), x, DoublePair (0.0));
 
         const auto drive = driveSmoother.step (driveTarget);
         gains.update (drive);
 
-        processSample (left, 0, drive, gains.getInput());
-        processSample (right, 1, drive, gains.getInput());
-        outputVolume.process (left, right);
-        dcHighPass.processStereo (left, right);
+        // The mix smoother steps once for each channel.
+        const auto mixLeft = mixSmoother.step (mixTarget);
+        const auto mixRight = mixSmoother.step (mixTarget);
+        x = processPair (x, gains.getInput(), gains.getMakeUp(), { mixLeft, mixRight });
+        return dcHighPass.process (outputVolume.process (x));
     }
 
-    // One channel of the step, given the smoothed drive and the input gain.
-    void processSample (double& x, int channel, double drive, double inputGain) noexcept
+    // The step of both channels before the output volume and DC high-pass, given the input gain, the make-up and
+    // each channel's mix.
+    DoublePair processPair (DoublePair x, double inputGain, double makeUp, DoublePair mix) noexcept
     {
-        const auto u = knee (x * inputGain);
+        const auto u = knee (x * DoublePair (inputGain));
 
-        auto b = biasLowPass.processSample (channel, u);
-        if (std::abs (b) < 2.22507e-308)
-            b = 0.0;
-        const auto v = u + 0.5 * std::min (b, 0.0);
+        const auto b = biasLowPass.process (u);
+        const auto v = u + DoublePair (0.5) * min (b, DoublePair (0.0));
 
-        const auto w = (double)curveTable.processSample ((float)v);
-        const auto mix = mixSmoother.step (mixTarget);
+        const auto w = curveTable.processPair (v);
 
-        auto reduction = 8.6858896380650366 * std::log (floored (v) / floored (w)); // 20 log10, through the cheaper log
-        reductionFollowers[(size_t)channel].process (reduction);
-        const auto gain = (double)std::exp ((float)(-reduction * 0.11512925464970229)); // 10^(-dB / 20)
-        gains.update (drive);
+        // The reduction in decibels through the follower and back to a gain, 10^(-dB / 20).
+        const auto reduction = reductionFollower.process (
+            DoublePair (decibelsPerNeper) * log (floored (v) / floored (w)), reductionEnvelope);
+        const auto gain = exp (reduction * DoublePair (-1.0 / decibelsPerNeper));
 
-        x = mix * (v * gain * gains.getMakeUp()) + (1.0 - mix) * x;
+        return mix * (v * gain * DoublePair (makeUp)) + (DoublePair (1.0) - mix) * x;
     }
 
 private:
+    static constexpr double decibelsPerNeper = 8.6858896380650366; // 20 / ln 10
+
     // Levels below -100 dB count as -100 dB; the reduction across the curve then takes one log for the pair.
-    static double floored (double v) noexcept { return std::max (std::abs (v), 1.0e-5); }
+    static DoublePair floored (DoublePair v) noexcept { return max (abs (v), DoublePair (1.0e-5)); }
 
     double driveTarget = 0.0, mixTarget = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
-    DriveGains<inputGainDb, outputGainDb, float> gains;
-    std::array<PeakFollower, 2> reductionFollowers;
+    DriveGains<inputGainDb, outputGainDb> gains;
+    PeakFollower reductionFollower;
+    DoublePair reductionEnvelope{ 0.0 };
     BiquadRBJ biasLowPass{ BiquadRBJ::lowPass, 10.0, 0.707 };
     BiquadRBJ dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 };
     VolumeStereo outputVolume;
-    juce::dsp::LookupTableTransform<float> curveTable;
+    CurveTable curveTable;
 };

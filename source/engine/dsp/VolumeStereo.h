@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/DoublePair.h"
 #include "engine/dsp/MixableEffectBase.h"
 #include "engine/dsp/SmootherGeneric.h"
 
@@ -12,12 +13,7 @@ public:
     void setTargetGain (double linearGain) noexcept { targetGain = linearGain; }
 
     // One smoother step; both channels take the same gain.
-    void process (double& left, double& right) noexcept
-    {
-        const auto gain = smoother.step (targetGain);
-        left *= gain;
-        right *= gain;
-    }
+    DoublePair process (DoublePair x) noexcept { return x * DoublePair (smoother.step (targetGain)); }
 
 private:
     double targetGain = 1.0;
