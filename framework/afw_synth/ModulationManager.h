@@ -32,6 +32,9 @@ public:
     bool isModulated (int destination) override;
     bool modulateSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
                                   const juce::NormalisableRange<float>& range) override;
+    // Replace mode: writes an assigned destination's values into every channel of the block, whatever it holds.
+    bool replaceSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                 const juce::NormalisableRange<float>& range) override;
 
     // Never while a block is processed: prepares the modulator, the matrix, the work buffers and the meters.
     virtual void prepare (const juce::dsp::ProcessSpec& spec);
@@ -66,10 +69,14 @@ private:
     // The replace-mode modulation of a destination from the given source (none when negative).
     juce::dsp::AudioBlock<float> generateFromSource (int destination, int source, unsigned long numSamples,
                                                      int startSample);
+    // Replace mode: the source now assigned to a destination the block's routes let it replace, else -1.
+    int replacingSource (int destination);
     // Replace mode in one pass: the parameter's values become the destination's modulation from the given source,
-    // clamped to 0 .. 1 and converted to the parameter's units.
-    void replaceFromSource (juce::dsp::AudioBlock<float> parameter, int destination, int source, int startSample,
+    // clamped to 0 .. 1 and converted to the parameter's units, on every channel of the block.
+    void replaceFromSource (juce::dsp::AudioBlock<float>& parameter, int destination, int source, int startSample,
                             const juce::NormalisableRange<float>& range);
+    // Reads every destination's assignment once per block, right after the matrix update.
+    void updateRoutes();
     // Clears the samples and returns the block over every channel of the modulation buffer.
     juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
     void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);
@@ -86,6 +93,15 @@ private:
     juce::AudioBuffer<float> unipolarBuffer;
     // Destinations already fed in the current regular-mode block.
     std::vector<bool> fedThisBlock;
+    // Per destination, as the block's matrix update found it: the assigned source (-1 for none), whether the matrix
+    // modulates it, and the sweep from min to min + width.
+    struct Route
+    {
+        int source = -1;
+        bool modulated = false;
+        float min = 0.0f, width = 0.0f;
+    };
+    std::vector<Route> routes;
     // Per destination: the range it was last replaced with, and whether that range is straight.
     struct RangeShape
     {
