@@ -132,6 +132,7 @@ ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state,
     rangeShapes.resize (static_cast<size_t> (dataSources.size()));
     sourceScanned.resize (static_cast<size_t> (juce::jmax (0, configuration.numModulators)));
     sourceRanges.resize (sourceScanned.size());
+    sourceBlocks.resize (sourceScanned.size());
 }
 
 ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state)
@@ -235,6 +236,7 @@ void ModulationManager::prepare (const juce::dsp::ProcessSpec& spec)
     const auto numSamples = static_cast<int> (modulationSpec.maximumBlockSize);
     modulationBuffer.setSize (numChannels, numSamples);
     unipolarBuffer.setSize (numChannels, numSamples);
+    std::fill (sourceBlocks.begin(), sourceBlocks.end(), juce::dsp::AudioBlock<float>());
 
     for (auto* source : dataSources)
         source->prepare (modulationSpec.sampleRate);
@@ -248,7 +250,10 @@ const MeterManager::DataSource* ModulationManager::getDataSource (int destinatio
 void ModulationManager::replaceModulationProcessor (std::unique_ptr<ModulatorInterface> newModulator)
 {
     if (newModulator != nullptr)
+    {
         modulator = std::move (newModulator);
+        std::fill (sourceBlocks.begin(), sourceBlocks.end(), juce::dsp::AudioBlock<float>());
+    }
 }
 
 void ModulationManager::setModulationReplaceParameter (bool shouldReplace)
@@ -262,21 +267,28 @@ void ModulationManager::generateModulations (int numSamples)
 
     if (assignationManager != nullptr)
     {
-        assignationManager->updateMatrix (matrix.get());
-        updateRoutes();
+        if (assignationManager->updateMatrix (matrix.get()))
+            updateRoutes();
     }
     else
     {
         matrix->update();
     }
 
+    const auto length = static_cast<unsigned long> (juce::jmax (0, numSamples));
+
     if (modulator != nullptr)
+    {
         modulator->generate (numSamples);
+
+        // Each source is asked for its block once; the destinations' reads take views of it.
+        for (size_t source = 0; source < sourceBlocks.size(); ++source)
+            sourceBlocks[source] = length > 0 ? modulator->getModulationBlock ((int)source, (int)length, 0)
+                                              : juce::dsp::AudioBlock<float>();
+    }
 
     if (assignationManager == nullptr)
         return;
-
-    const auto length = static_cast<unsigned long> (juce::jmax (0, numSamples));
 
     if (modulationReplace.load())
     {
@@ -433,7 +445,7 @@ void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float>& paramet
 
     juce::dsp::AudioBlock<float> sourceBlock;
     if (modulator != nullptr && source < modulationsConfiguration.numModulators)
-        sourceBlock = modulator->getModulationBlock (source, (int)length, startSample);
+        sourceBlock = sourceSpan (source, length, startSample);
 
     // Whether the range is straight is probed once per range a destination is read with.
     auto& known = rangeShapes[(size_t)destination];
@@ -525,9 +537,18 @@ void ModulationManager::feedReplaceMeters (unsigned long numSamples)
     }
 }
 
+juce::dsp::AudioBlock<float> ModulationManager::sourceSpan (int source, size_t numSamples, int startSample)
+{
+    const auto& whole = sourceBlocks[(size_t)source];
+    if (startSample >= 0 && numSamples > 0 && (size_t)startSample + numSamples <= whole.getNumSamples())
+        return whole.getSubBlock ((size_t)startSample, numSamples);
+
+    return modulator->getModulationBlock (source, (int)numSamples, startSample);
+}
+
 juce::Range<float> ModulationManager::scanSource (int source, unsigned long length)
 {
-    const auto block = modulator->getModulationBlock (source, static_cast<int> (length), 0);
+    const auto block = sourceSpan (source, length, 0);
     const auto channels = static_cast<size_t> (modulationBuffer.getNumChannels());
     const auto scanned = juce::jmin (channels, block.getNumChannels());
     const auto count = juce::jmin (static_cast<size_t> (length), block.getNumSamples());

@@ -77,6 +77,9 @@ private:
                             const juce::NormalisableRange<float>& range);
     // Reads every destination's assignment once per block, right after the matrix update.
     void updateRoutes();
+    // A source's modulation over numSamples from startSample: a view of the block generated last when that covers
+    // the span, else the modulator's answer.
+    juce::dsp::AudioBlock<float> sourceSpan (int source, size_t numSamples, int startSample);
     // Clears the samples and returns the block over every channel of the modulation buffer.
     juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
     void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);
@@ -102,6 +105,8 @@ private:
         float min = 0.0f, width = 0.0f;
     };
     std::vector<Route> routes;
+    // Per source, the whole block the modulator generated last; emptied by prepare and by a new modulator.
+    std::vector<juce::dsp::AudioBlock<float>> sourceBlocks;
     // Per destination: the range it was last replaced with, and whether that range is straight.
     struct RangeShape
     {

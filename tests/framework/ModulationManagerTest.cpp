@@ -415,6 +415,37 @@ TEST (MappingMatrixAssignationManager, WritesTheChosenSourceIntoTheMatrix)
     EXPECT_EQ (assignations.getModulatorAssignations (7), nullptr);
 }
 
+TEST (MappingMatrixAssignationManager, RewritesOnlyAfterAChangeARefreshOrForAnotherMatrix)
+{
+    Processor processor (ModulationSetup{ 1, 7, 2, false });
+    auto& assignations =
+        dynamic_cast<afw::synth::MappingMatrixAssignationManager&> (*processor.modulationManager.assignationManager);
+    const auto& configuration = *processor.configuration->modulationsConfiguration;
+    afw::synth::ModulationMatrix matrix (configuration), other (configuration);
+
+    processor.set ("assignationAssign1", 3.0f);
+    EXPECT_TRUE (assignations.updateMatrix (&matrix));
+    EXPECT_FALSE (assignations.updateMatrix (&matrix));
+
+    // Another matrix is written whatever changed; bounds and refreshes count as changes.
+    EXPECT_TRUE (assignations.updateMatrix (&other));
+    EXPECT_EQ (other.weights[1][2], 1.0f);
+    EXPECT_FALSE (assignations.updateMatrix (&other));
+    processor.set ("assignationMax0", 0.5f);
+    EXPECT_TRUE (assignations.updateMatrix (&other));
+    assignations.assignmentMirrors[0]->forceUpdate();
+    EXPECT_TRUE (assignations.updateMatrix (&other));
+    EXPECT_FALSE (assignations.updateMatrix (&other));
+
+    // Through the manager: a new bound alone reaches the next block's replaced values.
+    processor.prepareToPlay (48000.0, blockLength);
+    processor.runBlock (blockLength);
+    EXPECT_EQ (processor.mirror.getModulated (destinations::level, 8, 0).getSample (0, 7), 0.2f);
+    processor.set ("assignationMin1", 0.5f);
+    processor.runBlock (blockLength);
+    EXPECT_EQ (processor.mirror.getModulated (destinations::level, 8, 0).getSample (0, 7), 0.2f * 0.5f + 0.5f);
+}
+
 TEST (ModulationMatrix, ResizingKeepsWeightsAndRestoresBipolarFlags)
 {
     Processor processor (ModulationSetup{ 1, 3, 2, false });
