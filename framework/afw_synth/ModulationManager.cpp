@@ -19,18 +19,32 @@ float clampTo0to1 (float value) noexcept
     return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
 }
 
-// True when the range maps 0 .. 1 onto start .. end along a straight line: no skew, and no conversion of its own
-// that bends it (probed at three points, exactly as the range converts them).
-bool isLinear (const juce::NormalisableRange<float>& range) noexcept
+using Shape = ModulationManager::Shape;
+
+// Which form the range's conversion from 0 .. 1 takes, probed at several points exactly as the range converts them:
+// a straight line from start to end (no skew, no conversion of its own that bends it), or start x 2^(proportion x
+// log2 (end / start)), as the frequency ranges convert, with the octaves it spans.
+std::pair<Shape, float> shapeOf (const juce::NormalisableRange<float>& range) noexcept
 {
-    if (range.skew != 1.0f)
-        return false;
+    const auto matches = [&range] (auto&& form)
+    {
+        for (const auto proportion : { 0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f })
+            if (range.convertFrom0to1 (proportion) != form (proportion))
+                return false;
+        return true;
+    };
 
-    for (const auto proportion : { 0.25f, 0.5f, 0.75f })
-        if (range.convertFrom0to1 (proportion) != range.start + (range.end - range.start) * proportion)
-            return false;
+    if (range.skew == 1.0f && matches ([&range] (float p) { return range.start + (range.end - range.start) * p; }))
+        return { Shape::linear, 0.0f };
 
-    return true;
+    if (range.start > 0.0f && range.end > range.start)
+    {
+        const auto octaves = std::log2 (range.end / range.start);
+        if (matches ([&range, octaves] (float p) { return range.start * std::exp2 (p * octaves); }))
+            return { Shape::exponential, octaves };
+    }
+
+    return { Shape::other, 0.0f };
 }
 
 // Replace mode's conversion of one destination: min + source x width, clamped to 0 .. 1 and converted to the
@@ -39,7 +53,8 @@ struct Sweep
 {
     float min, width;
     const juce::NormalisableRange<float>& range;
-    bool linear;
+    Shape shape;
+    float octaves;
 
     // Writes length values into first, and into second unless it is null: count of them from the amounts, the rest
     // as an empty source gives them.
@@ -62,17 +77,35 @@ struct Sweep
     template<bool both>
     void writeSwept (float* first, float* second, const float* amounts, size_t count) const noexcept
     {
-        if (!linear)
+        // A straight range converts as the range itself would, four samples at a time.
+        if (shape == Shape::linear)
         {
-            for (size_t i = 0; i < count; ++i)
-                first[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i] * width + min));
-            if (both)
-                juce::FloatVectorOperations::copy (second, first, count);
+            writeLinear<both> (first, second, amounts, count, range.start, range.end - range.start);
             return;
         }
 
-        // A straight range converts as the range itself would, four samples at a time.
-        const auto start = range.start, span = range.end - range.start;
+        // An exponential one from the proportions, as its own conversion does, without calling through it.
+        if (shape == Shape::exponential)
+        {
+            writeLinear<false> (first, first, amounts, count, 0.0f, 1.0f);
+            for (size_t i = 0; i < count; ++i)
+                first[i] = range.start * std::exp2 (first[i] * octaves);
+        }
+        else
+        {
+            for (size_t i = 0; i < count; ++i)
+                first[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i] * width + min));
+        }
+
+        if (both)
+            juce::FloatVectorOperations::copy (second, first, count);
+    }
+
+    // start + span x the clamped sweep; with 0 and 1, the clamped sweep itself.
+    template<bool both>
+    void writeLinear (float* first, float* second, const float* amounts, size_t count, float start,
+                      float span) const noexcept
+    {
         size_t i = 0;
 #if JUCE_USE_SSE_INTRINSICS
         const auto widths = _mm_set1_ps (width), mins = _mm_set1_ps (min);
@@ -447,12 +480,15 @@ void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float>& paramet
     if (modulator != nullptr && source < modulationsConfiguration.numModulators)
         sourceBlock = sourceSpan (source, length, startSample);
 
-    // Whether the range is straight is probed once per range a destination is read with.
+    // The range's shape is probed once per range a destination is read with.
     auto& known = rangeShapes[(size_t)destination];
     if (known.range != &range)
-        known = { &range, isLinear (range) };
+    {
+        const auto [shape, octaves] = shapeOf (range);
+        known = { &range, shape, octaves };
+    }
 
-    const Sweep sweep{ route.min, route.width, range, known.linear };
+    const Sweep sweep{ route.min, route.width, range, known.shape, known.octaves };
 
     // Without separate channels the first source channel drives every channel of the parameter.
     const auto outputsPerPass = multiChannel ? (size_t)1 : channels;

@@ -61,6 +61,15 @@ public:
     static void modulateParameter (juce::dsp::AudioBlock<float> parameter, juce::dsp::AudioBlock<float> modulation,
                                    const juce::NormalisableRange<float>& range, bool smoothing);
 
+    // How a range converts from 0 .. 1: along a straight line, as start x 2^(proportion x octaves) (the frequency
+    // ranges), or by some other rule.
+    enum class Shape
+    {
+        linear,
+        exponential,
+        other
+    };
+
     const ModulationsConfiguration& modulationsConfiguration;
     // Empty when the matrix weights are host parameters. Owners may refresh a mapping manager's mirrors through it.
     std::unique_ptr<AssignationManagerInterface> assignationManager;
@@ -107,11 +116,13 @@ private:
     std::vector<Route> routes;
     // Per source, the whole block the modulator generated last; emptied by prepare and by a new modulator.
     std::vector<juce::dsp::AudioBlock<float>> sourceBlocks;
-    // Per destination: the range it was last replaced with, and whether that range is straight.
+
+    // Per destination: the range it was last replaced with, and its shape.
     struct RangeShape
     {
         const juce::NormalisableRange<float>* range = nullptr;
-        bool linear = false;
+        Shape shape = Shape::other;
+        float octaves = 0.0f;
     };
     std::vector<RangeShape> rangeShapes;
     // Per source, within one block's meter feed: whether it was scanned yet, and its extremes.

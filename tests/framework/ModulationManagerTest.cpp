@@ -1,5 +1,6 @@
 #include "afw_synth/ModulationManager.h"
 #include "ModulationTestSetup.h"
+#include "afw_parameters/FrequencyRange.h"
 #include "afw_synth/MappingMatrixAssignationManager.h"
 #include "afw_synth/ModulationMatrixWithParameters.h"
 
@@ -165,6 +166,25 @@ TEST (ModulationManager, ReplacedValuesAreTheClampedSweepSampleForSampleOnEveryC
                 EXPECT_EQ (processor.mirror.getFirstModulated (slider, (size_t)length),
                            expected ((int)slider, source.getSample (0, 0)));
             }
+
+    // Ranges of other shapes through the manager itself: a frequency range (exponential) and a symmetric skew.
+    const auto frequency = afw::parameters::makeFrequencyRange (20.0f, 22000.0f);
+    const juce::NormalisableRange<float> symmetric (-10.0f, 10.0f, 0.0f, 0.4f, true);
+    for (const auto* range : { &frequency, &symmetric })
+    {
+        ParameterBlock parameter (2, std::vector<float> (blockLength, 0.0f));
+        auto block = parameter.block();
+        ASSERT_TRUE (processor.modulationManager.replaceSmoothParameter (block, 0, 1, *range));
+        for (int i = 0; i < blockLength; ++i)
+        {
+            auto& assignations = *processor.modulationManager.assignationManager;
+            const auto min = assignations.getMin (1);
+            const auto swept = source.getSample (0, i) * (assignations.getMax (1) - min) + min;
+            const auto value = range->convertFrom0to1 (swept >= 0.0f ? (swept <= 1.0f ? swept : 1.0f) : 0.0f);
+            ASSERT_EQ (block.getSample (0, i), value) << "sample " << i;
+            ASSERT_EQ (block.getSample (1, i), value) << "sample " << i;
+        }
+    }
 }
 
 TEST (ModulationManager, ReplacedReadsMoveTheParameterRampAsPlainReadsDo)
