@@ -64,10 +64,11 @@ public:
         snapPending.store (true);
     }
 
-    // Owner thread: carries out a pending snap request.
+    // Owner thread: carries out a pending snap request. The flag is exchanged only when seen raised: a plain load
+    // is far cheaper than the locked exchange on every read, and a request it misses is taken at the next one.
     void applyPendingSnap() noexcept
     {
-        if (snapPending.exchange (false))
+        if (snapPending.load() && snapPending.exchange (false))
             smoothedValue.setCurrentAndTargetValue (snapValue.load());
     }
 

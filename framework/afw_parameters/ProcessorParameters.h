@@ -361,13 +361,17 @@ private:
                 ids[i] = parameters[i]->paramID;
     }
 
+    // A flag is exchanged only when seen raised: most reads find it lowered, and a plain load is far cheaper than
+    // the locked exchange.
+    static bool takeFlag (std::atomic<bool>& flag) noexcept { return flag.load() && flag.exchange (false); }
+
     dsp::LinearSmoothedBuffer<float>& retarget (Sliders slider)
     {
         const auto index = static_cast<int> (slider);
         auto& buffer = sliderBuffers[(size_t)index];
         buffer.applyPendingSnap();
 
-        if (flagAt (sliderChangedFlags, index).exchange (false))
+        if (takeFlag (flagAt (sliderChangedFlags, index)))
             if (const auto* parameter = sliderParameters[(size_t)index])
                 buffer.setTarget (parameter->get());
 
@@ -380,7 +384,7 @@ private:
         auto& buffer = booleanBuffers[(size_t)index];
         buffer.applyPendingSnap();
 
-        if (flagAt (booleanChangedFlags, index).exchange (false))
+        if (takeFlag (flagAt (booleanChangedFlags, index)))
             if (const auto* parameter = booleanParameters[(size_t)index])
                 buffer.setTarget (parameter->get() ? 1.0f : 0.0f);
 

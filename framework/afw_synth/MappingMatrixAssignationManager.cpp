@@ -71,7 +71,7 @@ bool MappingMatrixAssignationManager::takeChanges() noexcept
     for (auto* mirror : assignmentMirrors)
         for (auto* flags : { &mirror->sliderChangedFlags, &mirror->booleanChangedFlags, &mirror->choiceChangedFlags })
             for (auto& flag : *flags)
-                if (flag.load (std::memory_order_relaxed) && flag.exchange (false))
+                if (flag.load() && flag.exchange (false))
                     changed = true;
 
     return changed;
