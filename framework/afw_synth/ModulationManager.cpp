@@ -67,12 +67,34 @@ struct Sweep
 
         if (count < length)
         {
-            const auto bottom = range.convertFrom0to1 (clampTo0to1 (min));
-            juce::FloatVectorOperations::fill (first + count, bottom, length - count);
+            juce::FloatVectorOperations::fill (first + count, bottom(), length - count);
             if (second != nullptr)
-                juce::FloatVectorOperations::fill (second + count, bottom, length - count);
+                juce::FloatVectorOperations::fill (second + count, bottom(), length - count);
         }
     }
+
+    // One value, exactly as write converts it.
+    float convert (float amount) const noexcept
+    {
+        const auto swept = amount * width + min;
+        const auto lower = swept > 0.0f ? swept : 0.0f;
+        const auto proportion = lower < 1.0f ? lower : 1.0f;
+
+        switch (shape)
+        {
+            case Shape::linear:
+                return range.start + (range.end - range.start) * proportion;
+            case Shape::exponential:
+                return range.start * std::exp2 (proportion * octaves);
+            case Shape::other:
+                break;
+        }
+
+        return range.convertFrom0to1 (proportion);
+    }
+
+    // What an empty source gives.
+    float bottom() const noexcept { return range.convertFrom0to1 (clampTo0to1 (min)); }
 
     template<bool both>
     void writeSwept (float* first, float* second, const float* amounts, size_t count) const noexcept
@@ -489,6 +511,17 @@ void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float>& paramet
     }
 
     const Sweep sweep{ route.min, route.width, range, known.shape, known.octaves };
+
+    // A single sample, as readers that show a block by its start ask for, is converted on its own.
+    if (length == 1 && !multiChannel)
+    {
+        const auto value = sourceBlock.getNumChannels() > 0 && sourceBlock.getNumSamples() > 0
+                               ? sweep.convert (*sourceBlock.getChannelPointer (0))
+                               : sweep.bottom();
+        for (size_t channel = 0; channel < channels; ++channel)
+            *parameter.getChannelPointer (channel) = value;
+        return;
+    }
 
     // Without separate channels the first source channel drives every channel of the parameter.
     const auto outputsPerPass = multiChannel ? (size_t)1 : channels;
