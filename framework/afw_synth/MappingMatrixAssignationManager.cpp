@@ -87,8 +87,9 @@ std::vector<int>* MappingMatrixAssignationManager::getModulatorAssignations (int
 
 int MappingMatrixAssignationManager::getAssignation (int destination)
 {
+    // The mirror's cached index, read directly: the destinations ask for it on every replaced read.
     if (auto* mirror = mirrorAt (destination))
-        return mirror->getChoiceIndex (MappingMatrixAssignationDescriptor::assignationAssign) - 1;
+        return mirror->choiceIndices[MappingMatrixAssignationDescriptor::assignationAssign].load() - 1;
 
     return -1;
 }
