@@ -105,8 +105,8 @@ private:
     juce::AudioBuffer<float> unipolarBuffer;
     // Destinations already fed in the current regular-mode block.
     std::vector<bool> fedThisBlock;
-    // Per destination, as the block's matrix update found it: the assigned source (-1 for none), whether the matrix
-    // modulates it, and the sweep from min to min + width.
+    // Per destination, as the last matrix update that rewrote anything found it: the assigned source (-1 for none),
+    // whether the matrix modulates it, and the sweep from min to min + width.
     struct Route
     {
         int source = -1;
