@@ -64,10 +64,11 @@ public:
         snapPending.store (true);
     }
 
-    // Owner thread: carries out a pending snap request.
+    // Owner thread: carries out a pending snap request. The flag is exchanged only when seen raised: a plain load
+    // is far cheaper than the locked exchange on every read, and a request it misses is taken at the next one.
     void applyPendingSnap() noexcept
     {
-        if (snapPending.exchange (false))
+        if (snapPending.load() && snapPending.exchange (false))
             smoothedValue.setCurrentAndTargetValue (snapValue.load());
     }
 
@@ -98,6 +99,42 @@ public:
         }
 
         return { channels, (size_t)numChannels, (size_t)length };
+    }
+
+    // The block fillBlock would return for numSamples, over the buffer as it stands: for a reader that writes every
+    // value itself and moves the ramp on with advance.
+    juce::dsp::AudioBlock<FloatType> getBlock (size_t numSamples) noexcept
+    {
+        jassert (numSamples <= (size_t)buffer.getNumSamples());
+        const auto length = juce::jmin (numSamples, (size_t)buffer.getNumSamples());
+        const auto numChannels = (size_t)buffer.getNumChannels();
+        return { buffer.getArrayOfWritePointers(), numChannels, numChannels > 0 ? length : 0 };
+    }
+
+    // Moves the ramp on by numSamples exactly as fillBlock does, writing nothing.
+    void advance (size_t numSamples) noexcept
+    {
+        for (size_t i = 0; i < numSamples && smoothedValue.isSmoothing(); ++i)
+            smoothedValue.getNextValue();
+    }
+
+    // Writes the first of the next numSamples (at least 1) ramp values into sample 0 of every channel, moves the
+    // ramp on by numSamples and returns the block over that one sample: fillBlock's first sample, for readers that
+    // show a block by its start.
+    juce::dsp::AudioBlock<FloatType> fillFirst (size_t numSamples) noexcept
+    {
+        auto block = getBlock (1);
+        if (block.getNumSamples() == 0)
+            return block;
+
+        const auto first = smoothedValue.isSmoothing() ? smoothedValue.getNextValue() : smoothedValue.getTargetValue();
+        jassert (numSamples <= (size_t)buffer.getNumSamples());
+        advance (juce::jlimit ((size_t)1, (size_t)buffer.getNumSamples(), numSamples) - 1);
+
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+            block.getChannelPointer (ch)[0] = first;
+
+        return block;
     }
 
     float rampLengthSeconds = 0.02f;

@@ -21,5 +21,14 @@ public:
     // it is left untouched and the result is false.
     virtual bool modulateSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
                                           const juce::NormalisableRange<float>& range) = 0;
+
+    // A cheaper first step for a destination that would be overwritten whatever it holds: when its values come
+    // from the modulation alone (the parameter's own values ignored), writes them into every channel of block, whose
+    // contents may be anything, and returns true. Otherwise leaves block alone and returns false; the caller then
+    // fills it and calls modulateSmoothParameter.
+    virtual bool replaceSmoothParameter (juce::dsp::AudioBlock<float>&, int, int, const juce::NormalisableRange<float>&)
+    {
+        return false;
+    }
 };
 } // namespace afw::parameters

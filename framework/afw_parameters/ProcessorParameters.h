@@ -147,7 +147,20 @@ public:
     // block refers to until the slider's next fill or prepare.
     juce::dsp::AudioBlock<float> getModulated (Sliders slider, size_t numSamples, int startSample)
     {
-        auto block = retarget (slider).fillBlock (numSamples);
+        auto& buffer = retarget (slider);
+
+        // A destination whose values come from its modulation alone is written once, not filled first.
+        if (const auto destination = destinationOf (slider); destination >= 0)
+        {
+            auto block = buffer.getBlock (numSamples);
+            if (modulationManager->replaceSmoothParameter (block, startSample, destination, rangeOf (slider)))
+            {
+                buffer.advance (block.getNumSamples());
+                return block;
+            }
+        }
+
+        auto block = buffer.fillBlock (numSamples);
         modulate (slider, block, startSample);
         return block;
     }
@@ -156,8 +169,9 @@ public:
     // returns only the first value, for readers that show a block by its start.
     float getFirstModulated (Sliders slider, size_t numSamples)
     {
-        auto block = retarget (slider).fillBlock (juce::jmax ((size_t)1, numSamples)).getSubBlock (0, 1);
-        modulate (slider, block, 0);
+        auto block = retarget (slider).fillFirst (numSamples);
+        if (!replace (slider, block, 0))
+            modulate (slider, block, 0);
         return block.getSample (0, 0);
     }
 
@@ -280,15 +294,34 @@ protected:
     }
 
 private:
+    // The slider's modulation destination, or -1 when it has none or no manager modulates this mirror.
+    int destinationOf (Sliders slider) const noexcept
+    {
+        const auto index = static_cast<size_t> (slider);
+        if (modulationManager == nullptr || destinationRow == nullptr || index >= destinationRow->size())
+            return -1;
+
+        return (*destinationRow)[index];
+    }
+
+    const juce::NormalisableRange<float>& rangeOf (Sliders slider) const noexcept
+    {
+        return descriptor->sliders[static_cast<size_t> (slider)].range;
+    }
+
+    // Writes the slider's values from its modulation alone when the manager replaces them.
+    bool replace (Sliders slider, juce::dsp::AudioBlock<float>& block, int startSample)
+    {
+        const auto destination = destinationOf (slider);
+        return destination >= 0 &&
+               modulationManager->replaceSmoothParameter (block, startSample, destination, rangeOf (slider));
+    }
+
     // Modulates a slider's ramp values in place when the slider is a modulation destination.
     void modulate (Sliders slider, juce::dsp::AudioBlock<float>& block, int startSample)
     {
-        const auto index = static_cast<int> (slider);
-
-        if (modulationManager != nullptr && destinationRow != nullptr && index < (int)destinationRow->size())
-            if (const auto destination = (*destinationRow)[(size_t)index]; destination >= 0)
-                modulationManager->modulateSmoothParameter (block, startSample, destination,
-                                                            descriptor->sliders[(size_t)index].range);
+        if (const auto destination = destinationOf (slider); destination >= 0)
+            modulationManager->modulateSmoothParameter (block, startSample, destination, rangeOf (slider));
     }
 
     // Prefix (the group id when the group prefixes IDs) + the entry's ID + the
@@ -328,13 +361,17 @@ private:
                 ids[i] = parameters[i]->paramID;
     }
 
+    // A flag is exchanged only when seen raised: most reads find it lowered, and a plain load is far cheaper than
+    // the locked exchange.
+    static bool takeFlag (std::atomic<bool>& flag) noexcept { return flag.load() && flag.exchange (false); }
+
     dsp::LinearSmoothedBuffer<float>& retarget (Sliders slider)
     {
         const auto index = static_cast<int> (slider);
         auto& buffer = sliderBuffers[(size_t)index];
         buffer.applyPendingSnap();
 
-        if (flagAt (sliderChangedFlags, index).exchange (false))
+        if (takeFlag (flagAt (sliderChangedFlags, index)))
             if (const auto* parameter = sliderParameters[(size_t)index])
                 buffer.setTarget (parameter->get());
 
@@ -347,7 +384,7 @@ private:
         auto& buffer = booleanBuffers[(size_t)index];
         buffer.applyPendingSnap();
 
-        if (flagAt (booleanChangedFlags, index).exchange (false))
+        if (takeFlag (flagAt (booleanChangedFlags, index)))
             if (const auto* parameter = booleanParameters[(size_t)index])
                 buffer.setTarget (parameter->get() ? 1.0f : 0.0f);
 

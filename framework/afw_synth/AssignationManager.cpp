@@ -40,7 +40,7 @@ AssignationManager::~AssignationManager()
     slotMirrors.clear();
 }
 
-void AssignationManager::updateMatrix (ModulationMatrix* matrix)
+bool AssignationManager::updateMatrix (ModulationMatrix* matrix)
 {
     for (auto& row : matrix->weights)
         std::fill (row.begin(), row.end(), 0.0f);
@@ -68,6 +68,8 @@ void AssignationManager::updateMatrix (ModulationMatrix* matrix)
         matrix->bipolar[row][source] = polarity != nullptr && polarity->get();
         matrix->weights[row][source] = depth != nullptr ? depth->get() : 0.0f;
     }
+
+    return true;
 }
 
 std::vector<int>* AssignationManager::getModulatorAssignations (int source)

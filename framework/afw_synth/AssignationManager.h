@@ -23,7 +23,8 @@ public:
 
     // Audio thread: each slot's depth and polarity on its destination; a later slot overwrites an earlier one for
     // the same destination and source.
-    void updateMatrix (ModulationMatrix* matrix) override;
+    // Rewrites the matrix every time.
+    bool updateMatrix (ModulationMatrix* matrix) override;
     // Row m: the destination of each of source m's slots, as the last updateMatrix saw them.
     std::vector<int>* getModulatorAssignations (int source) override;
     // Slots know no single assignment per destination: 0 for all three.

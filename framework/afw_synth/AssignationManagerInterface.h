@@ -14,8 +14,10 @@ public:
     virtual ~AssignationManagerInterface() = default;
 
     // Called once per block, before that block's modulation is generated;
-    // rewrites the whole matrix from the current assignments.
-    virtual void updateMatrix (ModulationMatrix* matrix) = 0;
+    // brings the whole matrix in line with the current assignments. Returns
+    // false only when nothing was rewritten: the assignments, minima and
+    // maxima are those of the previous call, which wrote this same matrix.
+    virtual bool updateMatrix (ModulationMatrix* matrix) = 0;
 
     // The destinations assigned to a source.
     virtual std::vector<int>* getModulatorAssignations (int source) = 0;

@@ -24,8 +24,15 @@ MappingMatrixAssignationManager::MappingMatrixAssignationManager (juce::AudioPro
 
 MappingMatrixAssignationManager::~MappingMatrixAssignationManager() = default;
 
-void MappingMatrixAssignationManager::updateMatrix (ModulationMatrix* matrix)
+bool MappingMatrixAssignationManager::updateMatrix (ModulationMatrix* matrix)
 {
+    // The flags are taken before the values are read: a change that lands during the rewrite raises its flag again
+    // and is written at the next update.
+    if (!takeChanges() && matrix == writtenMatrix)
+        return false;
+
+    writtenMatrix = matrix;
+
     for (auto& row : matrix->weights)
         std::fill (row.begin(), row.end(), 0.0f);
 
@@ -52,6 +59,22 @@ void MappingMatrixAssignationManager::updateMatrix (ModulationMatrix* matrix)
         auto& destinations = modulatorAssignations[column];
         *std::find (destinations.begin(), destinations.end(), -1) = d;
     }
+
+    return true;
+}
+
+bool MappingMatrixAssignationManager::takeChanges() noexcept
+{
+    auto changed = false;
+
+    // A flag is exchanged only when seen raised, so that a quiet block costs plain loads.
+    for (auto* mirror : assignmentMirrors)
+        for (auto* flags : { &mirror->sliderChangedFlags, &mirror->booleanChangedFlags, &mirror->choiceChangedFlags })
+            for (auto& flag : *flags)
+                if (flag.load() && flag.exchange (false))
+                    changed = true;
+
+    return changed;
 }
 
 std::vector<int>* MappingMatrixAssignationManager::getModulatorAssignations (int source)
@@ -64,8 +87,9 @@ std::vector<int>* MappingMatrixAssignationManager::getModulatorAssignations (int
 
 int MappingMatrixAssignationManager::getAssignation (int destination)
 {
+    // The mirror's cached index, read directly: the destinations ask for it on every replaced read.
     if (auto* mirror = mirrorAt (destination))
-        return mirror->getChoiceIndex (MappingMatrixAssignationDescriptor::assignationAssign) - 1;
+        return mirror->choiceIndices[MappingMatrixAssignationDescriptor::assignationAssign].load() - 1;
 
     return -1;
 }

@@ -21,8 +21,9 @@ public:
     ~MappingMatrixAssignationManager() override;
 
     // Audio thread: weight 1 (unipolar) on each destination's assigned source, 0 elsewhere; also rewrites the
-    // rows of destinations per source.
-    void updateMatrix (ModulationMatrix* matrix) override;
+    // rows of destinations per source. Skipped while no assignment parameter changed (or was refreshed) since the
+    // same matrix was last written.
+    bool updateMatrix (ModulationMatrix* matrix) override;
     // Row m: the destinations that source m drove at the last updateMatrix, in order, then -1.
     std::vector<int>* getModulatorAssignations (int source) override;
     // The assigned source, -1 for "NONE" (and for an index outside the destinations).
@@ -37,6 +38,11 @@ public:
 
 private:
     AssignmentMirror* mirrorAt (int destination) const noexcept;
+    // Takes every mirror's changed flags (raised by each change and by a refresh): whether any was raised.
+    bool takeChanges() noexcept;
+
+    // The matrix the last update wrote; none until the first.
+    const ModulationMatrix* writtenMatrix = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (MappingMatrixAssignationManager)
 };

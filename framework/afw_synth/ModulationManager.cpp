@@ -5,6 +5,10 @@
 #include "afw_synth/MappingMatrixAssignationManager.h"
 #include "afw_synth/ModulationMatrixWithParameters.h"
 
+#if JUCE_USE_SSE_INTRINSICS
+#include <xmmintrin.h>
+#endif
+
 namespace afw::synth
 {
 namespace
@@ -15,19 +19,140 @@ float clampTo0to1 (float value) noexcept
     return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
 }
 
-// True when the range maps 0 .. 1 onto start .. end along a straight line: no skew, and no conversion of its own
-// that bends it (probed at three points, exactly as the range converts them).
-bool isLinear (const juce::NormalisableRange<float>& range) noexcept
+using Shape = ModulationManager::Shape;
+
+// Which form the range's conversion from 0 .. 1 takes, probed at several points exactly as the range converts them:
+// a straight line from start to end (no skew, no conversion of its own that bends it), or start x 2^(proportion x
+// log2 (end / start)), as the frequency ranges convert, with the octaves it spans.
+std::pair<Shape, float> shapeOf (const juce::NormalisableRange<float>& range) noexcept
 {
-    if (range.skew != 1.0f)
-        return false;
+    const auto matches = [&range] (auto&& form)
+    {
+        for (const auto proportion : { 0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f })
+            if (range.convertFrom0to1 (proportion) != form (proportion))
+                return false;
+        return true;
+    };
 
-    for (const auto proportion : { 0.25f, 0.5f, 0.75f })
-        if (range.convertFrom0to1 (proportion) != range.start + (range.end - range.start) * proportion)
-            return false;
+    if (range.skew == 1.0f && matches ([&range] (float p) { return range.start + (range.end - range.start) * p; }))
+        return { Shape::linear, 0.0f };
 
-    return true;
+    if (range.start > 0.0f && range.end > range.start)
+    {
+        const auto octaves = std::log2 (range.end / range.start);
+        if (matches ([&range, octaves] (float p) { return range.start * std::exp2 (p * octaves); }))
+            return { Shape::exponential, octaves };
+    }
+
+    return { Shape::other, 0.0f };
 }
+
+// Replace mode's conversion of one destination: min + source x width, clamped to 0 .. 1 and converted to the
+// parameter's units.
+struct Sweep
+{
+    float min, width;
+    const juce::NormalisableRange<float>& range;
+    Shape shape;
+    float octaves;
+
+    // Writes length values into first, and into second unless it is null: count of them from the amounts, the rest
+    // as an empty source gives them.
+    void write (float* first, float* second, const float* amounts, size_t count, size_t length) const noexcept
+    {
+        if (second != nullptr)
+            writeSwept<true> (first, second, amounts, count);
+        else
+            writeSwept<false> (first, first, amounts, count);
+
+        if (count < length)
+        {
+            juce::FloatVectorOperations::fill (first + count, bottom(), length - count);
+            if (second != nullptr)
+                juce::FloatVectorOperations::fill (second + count, bottom(), length - count);
+        }
+    }
+
+    // One value, exactly as write converts it.
+    float convert (float amount) const noexcept
+    {
+        const auto swept = amount * width + min;
+        const auto lower = swept > 0.0f ? swept : 0.0f;
+        const auto proportion = lower < 1.0f ? lower : 1.0f;
+
+        switch (shape)
+        {
+            case Shape::linear:
+                return range.start + (range.end - range.start) * proportion;
+            case Shape::exponential:
+                return range.start * std::exp2 (proportion * octaves);
+            case Shape::other:
+                break;
+        }
+
+        return range.convertFrom0to1 (proportion);
+    }
+
+    // What an empty source gives.
+    float bottom() const noexcept { return range.convertFrom0to1 (clampTo0to1 (min)); }
+
+    template<bool both>
+    void writeSwept (float* first, float* second, const float* amounts, size_t count) const noexcept
+    {
+        // A straight range converts as the range itself would, four samples at a time.
+        if (shape == Shape::linear)
+        {
+            writeLinear<both> (first, second, amounts, count, range.start, range.end - range.start);
+            return;
+        }
+
+        // An exponential one from the proportions, as its own conversion does, without calling through it.
+        if (shape == Shape::exponential)
+        {
+            writeLinear<false> (first, first, amounts, count, 0.0f, 1.0f);
+            for (size_t i = 0; i < count; ++i)
+                first[i] = range.start * std::exp2 (first[i] * octaves);
+        }
+        else
+        {
+            for (size_t i = 0; i < count; ++i)
+                first[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i] * width + min));
+        }
+
+        if (both)
+            juce::FloatVectorOperations::copy (second, first, count);
+    }
+
+    // start + span x the clamped sweep; with 0 and 1, the clamped sweep itself.
+    template<bool both>
+    void writeLinear (float* first, float* second, const float* amounts, size_t count, float start,
+                      float span) const noexcept
+    {
+        size_t i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+        const auto widths = _mm_set1_ps (width), mins = _mm_set1_ps (min);
+        const auto starts = _mm_set1_ps (start), spans = _mm_set1_ps (span);
+        const auto zeros = _mm_setzero_ps(), ones = _mm_set1_ps (1.0f);
+        for (; i + 4 <= count; i += 4)
+        {
+            const auto swept = _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (amounts + i), widths), mins);
+            // maxps gives its second operand when either is NaN: a NaN sweep becomes 0, as clampTo0to1 has it.
+            const auto value = _mm_add_ps (starts, _mm_mul_ps (spans, _mm_min_ps (_mm_max_ps (swept, zeros), ones)));
+            _mm_storeu_ps (first + i, value);
+            if (both)
+                _mm_storeu_ps (second + i, value);
+        }
+#endif
+        for (; i < count; ++i)
+        {
+            const auto swept = amounts[i] * width + min;
+            const auto lower = swept > 0.0f ? swept : 0.0f;
+            first[i] = start + span * (lower < 1.0f ? lower : 1.0f);
+            if (both)
+                second[i] = first[i];
+        }
+    }
+};
 
 const ModulationsConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
 {
@@ -58,9 +183,11 @@ ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state,
         dataSources.add (new MeterManager::DataSource());
 
     fedThisBlock.assign (static_cast<size_t> (dataSources.size()), false);
+    routes.resize (static_cast<size_t> (dataSources.size()));
     rangeShapes.resize (static_cast<size_t> (dataSources.size()));
     sourceScanned.resize (static_cast<size_t> (juce::jmax (0, configuration.numModulators)));
     sourceRanges.resize (sourceScanned.size());
+    sourceBlocks.resize (sourceScanned.size());
 }
 
 ModulationManager::ModulationManager (juce::AudioProcessorValueTreeState& state)
@@ -84,11 +211,19 @@ bool ModulationManager::isModulated (int destination)
 bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
                                                  const juce::NormalisableRange<float>& range)
 {
-    const auto replace = modulationReplace.load();
-
     if (!juce::isPositiveAndBelow (destination, modulationsConfiguration.numDestinations) ||
         block.getNumChannels() == 0)
         return false;
+
+    if (modulationReplace.load())
+    {
+        const auto source = replacingSource (destination);
+        if (source < 0)
+            return false;
+
+        replaceFromSource (block, destination, source, startSample, range);
+        return true;
+    }
 
     const auto* first = block.getChannelPointer (0);
     const auto smoothing = block.getNumSamples() >= 2 && !(first[0] == first[1]);
@@ -99,28 +234,46 @@ bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& b
 
     const auto multiChannel = modulationsConfiguration.multiChannel;
     auto modulated = multiChannel ? block : block.getSingleChannelBlock (0);
-
-    if (replace)
-    {
-        // The assignment is read once: one cleared while the block runs leaves the parameter its own values rather
-        // than replacing them with an empty modulation (the bottom of the range).
-        const auto source = assignationManager != nullptr ? assignationManager->getAssignation (destination) : -1;
-        if (source < 0)
-            return false;
-
-        replaceFromSource (modulated, destination, source, startSample, range);
-    }
-    else
-    {
-        modulateParameter (modulated, generateModulationRegular (destination, block.getNumSamples(), startSample),
-                           range, smoothing);
-    }
+    modulateParameter (modulated, generateModulationRegular (destination, block.getNumSamples(), startSample), range,
+                       smoothing);
 
     if (!multiChannel)
         for (size_t channel = 1; channel < block.getNumChannels(); ++channel)
             block.getSingleChannelBlock (channel).copyFrom (modulated);
 
     return true;
+}
+
+bool ModulationManager::replaceSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                                const juce::NormalisableRange<float>& range)
+{
+    // Only a block the modulation covers sample for sample and channel for channel: anything else keeps the
+    // parameter's own values where the modulation ends, so it must be filled first.
+    const auto channels = block.getNumChannels();
+    const auto modulationChannels = static_cast<size_t> (modulationBuffer.getNumChannels());
+    if (!modulationReplace.load() || channels == 0 || modulationChannels == 0 ||
+        (modulationsConfiguration.multiChannel && channels > modulationChannels) || startSample < 0 ||
+        block.getNumSamples() > static_cast<size_t> (juce::jmax (0, modulationBuffer.getNumSamples() - startSample)))
+        return false;
+
+    const auto source = replacingSource (destination);
+    if (source < 0)
+        return false;
+
+    replaceFromSource (block, destination, source, startSample, range);
+    return true;
+}
+
+int ModulationManager::replacingSource (int destination)
+{
+    // The matrix as the last block's update left it gates the destination.
+    if (!juce::isPositiveAndBelow (destination, static_cast<int> (routes.size())) ||
+        !routes[static_cast<size_t> (destination)].modulated)
+        return -1;
+
+    // The assignment itself is read again: one cleared while the block runs leaves the parameter its own values
+    // rather than replacing them with an empty modulation (the bottom of the range).
+    return assignationManager->getAssignation (destination);
 }
 
 void ModulationManager::prepare (const juce::dsp::ProcessSpec& spec)
@@ -138,6 +291,7 @@ void ModulationManager::prepare (const juce::dsp::ProcessSpec& spec)
     const auto numSamples = static_cast<int> (modulationSpec.maximumBlockSize);
     modulationBuffer.setSize (numChannels, numSamples);
     unipolarBuffer.setSize (numChannels, numSamples);
+    std::fill (sourceBlocks.begin(), sourceBlocks.end(), juce::dsp::AudioBlock<float>());
 
     for (auto* source : dataSources)
         source->prepare (modulationSpec.sampleRate);
@@ -151,7 +305,10 @@ const MeterManager::DataSource* ModulationManager::getDataSource (int destinatio
 void ModulationManager::replaceModulationProcessor (std::unique_ptr<ModulatorInterface> newModulator)
 {
     if (newModulator != nullptr)
+    {
         modulator = std::move (newModulator);
+        std::fill (sourceBlocks.begin(), sourceBlocks.end(), juce::dsp::AudioBlock<float>());
+    }
 }
 
 void ModulationManager::setModulationReplaceParameter (bool shouldReplace)
@@ -164,17 +321,29 @@ void ModulationManager::generateModulations (int numSamples)
     jassert (numSamples <= modulationBuffer.getNumSamples());
 
     if (assignationManager != nullptr)
-        assignationManager->updateMatrix (matrix.get());
+    {
+        if (assignationManager->updateMatrix (matrix.get()))
+            updateRoutes();
+    }
     else
+    {
         matrix->update();
+    }
+
+    const auto length = static_cast<unsigned long> (juce::jmax (0, numSamples));
 
     if (modulator != nullptr)
+    {
         modulator->generate (numSamples);
+
+        // Each source is asked for its block once; the destinations' reads take views of it.
+        for (size_t source = 0; source < sourceBlocks.size(); ++source)
+            sourceBlocks[source] = length > 0 ? modulator->getModulationBlock ((int)source, (int)length, 0)
+                                              : juce::dsp::AudioBlock<float>();
+    }
 
     if (assignationManager == nullptr)
         return;
-
-    const auto length = static_cast<unsigned long> (juce::jmax (0, numSamples));
 
     if (modulationReplace.load())
     {
@@ -315,64 +484,71 @@ void ModulationManager::modulateParameter (juce::dsp::AudioBlock<float> paramete
     }
 }
 
-void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float> parameter, int destination, int source,
+void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float>& parameter, int destination, int source,
                                            int startSample, const juce::NormalisableRange<float>& range)
 {
-    const auto channels = juce::jmin (parameter.getNumChannels(), (size_t)modulationBuffer.getNumChannels());
+    const auto multiChannel = modulationsConfiguration.multiChannel;
+    const auto modulationChannels = static_cast<size_t> (modulationBuffer.getNumChannels());
+    const auto channels = multiChannel ? juce::jmin (parameter.getNumChannels(), modulationChannels)
+                                       : (modulationChannels > 0 ? parameter.getNumChannels() : 0);
     const auto length =
         juce::jmin (parameter.getNumSamples(), (size_t)juce::jmax (0, modulationBuffer.getNumSamples() - startSample));
     if (channels == 0 || length == 0)
         return;
 
-    const auto min = assignationManager->getMin (destination);
-    const auto width = assignationManager->getMax (destination) - min;
+    const auto& route = routes[(size_t)destination];
 
     juce::dsp::AudioBlock<float> sourceBlock;
     if (modulator != nullptr && source < modulationsConfiguration.numModulators)
-        sourceBlock = modulator->getModulationBlock (source, (int)length, startSample);
+        sourceBlock = sourceSpan (source, length, startSample);
 
-    // Whether the range is straight is probed once per range a destination is read with.
+    // The range's shape is probed once per range a destination is read with.
     auto& known = rangeShapes[(size_t)destination];
     if (known.range != &range)
-        known = { &range, isLinear (range) };
-
-    const auto start = range.start, span = range.end - range.start;
-
-    for (size_t channel = 0; channel < channels; ++channel)
     {
-        auto* values = parameter.getChannelPointer (channel);
+        const auto [shape, octaves] = shapeOf (range);
+        known = { &range, shape, octaves };
+    }
 
+    const Sweep sweep{ route.min, route.width, range, known.shape, known.octaves };
+
+    // A single sample, as readers that show a block by its start ask for, is converted on its own.
+    if (length == 1 && !multiChannel)
+    {
+        const auto value = sourceBlock.getNumChannels() > 0 && sourceBlock.getNumSamples() > 0
+                               ? sweep.convert (*sourceBlock.getChannelPointer (0))
+                               : sweep.bottom();
+        for (size_t channel = 0; channel < channels; ++channel)
+            *parameter.getChannelPointer (channel) = value;
+        return;
+    }
+
+    // Without separate channels the first source channel drives every channel of the parameter.
+    const auto outputsPerPass = multiChannel ? (size_t)1 : channels;
+    for (size_t channel = 0; channel < channels; channel += outputsPerPass)
+    {
         // Channels the source does not fill sweep from min, as an empty source would.
-        if (channel >= sourceBlock.getNumChannels())
-        {
-            juce::FloatVectorOperations::fill (values, range.convertFrom0to1 (clampTo0to1 (min)), (int)length);
-            continue;
-        }
+        const auto* amounts =
+            channel < sourceBlock.getNumChannels() ? sourceBlock.getChannelPointer (channel) : nullptr;
+        const auto count = amounts != nullptr ? juce::jmin (length, sourceBlock.getNumSamples()) : (size_t)0;
+        sweep.write (parameter.getChannelPointer (channel),
+                     outputsPerPass > 1 ? parameter.getChannelPointer (1) : nullptr, amounts, count, length);
+        for (size_t extra = 2; extra < outputsPerPass; ++extra)
+            juce::FloatVectorOperations::copy (parameter.getChannelPointer (extra), parameter.getChannelPointer (0),
+                                               length);
+    }
+}
 
-        const auto* amounts = sourceBlock.getChannelPointer (channel);
-        const auto count = juce::jmin (length, sourceBlock.getNumSamples());
-
-        // One pass from the source to the parameter's units: min + source * (max - min), clamped to 0 .. 1 and
-        // converted. A straight range converts as the range itself would, in a loop the compiler vectorises;
-        // the clamp is written as two selects (NaN still gives 0) for the same reason.
-        if (known.linear)
-        {
-            for (size_t i = 0; i < count; ++i)
-            {
-                const auto swept = amounts[i] * width + min;
-                const auto lower = swept > 0.0f ? swept : 0.0f;
-                values[i] = start + span * (lower < 1.0f ? lower : 1.0f);
-            }
-        }
-        else
-        {
-            for (size_t i = 0; i < count; ++i)
-                values[i] = range.convertFrom0to1 (clampTo0to1 (amounts[i] * width + min));
-        }
-
-        if (count < length)
-            juce::FloatVectorOperations::fill (values + count, range.convertFrom0to1 (clampTo0to1 (min)),
-                                               (int)(length - count));
+void ModulationManager::updateRoutes()
+{
+    for (size_t d = 0; d < routes.size(); ++d)
+    {
+        auto& route = routes[d];
+        const auto destination = static_cast<int> (d);
+        route.source = assignationManager->getAssignation (destination);
+        route.modulated = route.source >= 0 && matrix->isModulated (destination);
+        route.min = assignationManager->getMin (destination);
+        route.width = assignationManager->getMax (destination) - route.min;
     }
 }
 
@@ -400,7 +576,8 @@ void ModulationManager::feedReplaceMeters (unsigned long numSamples)
 
     for (int d = 0; d < dataSources.size(); ++d)
     {
-        const auto source = assignationManager->getAssignation (d);
+        const auto& route = routes[(size_t)d];
+        const auto source = route.source;
 
         // An unassigned destination has no modulation: its meter shows the middle.
         if (source < 0)
@@ -422,18 +599,25 @@ void ModulationManager::feedReplaceMeters (unsigned long numSamples)
             raw = sourceRanges[(size_t)source];
         }
 
-        const auto min = assignationManager->getMin (d);
-        const auto width = assignationManager->getMax (d) - min;
-        const auto first = raw.getStart() * width + min, second = raw.getEnd() * width + min;
+        const auto first = raw.getStart() * route.width + route.min, second = raw.getEnd() * route.width + route.min;
 
         // The meters draw a bipolar modulation on a 0 .. 1 scale, (x + 1) / 2.
         dataSources[d]->feed (juce::jmax (std::abs (first + 1.0f), std::abs (second + 1.0f)) * 0.5f, length);
     }
 }
 
+juce::dsp::AudioBlock<float> ModulationManager::sourceSpan (int source, size_t numSamples, int startSample)
+{
+    const auto& whole = sourceBlocks[(size_t)source];
+    if (startSample >= 0 && numSamples > 0 && (size_t)startSample + numSamples <= whole.getNumSamples())
+        return whole.getSubBlock ((size_t)startSample, numSamples);
+
+    return modulator->getModulationBlock (source, (int)numSamples, startSample);
+}
+
 juce::Range<float> ModulationManager::scanSource (int source, unsigned long length)
 {
-    const auto block = modulator->getModulationBlock (source, static_cast<int> (length), 0);
+    const auto block = sourceSpan (source, length, 0);
     const auto channels = static_cast<size_t> (modulationBuffer.getNumChannels());
     const auto scanned = juce::jmin (channels, block.getNumChannels());
     const auto count = juce::jmin (static_cast<size_t> (length), block.getNumSamples());

@@ -32,6 +32,9 @@ public:
     bool isModulated (int destination) override;
     bool modulateSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
                                   const juce::NormalisableRange<float>& range) override;
+    // Replace mode: writes an assigned destination's values into every channel of the block, whatever it holds.
+    bool replaceSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                 const juce::NormalisableRange<float>& range) override;
 
     // Never while a block is processed: prepares the modulator, the matrix, the work buffers and the meters.
     virtual void prepare (const juce::dsp::ProcessSpec& spec);
@@ -58,6 +61,15 @@ public:
     static void modulateParameter (juce::dsp::AudioBlock<float> parameter, juce::dsp::AudioBlock<float> modulation,
                                    const juce::NormalisableRange<float>& range, bool smoothing);
 
+    // How a range converts from 0 .. 1: along a straight line, as start x 2^(proportion x octaves) (the frequency
+    // ranges), or by some other rule.
+    enum class Shape
+    {
+        linear,
+        exponential,
+        other
+    };
+
     const ModulationsConfiguration& modulationsConfiguration;
     // Empty when the matrix weights are host parameters. Owners may refresh a mapping manager's mirrors through it.
     std::unique_ptr<AssignationManagerInterface> assignationManager;
@@ -66,10 +78,17 @@ private:
     // The replace-mode modulation of a destination from the given source (none when negative).
     juce::dsp::AudioBlock<float> generateFromSource (int destination, int source, unsigned long numSamples,
                                                      int startSample);
+    // Replace mode: the source now assigned to a destination the block's routes let it replace, else -1.
+    int replacingSource (int destination);
     // Replace mode in one pass: the parameter's values become the destination's modulation from the given source,
-    // clamped to 0 .. 1 and converted to the parameter's units.
-    void replaceFromSource (juce::dsp::AudioBlock<float> parameter, int destination, int source, int startSample,
+    // clamped to 0 .. 1 and converted to the parameter's units, on every channel of the block.
+    void replaceFromSource (juce::dsp::AudioBlock<float>& parameter, int destination, int source, int startSample,
                             const juce::NormalisableRange<float>& range);
+    // Reads every destination's assignment once per block, right after the matrix update.
+    void updateRoutes();
+    // A source's modulation over numSamples from startSample: a view of the block generated last when that covers
+    // the span, else the modulator's answer.
+    juce::dsp::AudioBlock<float> sourceSpan (int source, size_t numSamples, int startSample);
     // Clears the samples and returns the block over every channel of the modulation buffer.
     juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
     void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);
@@ -86,11 +105,24 @@ private:
     juce::AudioBuffer<float> unipolarBuffer;
     // Destinations already fed in the current regular-mode block.
     std::vector<bool> fedThisBlock;
-    // Per destination: the range it was last replaced with, and whether that range is straight.
+    // Per destination, as the last matrix update that rewrote anything found it: the assigned source (-1 for none),
+    // whether the matrix modulates it, and the sweep from min to min + width.
+    struct Route
+    {
+        int source = -1;
+        bool modulated = false;
+        float min = 0.0f, width = 0.0f;
+    };
+    std::vector<Route> routes;
+    // Per source, the whole block the modulator generated last; emptied by prepare and by a new modulator.
+    std::vector<juce::dsp::AudioBlock<float>> sourceBlocks;
+
+    // Per destination: the range it was last replaced with, and its shape.
     struct RangeShape
     {
         const juce::NormalisableRange<float>* range = nullptr;
-        bool linear = false;
+        Shape shape = Shape::other;
+        float octaves = 0.0f;
     };
     std::vector<RangeShape> rangeShapes;
     // Per source, within one block's meter feed: whether it was scanned yet, and its extremes.

@@ -81,6 +81,27 @@ TEST (SolvaneAxisProcessor, OneAttractionStepFromKnownStates)
     }
 }
 
+TEST (SolvaneAxisProcessor, AStrengthChangedBetweenBlocksPullsAsAFreshAxisWithItWould)
+{
+    SolvaneAxisProcessor kept (0);
+    kept.range = fullRange;
+    kept.attract = true;
+    kept.value = 0.2f;
+
+    for (const auto strength : { 1.0f, 1.0f, 0.3f, 0.0f, 0.3f, 0.75f, 0.75f })
+    {
+        SCOPED_TRACE (strength);
+        SolvaneAxisProcessor fresh (0);
+        fresh.range = fullRange;
+        fresh.attract = true;
+        fresh.value = kept.value;
+        fresh.strength = kept.strength = strength;
+
+        EXPECT_EQ (kept.update (axis0 (0.9f), 32, true), fresh.update (axis0 (0.9f), 32, true));
+        EXPECT_EQ (kept.value, fresh.value);
+    }
+}
+
 TEST (SolvaneAxisProcessor, AnEmptyBlockChangesNothing)
 {
     SolvaneAxisProcessor axis (3);

@@ -1,5 +1,6 @@
 #include "afw_synth/ModulationManager.h"
 #include "ModulationTestSetup.h"
+#include "afw_parameters/FrequencyRange.h"
 #include "afw_synth/MappingMatrixAssignationManager.h"
 #include "afw_synth/ModulationMatrixWithParameters.h"
 
@@ -117,6 +118,112 @@ TEST (ModulationManager, AnAssignmentClearedDuringABlockLeavesTheParameterItsOwn
     processor.set ("assignationAssign0", 0.0f);
     const auto values = channel0 (processor.mirror.getModulated (destinations::cutoff, blockLength, 0));
     EXPECT_EQ (values, channel0 (processor.plainMirror.getModulated (destinations::cutoff, blockLength, 0)));
+}
+
+TEST (ModulationManager, ReplacedValuesAreTheClampedSweepSampleForSampleOnEveryChannel)
+{
+    Processor processor (ModulationSetup{ 1, 7, 3, false });
+    for (const auto* id : { "assignationAssign0", "assignationAssign1", "assignationAssign2" })
+        processor.set (id, 2.0f);            // source 1
+    processor.set ("assignationMin1", 0.8f); // inverted on the 0 .. 1 range
+    processor.set ("assignationMax1", 0.2f);
+    processor.prepareToPlay (48000.0, blockLength);
+    processor.runBlock (blockLength);
+
+    // Values inside, below and above the sweep, and the faults a modulator could produce (NaN gives the bottom).
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto source = processor.sources->getModulationBlock (1, blockLength, 0);
+    for (int i = 0; i < blockLength; ++i)
+    {
+        const float pattern[] = { 0.5f, -0.25f, 1.75f, nan, 0.1f, inf, -inf, 0.9f, 1.0f, 0.0f, 0.33f };
+        source.setSample (0, i, i % 13 == 12 ? (float)i / blockLength : pattern[i % 11]);
+    }
+
+    const auto expected = [&] (int destination, float amount)
+    {
+        auto& assignations = *processor.modulationManager.assignationManager;
+        const auto min = assignations.getMin (destination);
+        const auto swept = amount * (assignations.getMax (destination) - min) + min;
+        return processor.section.sliders[(size_t)destination].range.convertFrom0to1 (
+            swept >= 0.0f ? (swept <= 1.0f ? swept : 1.0f) : 0.0f);
+    };
+
+    // Spans of every length around the four-sample steps, from several starts; each read moves the ramps on.
+    for (const auto slider : { destinations::cutoff, destinations::level, destinations::amount })
+        for (const auto start : { 0, 3, 17 })
+            for (const auto length : { 1, 2, 4, 5, 11, blockLength - 17 })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << "destination " << (int)slider << ", " << length << " from " << start);
+                const auto block = processor.mirror.getModulated (slider, (size_t)length, start);
+                ASSERT_EQ (block.getNumSamples(), (size_t)length);
+                for (int i = 0; i < length; ++i)
+                    for (int channel = 0; channel < 2; ++channel)
+                        ASSERT_EQ (block.getSample (channel, i),
+                                   expected ((int)slider, source.getSample (0, start + i)))
+                            << "sample " << i << ", channel " << channel;
+
+                EXPECT_EQ (processor.mirror.getFirstModulated (slider, (size_t)length),
+                           expected ((int)slider, source.getSample (0, 0)));
+            }
+
+    // Ranges of other shapes through the manager itself: a frequency range (exponential) and a symmetric skew.
+    const auto frequency = afw::parameters::makeFrequencyRange (20.0f, 22000.0f);
+    const juce::NormalisableRange<float> symmetric (-10.0f, 10.0f, 0.0f, 0.4f, true);
+    for (const auto* range : { &frequency, &symmetric })
+    {
+        ParameterBlock parameter (2, std::vector<float> (blockLength, 0.0f));
+        auto block = parameter.block();
+        ASSERT_TRUE (processor.modulationManager.replaceSmoothParameter (block, 0, 1, *range));
+        for (int i = 0; i < blockLength; ++i)
+        {
+            auto& assignations = *processor.modulationManager.assignationManager;
+            const auto min = assignations.getMin (1);
+            const auto swept = source.getSample (0, i) * (assignations.getMax (1) - min) + min;
+            const auto value = range->convertFrom0to1 (swept >= 0.0f ? (swept <= 1.0f ? swept : 1.0f) : 0.0f);
+            ASSERT_EQ (block.getSample (0, i), value) << "sample " << i;
+            ASSERT_EQ (block.getSample (1, i), value) << "sample " << i;
+        }
+    }
+}
+
+TEST (ModulationManager, ReplacedReadsMoveTheParameterRampAsPlainReadsDo)
+{
+    constexpr int longBlock = 512;
+    Processor processor (ModulationSetup{ 1, 7, 2, false });
+    processor.set ("assignationAssign1", 3.0f); // source 2: 0.2
+    processor.prepareToPlay (48000.0, longBlock);
+
+    // A ramp of 960 samples, read in spans that start inside it, cross its end and follow it, whole or by the start.
+    processor.set ("level", 0.9f);
+    for (const auto length : { 64, 100, 512, 300, 64, 1 })
+    {
+        SCOPED_TRACE (length);
+        processor.runBlock (longBlock);
+        if (length == 100)
+        {
+            EXPECT_EQ (processor.mirror.getFirstModulated (destinations::level, (size_t)length), 0.2f);
+            processor.plainMirror.getFirstModulated (destinations::level, (size_t)length);
+        }
+        else
+        {
+            EXPECT_EQ (processor.mirror.getModulated (destinations::level, (size_t)length, 0).getSample (1, 0), 0.2f);
+            processor.plainMirror.getModulated (destinations::level, (size_t)length, 0);
+        }
+        EXPECT_EQ (processor.mirror.sliderBuffers[destinations::level].smoothedValue.getCurrentValue(),
+                   processor.plainMirror.sliderBuffers[destinations::level].smoothedValue.getCurrentValue());
+    }
+
+    // Once the assignment is gone, the parameter's own values are back where its ramp has got to.
+    processor.set ("level", 0.1f);
+    processor.runBlock (longBlock);
+    processor.mirror.getModulated (destinations::level, 32, 0);
+    processor.plainMirror.getModulated (destinations::level, 32, 0);
+    processor.set ("assignationAssign1", 0.0f);
+    processor.runBlock (longBlock);
+    const auto own = channel0 (processor.plainMirror.getModulated (destinations::level, longBlock, 0));
+    EXPECT_NE (own.front(), own.back()); // still ramping
+    EXPECT_EQ (channel0 (processor.mirror.getModulated (destinations::level, longBlock, 0)), own);
 }
 
 TEST (ModulationManager, RegularModeAddsTheUnipolarSourceOnTheNormalisedScale)
@@ -326,6 +433,37 @@ TEST (MappingMatrixAssignationManager, WritesTheChosenSourceIntoTheMatrix)
     EXPECT_EQ (*assignations.getModulatorAssignations (2), (std::vector<int>{ -1, -1 }));
     EXPECT_EQ (*assignations.getModulatorAssignations (4), (std::vector<int>{ 1, -1 }));
     EXPECT_EQ (assignations.getModulatorAssignations (7), nullptr);
+}
+
+TEST (MappingMatrixAssignationManager, RewritesOnlyAfterAChangeARefreshOrForAnotherMatrix)
+{
+    Processor processor (ModulationSetup{ 1, 7, 2, false });
+    auto& assignations =
+        dynamic_cast<afw::synth::MappingMatrixAssignationManager&> (*processor.modulationManager.assignationManager);
+    const auto& configuration = *processor.configuration->modulationsConfiguration;
+    afw::synth::ModulationMatrix matrix (configuration), other (configuration);
+
+    processor.set ("assignationAssign1", 3.0f);
+    EXPECT_TRUE (assignations.updateMatrix (&matrix));
+    EXPECT_FALSE (assignations.updateMatrix (&matrix));
+
+    // Another matrix is written whatever changed; bounds and refreshes count as changes.
+    EXPECT_TRUE (assignations.updateMatrix (&other));
+    EXPECT_EQ (other.weights[1][2], 1.0f);
+    EXPECT_FALSE (assignations.updateMatrix (&other));
+    processor.set ("assignationMax0", 0.5f);
+    EXPECT_TRUE (assignations.updateMatrix (&other));
+    assignations.assignmentMirrors[0]->forceUpdate();
+    EXPECT_TRUE (assignations.updateMatrix (&other));
+    EXPECT_FALSE (assignations.updateMatrix (&other));
+
+    // Through the manager: a new bound alone reaches the next block's replaced values.
+    processor.prepareToPlay (48000.0, blockLength);
+    processor.runBlock (blockLength);
+    EXPECT_EQ (processor.mirror.getModulated (destinations::level, 8, 0).getSample (0, 7), 0.2f);
+    processor.set ("assignationMin1", 0.5f);
+    processor.runBlock (blockLength);
+    EXPECT_EQ (processor.mirror.getModulated (destinations::level, 8, 0).getSample (0, 7), 0.2f * 0.5f + 0.5f);
 }
 
 TEST (ModulationMatrix, ResizingKeepsWeightsAndRestoresBipolarFlags)

@@ -67,7 +67,7 @@ void SolvaneAxisProcessor::attractionStep (juce::Point<float> magnet, juce::Poin
         alignment = std::abs (magnet.getDotProduct (axisPoint)) /
                     (magnet.getDistanceFromOrigin() * axisPoint.getDistanceFromOrigin());
 
-    const auto gravity = gravityRange.convertFrom0to1 (std::pow (strength, 4.0f));
+    const auto gravity = gravityOf (strength);
     const auto projection = magnet.getDotProduct (direction);
     const auto pullDistance = juce::jmax (distance, minimumPullDistance);
     const auto step = alignment * std::pow (proximity, 0.2f) / (pullDistance * pullDistance / gravity + 1.0f);
@@ -81,4 +81,16 @@ void SolvaneAxisProcessor::attractionStep (juce::Point<float> magnet, juce::Poin
     const auto change = juce::jlimit (-maximumStep, maximumStep, delta * step);
     const auto moved = juce::jlimit (value - range, value + range, value + change);
     value = juce::jlimit (minimumValue, 1.0f, moved);
+}
+
+float SolvaneAxisProcessor::gravityOf (float strengthNow) noexcept
+{
+    // A NaN strength never equals the one kept, so it is converted as it comes.
+    if (!(strengthNow == gravityStrength))
+    {
+        gravityStrength = strengthNow;
+        cachedGravity = gravityRange.convertFrom0to1 (std::pow (strengthNow, 4.0f));
+    }
+
+    return cachedGravity;
 }

@@ -34,6 +34,10 @@ public:
 
 private:
     void attractionStep (juce::Point<float> magnet, juce::Point<float> axisPoint, float distance, float proximity);
+    // The pull of the strength, recomputed only when the strength changes (it is set every block).
+    float gravityOf (float strengthNow) noexcept;
+
+    float gravityStrength = -1.0f, cachedGravity = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneAxisProcessor)
 };
