@@ -380,6 +380,46 @@ public:
         }
     }
 
+    // Two filters in series over one stereo block (first, then second on its output), each with its own
+    // coefficients, as process run on each in turn renders them bit for bit. With SSE both go through one loop: the
+    // second filter runs a sample behind the first, on the first's output of that sample, in the upper half of the
+    // register, so the two chains of dependent stages overlap. Returns false, having changed nothing, where that
+    // can't be done (not a float stereo pair, a coefficient block shorter than the audio); the owner then calls
+    // process on each.
+    static bool processChained (LadderFilter& first, LadderFilter& second,
+                                const juce::dsp::AudioBlock<SampleType>& block,
+                                const juce::dsp::AudioBlock<const SampleType>& firstCoefficients,
+                                const juce::dsp::AudioBlock<const SampleType>& secondCoefficients) noexcept
+    {
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            const auto n = block.getNumSamples();
+            const auto fits = [n] (const LadderFilter& f, const juce::dsp::AudioBlock<const SampleType>& c)
+            {
+                return f.stageState.size() == 2 && c.getNumSamples() >= n &&
+                       c.getNumChannels() >= static_cast<size_t> (numCoefficientLanes) &&
+                       static_cast<size_t> (f.coefficientLanes.getNumSamples()) >= n;
+            };
+
+            if (n == 0 || block.getNumChannels() != 2 || !fits (first, firstCoefficients) ||
+                !fits (second, secondCoefficients))
+                return false;
+
+            juce::ScopedNoDenormals noDenormals;
+            auto* left = block.getChannelPointer (0);
+            auto* right = block.getChannelPointer (1);
+            auto* dx = first.workLanes.getWritePointer (0);
+            first.driveInput (dx, left, right, firstCoefficients.getChannelPointer (driveLane),
+                              firstCoefficients.getChannelPointer (inputGainLane), n);
+            first.runChained (second, { left, right, dx, n }, firstCoefficients, secondCoefficients);
+            return true;
+        }
+#endif
+        juce::ignoreUnused (first, second, block, firstCoefficients, secondCoefficients);
+        return false;
+    }
+
     //==============================================================================
     FilterInfo getFilterInfo() const noexcept
     {
@@ -661,6 +701,104 @@ private:
         const float *a1, *res, *fbGain, *fbDrive;
     };
 
+    struct ChainedBlock
+    {
+        float *left, *right;
+        const float* dx; // the first filter's saturated input, left and right by turns
+        size_t n;
+    };
+
+    // Lanes 0 and 1 hold this filter at sample i, lanes 2 and 3 the second filter at sample i - 1; the first step
+    // leaves the second filter's lanes as they were, the last this filter's.
+    void runChained (LadderFilter& second, const ChainedBlock& block, const juce::dsp::AudioBlock<const float>& own,
+                     const juce::dsp::AudioBlock<const float>& next) noexcept
+    {
+        const auto join = [] (float low, float high)
+        { return FloatPair (_mm_movelh_ps (_mm_set1_ps (low), _mm_set1_ps (high))); };
+        const auto lowHalf = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+        const auto select = [] (__m128 mask, __m128 ifSet, __m128 otherwise)
+        { return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise)); };
+
+        Mix<FloatPair> mix (*this);
+        const Mix<FloatPair> nextMix (second);
+        for (size_t k = 0; k < 5; ++k)
+            mix.weights[k] = FloatPair (_mm_movelh_ps (mix.weights[k].v, nextMix.weights[k].v));
+        mix.compensation = FloatPair (_mm_movelh_ps (mix.compensation.v, nextMix.compensation.v));
+
+        // process reads the fourth stage alone in the steepest low-pass mode, the whole mix otherwise.
+        const auto tapOnly = _mm_or_ps (
+            soleStage == 4 ? lowHalf : _mm_setzero_ps(),
+            second.soleStage == 4 ? _mm_andnot_ps (lowHalf, _mm_castsi128_ps (_mm_set1_epi32 (-1))) : _mm_setzero_ps());
+        const auto tapWeights = join (mixWeights[4], second.mixWeights[4]).v;
+
+        FloatPair s[5];
+        for (size_t k = 0; k < 5; ++k)
+            s[k] = FloatPair (
+                _mm_setr_ps (stageState[0][k], stageState[1][k], second.stageState[0][k], second.stageState[1][k]));
+
+        const float* a1[] = { own.getChannelPointer (cutoffLane), next.getChannelPointer (cutoffLane) };
+        const float* res[] = { own.getChannelPointer (resonanceLane), next.getChannelPointer (resonanceLane) };
+        const float* fbGain[] = { own.getChannelPointer (feedbackGainLane), next.getChannelPointer (feedbackGainLane) };
+        const float* fbDrive[] = { own.getChannelPointer (feedbackDriveLane),
+                                   next.getChannelPointer (feedbackDriveLane) };
+        const auto* nextDrive = next.getChannelPointer (driveLane);
+        const auto* nextGain = next.getChannelPointer (inputGainLane);
+        const auto slope = _mm_set1_ps (centreSlope);
+        auto *left = block.left, *right = block.right;
+        const auto* dx = block.dx;
+        const auto n = block.n;
+        auto firstOut = _mm_setzero_ps(); // this filter's output of the sample before, in lanes 0 and 1
+
+        // i: this filter's sample; j: the second's.
+        const auto advance = [&] (size_t i, size_t j)
+        {
+            const auto ownInput = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (dx + 2 * i)));
+            const auto nextInput = _mm_mul_ps (saturate<2> (_mm_mul_ps (firstOut, _mm_set1_ps (nextDrive[j])), slope),
+                                               _mm_set1_ps (nextGain[j]));
+            const auto mixed =
+                step<FloatPair, -1, 4> (s, FloatPair (_mm_movelh_ps (ownInput, nextInput)), join (a1[0][i], a1[1][j]),
+                                        join (res[0][i], res[1][j]), join (fbGain[0][i], fbGain[1][j]),
+                                        join (fbDrive[0][i], fbDrive[1][j]), mix);
+            firstOut = select (tapOnly, _mm_mul_ps (tapWeights, s[4].v), mixed.v);
+        };
+        const auto keep = [&s, &select] (const FloatPair (&before)[5], __m128 lanes)
+        {
+            for (size_t k = 0; k < 5; ++k)
+                s[k] = FloatPair (select (lanes, before[k].v, s[k].v));
+        };
+        const auto store = [&] (size_t j)
+        {
+            left[j] = _mm_cvtss_f32 (_mm_movehl_ps (firstOut, firstOut));
+            right[j] = _mm_cvtss_f32 (_mm_shuffle_ps (firstOut, firstOut, _MM_SHUFFLE (3, 3, 3, 3)));
+        };
+
+        FloatPair before[5];
+        std::copy (std::begin (s), std::end (s), before);
+        advance (0, 0);
+        keep (before, _mm_andnot_ps (lowHalf, _mm_castsi128_ps (_mm_set1_epi32 (-1))));
+
+        for (size_t i = 1; i < n; ++i)
+        {
+            advance (i, i - 1);
+            store (i - 1);
+        }
+
+        std::copy (std::begin (s), std::end (s), before);
+        advance (n - 1, n - 1);
+        store (n - 1);
+        keep (before, lowHalf);
+
+        alignas (16) float lanes[4];
+        for (size_t k = 0; k < 5; ++k)
+        {
+            _mm_store_ps (lanes, s[k].v);
+            stageState[0][k] = lanes[0];
+            stageState[1][k] = lanes[1];
+            second.stageState[0][k] = lanes[2];
+            second.stageState[1][k] = lanes[3];
+        }
+    }
+
     template<int tap>
     void runPair (const Pair& p, const Lanes& l, size_t n) noexcept
     {
@@ -694,15 +832,16 @@ private:
     // One sample of one channel (V is SampleType) or of a channel pair in one register: the feedback subtracts the
     // saturated fourth stage (less a share of the input), then four one-pole stages each with a zero at Nyquist.
     // With a tap the output is that stage alone, as the mix gives it when every other weight is 0.
-    template<typename V, int tap = -1>
-    V step (V* s, V dx, SampleType a1, SampleType res, SampleType fbGain, SampleType fbDrive,
-            const Mix<V>& mix) const noexcept
+    // The coefficients C are single values, or (two filters chained) registers of them; lanes says how many lanes of
+    // a register the feedback saturation reads.
+    template<typename V, int tap = -1, int lanes = 2, typename C = SampleType>
+    V step (V* s, V dx, C a1, C res, C fbGain, C fbDrive, const Mix<V>& mix) const noexcept
     {
-        const auto g = SampleType (1) - a1;
-        const auto b0 = g * newInputWeight;
-        const auto b1 = g * previousInputWeight;
-        const auto a = dx + V (SampleType (-4) * res) *
-                                (V (fbGain) * saturateValue (V (fbDrive) * s[4], mix) - mix.compensation * dx);
+        const auto g = C (SampleType (1)) - a1;
+        const auto b0 = g * C (newInputWeight);
+        const auto b1 = g * C (previousInputWeight);
+        const auto a = dx + V (C (SampleType (-4)) * res) *
+                                (V (fbGain) * saturateValue<lanes> (V (fbDrive) * s[4], mix) - mix.compensation * dx);
         const auto b = V (b0) * a + V (a1) * s[1] + V (b1) * s[0];
         const auto c = V (b0) * b + V (a1) * s[2] + V (b1) * s[1];
         const auto d = V (b0) * c + V (a1) * s[3] + V (b1) * s[2];
@@ -722,15 +861,17 @@ private:
         return mix.weights[0] * a + mix.weights[1] * b + mix.weights[2] * c + mix.weights[3] * d + mix.weights[4] * e;
     }
 
+    template<int>
     SampleType saturateValue (SampleType x, const Mix<SampleType>&) const noexcept
     {
         return saturate (x);
     }
 
 #if JUCE_USE_SSE_INTRINSICS
+    template<int lanes>
     FloatPair saturateValue (FloatPair x, const Mix<FloatPair>& mix) const noexcept
     {
-        return FloatPair (saturate<2> (x.v, mix.centreSlope.v));
+        return FloatPair (saturate<lanes> (x.v, mix.centreSlope.v));
     }
 #endif
 

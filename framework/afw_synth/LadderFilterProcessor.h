@@ -67,35 +67,32 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<SampleType>& context, int startSample)
     {
         juce::ScopedNoDenormals noDenormals;
+        run (plan (context.getOutputBlock().getNumSamples(), startSample), context);
+    }
+
+    // Audio thread: first, then second on its output, as process on each in turn gives them. Two filters heard in
+    // full on a stereo pair share one loop, which costs little more than one of them alone.
+    static void processChained (LadderFilterProcessor& first, LadderFilterProcessor& second,
+                                const juce::dsp::ProcessContextReplacing<SampleType>& context, int startSample)
+    {
+        juce::ScopedNoDenormals noDenormals;
         auto& block = context.getOutputBlock();
-        const auto numSamples = static_cast<int> (block.getNumSamples());
+        const auto n = block.getNumSamples();
+        const auto firstPlan = first.plan (n, startSample);
+        const auto secondPlan = second.plan (n, startSample);
+        const auto inFull = [] (const Plan& p) { return p.filtered && !p.mixed; };
 
-        update (numSamples, startSample);
-
-        // Both ramps move on in every block, skipped or not.
-        const auto steady =
-            !openFade.isSmoothing() && !(switchEnabled && parameters.isSmoothing (ladder_filter::onSwitch));
-        auto amount = openFade.fillBlock (block.getNumSamples());
-
-        if (switchEnabled)
-            amount.multiplyBy (
-                parameters.getSmoothParameterBuffer (ladder_filter::onSwitch).fillBlock (block.getNumSamples()));
-
-        if (!skipFilter)
+        if (inFull (firstPlan) && inFull (secondPlan) &&
+            Filter::processChained (first.filter, second.filter, block, first.filter.getCoefficients (n),
+                                    second.filter.getCoefficients (n)))
         {
-            // Heard in full, the filtered block is the output as it stands.
-            const auto mixed = !(steady && amount.getSample (0, 0) == 1.0f);
-
-            if (mixed)
-                dryWet.pushDrySamples (block);
-
-            filter.process (context, filter.getCoefficients (block.getNumSamples()));
-
-            if (mixed)
-                dryWet.mixWetSamples (block, amount);
+            first.publishedInfo.store (first.makeInfo());
+            second.publishedInfo.store (second.makeInfo());
+            return;
         }
 
-        publishedInfo.store (makeInfo());
+        first.run (firstPlan, context);
+        second.run (secondPlan, context);
     }
 
     // Audio thread: picks the mode, decides whether the block is skipped and fills every coefficient lane.
@@ -255,6 +252,47 @@ private:
     static float toFilterDrive (float amount) noexcept { return 1.0f + amount * (maximumDrive - 1.0f); }
 
     // The cached cutoff sits where the mode lets everything through (band-pass modes have no such end).
+    // What a block does: whether the filter runs, and whether its output is cross-faded with the dry block by amount.
+    struct Plan
+    {
+        bool filtered, mixed;
+        juce::dsp::AudioBlock<float> amount;
+    };
+
+    Plan plan (size_t numSamples, int startSample)
+    {
+        update (static_cast<int> (numSamples), startSample);
+
+        // Both ramps move on in every block, skipped or not.
+        const auto steady =
+            !openFade.isSmoothing() && !(switchEnabled && parameters.isSmoothing (ladder_filter::onSwitch));
+        auto amount = openFade.fillBlock (numSamples);
+
+        if (switchEnabled)
+            amount.multiplyBy (parameters.getSmoothParameterBuffer (ladder_filter::onSwitch).fillBlock (numSamples));
+
+        // Heard in full, the filtered block is the output as it stands.
+        return { !skipFilter, !(steady && amount.getSample (0, 0) == 1.0f), amount };
+    }
+
+    void run (const Plan& p, const juce::dsp::ProcessContextReplacing<SampleType>& context)
+    {
+        auto& block = context.getOutputBlock();
+
+        if (p.filtered)
+        {
+            if (p.mixed)
+                dryWet.pushDrySamples (block);
+
+            filter.process (context, filter.getCoefficients (block.getNumSamples()));
+
+            if (p.mixed)
+                dryWet.mixWetSamples (block, p.amount);
+        }
+
+        publishedInfo.store (makeInfo());
+    }
+
     bool restsAtOpenEnd (Mode m) const
     {
         const auto cutoff = parameters.getParameter (ladder_filter::cutoff);

@@ -256,9 +256,11 @@ void PluginAudioProcessor::processPiece (juce::dsp::AudioBlock<float> block)
 
 void PluginAudioProcessor::runFilters (const juce::dsp::ProcessContextReplacing<float>& context, bool before)
 {
-    if (lowCutPre == before)
+    if (lowCutPre == before && hiCutPre == before)
+        afw::synth::LadderFilterProcessor<float>::processChained (lowCut, hiCut, context, 0);
+    else if (lowCutPre == before)
         lowCut.process (context, 0);
-    if (hiCutPre == before)
+    else if (hiCutPre == before)
         hiCut.process (context, 0);
     if (peakPre == before)
         peakBank.process (context);

@@ -612,6 +612,114 @@ TEST (LadderFilter, DoubleInstanceRendersLikeTheFloatOne)
     }
 }
 
+// Two filters chained over a stereo pair render bit for bit what process gives run on each in turn: every pairing of
+// a steep low-pass with the other modes, resting and modulated drives, blocks of 1, odd and full lengths, and cutoffs,
+// resonances and drives moving inside the block.
+TEST (LadderFilter, ChainedPairRendersBitForBitAsOneAfterTheOther)
+{
+    constexpr double rate = 48000.0;
+    constexpr size_t maxBlock = 256;
+    juce::Random random (11);
+
+    struct Pairing
+    {
+        LadderFilterMode first, second;
+    };
+    std::vector<Pairing> pairings;
+    for (const auto& mode : allModes)
+    {
+        pairings.push_back ({ mode.mode, LadderFilterMode::LPF24 });
+        pairings.push_back ({ LadderFilterMode::HPF12, mode.mode });
+    }
+
+    for (const auto& pairing : pairings)
+    {
+        for (const bool modulated : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << static_cast<int> (pairing.first) << " into "
+                                             << static_cast<int> (pairing.second) << (modulated ? " modulated" : ""));
+            std::array<Ladder, 2> chained, oneByOne;
+            for (auto* pair : { &chained, &oneByOne })
+                for (size_t k = 0; k < 2; ++k)
+                {
+                    (*pair)[k].prepare ({ rate, (juce::uint32)maxBlock, 2 });
+                    (*pair)[k].setMode (k == 0 ? pairing.first : pairing.second);
+                }
+
+            size_t position = 0;
+            for (const auto length : { 256, 1, 203, 17, 1, 64 })
+            {
+                const auto n = (size_t)length;
+                std::vector<float> l (n), r (n), values (n);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    l[i] = 2.5f * (random.nextFloat() - 0.5f) + 0.8f * std::sin (0.01f * (float)(position + i));
+                    r[i] = 0.02f * std::sin (0.05f * (float)(position + i));
+                }
+
+                // The same lanes for the chained pair and the pair run one after the other.
+                const auto fill = [&] (Ladder& f, size_t k)
+                {
+                    const auto base = k == 0 ? 300.0f : 2500.0f;
+                    if (!modulated)
+                    {
+                        f.generateCutoffCoefficients (base, length);
+                        f.generateResCoefficients (k == 0 ? 0.5f : 0.97f, length);
+                        f.generateDriveCoefficients (k == 0 ? 1.0f : 6.0f, length);
+                        return;
+                    }
+
+                    f.generateCutoffCoefficients (n, 16,
+                                                  [&] (size_t i)
+                                                  {
+                                                      const auto t = (float)(position + i);
+                                                      return base * (1.0f + 0.9f * std::sin (0.003f * t));
+                                                  });
+                    for (size_t i = 0; i < n; ++i)
+                        values[i] = 0.5f + 0.5f * std::sin (0.02f * (float)(position + i) + (float)k);
+                    auto* data = values.data();
+                    f.generateResCoefficients (juce::dsp::AudioBlock<const float> (&data, 1, n));
+                    for (auto& v : values)
+                        v = 1.0f + 15.0f * v;
+                    f.generateDriveCoefficients (juce::dsp::AudioBlock<const float> (&data, 1, n));
+                };
+
+                for (auto* pair : { &chained, &oneByOne })
+                    for (size_t k = 0; k < 2; ++k)
+                        fill ((*pair)[k], k);
+
+                auto expectedL = l, expectedR = r;
+                float* expected[] = { expectedL.data(), expectedR.data() };
+                juce::dsp::AudioBlock<float> expectedBlock (expected, 2, n);
+                for (auto& f : oneByOne)
+                    f.process (juce::dsp::ProcessContextReplacing<float> (expectedBlock), f.getCoefficients (n));
+
+                float* both[] = { l.data(), r.data() };
+                juce::dsp::AudioBlock<float> block (both, 2, n);
+                ASSERT_TRUE (Ladder::processChained (chained[0], chained[1], block, chained[0].getCoefficients (n),
+                                                     chained[1].getCoefficients (n)));
+                ASSERT_EQ (l, expectedL) << "length " << length;
+                ASSERT_EQ (r, expectedR) << "length " << length;
+                for (size_t k = 0; k < 2; ++k)
+                    for (int channel = 0; channel < 2; ++channel)
+                        ASSERT_EQ (chained[k].getStageState (channel), oneByOne[k].getStageState (channel));
+                position += n;
+            }
+        }
+    }
+
+    // A mono block is not chained, and is left alone.
+    Ladder first, second;
+    for (auto* f : { &first, &second })
+        f->prepare ({ rate, (juce::uint32)maxBlock, 1 });
+    std::vector<float> mono (8, 0.5f);
+    auto* monoData = mono.data();
+    juce::dsp::AudioBlock<float> monoBlock (&monoData, 1, 8);
+    EXPECT_FALSE (
+        Ladder::processChained (first, second, monoBlock, first.getCoefficients (8), second.getCoefficients (8)));
+    EXPECT_EQ (mono, std::vector<float> (8, 0.5f));
+}
+
 TEST (LadderFilter, ProcessingAllocatesNothing)
 {
     Ladder f;
