@@ -418,7 +418,8 @@ TEST (DriveProcessor, MonoMatchesEitherChannelOfIdenticalStereo)
         apply (host, { { "distodrive", 0.6f }, { "Character", 0.8f }, { "Feedback", 0.7f }, { "Tone", -0.4f } });
         outputs.push_back (host.render (std::vector<std::vector<float>> ((size_t)channels, input))[0]);
     }
-    EXPECT_LE (maxDifference (outputs[0], outputs[1]), 1.0e-6f);
+    // A stereo pair runs both channels at once, a mono channel alone: the same arithmetic, bit for bit.
+    EXPECT_EQ (maxDifference (outputs[0], outputs[1]), 0.0f);
 }
 
 TEST (DriveProcessor, RandomParameterSoakStaysFiniteAndNormal)

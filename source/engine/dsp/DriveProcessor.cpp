@@ -1,5 +1,6 @@
 #include "engine/dsp/DriveProcessor.h"
 
+#include "afw_dsp/FloatPair.h"
 #include "afw_parameters/AfwPluginProcessor.h"
 #include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"
 
@@ -313,21 +314,58 @@ void DriveProcessor::updateTone (float tone) noexcept
 
 void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept
 {
+    using Shelf = afw::dsp::SVF<float>;
     const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
 
     const auto numSamples = work.getNumSamples();
 
-    // Chunk by chunk, each channel through both shelves in turn.
+    // Chunk by chunk, each channel through both shelves in turn; a stereo pair both channels at once, the same
+    // arithmetic lane by lane.
     for (size_t start = 0; start < numSamples; start += controlInterval)
     {
         const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
         updateTone (tone[start]);
+        const auto low = lowShelf.getShelfCoefficients();
+        const auto high = highShelf.getShelfCoefficients();
+
+#if JUCE_USE_SSE_INTRINSICS
+        if (channels == 2)
+        {
+            using afw::dsp::FloatPair;
+            auto* left = work.getChannelPointer (0) + start;
+            auto* right = work.getChannelPointer (1) + start;
+            FloatPair low1 (lowShelf.state1 (0), lowShelf.state1 (1)), low2 (lowShelf.state2 (0), lowShelf.state2 (1));
+            FloatPair high1 (highShelf.state1 (0), highShelf.state1 (1)),
+                high2 (highShelf.state2 (0), highShelf.state2 (1));
+
+            for (size_t i = 0; i < length; ++i)
+            {
+                const auto out = Shelf::processShelf (
+                    high, high1, high2, Shelf::processShelf (low, low1, low2, FloatPair (left[i], right[i])));
+                left[i] = out.left();
+                right[i] = out.right();
+            }
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto take = [channel] (FloatPair p) { return channel == 0 ? p.left() : p.right(); };
+                lowShelf.state1 (channel) = take (low1);
+                lowShelf.state2 (channel) = take (low2);
+                highShelf.state1 (channel) = take (high1);
+                highShelf.state2 (channel) = take (high2);
+            }
+            continue;
+        }
+#endif
 
         for (int channel = 0; channel < channels; ++channel)
         {
             auto* samples = work.getChannelPointer ((size_t)channel) + start;
+            auto &low1 = lowShelf.state1 (channel), &low2 = lowShelf.state2 (channel);
+            auto &high1 = highShelf.state1 (channel), &high2 = highShelf.state2 (channel);
             for (size_t i = 0; i < length; ++i)
-                samples[i] = highShelf.processSample (channel, lowShelf.processSample (channel, samples[i]));
+                samples[i] =
+                    Shelf::processShelf (high, high1, high2, Shelf::processShelf (low, low1, low2, samples[i]));
         }
     }
 
