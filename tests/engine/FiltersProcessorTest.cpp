@@ -285,14 +285,14 @@ TEST (FiltersProcessor, CutoffsStopAtTheEndsAndBelowNyquist)
 
 // A stereo pair runs through the bank together (its filters two at a time where the processor allows); a mono bank
 // runs its one channel alone: bit for bit the same output, gain ramping and steady, with seven, five and three
-// filters heard, in full spans and a short one.
+// filters heard, in full spans and a one-sample one.
 TEST (FiltersProcessor, MonoMatchesEachChannelOfStereo)
 {
     for (const auto number : { 0.8f, 0.5f, 0.2f })
     {
         SCOPED_TRACE (number);
         const std::vector<std::pair<juce::String, float>> settings{ { "peaksnumber", number }, { "peaksGain", -9.0f } };
-        const auto input = noise (8192 + 37); // the last block ends in a short span
+        const auto input = noise (8192 + 33); // the last block ends in a one-sample span
         Rig stereo;
         stereo.host.setAll (settings);
         const auto expected = stereo.render (input);

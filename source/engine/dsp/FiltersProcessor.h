@@ -207,11 +207,37 @@ private:
                 alignas (16) float pairs[2 * controlInterval];
                 interleave (x[0], x[1], pairs, length);
 
+                // Two stages at once, the second a few samples behind the first on its output: each stage waits
+                // on its own states, so the two overlap.
                 size_t k = 0;
-                for (; k + 1 < count; k += 2)
-                    runTwo (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1], pairs, length);
-                if (k < count)
-                    runOne (c[k], z1[k], z2[k], pairs, length);
+                for (; k + 3 < count; k += 4)
+                {
+                    PairStage first (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1]);
+                    PairStage second (c[k + 2], c[k + 3], z1[k + 2], z1[k + 3], z2[k + 2], z2[k + 3]);
+                    runChained (first, second, pairs, length);
+                    first.giveBack (z1[k], z1[k + 1], z2[k], z2[k + 1]);
+                    second.giveBack (z1[k + 2], z1[k + 3], z2[k + 2], z2[k + 3]);
+                }
+                if (count - k == 3)
+                {
+                    PairStage first (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1]);
+                    SingleStage second (c[k + 2], z1[k + 2], z2[k + 2]);
+                    runChained (first, second, pairs, length);
+                    first.giveBack (z1[k], z1[k + 1], z2[k], z2[k + 1]);
+                    second.giveBack (z1[k + 2], z2[k + 2]);
+                }
+                else if (count - k == 2)
+                {
+                    PairStage stage (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1]);
+                    runAlone (stage, pairs, length);
+                    stage.giveBack (z1[k], z1[k + 1], z2[k], z2[k + 1]);
+                }
+                else if (count - k == 1)
+                {
+                    SingleStage stage (c[k], z1[k], z2[k]);
+                    runAlone (stage, pairs, length);
+                    stage.giveBack (z1[k], z2[k]);
+                }
 
                 deinterleave (pairs, x[0], x[1], length);
             }
@@ -248,54 +274,128 @@ private:
 
     // Two filters in series over a span of left/right pairs, in place: the second one sample behind the first, on
     // the first's output, so that the two share every instruction. The first sample reaches only the first filter
-    // and the last only the second; the other filter's states are kept through those steps.
-    static void runTwo (const typename Filter::BellCoefficients& a, const typename Filter::BellCoefficients& b,
-                        Pair& z1a, Pair& z1b, Pair& z2a, Pair& z2b, float* pairs, size_t length) noexcept
+    // and the last only the second; the other filter's states are kept through those steps. Sample i's output is
+    // written by step i + 1, the last one's by finish.
+    struct PairStage
     {
-        const auto both = [] (float first, float second)
-        { return Register (_mm_setr_ps (first, first, second, second)); };
-        const auto g = both (a.g, b.g), kPlusG = both (a.kPlusG, b.kPlusG), h = both (a.h, b.h), m1 = both (a.m1, b.m1);
-        Register z1 (_mm_setr_ps (z1a[0], z1a[1], z1b[0], z1b[1])), z2 (_mm_setr_ps (z2a[0], z2a[1], z2b[0], z2b[1]));
-        const auto zero = _mm_setzero_ps();
+        PairStage (const typename Filter::BellCoefficients& a, const typename Filter::BellCoefficients& b,
+                   const Pair& z1a, const Pair& z1b, const Pair& z2a, const Pair& z2b) noexcept
+            : g (both (a.g, b.g))
+            , kPlusG (both (a.kPlusG, b.kPlusG))
+            , h (both (a.h, b.h))
+            , m1 (both (a.m1, b.m1))
+            , z1 (_mm_setr_ps (z1a[0], z1a[1], z1b[0], z1b[1]))
+            , z2 (_mm_setr_ps (z2a[0], z2a[1], z2b[0], z2b[1]))
+        {
+        }
 
-        auto keptZ1 = z1, keptZ2 = z2;
-        auto out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, 0), zero)));
-        z1 = lowOfHighOf (z1, keptZ1);
-        z2 = lowOfHighOf (z2, keptZ2);
+        static Register both (float first, float second) noexcept
+        {
+            return Register (_mm_setr_ps (first, first, second, second));
+        }
 
-        for (size_t i = 1; i < length; ++i)
+        void start (const float* pairs) noexcept
+        {
+            const auto keptZ1 = z1, keptZ2 = z2;
+            out = Filter::processBell (g, kPlusG, h, m1, z1, z2,
+                                       Register (_mm_movelh_ps (loadPair (pairs, 0), _mm_setzero_ps())));
+            z1 = lowOfHighOf (z1, keptZ1);
+            z2 = lowOfHighOf (z2, keptZ2);
+        }
+
+        void step (float* pairs, size_t i) noexcept
         {
             out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
             _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (i - 1)), out.v);
         }
 
-        keptZ1 = z1;
-        keptZ2 = z2;
-        out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (zero, out.v)));
-        z1 = lowOfHighOf (keptZ1, z1);
-        z2 = lowOfHighOf (keptZ2, z2);
-        _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (length - 1)), out.v);
-
-        alignas (16) float states[8];
-        _mm_store_ps (states, z1.v);
-        _mm_store_ps (states + 4, z2.v);
-        z1a = { states[0], states[1] };
-        z1b = { states[2], states[3] };
-        z2a = { states[4], states[5] };
-        z2b = { states[6], states[7] };
-    }
-
-    static void runOne (const typename Filter::BellCoefficients& c, Pair& z1, Pair& z2, float* pairs,
-                        size_t length) noexcept
-    {
-        Register pz1 (z1[0], z1[1]), pz2 (z2[0], z2[1]);
-        for (size_t i = 0; i < length; ++i)
+        void finish (float* pairs, size_t length) noexcept
         {
-            const auto y = Filter::processBell (c, pz1, pz2, Register (loadPair (pairs, i)));
+            const auto keptZ1 = z1, keptZ2 = z2;
+            out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (_mm_setzero_ps(), out.v)));
+            z1 = lowOfHighOf (keptZ1, z1);
+            z2 = lowOfHighOf (keptZ2, z2);
+            _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (length - 1)), out.v);
+        }
+
+        void giveBack (Pair& z1a, Pair& z1b, Pair& z2a, Pair& z2b) const noexcept
+        {
+            alignas (16) float states[8];
+            _mm_store_ps (states, z1.v);
+            _mm_store_ps (states + 4, z2.v);
+            z1a = { states[0], states[1] };
+            z1b = { states[2], states[3] };
+            z2a = { states[4], states[5] };
+            z2b = { states[6], states[7] };
+        }
+
+        Register g, kPlusG, h, m1, z1, z2, out{ 0.0f };
+    };
+
+    // One filter over a span of left/right pairs, in place: sample i's output is written by step i.
+    struct SingleStage
+    {
+        SingleStage (const typename Filter::BellCoefficients& c, const Pair& z1, const Pair& z2) noexcept
+            : g (c.g)
+            , kPlusG (c.kPlusG)
+            , h (c.h)
+            , m1 (c.m1)
+            , pz1 (z1[0], z1[1])
+            , pz2 (z2[0], z2[1])
+        {
+        }
+
+        void start (float* pairs) noexcept { step (pairs, 0); }
+
+        void step (float* pairs, size_t i) noexcept
+        {
+            const auto y = Filter::processBell (g, kPlusG, h, m1, pz1, pz2, Register (loadPair (pairs, i)));
             _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * i), y.v);
         }
-        z1 = { pz1.left(), pz1.right() };
-        z2 = { pz2.left(), pz2.right() };
+
+        void finish (float*, size_t) noexcept {}
+
+        void giveBack (Pair& z1, Pair& z2) const noexcept
+        {
+            z1 = { pz1.left(), pz1.right() };
+            z2 = { pz2.left(), pz2.right() };
+        }
+
+        Register g, kPlusG, h, m1, pz1, pz2;
+    };
+
+    template<typename Stage>
+    static void runAlone (Stage& stage, float* pairs, size_t length) noexcept
+    {
+        stage.start (pairs);
+        for (size_t i = 1; i < length; ++i)
+            stage.step (pairs, i);
+        stage.finish (pairs, length);
+    }
+
+    // A pair stage and, on its output, a second stage that runs one sample behind it in the same loop: each step of
+    // the second reads what the first wrote in the step before.
+    template<typename Second>
+    static void runChained (PairStage& first, Second& second, float* pairs, size_t length) noexcept
+    {
+        if (length < 2)
+        {
+            runAlone (first, pairs, length);
+            runAlone (second, pairs, length);
+            return;
+        }
+
+        first.start (pairs);
+        first.step (pairs, 1);
+        second.start (pairs);
+        for (size_t i = 2; i < length; ++i)
+        {
+            first.step (pairs, i);
+            second.step (pairs, i - 1);
+        }
+        first.finish (pairs, length);
+        second.step (pairs, length - 1);
+        second.finish (pairs, length);
     }
 
     static void interleave (const float* left, const float* right, float* pairs, size_t length) noexcept
