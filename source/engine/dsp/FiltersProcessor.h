@@ -182,7 +182,7 @@ private:
         size_t count = 0;
 
         template<size_t channels>
-        void run (const juce::dsp::AudioBlock<SampleType>& block, size_t first, size_t start, size_t length) noexcept
+        void run (const juce::dsp::AudioBlock<SampleType>& block, size_t firstChannel, size_t start, size_t length) noexcept
         {
             const auto& c = coefficients;
             std::array<std::array<SampleType, channels>, numFilters> z1, z2;
@@ -192,13 +192,13 @@ private:
             {
                 for (size_t ch = 0; ch < channels; ++ch)
                 {
-                    z1[k][ch] = filters[k]->state1 ((int)(first + ch));
-                    z2[k][ch] = filters[k]->state2 ((int)(first + ch));
+                    z1[k][ch] = filters[k]->state1 ((int)(firstChannel + ch));
+                    z2[k][ch] = filters[k]->state2 ((int)(firstChannel + ch));
                 }
             }
 
             for (size_t ch = 0; ch < channels; ++ch)
-                x[ch] = block.getChannelPointer (first + ch) + start;
+                x[ch] = block.getChannelPointer (firstChannel + ch) + start;
 
 #if JUCE_USE_SSE_INTRINSICS
             // A stereo pair runs through the filters two at a time, all four lanes of a register busy.
@@ -251,8 +251,8 @@ private:
             for (size_t k = 0; k < count; ++k)
                 for (size_t ch = 0; ch < channels; ++ch)
                 {
-                    filters[k]->state1 ((int)(first + ch)) = z1[k][ch];
-                    filters[k]->state2 ((int)(first + ch)) = z2[k][ch];
+                    filters[k]->state1 ((int)(firstChannel + ch)) = z1[k][ch];
+                    filters[k]->state2 ((int)(firstChannel + ch)) = z2[k][ch];
                 }
         }
     };
