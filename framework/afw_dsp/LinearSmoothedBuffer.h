@@ -84,21 +84,26 @@ public:
         if (numChannels == 0)
             return { channels, 0, 0 };
 
+        fillInto (channels[0], length);
+        for (int ch = 1; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::copy (channels[ch], channels[0], length);
+
+        return { channels, (size_t)numChannels, (size_t)length };
+    }
+
+    // Writes the next numSamples ramp values into the caller's own channel, as fillBlock writes its channel 0,
+    // leaving this buffer alone: for a reader that keeps the values elsewhere and would only copy them.
+    void fillInto (FloatType* destination, int numSamples) noexcept
+    {
         if (smoothedValue.isSmoothing())
         {
-            for (int i = 0; i < length; ++i)
-                channels[0][i] = smoothedValue.getNextValue();
-
-            for (int ch = 1; ch < numChannels; ++ch)
-                juce::FloatVectorOperations::copy (channels[ch], channels[0], length);
+            for (int i = 0; i < numSamples; ++i)
+                destination[i] = smoothedValue.getNextValue();
         }
         else
         {
-            for (int ch = 0; ch < numChannels; ++ch)
-                juce::FloatVectorOperations::fill (channels[ch], smoothedValue.getTargetValue(), length);
+            juce::FloatVectorOperations::fill (destination, smoothedValue.getTargetValue(), numSamples);
         }
-
-        return { channels, (size_t)numChannels, (size_t)length };
     }
 
     // The block fillBlock would return for numSamples, over the buffer as it stands: for a reader that writes every

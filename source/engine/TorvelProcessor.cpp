@@ -38,14 +38,14 @@ void TorvelProcessor::generate (int numSamples)
 
     for (int channel = torvel::channel0; channel < torvel::numSliders; ++channel)
     {
+        // The ramp is written straight into the source: nothing reads the smoother's own buffer.
         auto& smoother = channels.getSmoothParameterBuffer (static_cast<torvel::Sliders> (channel));
-        smoother.buffer.setNotClear();
-        const auto ramp = smoother.fillBlock ((size_t)length);
-
         auto& source = sourceBuffers[(size_t)channel];
         source.setNotClear();
-        if (ramp.getNumChannels() > 0 && source.getNumChannels() > 0)
-            juce::FloatVectorOperations::copy (source.getWritePointer (0), ramp.getChannelPointer (0), length);
+        if (source.getNumChannels() > 0)
+            smoother.fillInto (source.getWritePointer (0), length);
+        else
+            smoother.advance ((size_t)length);
     }
 
     if (length == 0)

@@ -68,6 +68,35 @@ TEST (LinearSmoothedBuffer, RampRisesEvenlyAndChannelsMatch)
     }
 }
 
+// fillInto writes the caller's channel exactly as fillBlock writes its own: through a ramp, a retarget mid-ramp,
+// its end inside a block and the settled value after it.
+TEST (LinearSmoothedBuffer, FillIntoWritesTheSameValuesAsFillBlock)
+{
+    Buffer filled, written;
+    for (auto* buffer : { &filled, &written })
+    {
+        buffer->prepare (makeSpec (44100.0, 512, 2));
+        buffer->setTarget (0.3f);
+    }
+
+    std::vector<float> channel (512);
+    for (const auto [blockSize, retarget] :
+         { std::pair{ 512, 0.0f }, { 100, -0.7f }, { 512, 0.0f }, { 333, 0.0f }, { 1, 0.25f }, { 512, 0.0f } })
+    {
+        if (retarget != 0.0f)
+        {
+            filled.setTarget (retarget);
+            written.setTarget (retarget);
+        }
+
+        const auto block = filled.fillBlock ((size_t)blockSize);
+        written.fillInto (channel.data(), blockSize);
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (channel[(size_t)i], block.getSample (0, i)) << blockSize << " at " << i;
+        EXPECT_EQ (written.isSmoothing(), filled.isSmoothing());
+    }
+}
+
 TEST (LinearSmoothedBuffer, RetargetMidRampStartsAFullRampFromTheValueReached)
 {
     Buffer buffer;
