@@ -138,10 +138,16 @@ public:
     }
 
 private:
-    // Both crossovers' coefficients for one sample, side by side so that splitPair reads them with one load.
-    struct alignas (16) Coefficients
+    // One crossover's section coefficients for one sample: a1 = h, a2 = g h, a3 = g a2 (the fourth is padding, so
+    // that splitPair reads a crossover with one load).
+    struct alignas (16) SectionCoefficients
     {
-        SampleType lowerG, lowerH, upperG, upperH;
+        SampleType a1, a2, a3, unused;
+    };
+
+    struct Coefficients
+    {
+        SectionCoefficients lower, upper;
     };
 
     template<size_t count>
@@ -167,11 +173,11 @@ private:
             {
                 const auto x = std::isfinite (in[c][j]) ? in[c][j] : (SampleType)0;
                 SampleType belowLower, aboveLower;
-                crossover (state[c]->lower, k.lowerG, k.lowerH, x, belowLower, aboveLower);
-                crossover (state[c]->upper, k.upperG, k.upperH, aboveLower, middle[c][j], high[c][j]);
+                crossover (state[c]->lower, k.lower.a1, k.lower.a2, k.lower.a3, x, belowLower, aboveLower);
+                crossover (state[c]->upper, k.upper.a1, k.upper.a2, k.upper.a3, aboveLower, middle[c][j], high[c][j]);
 
                 // The low band takes the upper crossover's phase too, so the bands sum flat.
-                low[c][j] = allPass (state[c]->allPass, k.upperG, k.upperH, belowLower);
+                low[c][j] = allPass (state[c]->allPass, k.upper.a1, k.upper.a2, k.upper.a3, belowLower);
             }
 
             // Often enough that no decaying state reaches the subnormal range in between.
@@ -205,6 +211,7 @@ private:
     };
 
     static constexpr auto r2 = (SampleType)1.4142135623730951;
+    static constexpr auto twoR2 = (SampleType)2.8284271247461903;
 
     static SampleType hFor (SampleType g) noexcept
     {
@@ -224,12 +231,18 @@ private:
         return tuned && juce::jmin (hz, maximumCutoff) == current.hz ? current : tuningFor (hz);
     }
 
+    static SectionCoefficients sectionFor (SampleType g, SampleType h) noexcept
+    {
+        const auto a2 = g * h;
+        return { h, a2, g * a2, (SampleType)0 };
+    }
+
     // Each crossover glides in equal steps of g, arriving at its new tuning on the span's last sample. One that
     // stays has a step of 0, and hFor gives its h again.
     static void fillCoefficients (Coefficients* k, int numSamples, const Tuning& lowerFrom, const Tuning& lowerTo,
                                   const Tuning& upperFrom, const Tuning& upperTo) noexcept
     {
-        const Coefficients last{ lowerTo.g, lowerTo.h, upperTo.g, upperTo.h };
+        const Coefficients last{ sectionFor (lowerTo.g, lowerTo.h), sectionFor (upperTo.g, upperTo.h) };
         if (lowerFrom.g == lowerTo.g && upperFrom.g == upperTo.g)
         {
             std::fill (k, k + numSamples, last);
@@ -254,18 +267,27 @@ private:
                 };
                 return _mm_movelh_ps (h (rg, gg), h (_mm_movehl_ps (rg, rg), _mm_movehl_ps (gg, gg)));
             };
+            // Four samples' coefficients of one crossover, sample by sample.
+            const auto store = [&] (__m128 g, SectionCoefficients Coefficients::*crossover)
+            {
+                auto a1 = hOf (g);
+                auto a2 = _mm_mul_ps (g, a1);
+                auto a3 = _mm_mul_ps (g, a2);
+                auto unused = _mm_setzero_ps();
+                _MM_TRANSPOSE4_PS (a1, a2, a3, unused);
+                _mm_store_ps (&(k[i].*crossover).a1, a1);
+                _mm_store_ps (&(k[i + 1].*crossover).a1, a2);
+                _mm_store_ps (&(k[i + 2].*crossover).a1, a3);
+                _mm_store_ps (&(k[i + 3].*crossover).a1, unused);
+            };
 
             for (; i + 4 <= numSamples; i += 4)
             {
                 const auto positions = _mm_cvtepi32_ps (_mm_setr_epi32 (i + 1, i + 2, i + 3, i + 4));
-                auto lowerG = _mm_add_ps (_mm_set1_ps (lowerFrom.g), _mm_mul_ps (_mm_set1_ps (lowerStep), positions));
-                auto upperG = _mm_add_ps (_mm_set1_ps (upperFrom.g), _mm_mul_ps (_mm_set1_ps (upperStep), positions));
-                auto lowerH = hOf (lowerG), upperH = hOf (upperG);
-                _MM_TRANSPOSE4_PS (lowerG, lowerH, upperG, upperH);
-                _mm_store_ps (&k[i].lowerG, lowerG);
-                _mm_store_ps (&k[i + 1].lowerG, lowerH);
-                _mm_store_ps (&k[i + 2].lowerG, upperG);
-                _mm_store_ps (&k[i + 3].lowerG, upperH);
+                store (_mm_add_ps (_mm_set1_ps (lowerFrom.g), _mm_mul_ps (_mm_set1_ps (lowerStep), positions)),
+                       &Coefficients::lower);
+                store (_mm_add_ps (_mm_set1_ps (upperFrom.g), _mm_mul_ps (_mm_set1_ps (upperStep), positions)),
+                       &Coefficients::upper);
             }
         }
 #endif
@@ -273,42 +295,44 @@ private:
         {
             const auto lowerG = lowerFrom.g + lowerStep * (SampleType)(i + 1);
             const auto upperG = upperFrom.g + upperStep * (SampleType)(i + 1);
-            k[i] = { lowerG, hFor (lowerG), upperG, hFor (upperG) };
+            k[i] = { sectionFor (lowerG, hFor (lowerG)), sectionFor (upperG, hFor (upperG)) };
         }
         k[numSamples - 1] = last;
     }
 
-    // A fourth-order low-pass and its complementary high-pass: the high output is the all-pass of the first
-    // section less the low output. V is SampleType, or a register of several channels' values.
+    // One second-order section in the form with a1 = h, a2 = g h, a3 = g^2 h: it gives the low-pass and
+    // band-pass outputs of juce's TPT form, with a shorter chain of operations from one sample's state to the next
+    // (the recursion, not the operation count, limits the pace). V is SampleType, or a register of several channels'
+    // values.
     template<typename V>
-    static void crossover (V* s, V g, V h, V x, V& low, V& high) noexcept
+    static void section (V* s, V a1, V a2, V a3, V x, V& band, V& low) noexcept
     {
-        const auto yH = (x - (V (r2) + g) * s[0] - s[1]) * h;
-        const auto yB = g * yH + s[0];
-        s[0] = g * yH + yB;
-        const auto yL = g * yB + s[1];
-        s[1] = g * yB + yL;
+        const auto v3 = x - s[1];
+        const auto t = a2 * s[0] + a3 * v3;
+        band = a1 * s[0] + a2 * v3;
+        low = s[1] + t;
+        s[0] = band + (band - s[0]);
+        s[1] = low + t;
+    }
 
-        const auto yH2 = (yL - (V (r2) + g) * s[2] - s[3]) * h;
-        const auto yB2 = g * yH2 + s[2];
-        s[2] = g * yH2 + yB2;
-        const auto yL2 = g * yB2 + s[3];
-        s[3] = g * yB2 + yL2;
-
-        low = yL2;
-        high = yL - V (r2) * yB + yH - yL2;
+    // A fourth-order low-pass and its complementary high-pass: the high output is the all-pass of the first
+    // section (x - 2 sqrt 2 band) less the low output.
+    template<typename V>
+    static void crossover (V* s, V a1, V a2, V a3, V x, V& low, V& high) noexcept
+    {
+        V band, low1, band2;
+        section (s, a1, a2, a3, x, band, low1);
+        section (s + 2, a1, a2, a3, low1, band2, low);
+        high = x - V (twoR2) * band - low;
     }
 
     // The second-order all-pass of one section.
     template<typename V>
-    static V allPass (V* s, V g, V h, V x) noexcept
+    static V allPass (V* s, V a1, V a2, V a3, V x) noexcept
     {
-        const auto yH = (x - (V (r2) + g) * s[0] - s[1]) * h;
-        const auto yB = g * yH + s[0];
-        s[0] = g * yH + yB;
-        const auto yL = g * yB + s[1];
-        s[1] = g * yB + yL;
-        return yL - V (r2) * yB + yH;
+        V band, low;
+        section (s, a1, a2, a3, x, band, low);
+        return x - V (twoR2) * band;
     }
 
 #if JUCE_USE_SSE_INTRINSICS
@@ -348,17 +372,20 @@ private:
         // Lanes 0 and 1: the lower crossover's outputs of the step before, the upper one's inputs of this step.
         auto below = zero, above = zero;
         const auto* k = coefficients.data();
-        auto previous = _mm_load_ps (&k[0].lowerG);
+        // The upper crossover's coefficients of the sample before.
+        auto previous = _mm_load_ps (&k[0].upper.a1);
 
         // One step: the lower lanes take sample j (with its coefficients), the upper lanes sample j - 1 (with the
         // previous coefficients), whose three bands (in lanes 2 and 3) are stored.
-        const auto step = [&] (int j, __m128 current, __m128 x)
+        const auto step = [&] (int j, const Coefficients& current, __m128 x)
         {
-            const FloatPair g (_mm_shuffle_ps (current, previous, _MM_SHUFFLE (2, 2, 0, 0)));
-            const FloatPair h (_mm_shuffle_ps (current, previous, _MM_SHUFFLE (3, 3, 1, 1)));
+            const auto lowerNow = _mm_load_ps (&current.lower.a1);
+            const FloatPair a1 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (0, 0, 0, 0)));
+            const FloatPair a2 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (1, 1, 1, 1)));
+            const FloatPair a3 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (2, 2, 2, 2)));
             FloatPair lowOut, highOut;
-            crossover<FloatPair> (crossoverState, g, h, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
-            const auto low = allPass<FloatPair> (allPassState, g, h, FloatPair (_mm_movelh_ps (zero, below)));
+            crossover<FloatPair> (crossoverState, a1, a2, a3, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
+            const auto low = allPass<FloatPair> (allPassState, a1, a2, a3, FloatPair (_mm_movelh_ps (zero, below)));
             if (j > 0)
             {
                 _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[0] + 2 * (j - 1)), low.v);
@@ -367,7 +394,7 @@ private:
             }
             below = lowOut.v;
             above = highOut.v;
-            previous = current;
+            previous = _mm_load_ps (&current.upper.a1);
         };
 
         const auto sample = [&] (int j)
@@ -405,7 +432,7 @@ private:
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (0, previous, sample (0));
+            step (0, k[0], sample (0));
             keep (savedCrossover, savedAllPass, upperLanes);
         }
 
@@ -414,14 +441,14 @@ private:
         {
             const auto last = juce::jmin (numSamples - 1, j | 63);
             for (; j <= last; ++j)
-                step (j, _mm_load_ps (&k[j].lowerG), sample (j));
+                step (j, k[j], sample (j));
 
             if ((last & 63) == 63)
                 snap (lowerLanes);
 
             if (j < numSamples && (j & 63) == 0)
             {
-                step (j, _mm_load_ps (&k[j].lowerG), sample (j));
+                step (j, k[j], sample (j));
                 snap (upperLanes);
                 ++j;
             }
@@ -431,7 +458,7 @@ private:
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (numSamples, previous, zero);
+            step (numSamples, k[numSamples - 1], zero);
             keep (savedCrossover, savedAllPass, lowerLanes);
         }
 

@@ -350,3 +350,56 @@ TEST (ThreeBandSplitter, SplitsAndRecombinesWithoutAllocating)
     }
     EXPECT_EQ (counter.getCount(), 0);
 }
+
+// The float splitter (a channel pair shares its registers) against the same filters in double, crossovers gliding
+// across the whole range: the rounding stays far below the signal (about -118 dB at worst here).
+TEST (ThreeBandSplitter, FloatSplitStaysCloseToTheDoubleSplit)
+{
+    constexpr int block = 512, blocks = 40, span = Split::controlInterval;
+    afw::dsp::ThreeWayLinkwitzRiley<float> single;
+    afw::dsp::ThreeWayLinkwitzRiley<double> reference;
+    single.prepare ({ 48000.0, (juce::uint32)block, 2 });
+    reference.prepare ({ 48000.0, (juce::uint32)block, 2 });
+
+    juce::Random random (5);
+    juce::AudioBuffer<float> input (2, block);
+    juce::AudioBuffer<double> inputDouble (2, block);
+    double signal = 0, worst = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < block; ++i)
+            {
+                const auto x = 0.5f * (random.nextFloat() - 0.5f);
+                input.setSample (k, i, x);
+                inputDouble.setSample (k, i, (double)x);
+                signal += (double)x * x;
+            }
+
+        for (int start = 0; start < block; start += span)
+        {
+            const auto t = (float)(b * block + start) / (float)(blocks * block);
+            const auto lowerHz = Split::toFrequency (0.5f * (1.0f - std::cos (6.0f * t)) * 0.8f);
+            const auto upperHz = Split::toFrequency (0.3f + 0.7f * std::abs (std::sin (5.0f * t)));
+            single.moveCrossovers (start, span, lowerHz, upperHz);
+            reference.moveCrossovers (start, span, (double)lowerHz, (double)upperHz);
+        }
+        single.split (juce::dsp::AudioBlock<const float> (input));
+        reference.split (juce::dsp::AudioBlock<const double> (inputDouble));
+
+        for (auto band : { Band::low, Band::middle, Band::high })
+        {
+            const auto ours = single.getBand (band, block);
+            const auto theirs = reference.getBand ((afw::dsp::ThreeWayLinkwitzRiley<double>::Band)band, block);
+            for (size_t k = 0; k < 2; ++k)
+                for (size_t i = 0; i < (size_t)block; ++i)
+                    worst = juce::jmax (
+                        worst, std::abs ((double)ours.getSample ((int)k, (int)i) - theirs.getSample ((int)k, (int)i)));
+        }
+    }
+
+    // The largest error of any sample, in dB below the input's RMS level.
+    const auto rmsLevel = std::sqrt (signal / (2.0 * block * blocks));
+    const auto errorDb = juce::Decibels::gainToDecibels (worst / rmsLevel, -400.0);
+    EXPECT_LT (errorDb, -100.0);
+}
