@@ -80,7 +80,7 @@ TEST (LinearSmoothedBuffer, FillIntoWritesTheSameValuesAsFillBlock)
     }
 
     std::vector<float> channel (512);
-    for (const auto [blockSize, retarget] :
+    for (const auto& [blockSize, retarget] :
          { std::pair{ 512, 0.0f }, { 100, -0.7f }, { 512, 0.0f }, { 333, 0.0f }, { 1, 0.25f }, { 512, 0.0f } })
     {
         if (retarget != 0.0f)
