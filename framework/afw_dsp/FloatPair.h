@@ -46,5 +46,39 @@ struct FloatPair
         v = _mm_and_ps (v, _mm_or_ps (_mm_cmplt_ps (v, minusThreshold), _mm_cmpgt_ps (v, threshold)));
     }
 };
+
+// Two channels side by side (left, right, left, right...) for loops that step a stereo pair through SSE registers;
+// `pairs` is 16-byte aligned and holds 2 * length values.
+inline void interleavePairs (const float* left, const float* right, float* pairs, size_t length) noexcept
+{
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+    {
+        const auto l = _mm_loadu_ps (left + i), r = _mm_loadu_ps (right + i);
+        _mm_store_ps (pairs + 2 * i, _mm_unpacklo_ps (l, r));
+        _mm_store_ps (pairs + 2 * i + 4, _mm_unpackhi_ps (l, r));
+    }
+    for (; i < length; ++i)
+    {
+        pairs[2 * i] = left[i];
+        pairs[2 * i + 1] = right[i];
+    }
+}
+
+inline void deinterleavePairs (const float* pairs, float* left, float* right, size_t length) noexcept
+{
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+    {
+        const auto first = _mm_load_ps (pairs + 2 * i), second = _mm_load_ps (pairs + 2 * i + 4);
+        _mm_storeu_ps (left + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_storeu_ps (right + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+    for (; i < length; ++i)
+    {
+        left[i] = pairs[2 * i];
+        right[i] = pairs[2 * i + 1];
+    }
+}
 } // namespace afw::dsp
 #endif

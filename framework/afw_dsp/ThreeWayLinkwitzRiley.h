@@ -355,8 +355,8 @@ private:
         const auto stride = ((size_t)numSamples + 1) / 2;
         auto* inputPairs = reinterpret_cast<float*> (pairs.data());
         float* bandPairs[] = { inputPairs + 4 * stride, inputPairs + 8 * stride, inputPairs + 12 * stride };
-        interleave (input.getChannelPointer ((size_t)first), input.getChannelPointer ((size_t)first + 1), inputPairs,
-                    numSamples);
+        interleaveFinite (input.getChannelPointer ((size_t)first), input.getChannelPointer ((size_t)first + 1),
+                          inputPairs, numSamples);
 
         FloatPair crossoverState[4], allPassState[2];
         for (int i = 0; i < 4; ++i)
@@ -481,12 +481,12 @@ private:
         }
 
         for (int band = 0; band < 3; ++band)
-            deinterleave (bandPairs[band], bands.getWritePointer (band * numChannels + first),
-                          bands.getWritePointer (band * numChannels + first + 1), numSamples);
+            deinterleavePairs (bandPairs[band], bands.getWritePointer (band * numChannels + first),
+                               bands.getWritePointer (band * numChannels + first + 1), (size_t)numSamples);
     }
 
-    // Left and right side by side, non-finite samples as silence (x - x is 0 only for finite x).
-    static void interleave (const float* left, const float* right, float* pairs, int numSamples) noexcept
+    // As interleavePairs, non-finite samples as silence (x - x is 0 only for finite x).
+    static void interleaveFinite (const float* left, const float* right, float* pairs, int numSamples) noexcept
     {
         const auto zero = _mm_setzero_ps();
         const auto finite = [zero] (__m128 x) { return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero)); };
@@ -501,22 +501,6 @@ private:
         {
             pairs[2 * j] = std::isfinite (left[j]) ? left[j] : 0.0f;
             pairs[2 * j + 1] = std::isfinite (right[j]) ? right[j] : 0.0f;
-        }
-    }
-
-    static void deinterleave (const float* pairs, float* left, float* right, int numSamples) noexcept
-    {
-        int j = 0;
-        for (; j + 4 <= numSamples; j += 4)
-        {
-            const auto a = _mm_load_ps (pairs + 2 * j), b = _mm_load_ps (pairs + 2 * j + 4);
-            _mm_storeu_ps (left + j, _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)));
-            _mm_storeu_ps (right + j, _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
-        }
-        for (; j < numSamples; ++j)
-        {
-            left[j] = pairs[2 * j];
-            right[j] = pairs[2 * j + 1];
         }
     }
 #endif

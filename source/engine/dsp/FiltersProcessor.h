@@ -182,7 +182,8 @@ private:
         size_t count = 0;
 
         template<size_t channels>
-        void run (const juce::dsp::AudioBlock<SampleType>& block, size_t firstChannel, size_t start, size_t length) noexcept
+        void run (const juce::dsp::AudioBlock<SampleType>& block, size_t firstChannel, size_t start,
+                  size_t length) noexcept
         {
             const auto& c = coefficients;
             std::array<std::array<SampleType, channels>, numFilters> z1, z2;
@@ -205,7 +206,7 @@ private:
             if constexpr (channels == 2 && std::is_same_v<SampleType, float>)
             {
                 alignas (16) float pairs[2 * controlInterval];
-                interleave (x[0], x[1], pairs, length);
+                afw::dsp::interleavePairs (x[0], x[1], pairs, length);
 
                 // Two stages at once, the second a few samples behind the first on its output: each stage waits
                 // on its own states, so the two overlap.
@@ -239,7 +240,7 @@ private:
                     stage.giveBack (z1[k], z2[k]);
                 }
 
-                deinterleave (pairs, x[0], x[1], length);
+                afw::dsp::deinterleavePairs (pairs, x[0], x[1], length);
             }
             else
 #endif
@@ -398,37 +399,6 @@ private:
         second.finish (pairs, length);
     }
 
-    static void interleave (const float* left, const float* right, float* pairs, size_t length) noexcept
-    {
-        size_t i = 0;
-        for (; i + 4 <= length; i += 4)
-        {
-            const auto l = _mm_loadu_ps (left + i), r = _mm_loadu_ps (right + i);
-            _mm_store_ps (pairs + 2 * i, _mm_unpacklo_ps (l, r));
-            _mm_store_ps (pairs + 2 * i + 4, _mm_unpackhi_ps (l, r));
-        }
-        for (; i < length; ++i)
-        {
-            pairs[2 * i] = left[i];
-            pairs[2 * i + 1] = right[i];
-        }
-    }
-
-    static void deinterleave (const float* pairs, float* left, float* right, size_t length) noexcept
-    {
-        size_t i = 0;
-        for (; i + 4 <= length; i += 4)
-        {
-            const auto first = _mm_load_ps (pairs + 2 * i), second = _mm_load_ps (pairs + 2 * i + 4);
-            _mm_storeu_ps (left + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
-            _mm_storeu_ps (right + i, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
-        }
-        for (; i < length; ++i)
-        {
-            left[i] = pairs[2 * i];
-            right[i] = pairs[2 * i + 1];
-        }
-    }
 #endif
 
     // The filters' settings for one span, one lane per filter: two registers of four, the last lane idle.
