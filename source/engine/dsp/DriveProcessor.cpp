@@ -71,11 +71,9 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     fuzz.initialize (spec.sampleRate, 2, 4096);
     drive = -1.0f;
 
-    // The gate's peak follower: 5 ms attack, 1 s release, each time the follower's time constant.
-    const auto nepersPerMillisecond = -juce::MathConstants<double>::twoPi * 1000.0 / spec.sampleRate;
-    gateAttack = std::exp (nepersPerMillisecond / 5.0);
-    gateRelease = std::exp (nepersPerMillisecond / 1000.0);
-    gateEnvelope = 0.0;
+    gateFollower.setAttackTime (5.0);
+    gateFollower.setReleaseTime (1000.0);
+    gateFollower.prepare (spec.sampleRate);
 
     mirror.prepare (spec);
 
@@ -271,9 +269,7 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
             if (!std::isfinite (r))
                 r = 0.0;
 
-            const auto level = std::abs ((l + r) * 0.5 * gateGain);
-            gateEnvelope = level + (level > gateEnvelope ? gateAttack : gateRelease) * (gateEnvelope - level);
-            const auto gate = juce::jlimit (0.0, 1.0, gateEnvelope);
+            const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
 
             const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
                                            (double)maximumDelaySamples);
@@ -297,7 +293,7 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
         }
     }
 
-    juce::dsp::util::snapToZero (gateEnvelope);
+    gateFollower.snapToZero();
 }
 
 void DriveProcessor::updateTone (float tone) noexcept

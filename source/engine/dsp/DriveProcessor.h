@@ -1,5 +1,6 @@
 #pragma once
 
+#include "afw_dsp/PeakBallistics.h"
 #include "afw_dsp/SVF.h"
 #include "afw_dsp/SimpleDryWet.h"
 #include "afw_dsp/ThreeWayLinkwitzRiley.h"
@@ -94,7 +95,7 @@ private:
     int numPreparedChannels = 0, maximumBlockSize = 0;
 
     FeedbackDelay feedbackDelay;
-    double gateEnvelope = 0.0, gateAttack = 0.0, gateRelease = 0.0;
+    afw::dsp::PeakBallistics<double> gateFollower;
 
     afw::dsp::SimpleDryWet<float> outputMixer, dynamicMixer;
     afw::dsp::ThreeWayLinkwitzRiley<float> splitter;
