@@ -1,10 +1,11 @@
 #include "HostedProcessor.h"
 
-// One audio second of the "everything on" chain at 512-sample blocks, after an unmeasured warm-up second, for an
-// instruction count: bench/callgrind.sh has callgrind collect inside renderMeasuredSecond only.
+// One audio second of the "everything on" chain at 512-sample blocks (or the block size given as the argument), after
+// an unmeasured warm-up second, for an instruction count: bench/callgrind.sh has callgrind collect inside
+// renderMeasuredSecond only.
 namespace
 {
-constexpr int blockSize = 512;
+constexpr int defaultBlockSize = 512;
 constexpr int second = (int)HostedProcessor::sampleRate;
 
 __attribute__ ((noinline)) void renderMeasuredSecond (HostedProcessor& host, juce::AudioBuffer<float>& audio)
@@ -13,8 +14,9 @@ __attribute__ ((noinline)) void renderMeasuredSecond (HostedProcessor& host, juc
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    const auto blockSize = argc > 1 ? juce::jlimit (1, 8192, juce::String (argv[1]).getIntValue()) : defaultBlockSize;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     HostedProcessor host (blockSize, HostedProcessor::Settings::everythingOn);
 
