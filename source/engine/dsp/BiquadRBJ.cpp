@@ -124,5 +124,6 @@ void BiquadRBJ::updateAngle() noexcept
 
 void BiquadRBJ::update() noexcept
 {
-    c = compose (type, cosW, sinW, bandwidth, A);
+    const auto c = compose (type, cosW, sinW, bandwidth, A);
+    k = { c.b0, c.b1, c.b2, c.a1, c.a2 };
 }

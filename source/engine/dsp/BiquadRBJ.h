@@ -37,8 +37,7 @@ public:
     // One step of both channels.
     DoublePair process (DoublePair x) noexcept
     {
-        auto y = DoublePair (c.b0) * x + DoublePair (c.b1) * x1 + DoublePair (c.b2) * x2 - DoublePair (c.a1) * y1 -
-                 DoublePair (c.a2) * y2;
+        auto y = k.b0 * x + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
 
         // A decay towards silence must not run into subnormals.
         y = select (abs (y) < DoublePair (1.0e-30), DoublePair (0.0), y);
@@ -64,6 +63,11 @@ private:
     int type;
     double frequency, sampleRate;
     double cosW = 1.0, sinW = 0.0, bandwidth, A;
-    Coefficients c{};
+    // The coefficients held in both lanes, so that a step loads them as they are.
+    struct PairCoefficients
+    {
+        DoublePair b0, b1, b2, a1, a2;
+    };
+    PairCoefficients k{ 0.0, 0.0, 0.0, 0.0, 0.0 };
     DoublePair x1{ 0.0 }, x2{ 0.0 }, y1{ 0.0 }, y2{ 0.0 };
 };

@@ -7,6 +7,9 @@ void CurveTable::initialise (const std::function<float (float)>& curve, float mi
     maximumInput = maximum;
     scaler = (float)(numPoints - 1) / (maximum - minimum);
     offset = -minimum * scaler;
+#if JUCE_USE_SSE_INTRINSICS
+    lanes = { _mm_set1_ps (minimumInput), _mm_set1_ps (maximumInput), _mm_set1_ps (scaler), _mm_set1_ps (offset) };
+#endif
 
     points.resize (numPoints + 1);
     for (size_t i = 0; i < numPoints; ++i)

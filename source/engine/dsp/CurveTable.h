@@ -18,8 +18,8 @@ public:
     {
 #if JUCE_USE_SSE_INTRINSICS
         auto v = _mm_cvtpd_ps (x.v);
-        v = _mm_min_ps (_mm_max_ps (v, _mm_set1_ps (minimumInput)), _mm_set1_ps (maximumInput));
-        const auto index = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (scaler), v), _mm_set1_ps (offset));
+        v = _mm_min_ps (_mm_max_ps (v, lanes.minimumInput), lanes.maximumInput);
+        const auto index = _mm_add_ps (_mm_mul_ps (lanes.scaler, v), lanes.offset);
         const auto whole = _mm_cvttps_epi32 (index);
         const auto fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
         const auto* left = &points[(size_t)_mm_cvtsi128_si32 (whole)];
@@ -45,5 +45,12 @@ private:
 
     // The sampled points and a copy of the last, so that the maximum input reads within the table.
     std::vector<float> points;
+#if JUCE_USE_SSE_INTRINSICS
+    // The four values below in every lane, so that a read loads them as they are.
+    struct
+    {
+        __m128 minimumInput, maximumInput, scaler, offset;
+    } lanes{};
+#endif
     float minimumInput = 0.0f, maximumInput = 1.0f, scaler = 1.0f, offset = 0.0f;
 };
