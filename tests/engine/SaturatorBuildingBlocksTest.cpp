@@ -251,6 +251,35 @@ TEST (DoublePair, ExpAndLogMatchTheLibraryFarBelowFloatResolution)
     EXPECT_EQ (log (DoublePair (1.0)).right(), 0.0);
 }
 
+TEST (DoublePair, FloatFormsOfLogRatioAndExpStayWithinFloatResolution)
+{
+    // The tube's reduction goes through these. Float rounding scales with the size of the logarithms and of the
+    // exponent, so the errors are measured against 1 + that size: 2e-7 of it is -134 dB, below what a float output
+    // resolves (the tube's exponents stay within about -25 .. 0). Ratios over the levels the tube floors (1e-5) to
+    // far above full scale; exponents over the held range and past it.
+    double worstLog = 0.0, worstExp = 0.0;
+    for (double a = 1.0e-5; a < 1.0e6; a *= 1.0137)
+        for (auto b : { 1.0e-5, 0.013, 0.7071, 1.0, 1.9999, 2.0, 3.0e5 })
+        {
+            const auto y = logOfRatioInFloat (DoublePair (a, b), DoublePair (b, a));
+            const auto size = 1.0 + std::abs (std::log (a)) + std::abs (std::log (b));
+            worstLog = std::max ({ worstLog, std::abs (y.left() - std::log (a / b)) / size,
+                                   std::abs (y.right() - std::log (b / a)) / size });
+        }
+    for (double x = -87.0; x <= 87.0; x += 0.00731)
+    {
+        const auto y = expInFloat (DoublePair (x, -x));
+        worstExp = std::max ({ worstExp, std::abs (y.left() / std::exp (x) - 1.0) / (1.0 + std::abs (x)),
+                               std::abs (y.right() / std::exp (-x) - 1.0) / (1.0 + std::abs (x)) });
+    }
+    EXPECT_LT (worstLog, 2.0e-7);
+    EXPECT_LT (worstExp, 2.0e-7);
+    EXPECT_EQ (logOfRatioInFloat (DoublePair (1.0e-5), DoublePair (1.0e-5)).left(), 0.0);
+    EXPECT_EQ (expInFloat (DoublePair (0.0)).right(), 1.0);
+    EXPECT_NEAR (expInFloat (DoublePair (-1.0e4)).left(), std::exp (-87.0), 1.0e-5 * std::exp (-87.0));
+    EXPECT_TRUE (std::isfinite (logOfRatioInFloat (DoublePair (1.0e300), DoublePair (1.0e-5)).left()));
+}
+
 TEST (DriveGains, FollowASmoothedDriveAtTheExactValues)
 {
     // The drive as the cores smooth it: jumps to new targets every 16 samples, slow and fast moves, and a hold.

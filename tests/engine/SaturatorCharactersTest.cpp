@@ -1,6 +1,7 @@
 #include "engine/dsp/FuzzPedal.h"
 #include "engine/dsp/Tape.h"
 #include "engine/dsp/Tube.h"
+#include "engine/dsp/VolumeStereo.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,76 @@ std::vector<std::pair<double, double>> noise (size_t length, double amplitude, i
     }
     return x;
 }
+
+// The tube character in its first, straightforward form: the knee with its divisions, the reduction in decibels
+// through the follower, and the library's log and exp for each channel. The fast form is measured against it.
+class ReferenceTube
+{
+public:
+    explicit ReferenceTube (const CurveTable& tableToUse)
+        : table (tableToUse)
+    {
+        driveSmoother.init (rate);
+        mixSmoother.init (rate);
+        follower.setSampleRate (rate);
+        for (auto* filter : { &biasLowPass, &dcHighPass, &lowPass })
+            filter->setSampleRate (rate);
+        volume.initialize (rate, 2, 0);
+    }
+
+    // As setDrive (Tube&, d) and the drive unit's output volume.
+    void setDrive (double d, double volumeGain)
+    {
+        const auto k = std::max (0.8 - d, 0.1);
+        driveTarget = d;
+        mixTarget = std::pow (d, 0.3);
+        lowPass.setFrequency (20000.0 - 7000.0 * d);
+        follower.setAttackRelease (3.0 * k / 100.0, 5.0 * k / 100.0);
+        volume.setTargetGain (volumeGain);
+    }
+
+    DoublePair process (DoublePair x)
+    {
+        gains.update (driveSmoother.step (driveTarget));
+        const auto mixLeft = mixSmoother.step (mixTarget);
+        const auto mix = DoublePair (mixLeft, mixSmoother.step (mixTarget));
+
+        const auto u = DoublePair (knee (x.left() * gains.getInput()), knee (x.right() * gains.getInput()));
+        const auto v = u + DoublePair (0.5) * min (biasLowPass.process (u), DoublePair (0.0));
+        const auto w = table.processPair (v);
+        const auto reduction =
+            follower.process (DoublePair (decibels (v.left(), w.left()), decibels (v.right(), w.right())), envelope);
+        const auto gain =
+            DoublePair (std::pow (10.0, -reduction.left() / 20.0), std::pow (10.0, -reduction.right() / 20.0));
+        const auto y = mix * (v * gain * DoublePair (gains.getMakeUp())) + (DoublePair (1.0) - mix) * x;
+        return lowPass.process (dcHighPass.process (volume.process (y)));
+    }
+
+private:
+    static double knee (double u)
+    {
+        if (u < 0.285)
+            return u;
+        if (u <= 2.715)
+            return u + (u - 0.285) * (u - 0.285) * (-7.0 / 12.0) / 4.86;
+        return 1.5 + (u - 1.5) * 5.0 / 12.0;
+    }
+
+    static double decibels (double v, double w)
+    {
+        return 20.0 * std::log10 (std::max (std::abs (v), 1.0e-5) / std::max (std::abs (w), 1.0e-5));
+    }
+
+    const CurveTable& table;
+    double driveTarget = 0.0, mixTarget = 0.0;
+    SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
+    DriveGains<56, -24> gains;
+    PeakFollower follower;
+    DoublePair envelope{ 0.0 };
+    BiquadRBJ biasLowPass{ BiquadRBJ::lowPass, 10.0, 0.707 }, dcHighPass{ BiquadRBJ::highPass, 20.0, 0.5 },
+        lowPass{ BiquadRBJ::lowPass, 20000.0, 0.5 };
+    VolumeStereo volume;
+};
 } // namespace
 
 TEST (SaturatorCharacters, TapeShapesTheMeanLevelOfBothChannelsWithOneGain)
@@ -232,4 +303,43 @@ TEST (SaturatorCharacters, RunWithoutAllocating)
         fuzz.process ({ l, r });
     }
     EXPECT_EQ (counter.getCount(), 0);
+}
+
+TEST (SaturatorCharacters, TubeMatchesItsStraightforwardForm)
+{
+    // Noise, a loud low sine and a quiet one, under a held drive and under a drive that moves every 16 samples as
+    // the drive unit moves it: the fast tube stays within -120 dB of the output's peak from the straightforward one.
+    std::vector<std::pair<double, double>> sine (oneSecond), quiet (oneSecond);
+    for (size_t n = 0; n < sine.size(); ++n)
+    {
+        const auto phase = 2.0 * juce::MathConstants<double>::pi * 110.0 * (double)n / rate;
+        sine[n] = { 0.9 * std::sin (phase), -0.9 * std::cos (phase) };
+        quiet[n] = { 1.0e-3 * std::sin (phase), 1.0e-3 * std::sin (3.0 * phase) };
+    }
+    for (const auto& input : { noise (oneSecond, 0.7, 5), sine, quiet })
+        for (auto drive : { 0.0, 0.15, 0.6, 1.0, -1.0 })
+        {
+            Tube tube;
+            tube.initialize (rate, 2, 512);
+            ReferenceTube reference (tube.getCore().getCurveTable());
+            double peak = 0.0, worst = 0.0;
+            for (size_t n = 0; n < input.size(); ++n)
+            {
+                if (n % 16 == 0)
+                {
+                    // A negative drive sweeps from 0 to 1 and back over the second.
+                    const auto d = drive >= 0.0 ? drive : 1.0 - std::abs (1.0 - 2.0 * (double)n / (double)input.size());
+                    setDrive (tube, d);
+                    tube.getCore().getOutputVolume().setTargetGain (1.0 - 0.5 * d);
+                    reference.setDrive (d, 1.0 - 0.5 * d);
+                }
+                const DoublePair x (input[n].first, input[n].second);
+                const auto y = tube.process (x), expected = reference.process (x);
+                peak = std::max ({ peak, std::abs (expected.left()), std::abs (expected.right()) });
+                worst = std::max (
+                    { worst, std::abs (y.left() - expected.left()), std::abs (y.right() - expected.right()) });
+            }
+            EXPECT_LT (juce::Decibels::gainToDecibels (worst / peak, -400.0), -120.0)
+                << "drive " << drive << ", peak " << peak;
+        }
 }

@@ -269,3 +269,74 @@ private:
     }
 #endif
 };
+
+// Logarithms and exponentials of both lanes at float accuracy, for gains that reach a float output: within about
+// 3e-7 (relative for the exponential, absolute for the logarithm), -130 dB, and without a division. Each works
+// through four float lanes.
+#if JUCE_USE_SSE_INTRINSICS
+namespace floatLanes
+{
+// ln of four positive floats (the largest finite, or infinity, read as about 89): the exponent, and ln (1 + f) of the
+// mantissa 1 + f within sqrt (1/2) .. sqrt 2 as f - f^2 / 2 + f^3 P (f), P the Cephes single-precision polynomial.
+inline __m128 log (__m128 x) noexcept
+{
+    const auto bits = _mm_castps_si128 (x);
+    auto e = _mm_cvtepi32_ps (_mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (126)));
+    const auto half = _mm_or_ps (_mm_castsi128_ps (_mm_and_si128 (bits, _mm_set1_epi32 (0x007FFFFF))),
+                                 _mm_set1_ps (0.5f)); // x / 2^e, within 0.5 .. 1
+    const auto below = _mm_cmplt_ps (half, _mm_set1_ps (0.70710678f));
+    e = _mm_sub_ps (e, _mm_and_ps (below, _mm_set1_ps (1.0f)));
+    const auto f = _mm_add_ps (_mm_sub_ps (half, _mm_set1_ps (1.0f)), _mm_and_ps (below, half));
+    const auto z = _mm_mul_ps (f, f);
+
+    auto p = _mm_set1_ps (7.0376836292e-2f);
+    for (auto c : { -1.1514610310e-1f, 1.1676998740e-1f, -1.2420140846e-1f, 1.4249322787e-1f, -1.6668057665e-1f,
+                    2.0000714765e-1f, -2.4999993993e-1f, 3.3333331174e-1f })
+        p = _mm_add_ps (_mm_mul_ps (p, f), _mm_set1_ps (c));
+
+    auto y = _mm_mul_ps (_mm_mul_ps (p, f), z);
+    y = _mm_add_ps (y, _mm_mul_ps (e, _mm_set1_ps (-2.12194440e-4f)));
+    y = _mm_sub_ps (y, _mm_mul_ps (z, _mm_set1_ps (0.5f)));
+    return _mm_add_ps (_mm_add_ps (f, y), _mm_mul_ps (e, _mm_set1_ps (0.693359375f)));
+}
+
+// e^x of four floats, held within ±87 so that the result stays normal: x = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 in
+// two parts) and e^r as 1 + r + r^2 Q (r), Q the Cephes single-precision polynomial.
+inline __m128 exp (__m128 x) noexcept
+{
+    x = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-87.0f)), _mm_set1_ps (87.0f));
+    const auto k = _mm_cvtps_epi32 (_mm_mul_ps (x, _mm_set1_ps (1.44269504088896341f)));
+    const auto kf = _mm_cvtepi32_ps (k);
+    const auto r = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (kf, _mm_set1_ps (0.693359375f))),
+                               _mm_mul_ps (kf, _mm_set1_ps (-2.12194440e-4f)));
+
+    auto q = _mm_set1_ps (1.9875691500e-4f);
+    for (auto c : { 1.3981999507e-3f, 8.3334519073e-3f, 4.1665795894e-2f, 1.6666665459e-1f, 5.0000001201e-1f })
+        q = _mm_add_ps (_mm_mul_ps (q, r), _mm_set1_ps (c));
+
+    const auto y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (q, _mm_mul_ps (r, r)), r), _mm_set1_ps (1.0f));
+    return _mm_mul_ps (y, _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23)));
+}
+} // namespace floatLanes
+#endif
+
+// ln (a / b) of both lanes for positive a and b within float range, both logarithms in one go.
+inline DoublePair logOfRatioInFloat (DoublePair a, DoublePair b) noexcept
+{
+#if JUCE_USE_SSE_INTRINSICS
+    const auto both = floatLanes::log (_mm_movelh_ps (_mm_cvtpd_ps (a.v), _mm_cvtpd_ps (b.v)));
+    return DoublePair (_mm_cvtps_pd (_mm_sub_ps (both, _mm_movehl_ps (both, both))));
+#else
+    return log (a / b);
+#endif
+}
+
+// e^x of both lanes, held within ±87.
+inline DoublePair expInFloat (DoublePair x) noexcept
+{
+#if JUCE_USE_SSE_INTRINSICS
+    return DoublePair (_mm_cvtps_pd (floatLanes::exp (_mm_cvtpd_ps (x.v))));
+#else
+    return exp (min (max (x, DoublePair (-87.0)), DoublePair (87.0)));
+#endif
+}

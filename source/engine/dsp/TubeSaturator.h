@@ -48,13 +48,15 @@ public:
     VolumeStereo& getOutputVolume() noexcept { return outputVolume; }
 
     // Leaves values below 0.285 alone; a quadratic knee centred at 1.5, 2.43
-    // wide, turns into a slope of 5/12 above it.
+    // wide, turns into a slope of 5/12 above it. The knee takes away c d^2 for
+    // the distance d into it, and past it 7/12 of the further distance, which
+    // meets the slope of 5/12 with the same value and the same slope.
     static DoublePair knee (DoublePair u) noexcept
     {
-        const auto bent =
-            u + (u - DoublePair (0.285)) * (u - DoublePair (0.285)) * DoublePair (-7.0 / 12.0) / DoublePair (4.86);
-        const auto straight = DoublePair (1.5) + (u - DoublePair (1.5)) * DoublePair (5.0) / DoublePair (12.0);
-        return select (u < DoublePair (0.285), u, select (u <= DoublePair (2.715), bent, straight));
+        constexpr auto c = 7.0 / 12.0 / 4.86;
+        const auto d = min (max (u - DoublePair (0.285), DoublePair (0.0)), DoublePair (2.43));
+        const auto past = max (u - DoublePair (2.715), DoublePair (0.0));
+        return u - d * d * DoublePair (c) - past * DoublePair (7.0 / 12.0);
     }
 
     // tanh below 0, linear up to 1 at 50/51, a polynomial shoulder up to 2 at
@@ -104,17 +106,17 @@ public:
 
         const auto w = curveTable.processPair (v);
 
-        // The reduction in decibels through the follower and back to a gain, 10^(-dB / 20).
-        const auto reduction = reductionFollower.process (
-            DoublePair (decibelsPerNeper) * log (floored (v) / floored (w)), reductionEnvelope);
-        const auto gain = exp (reduction * DoublePair (-1.0 / decibelsPerNeper));
+        // The reduction through the follower and back to a gain. The follower moves the same in nepers as in
+        // decibels, so it follows ln (|v| / |w|) and the gain is e^-reduction; both at float accuracy, which is far
+        // finer than the float output resolves.
+        const auto reduction =
+            reductionFollower.process (logOfRatioInFloat (floored (v), floored (w)), reductionEnvelope);
+        const auto gain = expInFloat (DoublePair (0.0) - reduction);
 
         return mix * (v * gain * DoublePair (makeUp)) + (DoublePair (1.0) - mix) * x;
     }
 
 private:
-    static constexpr double decibelsPerNeper = 8.6858896380650366; // 20 / ln 10
-
     // Levels below -100 dB count as -100 dB; the reduction across the curve then takes one log for the pair.
     static DoublePair floored (DoublePair v) noexcept { return max (abs (v), DoublePair (1.0e-5)); }
 
