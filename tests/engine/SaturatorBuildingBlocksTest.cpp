@@ -166,7 +166,7 @@ TEST (SaturatorCurves, MatchTheirClosedForms)
         { 1.5, 1.3228125 }, { 2.715, 2.00625 }, { 4.0, 2.5416666667 },
     };
     for (auto [u, expected] : knee)
-        EXPECT_NEAR (TubeCore::knee (DoublePair (u)).left(), expected, 1.0e-9) << u;
+        EXPECT_NEAR (TubeCore().knee (DoublePair (u)).left(), expected, 1.0e-9) << u;
 
     // Tube curve: tanh (1.02 x) below 0, 1.02 x up to 50/51, shoulder up to 2.
     const std::pair<float, float> tube[] = {

@@ -33,4 +33,6 @@ void PeakFollower::updateCoefficients() noexcept
 {
     attackCoefficient = coefficientFor (attackMs);
     releaseCoefficient = coefficientFor (releaseMs);
+    attackPair = DoublePair (attackCoefficient);
+    releasePair = DoublePair (releaseCoefficient);
 }

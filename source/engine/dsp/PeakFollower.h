@@ -33,8 +33,7 @@ public:
     DoublePair process (DoublePair x, DoublePair& pairEnvelope) const noexcept
     {
         // An input equal to the envelope leaves it as it is, as in the scalar step.
-        const auto coefficient =
-            select (x > pairEnvelope, DoublePair (attackCoefficient), DoublePair (releaseCoefficient));
+        const auto coefficient = select (x > pairEnvelope, attackPair, releasePair);
         auto next = pairEnvelope + (x - pairEnvelope) * coefficient;
         next = select (abs (next) < DoublePair (1.0e-30), DoublePair (0.0), next);
         pairEnvelope = next;
@@ -52,5 +51,7 @@ private:
     double sampleRate = 44100.0;
     double attackMs, releaseMs;
     double attackCoefficient = 1.0, releaseCoefficient = 1.0;
+    // Both coefficients in both lanes, so that a pair step loads them as they are.
+    DoublePair attackPair{ 1.0 }, releasePair{ 1.0 };
     double envelope = 0.0;
 };

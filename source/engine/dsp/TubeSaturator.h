@@ -51,12 +51,11 @@ public:
     // wide, turns into a slope of 5/12 above it. The knee takes away c d^2 for
     // the distance d into it, and past it 7/12 of the further distance, which
     // meets the slope of 5/12 with the same value and the same slope.
-    static DoublePair knee (DoublePair u) noexcept
+    DoublePair knee (DoublePair u) const noexcept
     {
-        constexpr auto c = 7.0 / 12.0 / 4.86;
-        const auto d = min (max (u - DoublePair (0.285), DoublePair (0.0)), DoublePair (2.43));
-        const auto past = max (u - DoublePair (2.715), DoublePair (0.0));
-        return u - d * d * DoublePair (c) - past * DoublePair (7.0 / 12.0);
+        const auto d = min (max (u - lanes.kneeStart, DoublePair (0.0)), lanes.kneeWidth);
+        const auto past = max (u - lanes.kneeEnd, DoublePair (0.0));
+        return u - d * d * lanes.kneeCurvature - past * lanes.slopeLost;
     }
 
     // tanh below 0, linear up to 1 at 50/51, a polynomial shoulder up to 2 at
@@ -102,7 +101,7 @@ public:
         const auto u = knee (x * DoublePair (inputGain));
 
         const auto b = biasLowPass.process (u);
-        const auto v = u + DoublePair (0.5) * min (b, DoublePair (0.0));
+        const auto v = u + lanes.half * min (b, DoublePair (0.0));
 
         const auto w = curveTable.processPair (v);
 
@@ -113,12 +112,20 @@ public:
             reductionFollower.process (logOfRatioInFloat (floored (v), floored (w)), reductionEnvelope);
         const auto gain = expInFloat (DoublePair (0.0) - reduction);
 
-        return mix * (v * gain * DoublePair (makeUp)) + (DoublePair (1.0) - mix) * x;
+        return mix * (v * gain * DoublePair (makeUp)) + (lanes.one - mix) * x;
     }
 
 private:
     // Levels below -100 dB count as -100 dB; the reduction across the curve then takes one log for the pair.
-    static DoublePair floored (DoublePair v) noexcept { return max (abs (v), DoublePair (1.0e-5)); }
+    DoublePair floored (DoublePair v) const noexcept { return max (abs (v), lanes.floorLevel); }
+
+    // The step's constants in both lanes, read from memory as they are: the compiler would otherwise build each from
+    // a scalar on every sample, for want of registers to keep them in.
+    struct Lanes
+    {
+        DoublePair kneeStart, kneeWidth, kneeEnd, kneeCurvature, slopeLost, half, one, floorLevel;
+    };
+    const Lanes lanes{ 0.285, 2.43, 2.715, 7.0 / 12.0 / 4.86, 7.0 / 12.0, 0.5, 1.0, 1.0e-5 };
 
     double driveTarget = 0.0, mixTarget = 0.0;
     SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
