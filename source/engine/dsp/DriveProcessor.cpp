@@ -235,13 +235,23 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
 void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
                                     const float* feedbackOn) noexcept
 {
-    const auto stereo = work.getNumChannels() > 1;
+    // A mono channel runs as both lanes of a pair.
     auto* left = work.getChannelPointer (0);
-    auto* right = stereo ? work.getChannelPointer (1) : nullptr;
+    auto* right = work.getNumChannels() > 1 ? work.getChannelPointer (1) : left;
     const auto* character = sliders[Sliders::character];
     const auto* driveValues = sliders[Sliders::distodrive];
-    const auto* feedback = sliders[Sliders::feedback];
-    const auto* frequency = sliders[Sliders::frequency];
+    const Chunk chunk{ left, right, sliders[Sliders::frequency], sliders[Sliders::feedback], feedbackOn };
+
+    // A character without weight adds nothing, so it does not run: at most two of the three ever have weight. One
+    // that gets weight again starts from where it stopped, faded in by its weight's 16-sample steps. Each set of
+    // characters has its own loop, free of per-sample tests of the weights.
+    using Run = void (DriveProcessor::*) (const Chunk&, size_t, size_t) noexcept;
+    static constexpr Run runs[] = {
+        &DriveProcessor::runChunk<false, false, false>, &DriveProcessor::runChunk<true, false, false>,
+        &DriveProcessor::runChunk<false, true, false>,  &DriveProcessor::runChunk<true, true, false>,
+        &DriveProcessor::runChunk<false, false, true>,  &DriveProcessor::runChunk<true, false, true>,
+        &DriveProcessor::runChunk<false, true, true>,   &DriveProcessor::runChunk<true, true, true>,
+    };
 
     const auto numSamples = work.getNumSamples();
     for (size_t start = 0; start < numSamples; start += controlInterval)
@@ -252,48 +262,63 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
             fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
 
         // One period of the feedback frequency, worked out exactly once per chunk and from there for each sample.
-        if (frequency[start] != lastFrequencyValue)
+        if (chunk.frequency[start] != lastFrequencyValue)
         {
-            lastFrequencyValue = frequency[start];
+            lastFrequencyValue = chunk.frequency[start];
             referenceFrequency = toUnit (lastFrequencyValue);
             referenceDelay = sampleRate / toFeedbackFrequency (referenceFrequency);
         }
 
-        for (auto i = start; i < end; ++i)
-        {
-            // A non-finite input would stay in the gate's follower for good.
-            auto l = (double)left[i];
-            auto r = stereo ? (double)right[i] : l;
-            if (!std::isfinite (l))
-                l = 0.0;
-            if (!std::isfinite (r))
-                r = 0.0;
-
-            const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
-
-            const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
-                                           (double)maximumDelaySamples);
-            const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
-
-            // A character without weight adds nothing, so it does not run: at most two of the three ever have
-            // weight. One that gets weight again starts from where it stopped, faded in by its weight's 16-sample
-            // steps.
-            const auto fuzzed = fuzzWeight > 0.0f ? fuzz.process (in) : in;
-            const auto tubed = tubeWeight > 0.0f ? tube.process (in) : in;
-            const auto taped = tapeWeight > 0.0f ? tape.process (in) : in;
-            const auto out = DoublePair ((double)tapeWeight) * taped + DoublePair ((double)tubeWeight) * tubed +
-                             DoublePair ((double)fuzzWeight) * fuzzed;
-
-            const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
-            feedbackDelay.push (out * DoublePair (feedbackGain));
-
-            left[i] = (float)out.left();
-            if (stereo)
-                right[i] = (float)out.right();
-        }
+        const auto set = (tapeWeight > 0.0f ? 1 : 0) + (tubeWeight > 0.0f ? 2 : 0) + (fuzzWeight > 0.0f ? 4 : 0);
+        (this->*runs[set]) (chunk, start, end);
     }
 
     gateFollower.snapToZero();
+}
+
+template<bool withTape, bool withTube, bool withFuzz>
+void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noexcept
+{
+    const DoublePair tapeGain ((double)tapeWeight), tubeGain ((double)tubeWeight), fuzzGain ((double)fuzzWeight);
+
+    for (auto i = start; i < end; ++i)
+    {
+        // A non-finite input would stay in the gate's follower for good.
+        auto l = (double)chunk.left[i];
+        auto r = (double)chunk.right[i];
+        if (!std::isfinite (l))
+            l = 0.0;
+        if (!std::isfinite (r))
+            r = 0.0;
+
+        const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
+
+        const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (chunk.frequency[i])),
+                                       (double)maximumDelaySamples);
+        const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
+
+        // The weighted sum in the order tape, tube, fuzz, of the characters that run.
+        DoublePair out (0.0);
+        auto any = false;
+        const auto add = [&out, &any] (DoublePair term)
+        {
+            out = any ? out + term : term;
+            any = true;
+        };
+        if constexpr (withTape)
+            add (tapeGain * tape.process (in));
+        if constexpr (withTube)
+            add (tubeGain * tube.process (in));
+        if constexpr (withFuzz)
+            add (fuzzGain * fuzz.process (in));
+
+        const auto feedbackGain = (double)(chunk.feedback[i] * chunk.feedbackOn[i] * feedbackScale);
+        feedbackDelay.push (out * DoublePair (feedbackGain));
+
+        // Left last: a mono channel keeps the left lane.
+        chunk.right[i] = (float)out.right();
+        chunk.left[i] = (float)out.left();
+    }
 }
 
 void DriveProcessor::updateTone (float tone) noexcept

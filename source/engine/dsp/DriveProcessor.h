@@ -78,6 +78,16 @@ private:
     }
     void runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
                         const float* feedbackOn) noexcept;
+
+    // The channels (the same one twice for mono) and per-sample controls that a run of samples reads.
+    struct Chunk
+    {
+        float *left, *right;
+        const float *frequency, *feedback, *feedbackOn;
+    };
+    // The samples start..end through the characters chosen at compile time, with feedback.
+    template<bool withTape, bool withTube, bool withFuzz>
+    void runChunk (const Chunk& chunk, size_t start, size_t end) noexcept;
     void applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept;
 
     Tape tape;
