@@ -33,6 +33,20 @@ double makeUpGain (float drive, float maxDb) noexcept
     return std::pow (10.0, (double)db / 20.0);
 }
 
+// wet = m w + (1 - m) dry, with the mix m = d (g x on) + (1 - d) (g on) of the mix control g, the switch, the
+// detector x (none: 0) and the dynamic amount d.
+void mixWithDry (float* wet, const float* dry, const float* mix, const float* on, const float* detector,
+                 const float* dynamic, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto gated = mix[i] * on[i];
+        const auto followed = detector != nullptr ? gated * detector[i] : 0.0f;
+        const auto m = followed * dynamic[i] + gated * (1.0f - dynamic[i]);
+        wet[i] = wet[i] * m + dry[i] * (1.0f - m);
+    }
+}
+
 constexpr float toneShelfFrequency = 635.0f;
 constexpr float toneShelfResonance = 0.707f;
 constexpr float toneDbPerUnit = 12.0f;
@@ -81,10 +95,9 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     lastFrequencyValue = -1.0f;
 
-    outputMixer.prepare (spec);
-    dynamicMixer.prepare (spec);
     splitter.prepare (spec);
     inputCopy.setSize (channels, blockSize);
+    dryCopy.setSize (channels, blockSize);
 
     numPreparedChannels = channels;
     maximumBlockSize = blockSize;
@@ -132,11 +145,9 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
     for (auto slider : { Sliders::frequency, Sliders::tone })
         sliders[slider] = mirror.getModulated (slider, n, 0).getChannelPointer (0);
 
-    auto mix = mirror.getModulated (Sliders::distoMix, n, 0);
+    const auto mix = mirror.getModulated (Sliders::distoMix, n, 0);
     auto& onSwitch = mirror.getSmoothParameterBuffer (Booleans::distortionBypass);
     const auto* on = onSwitch.fillBlock (n).getChannelPointer (0);
-    for (size_t channel = 0; channel < mix.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::multiply (mix.getChannelPointer (channel), on, n);
 
     const auto dynamic = mirror.getModulated (Sliders::dynamic, n, 0);
 
@@ -161,27 +172,26 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
                    .getSubsetChannelBlock (0, channels);
     }
 
-    outputMixer.pushDrySamples (work);
+    auto dry = juce::dsp::AudioBlock<float> (dryCopy).getSubsetChannelBlock (0, channels).getSubBlock (0, n);
+    dry.copyFrom (work);
 
     runCharacters (work, sliders, feedbackOn);
     applyTone (work, sliders[Sliders::tone]);
 
-    // The mix follows the detector as far as "dynamic" says.
-    dynamicMixer.pushDrySamples (mix);
+    // The mix, gated by the switch, follows the detector as far as "dynamic" says and cross-fades the dry band
+    // with the processed one, all in one pass over each channel; a channel without its own control block reads
+    // the last one.
     const auto detectorUsable = detector.getNumChannels() > 0 && detector.getNumSamples() >= n;
     jassert (detectorUsable);
-    for (size_t channel = 0; channel < mix.getNumChannels(); ++channel)
+    for (size_t channel = 0; channel < channels; ++channel)
     {
-        auto* m = mix.getChannelPointer (channel);
-        if (detectorUsable)
-            juce::FloatVectorOperations::multiply (
-                m, detector.getChannelPointer (juce::jmin (channel, detector.getNumChannels() - 1)), n);
-        else
-            juce::FloatVectorOperations::clear (m, n);
+        const auto mixChannel = juce::jmin (channel, mix.getNumChannels() - 1);
+        mixWithDry (work.getChannelPointer (channel), dry.getChannelPointer (channel),
+                    mix.getChannelPointer (mixChannel), on,
+                    detectorUsable ? detector.getChannelPointer (juce::jmin (mixChannel, detector.getNumChannels() - 1))
+                                   : nullptr,
+                    dynamic.getChannelPointer (juce::jmin (mixChannel, dynamic.getNumChannels() - 1)), n);
     }
-    dynamicMixer.mixWetSamples (mix, dynamic);
-
-    outputMixer.mixWetSamples (work, mix);
 
     if (split)
         splitter.fillOutput (block);

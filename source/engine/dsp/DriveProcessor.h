@@ -2,7 +2,6 @@
 
 #include "afw_dsp/PeakBallistics.h"
 #include "afw_dsp/SVF.h"
-#include "afw_dsp/SimpleDryWet.h"
 #include "afw_dsp/ThreeWayLinkwitzRiley.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
@@ -107,9 +106,8 @@ private:
     FeedbackDelay feedbackDelay;
     afw::dsp::PeakBallistics<double> gateFollower;
 
-    afw::dsp::SimpleDryWet<float> outputMixer, dynamicMixer;
     afw::dsp::ThreeWayLinkwitzRiley<float> splitter;
-    juce::AudioBuffer<float> inputCopy;
+    juce::AudioBuffer<float> inputCopy, dryCopy;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveProcessor)
 };
