@@ -50,6 +50,19 @@ void mixWithDry (float* wet, const float* dry, const float* mix, const float* on
 constexpr float toneShelfFrequency = 635.0f;
 constexpr float toneShelfResonance = 0.707f;
 constexpr float toneDbPerUnit = 12.0f;
+// A shelf's coefficients as afw::dsp::SVF works them out for a gain, with the warped frequency, tan (pi f / rate),
+// given: the tone moves the gain alone, so the tangent is taken once.
+afw::dsp::SVF<float>::ShelfCoefficients shelfCoefficients (float gainDb, float warp, bool high) noexcept
+{
+    const auto A = std::pow (10.0f, gainDb * 0.025f);
+    const auto k = 1.0f / toneShelfResonance;
+    const auto g = high ? warp * std::sqrt (A) : warp / std::sqrt (A);
+    const auto h = 1.0f / (1.0f + g * k + g * g);
+    if (high)
+        return { g, k + g, h, A * A, (1.0f - A) * k * A, 1.0f - A * A };
+    return { g, k + g, h, 1.0f, (A - 1.0f) * k, A * A - 1.0f };
+}
+
 constexpr float gateGain = 251.18871f; // +48 dB
 } // namespace
 
@@ -76,6 +89,7 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
         shelf->prepare (spec);
     }
     lastTone = std::numeric_limits<float>::quiet_NaN();
+    toneWarp = (float)std::tan ((double)(toneShelfFrequency * juce::MathConstants<float>::pi) / spec.sampleRate);
 
     const auto channels = (int)spec.numChannels;
     const auto blockSize = (int)spec.maximumBlockSize;
@@ -337,10 +351,8 @@ void DriveProcessor::updateTone (float tone) noexcept
         return;
 
     lastTone = tone;
-    lowShelf.setGain (-toneDbPerUnit * tone);
-    highShelf.setGain (toneDbPerUnit * tone);
-    lowShelf.update();
-    highShelf.update();
+    lowTone = shelfCoefficients (-toneDbPerUnit * tone, toneWarp, false);
+    highTone = shelfCoefficients (toneDbPerUnit * tone, toneWarp, true);
 }
 
 void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept
@@ -356,8 +368,8 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
     {
         const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
         updateTone (tone[start]);
-        const auto low = lowShelf.getShelfCoefficients();
-        const auto high = highShelf.getShelfCoefficients();
+        const auto low = lowTone;
+        const auto high = highTone;
 
 #if JUCE_USE_SSE_INTRINSICS
         if (channels == 2)

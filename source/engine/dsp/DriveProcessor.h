@@ -92,7 +92,10 @@ private:
     Tape tape;
     Tube tube;
     FuzzPedal fuzz;
+    // The shelves hold the tone's filter states; their coefficients are worked out here.
     afw::dsp::SVF<float> highShelf, lowShelf;
+    afw::dsp::SVF<float>::ShelfCoefficients lowTone{}, highTone{};
+    float toneWarp = 0.0f;
 
     // Control values; the drive is -1 until the first control update after a prepare, so that update retunes.
     float scaledCharacter = 0.0f, tubeWeight = 0.0f, tapeWeight = 1.0f, fuzzWeight = 0.0f, drive = -1.0f;
