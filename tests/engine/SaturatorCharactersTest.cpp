@@ -173,6 +173,57 @@ TEST (SaturatorCharacters, TapeShapesTheMeanLevelOfBothChannelsWithOneGain)
     }
 }
 
+TEST (SaturatorCharacters, TapeStepMatchesItsStraightforwardForm)
+{
+    // The tape's step written out plainly: the curve's output over its input through floored levels, the
+    // cross-fade with the input and the output volume each a stage of their own, over levels from below the -96 dB
+    // floor to far into the curve while the drive moves. The character folds them into one gain per step: the same
+    // numbers to within rounding, more than 240 dB below the signal.
+    Tape tape;
+    tape.initialize (rate, 2, 512);
+    SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 }, volumeSmoother{ 20.0, 1.0 };
+    for (auto* smoother : { &driveSmoother, &mixSmoother, &volumeSmoother })
+        smoother->init (rate);
+    DriveGains<30, -20> gains;
+    BiquadRBJ shelf{ BiquadRBJ::highShelf, 1000.0, 0.5, 0.0 };
+    shelf.setSampleRate (rate);
+
+    const auto floored = [] (double v) { return std::max (std::abs (v), 1.5848931924611134e-5); };
+    double worst = 0.0, peak = 0.0;
+    for (const auto amplitude : { 1.0e-6, 1.0e-3, 0.3, 4.0 })
+    {
+        const auto input = noise (4000, amplitude, 3);
+        for (size_t n = 0; n < input.size(); ++n)
+        {
+            if (n % 512 == 0)
+            {
+                const auto d = (double)((n / 512) % 5) / 4.0;
+                setDrive (tape, d);
+                tape.getVolume().setTargetGain (1.0 + d);
+                shelf.setGainDb (-5.0 * d);
+            }
+            const auto d = (double)((n / 512) % 5) / 4.0;
+            const DoublePair x (input[n].first, input[n].second);
+
+            const auto drive = driveSmoother.step (d);
+            const auto mix = mixSmoother.step (std::sqrt (d));
+            gains.update (drive);
+            const auto driven = (std::abs (x.left()) + std::abs (x.right())) * 0.5 * gains.getInput();
+            auto shaped = driven;
+            SaturatorBase<30, -20>::saturate (shaped);
+            const auto gain = floored (shaped) / floored (driven) * gains.getInput() * gains.getMakeUp();
+            const auto cored = DoublePair (mix) * (x * DoublePair (gain)) + DoublePair (1.0 - mix) * x;
+            const auto expected = shelf.process (cored * DoublePair (volumeSmoother.step (1.0 + d)));
+
+            const auto y = tape.process (x);
+            worst =
+                std::max ({ worst, std::abs (y.left() - expected.left()), std::abs (y.right() - expected.right()) });
+            peak = std::max ({ peak, std::abs (expected.left()), std::abs (expected.right()) });
+        }
+    }
+    EXPECT_LT (worst, 1.0e-12 * peak);
+}
+
 TEST (SaturatorCharacters, TubeStepFollowsKneeBiasAndCurve)
 {
     // Steady input, instant followers: x -> mix * curve (knee (x g) + bias) * make-up + (1 - mix) x,

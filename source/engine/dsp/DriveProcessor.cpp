@@ -1,6 +1,5 @@
 #include "engine/dsp/DriveProcessor.h"
 
-#include "afw_dsp/FloatPair.h"
 #include "afw_parameters/AfwPluginProcessor.h"
 #include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"
 
@@ -33,9 +32,88 @@ double makeUpGain (float drive, float maxDb) noexcept
     return std::pow (10.0, (double)db / 20.0);
 }
 
+// wet = m w + (1 - m) dry, with the mix m = d (g x on) + (1 - d) (g on) of the mix control g, the switch, the
+// detector x (none: 0) and the dynamic amount d.
+void mixWithDry (float* wet, const float* dry, const float* mix, const float* on, const float* detector,
+                 const float* dynamic, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto gated = mix[i] * on[i];
+        const auto followed = detector != nullptr ? gated * detector[i] : 0.0f;
+        const auto m = followed * dynamic[i] + gated * (1.0f - dynamic[i]);
+        wet[i] = wet[i] * m + dry[i] * (1.0f - m);
+    }
+}
+
 constexpr float toneShelfFrequency = 635.0f;
 constexpr float toneShelfResonance = 0.707f;
 constexpr float toneDbPerUnit = 12.0f;
+// A shelf's coefficients as afw::dsp::SVF works them out for a gain, with the warped frequency, tan (pi f / rate),
+// given: the tone moves the gain alone, so the tangent is taken once.
+afw::dsp::SVF<float>::ShelfCoefficients shelfCoefficients (float gainDb, float warp, bool high) noexcept
+{
+    const auto A = std::pow (10.0f, gainDb * 0.025f);
+    const auto k = 1.0f / toneShelfResonance;
+    const auto g = high ? warp * std::sqrt (A) : warp / std::sqrt (A);
+    const auto h = 1.0f / (1.0f + g * k + g * g);
+    if (high)
+        return { g, k + g, h, A * A, (1.0f - A) * k * A, 1.0f - A * A };
+    return { g, k + g, h, 1.0f, (A - 1.0f) * k, A * A - 1.0f };
+}
+
+#if JUCE_USE_SSE_INTRINSICS
+// Both shelves of a stereo pair in one register, lanes low left, low right, high left, high right, the high shelf
+// one sample behind the low one: each step shapes a new sample by the low shelf and the previous one by the high
+// shelf. Every lane does the arithmetic of SVF::processShelf, so the samples are those of the shelves in turn.
+void shelvesInFourLanes (const afw::dsp::SVF<float>::ShelfCoefficients& low,
+                         const afw::dsp::SVF<float>::ShelfCoefficients& high, float* left, float* right, size_t length,
+                         __m128& z1, __m128& z2) noexcept
+{
+    const auto lanes = [] (float lowValue, float highValue)
+    { return _mm_setr_ps (lowValue, lowValue, highValue, highValue); };
+    const auto g = lanes (low.g, high.g), kPlusG = lanes (low.kPlusG, high.kPlusG), h = lanes (low.h, high.h);
+    const auto m0 = lanes (low.m0, high.m0), m1 = lanes (low.m1, high.m1), m2 = lanes (low.m2, high.m2);
+
+    const auto step = [&] (__m128 input)
+    {
+        const auto hp = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (input, _mm_mul_ps (kPlusG, z1)), z2), h);
+        const auto bp = _mm_add_ps (z1, _mm_mul_ps (g, hp));
+        z1 = _mm_add_ps (_mm_mul_ps (g, hp), bp);
+        const auto lp = _mm_add_ps (z2, _mm_mul_ps (g, bp));
+        z2 = _mm_add_ps (_mm_mul_ps (g, bp), lp);
+        return _mm_add_ps (_mm_add_ps (_mm_mul_ps (m0, input), _mm_mul_ps (m1, bp)), _mm_mul_ps (m2, lp));
+    };
+    // A step that moves only the lanes of the mask (the other shelf has no sample then).
+    const auto partialStep = [&] (__m128 input, __m128 mask)
+    {
+        const auto before1 = z1, before2 = z2;
+        const auto y = step (input);
+        z1 = _mm_or_ps (_mm_and_ps (mask, z1), _mm_andnot_ps (mask, before1));
+        z2 = _mm_or_ps (_mm_and_ps (mask, z2), _mm_andnot_ps (mask, before2));
+        return y;
+    };
+    const auto pairAt = [] (const float* l, const float* r)
+    { return _mm_unpacklo_ps (_mm_load_ss (l), _mm_load_ss (r)); };
+    const auto lowLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+    const auto storeHigh = [] (__m128 y, float* l, float* r)
+    {
+        *l = _mm_cvtss_f32 (_mm_movehl_ps (y, y));
+        *r = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3)));
+    };
+
+    auto y = partialStep (pairAt (left, right), lowLanes);
+    for (size_t i = 1; i < length; ++i)
+    {
+        y = step (_mm_movelh_ps (pairAt (left + i, right + i), y));
+        storeHigh (y, left + i - 1, right + i - 1);
+    }
+    y = partialStep (_mm_movelh_ps (_mm_setzero_ps(), y),
+                     _mm_xor_ps (lowLanes, _mm_castsi128_ps (_mm_set1_epi32 (-1))));
+    storeHigh (y, left + length - 1, right + length - 1);
+}
+#endif
+
 constexpr float gateGain = 251.18871f; // +48 dB
 } // namespace
 
@@ -62,6 +140,7 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
         shelf->prepare (spec);
     }
     lastTone = std::numeric_limits<float>::quiet_NaN();
+    toneWarp = (float)std::tan ((double)(toneShelfFrequency * juce::MathConstants<float>::pi) / spec.sampleRate);
 
     const auto channels = (int)spec.numChannels;
     const auto blockSize = (int)spec.maximumBlockSize;
@@ -81,10 +160,9 @@ void DriveProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     lastFrequencyValue = -1.0f;
 
-    outputMixer.prepare (spec);
-    dynamicMixer.prepare (spec);
     splitter.prepare (spec);
     inputCopy.setSize (channels, blockSize);
+    dryCopy.setSize (channels, blockSize);
 
     numPreparedChannels = channels;
     maximumBlockSize = blockSize;
@@ -132,11 +210,9 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
     for (auto slider : { Sliders::frequency, Sliders::tone })
         sliders[slider] = mirror.getModulated (slider, n, 0).getChannelPointer (0);
 
-    auto mix = mirror.getModulated (Sliders::distoMix, n, 0);
+    const auto mix = mirror.getModulated (Sliders::distoMix, n, 0);
     auto& onSwitch = mirror.getSmoothParameterBuffer (Booleans::distortionBypass);
     const auto* on = onSwitch.fillBlock (n).getChannelPointer (0);
-    for (size_t channel = 0; channel < mix.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::multiply (mix.getChannelPointer (channel), on, n);
 
     const auto dynamic = mirror.getModulated (Sliders::dynamic, n, 0);
 
@@ -161,27 +237,26 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
                    .getSubsetChannelBlock (0, channels);
     }
 
-    outputMixer.pushDrySamples (work);
+    auto dry = juce::dsp::AudioBlock<float> (dryCopy).getSubsetChannelBlock (0, channels).getSubBlock (0, n);
+    dry.copyFrom (work);
 
     runCharacters (work, sliders, feedbackOn);
     applyTone (work, sliders[Sliders::tone]);
 
-    // The mix follows the detector as far as "dynamic" says.
-    dynamicMixer.pushDrySamples (mix);
+    // The mix, gated by the switch, follows the detector as far as "dynamic" says and cross-fades the dry band
+    // with the processed one, all in one pass over each channel; a channel without its own control block reads
+    // the last one.
     const auto detectorUsable = detector.getNumChannels() > 0 && detector.getNumSamples() >= n;
     jassert (detectorUsable);
-    for (size_t channel = 0; channel < mix.getNumChannels(); ++channel)
+    for (size_t channel = 0; channel < channels; ++channel)
     {
-        auto* m = mix.getChannelPointer (channel);
-        if (detectorUsable)
-            juce::FloatVectorOperations::multiply (
-                m, detector.getChannelPointer (juce::jmin (channel, detector.getNumChannels() - 1)), n);
-        else
-            juce::FloatVectorOperations::clear (m, n);
+        const auto mixChannel = juce::jmin (channel, mix.getNumChannels() - 1);
+        mixWithDry (work.getChannelPointer (channel), dry.getChannelPointer (channel),
+                    mix.getChannelPointer (mixChannel), on,
+                    detectorUsable ? detector.getChannelPointer (juce::jmin (mixChannel, detector.getNumChannels() - 1))
+                                   : nullptr,
+                    dynamic.getChannelPointer (juce::jmin (mixChannel, dynamic.getNumChannels() - 1)), n);
     }
-    dynamicMixer.mixWetSamples (mix, dynamic);
-
-    outputMixer.mixWetSamples (work, mix);
 
     if (split)
         splitter.fillOutput (block);
@@ -235,13 +310,23 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
 void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
                                     const float* feedbackOn) noexcept
 {
-    const auto stereo = work.getNumChannels() > 1;
+    // A mono channel runs as both lanes of a pair.
     auto* left = work.getChannelPointer (0);
-    auto* right = stereo ? work.getChannelPointer (1) : nullptr;
+    auto* right = work.getNumChannels() > 1 ? work.getChannelPointer (1) : left;
     const auto* character = sliders[Sliders::character];
     const auto* driveValues = sliders[Sliders::distodrive];
-    const auto* feedback = sliders[Sliders::feedback];
-    const auto* frequency = sliders[Sliders::frequency];
+    const Chunk chunk{ left, right, sliders[Sliders::frequency], sliders[Sliders::feedback], feedbackOn };
+
+    // A character without weight adds nothing, so it does not run: at most two of the three ever have weight. One
+    // that gets weight again starts from where it stopped, faded in by its weight's 16-sample steps. Each set of
+    // characters has its own loop, free of per-sample tests of the weights.
+    using Run = void (DriveProcessor::*) (const Chunk&, size_t, size_t) noexcept;
+    static constexpr Run runs[] = {
+        &DriveProcessor::runChunk<false, false, false>, &DriveProcessor::runChunk<true, false, false>,
+        &DriveProcessor::runChunk<false, true, false>,  &DriveProcessor::runChunk<true, true, false>,
+        &DriveProcessor::runChunk<false, false, true>,  &DriveProcessor::runChunk<true, false, true>,
+        &DriveProcessor::runChunk<false, true, true>,   &DriveProcessor::runChunk<true, true, true>,
+    };
 
     const auto numSamples = work.getNumSamples();
     for (size_t start = 0; start < numSamples; start += controlInterval)
@@ -252,48 +337,63 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
             fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
 
         // One period of the feedback frequency, worked out exactly once per chunk and from there for each sample.
-        if (frequency[start] != lastFrequencyValue)
+        if (chunk.frequency[start] != lastFrequencyValue)
         {
-            lastFrequencyValue = frequency[start];
+            lastFrequencyValue = chunk.frequency[start];
             referenceFrequency = toUnit (lastFrequencyValue);
             referenceDelay = sampleRate / toFeedbackFrequency (referenceFrequency);
         }
 
-        for (auto i = start; i < end; ++i)
-        {
-            // A non-finite input would stay in the gate's follower for good.
-            auto l = (double)left[i];
-            auto r = stereo ? (double)right[i] : l;
-            if (!std::isfinite (l))
-                l = 0.0;
-            if (!std::isfinite (r))
-                r = 0.0;
-
-            const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
-
-            const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
-                                           (double)maximumDelaySamples);
-            const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
-
-            // A character without weight adds nothing, so it does not run: at most two of the three ever have
-            // weight. One that gets weight again starts from where it stopped, faded in by its weight's 16-sample
-            // steps.
-            const auto fuzzed = fuzzWeight > 0.0f ? fuzz.process (in) : in;
-            const auto tubed = tubeWeight > 0.0f ? tube.process (in) : in;
-            const auto taped = tapeWeight > 0.0f ? tape.process (in) : in;
-            const auto out = DoublePair ((double)tapeWeight) * taped + DoublePair ((double)tubeWeight) * tubed +
-                             DoublePair ((double)fuzzWeight) * fuzzed;
-
-            const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
-            feedbackDelay.push (out * DoublePair (feedbackGain));
-
-            left[i] = (float)out.left();
-            if (stereo)
-                right[i] = (float)out.right();
-        }
+        const auto set = (tapeWeight > 0.0f ? 1 : 0) + (tubeWeight > 0.0f ? 2 : 0) + (fuzzWeight > 0.0f ? 4 : 0);
+        (this->*runs[set]) (chunk, start, end);
     }
 
     gateFollower.snapToZero();
+}
+
+template<bool withTape, bool withTube, bool withFuzz>
+void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noexcept
+{
+    const DoublePair tapeGain ((double)tapeWeight), tubeGain ((double)tubeWeight), fuzzGain ((double)fuzzWeight);
+
+    for (auto i = start; i < end; ++i)
+    {
+        // A non-finite input would stay in the gate's follower for good.
+        auto l = (double)chunk.left[i];
+        auto r = (double)chunk.right[i];
+        if (!std::isfinite (l))
+            l = 0.0;
+        if (!std::isfinite (r))
+            r = 0.0;
+
+        const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
+
+        const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (chunk.frequency[i])),
+                                       (double)maximumDelaySamples);
+        const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
+
+        // The weighted sum in the order tape, tube, fuzz, of the characters that run.
+        DoublePair out (0.0);
+        auto any = false;
+        const auto add = [&out, &any] (DoublePair term)
+        {
+            out = any ? out + term : term;
+            any = true;
+        };
+        if constexpr (withTape)
+            add (tapeGain * tape.process (in));
+        if constexpr (withTube)
+            add (tubeGain * tube.process (in));
+        if constexpr (withFuzz)
+            add (fuzzGain * fuzz.process (in));
+
+        const auto feedbackGain = (double)(chunk.feedback[i] * chunk.feedbackOn[i] * feedbackScale);
+        feedbackDelay.push (out * DoublePair (feedbackGain));
+
+        // Left last: a mono channel keeps the left lane.
+        chunk.right[i] = (float)out.right();
+        chunk.left[i] = (float)out.left();
+    }
 }
 
 void DriveProcessor::updateTone (float tone) noexcept
@@ -302,10 +402,8 @@ void DriveProcessor::updateTone (float tone) noexcept
         return;
 
     lastTone = tone;
-    lowShelf.setGain (-toneDbPerUnit * tone);
-    highShelf.setGain (toneDbPerUnit * tone);
-    lowShelf.update();
-    highShelf.update();
+    lowTone = shelfCoefficients (-toneDbPerUnit * tone, toneWarp, false);
+    highTone = shelfCoefficients (toneDbPerUnit * tone, toneWarp, true);
 }
 
 void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept
@@ -321,34 +419,29 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
     {
         const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
         updateTone (tone[start]);
-        const auto low = lowShelf.getShelfCoefficients();
-        const auto high = highShelf.getShelfCoefficients();
+        const auto low = lowTone;
+        const auto high = highTone;
 
 #if JUCE_USE_SSE_INTRINSICS
         if (channels == 2)
         {
-            using afw::dsp::FloatPair;
             auto* left = work.getChannelPointer (0) + start;
             auto* right = work.getChannelPointer (1) + start;
-            FloatPair low1 (lowShelf.state1 (0), lowShelf.state1 (1)), low2 (lowShelf.state2 (0), lowShelf.state2 (1));
-            FloatPair high1 (highShelf.state1 (0), highShelf.state1 (1)),
-                high2 (highShelf.state2 (0), highShelf.state2 (1));
+            auto z1 =
+                _mm_setr_ps (lowShelf.state1 (0), lowShelf.state1 (1), highShelf.state1 (0), highShelf.state1 (1));
+            auto z2 =
+                _mm_setr_ps (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0), highShelf.state2 (1));
+            shelvesInFourLanes (low, high, left, right, length, z1, z2);
 
-            for (size_t i = 0; i < length; ++i)
-            {
-                const auto out = Shelf::processShelf (
-                    high, high1, high2, Shelf::processShelf (low, low1, low2, FloatPair (left[i], right[i])));
-                left[i] = out.left();
-                right[i] = out.right();
-            }
-
+            alignas (16) float states[2][4];
+            _mm_store_ps (states[0], z1);
+            _mm_store_ps (states[1], z2);
             for (int channel = 0; channel < 2; ++channel)
             {
-                const auto take = [channel] (FloatPair p) { return channel == 0 ? p.left() : p.right(); };
-                lowShelf.state1 (channel) = take (low1);
-                lowShelf.state2 (channel) = take (low2);
-                highShelf.state1 (channel) = take (high1);
-                highShelf.state2 (channel) = take (high2);
+                lowShelf.state1 (channel) = states[0][channel];
+                lowShelf.state2 (channel) = states[1][channel];
+                highShelf.state1 (channel) = states[0][2 + channel];
+                highShelf.state2 (channel) = states[1][2 + channel];
             }
             continue;
         }

@@ -2,7 +2,6 @@
 
 #include "afw_dsp/PeakBallistics.h"
 #include "afw_dsp/SVF.h"
-#include "afw_dsp/SimpleDryWet.h"
 #include "afw_dsp/ThreeWayLinkwitzRiley.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
@@ -78,12 +77,25 @@ private:
     }
     void runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
                         const float* feedbackOn) noexcept;
+
+    // The channels (the same one twice for mono) and per-sample controls that a run of samples reads.
+    struct Chunk
+    {
+        float *left, *right;
+        const float *frequency, *feedback, *feedbackOn;
+    };
+    // The samples start..end through the characters chosen at compile time, with feedback.
+    template<bool withTape, bool withTube, bool withFuzz>
+    void runChunk (const Chunk& chunk, size_t start, size_t end) noexcept;
     void applyTone (const juce::dsp::AudioBlock<float>& work, const float* tone) noexcept;
 
     Tape tape;
     Tube tube;
     FuzzPedal fuzz;
+    // The shelves hold the tone's filter states; their coefficients are worked out here.
     afw::dsp::SVF<float> highShelf, lowShelf;
+    afw::dsp::SVF<float>::ShelfCoefficients lowTone{}, highTone{};
+    float toneWarp = 0.0f;
 
     // Control values; the drive is -1 until the first control update after a prepare, so that update retunes.
     float scaledCharacter = 0.0f, tubeWeight = 0.0f, tapeWeight = 1.0f, fuzzWeight = 0.0f, drive = -1.0f;
@@ -97,9 +109,8 @@ private:
     FeedbackDelay feedbackDelay;
     afw::dsp::PeakBallistics<double> gateFollower;
 
-    afw::dsp::SimpleDryWet<float> outputMixer, dynamicMixer;
     afw::dsp::ThreeWayLinkwitzRiley<float> splitter;
-    juce::AudioBuffer<float> inputCopy;
+    juce::AudioBuffer<float> inputCopy, dryCopy;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveProcessor)
 };

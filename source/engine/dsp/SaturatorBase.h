@@ -30,13 +30,18 @@ public:
     PeakFollower& getReductionFollower() noexcept { return reductionFollower; }
 
     // The [7/6] Pade approximant of tanh.
-    static void saturate (double& v) noexcept
+    static void saturate (double& v) noexcept { v *= saturationRatio (v); }
+
+    // The curve's output over its input, tanh (v) / v in the approximant: within 0..1, 1 at v = 0.
+    static double saturationRatio (double v) noexcept
     {
         const auto v2 = v * v;
-        v *= (135135.0 + v2 * (17325.0 + v2 * (378.0 + v2))) / (135135.0 + v2 * (62370.0 + v2 * (3150.0 + v2 * 28.0)));
+        return (135135.0 + v2 * (17325.0 + v2 * (378.0 + v2))) /
+               (135135.0 + v2 * (62370.0 + v2 * (3150.0 + v2 * 28.0)));
     }
 
-    DoublePair process (DoublePair x) noexcept
+    // One stereo step; outputGain scales the result (an output volume folded into the one gain of the step).
+    DoublePair process (DoublePair x, double outputGain = 1.0) noexcept
     {
         // A non-finite sample would stay in the follower for good.
         x = select (isFinite (x), x, DoublePair (0.0));
@@ -48,16 +53,19 @@ public:
         gains.update (drive);
         const auto inputGain = gains.getInput();
         const auto driven = level * inputGain;
-        auto shaped = driven;
-        saturate (shaped);
+        const auto ratio = saturationRatio (driven);
+        const auto shaped = driven * ratio;
 
         // The level ratio across the curve, 10^((dB(shaped) - dB(driven)) / 20). An instant follower passes the
-        // reduction through unchanged, so the ratio is taken directly; its envelope then stays where it was.
-        const auto across =
-            reductionFollower.isInstant() ? floored (shaped) / floored (driven) : followedRatio (driven, shaped);
+        // reduction through unchanged, so the ratio is the curve's own above the floor, where the levels need no
+        // flooring; its envelope then stays where it was.
+        const auto across = !reductionFollower.isInstant() ? followedRatio (driven, shaped)
+                            : shaped >= floorLevel         ? ratio
+                                                           : floored (shaped) / floored (driven);
         const auto gain = across * inputGain * gains.getMakeUp();
 
-        return DoublePair (mix) * (x * DoublePair (gain)) + DoublePair (1.0 - mix) * x;
+        // The cross-fade with the input is one more gain on it.
+        return x * DoublePair ((mix * gain + (1.0 - mix)) * outputGain);
     }
 
 private:
@@ -65,11 +73,8 @@ private:
     static constexpr double decibelsPerNeper = 8.6858896380650366;
 
     // Levels below -96 dB count as -96 dB.
-    static double floored (double v) noexcept
-    {
-        constexpr double floorLevel = 1.5848931924611134e-5; // -96 dB
-        return std::max (std::abs (v), floorLevel);
-    }
+    static constexpr double floorLevel = 1.5848931924611134e-5;
+    static double floored (double v) noexcept { return std::max (std::abs (v), floorLevel); }
 
     // The reduction in decibels, one log for the pair, through the follower and back to a ratio.
     double followedRatio (double driven, double shaped) noexcept

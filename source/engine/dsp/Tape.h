@@ -14,8 +14,8 @@ public:
 
     void initialize (double sampleRate, int numChannels, int blockSize) override;
 
-    // Core, volume, then shelf: one stereo step.
-    DoublePair process (DoublePair x) noexcept { return highShelf.process (volume.process (core.process (x))); }
+    // Core and volume (one gain), then shelf: one stereo step.
+    DoublePair process (DoublePair x) noexcept { return highShelf.process (core.process (x, volume.nextGain())); }
 
     Core& getCore() noexcept { return core; }
     VolumeStereo& getVolume() noexcept { return volume; }

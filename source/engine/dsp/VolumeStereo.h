@@ -13,7 +13,10 @@ public:
     void setTargetGain (double linearGain) noexcept { targetGain = linearGain; }
 
     // One smoother step; both channels take the same gain.
-    DoublePair process (DoublePair x) noexcept { return x * DoublePair (smoother.step (targetGain)); }
+    DoublePair process (DoublePair x) noexcept { return x * DoublePair (nextGain()); }
+
+    // The smoother step alone, for an owner that folds the gain into one of its own.
+    double nextGain() noexcept { return smoother.step (targetGain); }
 
 private:
     double targetGain = 1.0;
