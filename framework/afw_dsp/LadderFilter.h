@@ -633,7 +633,7 @@ private:
         const auto steps = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
         const auto table = _mm_add_ps (values, _mm_mul_ps (fraction, steps));
 
-        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+        const auto magnitude = _mm_and_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
         const auto inCentre = _mm_cmplt_ps (magnitude, _mm_set1_ps (centreSegment));
         const auto line = _mm_mul_ps (x, slope);
         return _mm_or_ps (_mm_and_ps (inCentre, line), _mm_andnot_ps (inCentre, table));
@@ -747,7 +747,7 @@ private:
         __m128 w[5];
         for (size_t k = 0; k < 5; ++k)
             w[k] = join (mixWeights[k], second.mixWeights[k]);
-        const auto compensations = join (compensation, second.compensation);
+        const auto fourCompensations = _mm_mul_ps (_mm_set1_ps (4.0f), join (compensation, second.compensation));
 
         __m128 s[5];
         for (size_t k = 0; k < 5; ++k)
@@ -791,10 +791,9 @@ private:
                                                _mm_set1_ps (steadyDrive ? steadyInputGain : nextGain[j]));
             const auto ownInput = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (dx + 2 * i)));
 
-            // a = dx + k (fbGain sat - compensation dx), k = -4 res
-            const auto k = _mm_mul_ps (minusFour, res);
-            const auto a = madd (_mm_movelh_ps (ownInput, nextInput), _mm_sub_ps (one, _mm_mul_ps (k, compensations)),
-                                 _mm_mul_ps (_mm_mul_ps (k, fbGain), feedback));
+            // a = dx + k (fbGain sat - compensation dx) with k = -4 res (factors of 4 are exact however grouped)
+            const auto a = madd (_mm_movelh_ps (ownInput, nextInput), madd (res, fourCompensations, one),
+                                 _mm_mul_ps (_mm_mul_ps (res, _mm_mul_ps (minusFour, fbGain)), feedback));
 
             const auto g = _mm_sub_ps (one, a1);
             const auto b0 = _mm_mul_ps (g, newWeight), b1 = _mm_mul_ps (g, previousWeight);
