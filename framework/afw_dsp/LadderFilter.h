@@ -412,7 +412,12 @@ public:
             auto* dx = first.workLanes.getWritePointer (0);
             first.driveInput (dx, left, right, firstCoefficients.getChannelPointer (driveLane),
                               firstCoefficients.getChannelPointer (inputGainLane), n);
-            first.runChained (second, { left, right, dx, n }, firstCoefficients, secondCoefficients);
+            const ChainedBlock chained{ left, right, dx, n };
+
+            if (first.steadyDriveLength >= n && second.steadyDriveLength >= n)
+                first.runChained<true> (second, chained, firstCoefficients, secondCoefficients);
+            else
+                first.runChained<false> (second, chained, firstCoefficients, secondCoefficients);
             return true;
         }
 #endif
@@ -592,9 +597,17 @@ private:
     template<int lanes>
     __m128 saturate (__m128 x, __m128 slope) const noexcept
     {
+        return saturateIndexed<lanes> (
+            _mm_add_ps (_mm_mul_ps (_mm_set1_ps (tableScaler), x), _mm_set1_ps (tableOffset)), x, slope);
+    }
+
+    // The same, given the table index of x (x * tableScaler + tableOffset, however rounded): clamping the index
+    // clamps x to the table's ends, and a NaN reads the top as before.
+    template<int lanes>
+    __m128 saturateIndexed (__m128 index, __m128 x, __m128 slope) const noexcept
+    {
         static_assert (std::is_same_v<SampleType, float> && sizeof (Segment) == 8 && (lanes == 2 || lanes == 4));
-        const auto clamped = _mm_max_ps (_mm_min_ps (x, _mm_set1_ps (tableEnd)), _mm_set1_ps (-tableEnd));
-        const auto index = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (tableScaler), clamped), _mm_set1_ps (tableOffset));
+        index = _mm_max_ps (_mm_min_ps (index, _mm_set1_ps (float (tableIntervals))), _mm_setzero_ps());
         const auto whole = _mm_cvttps_epi32 (index);
         const auto fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
 
@@ -620,7 +633,7 @@ private:
         const auto steps = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
         const auto table = _mm_add_ps (values, _mm_mul_ps (fraction, steps));
 
-        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+        const auto magnitude = _mm_and_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
         const auto inCentre = _mm_cmplt_ps (magnitude, _mm_set1_ps (centreSegment));
         const auto line = _mm_mul_ps (x, slope);
         return _mm_or_ps (_mm_and_ps (inCentre, line), _mm_andnot_ps (inCentre, table));
@@ -708,90 +721,132 @@ private:
         size_t n;
     };
 
-    // Lanes 0 and 1 hold this filter at sample i, lanes 2 and 3 the second filter at sample i - 1; the first step
-    // leaves the second filter's lanes as they were, the last this filter's.
+    // Lanes 0 and 1 hold this filter at step t (sample t), lanes 2 and 3 the second filter (sample t - 1), on the
+    // first's output of that sample; step 0 leaves the second filter's lanes as they were, step n this filter's.
+    //
+    // The arithmetic is that of step rearranged for a short chain from one sample to the next: the four stages are
+    // worked out side by side from the ladder input (each stage's power of b0 and the part the old states give come
+    // first, off the chain), the input and feedback terms meet in one multiply-add, and the table indices that the
+    // next step reads (the feedback's and the second filter's input) are formed straight from the ladder input, not
+    // from the stage outputs and the drives in turn. Every value is the one step gives, rounded differently.
+    template<bool steadyDrive>
     void runChained (LadderFilter& second, const ChainedBlock& block, const juce::dsp::AudioBlock<const float>& own,
                      const juce::dsp::AudioBlock<const float>& next) noexcept
     {
+        // [low, low, high, high]
         const auto join = [] (float low, float high)
-        { return FloatPair (_mm_movelh_ps (_mm_set1_ps (low), _mm_set1_ps (high))); };
+        {
+            const auto both = _mm_unpacklo_ps (_mm_set_ss (low), _mm_set_ss (high));
+            return _mm_shuffle_ps (both, both, _MM_SHUFFLE (1, 1, 0, 0));
+        };
         const auto lowHalf = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
         const auto select = [] (__m128 mask, __m128 ifSet, __m128 otherwise)
         { return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise)); };
+        const auto madd = [] (__m128 x, __m128 y, __m128 z) { return _mm_add_ps (_mm_mul_ps (x, y), z); };
 
-        Mix<FloatPair> mix (*this);
-        const Mix<FloatPair> nextMix (second);
+        __m128 w[5];
         for (size_t k = 0; k < 5; ++k)
-            mix.weights[k] = FloatPair (_mm_movelh_ps (mix.weights[k].v, nextMix.weights[k].v));
-        mix.compensation = FloatPair (_mm_movelh_ps (mix.compensation.v, nextMix.compensation.v));
+            w[k] = join (mixWeights[k], second.mixWeights[k]);
+        const auto fourCompensations = _mm_mul_ps (_mm_set1_ps (4.0f), join (compensation, second.compensation));
 
-        // process reads the fourth stage alone in the steepest low-pass mode, the whole mix otherwise.
-        const auto tapOnly = _mm_or_ps (
-            soleStage == 4 ? lowHalf : _mm_setzero_ps(),
-            second.soleStage == 4 ? _mm_andnot_ps (lowHalf, _mm_castsi128_ps (_mm_set1_epi32 (-1))) : _mm_setzero_ps());
-        const auto tapWeights = join (mixWeights[4], second.mixWeights[4]).v;
-
-        FloatPair s[5];
+        __m128 s[5];
         for (size_t k = 0; k < 5; ++k)
-            s[k] = FloatPair (
-                _mm_setr_ps (stageState[0][k], stageState[1][k], second.stageState[0][k], second.stageState[1][k]));
+            s[k] = _mm_setr_ps (stageState[0][k], stageState[1][k], second.stageState[0][k], second.stageState[1][k]);
 
-        const float* a1[] = { own.getChannelPointer (cutoffLane), next.getChannelPointer (cutoffLane) };
-        const float* res[] = { own.getChannelPointer (resonanceLane), next.getChannelPointer (resonanceLane) };
-        const float* fbGain[] = { own.getChannelPointer (feedbackGainLane), next.getChannelPointer (feedbackGainLane) };
-        const float* fbDrive[] = { own.getChannelPointer (feedbackDriveLane),
-                                   next.getChannelPointer (feedbackDriveLane) };
+        const float* a1Lanes[] = { own.getChannelPointer (cutoffLane), next.getChannelPointer (cutoffLane) };
+        const float* resLanes[] = { own.getChannelPointer (resonanceLane), next.getChannelPointer (resonanceLane) };
+        const float* fbGainLanes[] = { own.getChannelPointer (feedbackGainLane),
+                                       next.getChannelPointer (feedbackGainLane) };
+        const float* fbDriveLanes[] = { own.getChannelPointer (feedbackDriveLane),
+                                        next.getChannelPointer (feedbackDriveLane) };
         const auto* nextDrive = next.getChannelPointer (driveLane);
         const auto* nextGain = next.getChannelPointer (inputGainLane);
         const auto slope = _mm_set1_ps (centreSlope);
+        const auto scaler = _mm_set1_ps (tableScaler), offset = _mm_set1_ps (tableOffset);
+        const auto one = _mm_set1_ps (1.0f), minusFour = _mm_set1_ps (-4.0f);
+        const auto newWeight = _mm_set1_ps (newInputWeight), previousWeight = _mm_set1_ps (previousInputWeight);
         auto *left = block.left, *right = block.right;
         const auto* dx = block.dx;
         const auto n = block.n;
-        auto firstOut = _mm_setzero_ps(); // this filter's output of the sample before, in lanes 0 and 1
 
-        // i: this filter's sample; j: the second's.
-        const auto advance = [&] (size_t i, size_t j)
+        const auto feedbackDrives = [&] (size_t i, size_t j) { return join (fbDriveLanes[0][i], fbDriveLanes[1][j]); };
+        const auto steadyFeedbackDrives = feedbackDrives (0, 0);
+        const auto steadyFeedbackGains = join (fbGainLanes[0][0], fbGainLanes[1][0]);
+        const auto steadyInputDrive = nextDrive[0], steadyInputGain = nextGain[0];
+
+        // The feedback's table index for the step to come, and the second filter's input index and argument.
+        auto feedbackIndex = madd (_mm_mul_ps (scaler, steadyFeedbackDrives), s[4], offset);
+        auto inputIndex = offset, inputArgument = _mm_setzero_ps();
+
+        for (size_t t = 0; t <= n; ++t)
         {
+            const auto i = std::min (t, n - 1), j = t > 0 ? t - 1 : 0;
+            const auto a1 = join (a1Lanes[0][i], a1Lanes[1][j]);
+            const auto res = join (resLanes[0][i], resLanes[1][j]);
+            const auto fbDrive = steadyDrive ? steadyFeedbackDrives : feedbackDrives (i, j);
+            const auto fbGain = steadyDrive ? steadyFeedbackGains : join (fbGainLanes[0][i], fbGainLanes[1][j]);
+
+            const auto feedback = saturateIndexed<4> (feedbackIndex, _mm_mul_ps (fbDrive, s[4]), slope);
+            const auto nextInput = _mm_mul_ps (saturateIndexed<2> (inputIndex, inputArgument, slope),
+                                               _mm_set1_ps (steadyDrive ? steadyInputGain : nextGain[j]));
             const auto ownInput = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (dx + 2 * i)));
-            const auto nextInput = _mm_mul_ps (saturate<2> (_mm_mul_ps (firstOut, _mm_set1_ps (nextDrive[j])), slope),
-                                               _mm_set1_ps (nextGain[j]));
-            const auto mixed =
-                step<FloatPair, -1, 4> (s, FloatPair (_mm_movelh_ps (ownInput, nextInput)), join (a1[0][i], a1[1][j]),
-                                        join (res[0][i], res[1][j]), join (fbGain[0][i], fbGain[1][j]),
-                                        join (fbDrive[0][i], fbDrive[1][j]), mix);
-            firstOut = select (tapOnly, _mm_mul_ps (tapWeights, s[4].v), mixed.v);
-        };
-        const auto keep = [&s, &select] (const FloatPair (&before)[5], __m128 lanes)
-        {
-            for (size_t k = 0; k < 5; ++k)
-                s[k] = FloatPair (select (lanes, before[k].v, s[k].v));
-        };
-        const auto store = [&] (size_t j)
-        {
-            left[j] = _mm_cvtss_f32 (_mm_movehl_ps (firstOut, firstOut));
-            right[j] = _mm_cvtss_f32 (_mm_shuffle_ps (firstOut, firstOut, _MM_SHUFFLE (3, 3, 3, 3)));
-        };
 
-        FloatPair before[5];
-        std::copy (std::begin (s), std::end (s), before);
-        advance (0, 0);
-        keep (before, _mm_andnot_ps (lowHalf, _mm_castsi128_ps (_mm_set1_epi32 (-1))));
+            // a = dx + k (fbGain sat - compensation dx) with k = -4 res (factors of 4 are exact however grouped)
+            const auto a = madd (_mm_movelh_ps (ownInput, nextInput), madd (res, fourCompensations, one),
+                                 _mm_mul_ps (_mm_mul_ps (res, _mm_mul_ps (minusFour, fbGain)), feedback));
 
-        for (size_t i = 1; i < n; ++i)
-        {
-            advance (i, i - 1);
-            store (i - 1);
+            const auto g = _mm_sub_ps (one, a1);
+            const auto b0 = _mm_mul_ps (g, newWeight), b1 = _mm_mul_ps (g, previousWeight);
+            const auto b0Squared = _mm_mul_ps (b0, b0);
+            const auto b0Cubed = _mm_mul_ps (b0Squared, b0), b0Fourth = _mm_mul_ps (b0Squared, b0Squared);
+            const auto q1 = madd (a1, s[1], _mm_mul_ps (b1, s[0]));
+            const auto q2 = madd (b0, q1, madd (a1, s[2], _mm_mul_ps (b1, s[1])));
+            const auto q3 = madd (b0, q2, madd (a1, s[3], _mm_mul_ps (b1, s[2])));
+            const auto q4 = madd (b0, q3, madd (a1, s[4], _mm_mul_ps (b1, s[3])));
+
+            // The mode's mix, as a multiple of a plus what the old states give.
+            const auto mixScale =
+                madd (w[4], b0Fourth, madd (w[3], b0Cubed, madd (w[2], b0Squared, madd (w[1], b0, w[0]))));
+            const auto mixRest = madd (w[4], q4, madd (w[3], q3, madd (w[2], q2, _mm_mul_ps (w[1], q1))));
+            const auto out = madd (mixScale, a, mixRest);
+
+            const auto nextFeedbackDrives =
+                steadyDrive ? steadyFeedbackDrives : feedbackDrives (std::min (t + 1, n - 1), i);
+            const auto feedbackScale = _mm_mul_ps (scaler, nextFeedbackDrives);
+            feedbackIndex = madd (_mm_mul_ps (feedbackScale, b0Fourth), a, madd (feedbackScale, q4, offset));
+
+            const auto inputDrive = _mm_set1_ps (steadyDrive ? steadyInputDrive : nextDrive[i]);
+            const auto inputScale = _mm_mul_ps (scaler, inputDrive);
+            inputIndex = madd (_mm_mul_ps (inputScale, mixScale), a, madd (inputScale, mixRest, offset));
+            inputArgument = _mm_mul_ps (inputDrive, out);
+
+            const __m128 stepped[] = { a, madd (b0, a, q1), madd (b0Squared, a, q2), madd (b0Cubed, a, q3),
+                                       madd (b0Fourth, a, q4) };
+
+            if (t == 0 || t == n)
+            {
+                // The lanes not yet (or no longer) in the block keep their states.
+                const auto moving = t == 0 ? lowHalf : _mm_andnot_ps (lowHalf, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
+                for (size_t k2 = 0; k2 < 5; ++k2)
+                    s[k2] = select (moving, stepped[k2], s[k2]);
+                feedbackIndex = madd (feedbackScale, s[4], offset);
+            }
+            else
+            {
+                std::copy (std::begin (stepped), std::end (stepped), s);
+            }
+
+            if (t > 0)
+            {
+                left[t - 1] = _mm_cvtss_f32 (_mm_movehl_ps (out, out));
+                right[t - 1] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 3, 3, 3)));
+            }
         }
-
-        std::copy (std::begin (s), std::end (s), before);
-        advance (n - 1, n - 1);
-        store (n - 1);
-        keep (before, lowHalf);
 
         alignas (16) float lanes[4];
         for (size_t k = 0; k < 5; ++k)
         {
-            _mm_store_ps (lanes, s[k].v);
+            _mm_store_ps (lanes, s[k]);
             stageState[0][k] = lanes[0];
             stageState[1][k] = lanes[1];
             second.stageState[0][k] = lanes[2];

@@ -266,6 +266,11 @@ private:
         // Both ramps move on in every block, skipped or not.
         const auto steady =
             !openFade.isSmoothing() && !(switchEnabled && parameters.isSmoothing (ladder_filter::onSwitch));
+
+        // Standing still at full level, the ramps have nothing to write and nothing is mixed.
+        if (steady && openFade.smoothedValue.getTargetValue() * switchLevel() == 1.0f)
+            return { !skipFilter, false, {} };
+
         auto amount = openFade.fillBlock (numSamples);
 
         if (switchEnabled)
@@ -273,6 +278,14 @@ private:
 
         // Heard in full, the filtered block is the output as it stands.
         return { !skipFilter, !(steady && amount.getSample (0, 0) == 1.0f), amount };
+    }
+
+    // The switch's level once its ramp has ended (1 without a switch).
+    float switchLevel()
+    {
+        return switchEnabled
+                   ? parameters.getSmoothParameterBuffer (ladder_filter::onSwitch).smoothedValue.getTargetValue()
+                   : 1.0f;
     }
 
     void run (const Plan& p, const juce::dsp::ProcessContextReplacing<SampleType>& context)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <vector>
 
@@ -612,10 +613,11 @@ TEST (LadderFilter, DoubleInstanceRendersLikeTheFloatOne)
     }
 }
 
-// Two filters chained over a stereo pair render bit for bit what process gives run on each in turn: every pairing of
-// a steep low-pass with the other modes, resting and modulated drives, blocks of 1, odd and full lengths, and cutoffs,
-// resonances and drives moving inside the block.
-TEST (LadderFilter, ChainedPairRendersBitForBitAsOneAfterTheOther)
+// Two filters chained over a stereo pair render what process gives run on each in turn, but for rounding (the
+// chained loop forms its stages and table indices in another order): every pairing of a steep low-pass with the other
+// modes, resting and modulated drives, blocks of 1, odd and full lengths, and cutoffs, resonances and drives moving
+// inside the block. The difference stays far below the signal, block after block.
+TEST (LadderFilter, ChainedPairRendersAsOneAfterTheOther)
 {
     constexpr double rate = 48000.0;
     constexpr size_t maxBlock = 256;
@@ -632,6 +634,8 @@ TEST (LadderFilter, ChainedPairRendersBitForBitAsOneAfterTheOther)
         pairings.push_back ({ LadderFilterMode::HPF12, mode.mode });
     }
 
+    double worstDb = -400.0;
+
     for (const auto& pairing : pairings)
     {
         for (const bool modulated : { false, true })
@@ -647,7 +651,8 @@ TEST (LadderFilter, ChainedPairRendersBitForBitAsOneAfterTheOther)
                 }
 
             size_t position = 0;
-            for (const auto length : { 256, 1, 203, 17, 1, 64 })
+            double differenceEnergy = 0.0, signalEnergy = 0.0;
+            for (const auto length : { 256, 1, 203, 17, 1, 64, 256, 256 })
             {
                 const auto n = (size_t)length;
                 std::vector<float> l (n), r (n), values (n);
@@ -698,15 +703,22 @@ TEST (LadderFilter, ChainedPairRendersBitForBitAsOneAfterTheOther)
                 juce::dsp::AudioBlock<float> block (both, 2, n);
                 ASSERT_TRUE (Ladder::processChained (chained[0], chained[1], block, chained[0].getCoefficients (n),
                                                      chained[1].getCoefficients (n)));
-                ASSERT_EQ (l, expectedL) << "length " << length;
-                ASSERT_EQ (r, expectedR) << "length " << length;
-                for (size_t k = 0; k < 2; ++k)
-                    for (int channel = 0; channel < 2; ++channel)
-                        ASSERT_EQ (chained[k].getStageState (channel), oneByOne[k].getStageState (channel));
+                for (size_t i = 0; i < n; ++i)
+                    for (auto [got, want] : { std::pair{ l[i], expectedL[i] }, std::pair{ r[i], expectedR[i] } })
+                    {
+                        ASSERT_TRUE (std::isfinite (got));
+                        differenceEnergy += juce::square ((double)got - want);
+                        signalEnergy += juce::square ((double)want);
+                    }
                 position += n;
             }
+
+            const auto db = 10.0 * std::log10 (differenceEnergy / signalEnergy + 1.0e-40);
+            worstDb = std::max (worstDb, db);
+            EXPECT_LT (db, -100.0);
         }
     }
+    std::printf ("chained against one by one: worst difference %.1f dB below the signal\n", -worstDb);
 
     // A mono block is not chained, and is left alone.
     Ladder first, second;
@@ -718,6 +730,61 @@ TEST (LadderFilter, ChainedPairRendersBitForBitAsOneAfterTheOther)
     EXPECT_FALSE (
         Ladder::processChained (first, second, monoBlock, first.getCoefficients (8), second.getCoefficients (8)));
     EXPECT_EQ (mono, std::vector<float> (8, 0.5f));
+}
+
+// The chained pair, strongly resonant, rings out after a burst towards silence, without subnormal numbers in its
+// output or its states (the rearranged arithmetic must not keep a quiet limit cycle going).
+TEST (LadderFilter, ChainedPairRingsOutToSilence)
+{
+    constexpr double rate = 44100.0;
+    constexpr int n = 512;
+
+    for (const auto& [firstMode, secondMode] : { std::pair{ LadderFilterMode::HPF24, LadderFilterMode::LPF24 },
+                                                 std::pair{ LadderFilterMode::BPF12, LadderFilterMode::LPF6 } })
+    {
+        SCOPED_TRACE (static_cast<int> (firstMode));
+        std::array<Ladder, 2> pair;
+        for (size_t k = 0; k < 2; ++k)
+        {
+            pair[k].prepare ({ rate, n, 2 });
+            pair[k].setMode (k == 0 ? firstMode : secondMode);
+        }
+
+        juce::AudioBuffer<float> buffer (2, n);
+        juce::Random random (3);
+        int subnormals = 0;
+        float lastPeak = 0.0f;
+        const auto isSubnormal = [] (float x) { return std::fpclassify (x) == FP_SUBNORMAL; };
+
+        for (int b = 0; b < static_cast<int> (10.0 * rate / n); ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    buffer.setSample (ch, i, b < 10 ? random.nextFloat() * 2.0f - 1.0f : 0.0f);
+
+            for (size_t k = 0; k < 2; ++k)
+            {
+                pair[k].generateCutoffCoefficients (k == 0 ? 4000.0f : 150.0f, n);
+                pair[k].generateResCoefficients (k == 0 ? 0.9f : 0.95f, n);
+                pair[k].generateDriveCoefficients (1.2f, n);
+            }
+            juce::dsp::AudioBlock<float> block (buffer);
+            ASSERT_TRUE (Ladder::processChained (pair[0], pair[1], block, pair[0].getCoefficients (n),
+                                                 pair[1].getCoefficients (n)));
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    subnormals += isSubnormal (buffer.getSample (ch, i)) ? 1 : 0;
+            lastPeak = buffer.getMagnitude (0, n);
+        }
+
+        EXPECT_EQ (subnormals, 0);
+        EXPECT_LT (lastPeak, 1.0e-30f); // still falling, not held up by a limit cycle
+        for (const auto& f : pair)
+            for (int ch = 0; ch < 2; ++ch)
+                for (const auto value : f.getStageState (ch))
+                    EXPECT_FALSE (isSubnormal (value)) << value;
+    }
 }
 
 TEST (LadderFilter, ProcessingAllocatesNothing)
