@@ -39,7 +39,9 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        mirror.prepare (spec);
+        // Every channel takes the same settings, read from the first channel of the modulated values: the mirror
+        // writes that one alone.
+        mirror.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
         sampleRate = spec.sampleRate;
         preparedChannels = spec.numChannels;
 
