@@ -262,28 +262,39 @@ public:
     }
 
 #if JUCE_USE_SSE_INTRINSICS
+    // Four bells' coefficients at once, each field in one register (lane i for bell i).
+    struct FourBells
+    {
+        __m128 g, kPlusG, h, m1;
+    };
+
     // Four bells' coefficients at once from their cutoffs (Hz, below half the rate), resonances and gains (dB): the
     // arithmetic of update, with polynomial forms of 10^(dB / 40) and the warping tan in place of the library's
     // (each within a few float steps of the exact value).
-    static void makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate,
-                                      BellCoefficients* four) noexcept
+    static FourBells makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate) noexcept
     {
-        static_assert (std::is_same_v<SampleType, float> && sizeof (BellCoefficients) == sizeof (__m128));
+        static_assert (std::is_same_v<SampleType, float>);
         constexpr auto log2OfTenOver40 = 0.083048202f;
         const auto one = _mm_set1_ps (1.0f);
         const auto a = sse::exp2 (_mm_mul_ps (gainDb, _mm_set1_ps (log2OfTenOver40)));
-        auto g = sse::tanPi (_mm_mul_ps (cutoffHz, _mm_set1_ps (inverseRate)));
+        const auto g = sse::tanPi (_mm_mul_ps (cutoffHz, _mm_set1_ps (inverseRate)));
         const auto k = _mm_div_ps (one, _mm_mul_ps (q, a));
-        auto kPlusG = _mm_add_ps (k, g);
-        auto h = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (g, k)), _mm_mul_ps (g, g)));
-        auto m1 = _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (a, a), one), k);
+        const auto h = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (g, k)), _mm_mul_ps (g, g)));
+        return { g, _mm_add_ps (k, g), h, _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (a, a), one), k) };
+    }
 
-        _MM_TRANSPOSE4_PS (g, kPlusG, h, m1);
+    // The same, one record per bell.
+    static void makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate,
+                                      BellCoefficients* four) noexcept
+    {
+        static_assert (sizeof (BellCoefficients) == sizeof (__m128));
+        auto c = makeBellCoefficients (cutoffHz, q, gainDb, inverseRate);
+        _MM_TRANSPOSE4_PS (c.g, c.kPlusG, c.h, c.m1);
         auto* out = reinterpret_cast<float*> (four);
-        _mm_storeu_ps (out, g);
-        _mm_storeu_ps (out + 4, kPlusG);
-        _mm_storeu_ps (out + 8, h);
-        _mm_storeu_ps (out + 12, m1);
+        _mm_storeu_ps (out, c.g);
+        _mm_storeu_ps (out + 4, c.kPlusG);
+        _mm_storeu_ps (out + 8, c.h);
+        _mm_storeu_ps (out + 12, c.m1);
     }
 #endif
 
