@@ -185,7 +185,7 @@ private:
         // Per stage: the coefficients of its two filters, each twice (left and right).
         struct StageCoefficients
         {
-            __m128 g, kPlusG, h, m1;
+            __m128 gh, kPlusG, twoG, m1;
         };
         std::array<StageCoefficients, numLanes / 2> stageCoefficients;
 #endif
@@ -303,9 +303,9 @@ private:
     struct PairStage
     {
         PairStage (const typename Span::StageCoefficients& c, const PairStates& pair, size_t j, unsigned kept) noexcept
-            : g (c.g)
+            : gh (c.gh)
             , kPlusG (c.kPlusG)
-            , h (c.h)
+            , twoG (c.twoG)
             , m1 (c.m1)
         {
             const auto mask = keptMask (kept, j);
@@ -316,7 +316,7 @@ private:
         void start (const float* pairs) noexcept
         {
             const auto keptZ1 = z1, keptZ2 = z2;
-            out = Filter::processBell (g, kPlusG, h, m1, z1, z2,
+            out = Filter::processBell (gh, kPlusG, twoG, m1, z1, z2,
                                        Register (_mm_movelh_ps (loadPair (pairs, 0), _mm_setzero_ps())));
             z1 = lowOfHighOf (z1, keptZ1);
             z2 = lowOfHighOf (z2, keptZ2);
@@ -324,14 +324,16 @@ private:
 
         void step (float* pairs, size_t i) noexcept
         {
-            out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
+            out = Filter::processBell (gh, kPlusG, twoG, m1, z1, z2,
+                                       Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
             _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (i - 1)), out.v);
         }
 
         void finish (float* pairs, size_t length) noexcept
         {
             const auto keptZ1 = z1, keptZ2 = z2;
-            out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (_mm_setzero_ps(), out.v)));
+            out =
+                Filter::processBell (gh, kPlusG, twoG, m1, z1, z2, Register (_mm_movelh_ps (_mm_setzero_ps(), out.v)));
             z1 = lowOfHighOf (keptZ1, z1);
             z2 = lowOfHighOf (keptZ2, z2);
             _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (length - 1)), out.v);
@@ -343,7 +345,7 @@ private:
             _mm_store_ps (pair.z2.data() + 4 * j, z2.v);
         }
 
-        Register g, kPlusG, h, m1, z1, z2, out{ 0.0f };
+        Register gh, kPlusG, twoG, m1, z1, z2, out{ 0.0f };
     };
 
     template<typename Stage>
@@ -475,18 +477,19 @@ private:
                 const auto c = Filter::makeBellCoefficients (_mm_load_ps (tunings.cutoff.data() + i),
                                                              _mm_load_ps (tunings.resonance.data() + i),
                                                              _mm_load_ps (tunings.gainDb.data() + i), inverseRate);
-                span.stageCoefficients[i / 2] = { _mm_unpacklo_ps (c.g, c.g), _mm_unpacklo_ps (c.kPlusG, c.kPlusG),
-                                                  _mm_unpacklo_ps (c.h, c.h), _mm_unpacklo_ps (c.m1, c.m1) };
-                span.stageCoefficients[i / 2 + 1] = { _mm_unpackhi_ps (c.g, c.g), _mm_unpackhi_ps (c.kPlusG, c.kPlusG),
-                                                      _mm_unpackhi_ps (c.h, c.h), _mm_unpackhi_ps (c.m1, c.m1) };
+                span.stageCoefficients[i / 2] = { _mm_unpacklo_ps (c.gh, c.gh), _mm_unpacklo_ps (c.kPlusG, c.kPlusG),
+                                                  _mm_unpacklo_ps (c.twoG, c.twoG), _mm_unpacklo_ps (c.m1, c.m1) };
+                span.stageCoefficients[i / 2 + 1] = { _mm_unpackhi_ps (c.gh, c.gh),
+                                                      _mm_unpackhi_ps (c.kPlusG, c.kPlusG),
+                                                      _mm_unpackhi_ps (c.twoG, c.twoG), _mm_unpackhi_ps (c.m1, c.m1) };
                 if (perFilter)
                 {
                     auto t = c;
-                    _MM_TRANSPOSE4_PS (t.g, t.kPlusG, t.h, t.m1);
+                    _MM_TRANSPOSE4_PS (t.gh, t.kPlusG, t.twoG, t.m1);
                     auto* out = reinterpret_cast<float*> (span.coefficients.data() + i);
-                    _mm_storeu_ps (out, t.g);
+                    _mm_storeu_ps (out, t.gh);
                     _mm_storeu_ps (out + 4, t.kPlusG);
-                    _mm_storeu_ps (out + 8, t.h);
+                    _mm_storeu_ps (out + 8, t.twoG);
                     _mm_storeu_ps (out + 12, t.m1);
                 }
             }
