@@ -32,9 +32,15 @@ public:
         : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).peaks, state, nullptr, {},
                   &processorOf (state).modulationManager)
     {
-        for (size_t span = 1; span < contrastShapes.size(); ++span)
-            for (size_t distance = 0; distance <= span; ++distance)
-                contrastShapes[span][distance] = std::pow ((SampleType)distance / (SampleType)span, SampleType (0.7));
+        for (int span = 1; span < (int)contrastShapes.size(); ++span)
+            for (const auto invert : { false, true })
+                for (int k = 0; k < numFilters; ++k)
+                {
+                    const auto v = (k + 1) / 2;
+                    const auto distance = juce::jlimit (0, span, invert ? span - v : v);
+                    contrastShapes[(size_t)span][invert ? 1 : 0][(size_t)k] =
+                        std::pow ((SampleType)distance / (SampleType)span, SampleType (0.7));
+                }
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec)
@@ -411,56 +417,73 @@ private:
         const auto contrastAmount = SampleType (0.8) * c;
 
         Tunings tunings;
-        alignas (16) std::array<SampleType, numLanes> ratios;
-        for (size_t k = 0; k < numLanes; ++k)
-            ratios[k] = spreadOctaves[k] * semitones;
-        exp2 (ratios);
+        const auto& shapes = contrastShapes[(size_t)span][invertContrast ? 1 : 0];
 
-        for (int k = 0; k < numFilters; ++k)
+#if JUCE_USE_SSE_INTRINSICS
+        // Four lanes at a time, the same operations in the same order as the loop below.
+        if constexpr (std::is_same_v<SampleType, float>)
         {
-            const auto v = (k + 1) / 2;
-            const auto weight = n == SampleType (1) ? SampleType (1)
-                                : v == topPair      ? fraction
-                                : v > topPair       ? SampleType (0)
-                                                    : SampleType (1);
-            auto gainDb = weight * g;
-
-            // (distance / span)^0.7 from the table: the heard filters sit within the span.
-            if (gainDb != SampleType (0))
-                gainDb *= SampleType (1) -
-                          contrastShapes[(size_t)span][(size_t)juce::jlimit (0, span, invertContrast ? span - v : v)] *
-                              contrastAmount;
-
-            auto resonance = baseResonance;
-            if (adaptiveQ)
+            alignas (16) static constexpr float pairOf[numLanes] = { 0, 1, 1, 2, 2, 3, 3, 4 };
+            const auto one = _mm_set1_ps (1.0f);
+            const auto top = _mm_set1_ps ((float)topPair);
+            for (size_t i = 0; i < numLanes; i += 4)
             {
-                const auto d = gainDb - SampleType (6);
-                resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
-            }
+                const auto v = _mm_load_ps (pairOf + i);
+                const auto atTop = _mm_cmpeq_ps (v, top);
+                const auto weight = n == 1.0f
+                                        ? one
+                                        : _mm_or_ps (_mm_and_ps (atTop, _mm_set1_ps (fraction)),
+                                                     _mm_andnot_ps (_mm_or_ps (atTop, _mm_cmpgt_ps (v, top)), one));
+                const auto gainDb = _mm_mul_ps (
+                    _mm_mul_ps (weight, _mm_set1_ps (g)),
+                    _mm_sub_ps (one, _mm_mul_ps (_mm_load_ps (shapes.data() + i), _mm_set1_ps (contrastAmount))));
 
-            const auto cutoff = juce::jlimit (SampleType (20), SampleType (22000), ratios[(size_t)k] * f);
-            tunings.cutoff[(size_t)k] = juce::jmin (cutoff, nyquistLimit);
-            tunings.resonance[(size_t)k] = resonance;
-            tunings.gainDb[(size_t)k] = gainDb;
+                auto resonance = _mm_set1_ps (baseResonance);
+                if (adaptiveQ)
+                {
+                    const auto d = _mm_sub_ps (gainDb, _mm_set1_ps (6.0f));
+                    resonance = _mm_add_ps (resonance, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.021f), d), d),
+                                                                   _mm_mul_ps (_mm_set1_ps (0.24f), d)));
+                }
+
+                const auto ratio =
+                    afw::dsp::sse::exp2 (_mm_mul_ps (_mm_loadu_ps (spreadOctaves + i), _mm_set1_ps (semitones)));
+                const auto cutoff = _mm_min_ps (_mm_max_ps (_mm_mul_ps (ratio, _mm_set1_ps (f)), _mm_set1_ps (20.0f)),
+                                                _mm_set1_ps (22000.0f));
+                _mm_store_ps (tunings.cutoff.data() + i, _mm_min_ps (cutoff, _mm_set1_ps (nyquistLimit)));
+                _mm_store_ps (tunings.resonance.data() + i, resonance);
+                _mm_store_ps (tunings.gainDb.data() + i, gainDb);
+            }
         }
+        else
+#endif
+            for (size_t k = 0; k < (size_t)numFilters; ++k)
+            {
+                const auto v = (int)(k + 1) / 2;
+                const auto weight = n == SampleType (1) ? SampleType (1)
+                                    : v == topPair      ? fraction
+                                    : v > topPair       ? SampleType (0)
+                                                        : SampleType (1);
+                const auto gainDb = weight * g * (SampleType (1) - shapes[k] * contrastAmount);
+
+                auto resonance = baseResonance;
+                if (adaptiveQ)
+                {
+                    const auto d = gainDb - SampleType (6);
+                    resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
+                }
+
+                const auto cutoff =
+                    juce::jlimit (SampleType (20), SampleType (22000), std::exp2 (spreadOctaves[k] * semitones) * f);
+                tunings.cutoff[k] = juce::jmin (cutoff, nyquistLimit);
+                tunings.resonance[k] = resonance;
+                tunings.gainDb[k] = gainDb;
+            }
 
         tunings.cutoff[numLanes - 1] = SampleType (1000);
         tunings.resonance[numLanes - 1] = SampleType (1);
+        tunings.gainDb[numLanes - 1] = SampleType (0);
         return tunings;
-    }
-
-    static void exp2 (std::array<SampleType, numLanes>& values) noexcept
-    {
-#if JUCE_USE_SSE_INTRINSICS
-        if constexpr (std::is_same_v<SampleType, float>)
-        {
-            for (size_t i = 0; i < numLanes; i += 4)
-                _mm_store_ps (values.data() + i, afw::dsp::sse::exp2 (_mm_load_ps (values.data() + i)));
-            return;
-        }
-#endif
-        for (auto& value : values)
-            value = std::exp2 (value);
     }
 
     // The span's coefficients for its stages: four filters at a time where SSE allows, else through a filter's own
@@ -608,8 +631,9 @@ private:
     // Works out coefficients and records where SSE does not, and the records' form at rest.
     Filter scratch;
     std::array<FilterInfo, numFilters> records;
-    // (d / span)^0.7 for the contrast's spans 1 to 3 and distances d up to the span.
-    std::array<std::array<SampleType, 4>, 4> contrastShapes{};
+    // (d / span)^0.7 for the contrast's spans 1 to 3, straight and inverted, at each filter's distance d from the
+    // centre (or from the span's edge when inverted), within the span.
+    alignas (16) std::array<std::array<std::array<SampleType, numLanes>, 2>, 4> contrastShapes{};
     afw::dsp::SeqLock<std::array<FilterInfo, numFilters>> published;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersProcessor)
