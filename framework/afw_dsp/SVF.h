@@ -209,31 +209,32 @@ public:
 
     //==============================================================================
     // For an owner that runs several bells side by side, sample by sample, with the states in its own hands: the
-    // coefficients update gave a bell, one step of its recursion (the same arithmetic as processSample), and a
-    // channel's states to take and give back.
+    // coefficients update gave a bell, one step of its recursion, and a channel's states to take and give back.
     struct BellCoefficients
     {
-        SampleType g, kPlusG, h, m1;
+        SampleType gh, kPlusG, twoG, m1;
     };
 
-    BellCoefficients getBellCoefficients() const noexcept { return { g, k + g, h, m1 }; }
+    BellCoefficients getBellCoefficients() const noexcept { return { g * h, k + g, g + g, m1 }; }
 
     // V is SampleType, or a register of several channels' values.
     template<typename V>
     static V processBell (const BellCoefficients& c, V& z1, V& z2, V input) noexcept
     {
-        return processBell (V (c.g), V (c.kPlusG), V (c.h), V (c.m1), z1, z2, input);
+        return processBell (V (c.gh), V (c.kPlusG), V (c.twoG), V (c.m1), z1, z2, input);
     }
 
     // The same step with the coefficients in registers of the step's type, which may hold several bells side by side.
+    // processSample's recursion rearranged for a bell, which needs no low-pass output: g hp takes one multiply by
+    // g h, and the second state moves by 2 g bp in one step. Ten operations instead of twelve, the same filter; each
+    // value rounds a little differently (relative errors of a float step, never a difference of near-equal values).
     template<typename V>
-    static V processBell (V g, V kPlusG, V h, V m1, V& z1, V& z2, V input) noexcept
+    static V processBell (V gh, V kPlusG, V twoG, V m1, V& z1, V& z2, V input) noexcept
     {
-        const auto hp = (input - kPlusG * z1 - z2) * h;
-        const auto bp = z1 + g * hp;
-        z1 = g * hp + bp;
-        const auto lp = z2 + g * bp;
-        z2 = g * bp + lp;
+        const auto step = (input - kPlusG * z1 - z2) * gh;
+        const auto bp = z1 + step;
+        z1 = bp + step;
+        z2 = z2 + twoG * bp;
         return input + m1 * bp;
     }
 
@@ -262,28 +263,40 @@ public:
     }
 
 #if JUCE_USE_SSE_INTRINSICS
+    // Four bells' coefficients at once, each field in one register (lane i for bell i).
+    struct FourBells
+    {
+        __m128 gh, kPlusG, twoG, m1;
+    };
+
     // Four bells' coefficients at once from their cutoffs (Hz, below half the rate), resonances and gains (dB): the
     // arithmetic of update, with polynomial forms of 10^(dB / 40) and the warping tan in place of the library's
     // (each within a few float steps of the exact value).
-    static void makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate,
-                                      BellCoefficients* four) noexcept
+    static FourBells makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate) noexcept
     {
-        static_assert (std::is_same_v<SampleType, float> && sizeof (BellCoefficients) == sizeof (__m128));
+        static_assert (std::is_same_v<SampleType, float>);
         constexpr auto log2OfTenOver40 = 0.083048202f;
         const auto one = _mm_set1_ps (1.0f);
         const auto a = sse::exp2 (_mm_mul_ps (gainDb, _mm_set1_ps (log2OfTenOver40)));
-        auto g = sse::tanPi (_mm_mul_ps (cutoffHz, _mm_set1_ps (inverseRate)));
+        const auto g = sse::tanPi (_mm_mul_ps (cutoffHz, _mm_set1_ps (inverseRate)));
         const auto k = _mm_div_ps (one, _mm_mul_ps (q, a));
-        auto kPlusG = _mm_add_ps (k, g);
-        auto h = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (g, k)), _mm_mul_ps (g, g)));
-        auto m1 = _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (a, a), one), k);
+        const auto h = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (g, k)), _mm_mul_ps (g, g)));
+        return { _mm_mul_ps (g, h), _mm_add_ps (k, g), _mm_add_ps (g, g),
+                 _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (a, a), one), k) };
+    }
 
-        _MM_TRANSPOSE4_PS (g, kPlusG, h, m1);
+    // The same, one record per bell.
+    static void makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate,
+                                      BellCoefficients* four) noexcept
+    {
+        static_assert (sizeof (BellCoefficients) == sizeof (__m128));
+        auto c = makeBellCoefficients (cutoffHz, q, gainDb, inverseRate);
+        _MM_TRANSPOSE4_PS (c.gh, c.kPlusG, c.twoG, c.m1);
         auto* out = reinterpret_cast<float*> (four);
-        _mm_storeu_ps (out, g);
-        _mm_storeu_ps (out + 4, kPlusG);
-        _mm_storeu_ps (out + 8, h);
-        _mm_storeu_ps (out + 12, m1);
+        _mm_storeu_ps (out, c.gh);
+        _mm_storeu_ps (out + 4, c.kPlusG);
+        _mm_storeu_ps (out + 8, c.twoG);
+        _mm_storeu_ps (out + 12, c.m1);
     }
 #endif
 

@@ -1,5 +1,5 @@
-#include "afw_dsp/FloatPair.h"
 #include "afw_dsp/SVF.h"
+#include "afw_dsp/FloatPair.h"
 #include "support/SineResponse.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +348,56 @@ TEST (SVF, DoubleInstanceRendersLikeTheFloatOne)
     }
 }
 
+// The bell step the peak bank runs (the recursion rearranged to ten operations) stays as close to the exact filter (in
+// double) as processSample's float form, from 20 Hz at 96 kHz to near Nyquist, gentle to very resonant, cut and boost:
+// measured 1.3 dB further at worst, 10.8 dB closer near Nyquist, and far below audibility everywhere.
+TEST (SVF, BellStepRendersWhatProcessSampleRenders)
+{
+    struct Case
+    {
+        double rate;
+        float cutoff, q, gain;
+    };
+    const Case cases[] = { { 96000.0, 20.0f, 17.5f, 18.0f },
+                           { 96000.0, 20.0f, 0.5f, -18.0f },
+                           { 44100.0, 700.0f, 40.0f, 30.0f },
+                           { 48000.0, 3000.0f, 2.5f, -30.0f },
+                           { 44100.0, 21609.0f, 17.5f, 12.0f } };
+
+    for (const auto& c : cases)
+    {
+        auto reference = makeFilter (c.rate, SVFType::bell, c.cutoff, c.q, c.gain);
+        afw::dsp::SVF<double> exact;
+        exact.prepare ({ c.rate, 512, 1 });
+        exact.setType (SVFType::bell);
+        exact.setCutoffFrequency (c.cutoff);
+        exact.setResonance (c.q);
+        exact.setGain (c.gain);
+        exact.update();
+        const auto coefficients = reference.getBellCoefficients();
+        float z1 = 0.0f, z2 = 0.0f;
+        juce::Random random (5);
+        double signal = 0.0, stepError = 0.0, sampleError = 0.0;
+        for (int i = 0; i < 96000; ++i)
+        {
+            const auto x = random.nextFloat() - 0.5f;
+            const auto truth = exact.processSample (0, x);
+            const auto old = reference.processSample (0, x);
+            const auto y = Svf::processBell (coefficients, z1, z2, x);
+            signal += truth * truth;
+            stepError += ((double)y - truth) * ((double)y - truth);
+            sampleError += ((double)old - truth) * ((double)old - truth);
+        }
+
+        const auto stepDb = 10.0 * std::log10 (stepError / signal);
+        const auto sampleDb = 10.0 * std::log10 (sampleError / signal);
+        std::printf ("bell %g Hz at %g Hz, q %g, %+g dB: step %.1f dB, processSample %.1f dB below the signal\n",
+                     (double)c.cutoff, c.rate, (double)c.q, (double)c.gain, stepDb, sampleDb);
+        EXPECT_LT (stepDb, sampleDb + 3.0) << c.cutoff << " Hz at " << c.rate;
+        EXPECT_LT (stepDb, -85.0) << c.cutoff << " Hz at " << c.rate;
+    }
+}
+
 #if JUCE_USE_SSE_INTRINSICS
 // Four bells' coefficients at once (polynomial exp2 and tan) agree with update's (the library's pow and double tan)
 // within a few float steps over cutoffs up to the bank's limit of 0.49 times the rate, resonances and gains; a
@@ -373,8 +423,8 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
                 for (size_t lane = 0; lane < 2; ++lane)
                 {
                     const auto exact = makeFilter (rate, SVFType::bell, cutoff, q, gain4[lane]).getBellCoefficients();
-                    const float expected[]{ exact.g, exact.kPlusG, exact.h, exact.m1 };
-                    const float got[]{ fast[lane].g, fast[lane].kPlusG, fast[lane].h, fast[lane].m1 };
+                    const float expected[]{ exact.gh, exact.kPlusG, exact.twoG, exact.m1 };
+                    const float got[]{ fast[lane].gh, fast[lane].kPlusG, fast[lane].twoG, fast[lane].m1 };
                     for (size_t i = 0; i < 4; ++i)
                     {
                         const auto error =

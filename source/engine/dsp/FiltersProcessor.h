@@ -32,28 +32,32 @@ public:
         : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).peaks, state, nullptr, {},
                   &processorOf (state).modulationManager)
     {
-        for (size_t span = 1; span < contrastShapes.size(); ++span)
-            for (size_t distance = 0; distance <= span; ++distance)
-                contrastShapes[span][distance] = std::pow ((SampleType)distance / (SampleType)span, SampleType (0.7));
+        for (int span = 1; span < (int)contrastShapes.size(); ++span)
+            for (const auto invert : { false, true })
+                for (int k = 0; k < numFilters; ++k)
+                {
+                    const auto v = (k + 1) / 2;
+                    const auto distance = juce::jlimit (0, span, invert ? span - v : v);
+                    contrastShapes[(size_t)span][invert ? 1 : 0][(size_t)k] =
+                        std::pow ((SampleType)distance / (SampleType)span, SampleType (0.7));
+                }
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        mirror.prepare (spec);
+        // Every channel takes the same settings, read from the first channel of the modulated values: the mirror
+        // writes that one alone.
+        mirror.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
         sampleRate = spec.sampleRate;
         preparedChannels = spec.numChannels;
+        states.assign ((preparedChannels + 1) / 2, PairStates{});
+        heard = 0;
 
-        while (filters.size() < numFilters)
-            filters.add (new Filter());
+        scratch.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
+        scratch.setType (afw::dsp::SVFType::bell);
+        scratch.update();
+        records.fill (scratch.getFilterInfo());
 
-        for (auto* filter : filters)
-        {
-            filter->prepare (spec);
-            filter->setType (afw::dsp::SVFType::bell);
-            filter->update();
-        }
-
-        cleared.fill (true);
         mixer.setRampTime (0.05f);
         mixer.prepare (spec);
         publish();
@@ -110,48 +114,40 @@ public:
                 tune (frequency.getSample (0, (int)start), gain.getSample (0, (int)start),
                       spread.getSample (0, (int)start), q.getSample (0, (int)start), number.getSample (0, (int)start),
                       contrast.getSample (0, (int)start), adaptiveQ, invertContrast, nyquistLimit);
-            std::array<typename Filter::BellCoefficients, numLanes> coefficients;
-            makeCoefficients (tunings, coefficients);
+
+            // A filter at 0 dB passes its input exactly: a lane at 0 dB runs, if it runs at all, on the plain input
+            // (no band mixed in). A filter that is heard again restarts from rest, as does the idle eighth lane.
+            unsigned heardNow = 0;
+            for (size_t k = 0; k < (size_t)numFilters; ++k)
+                if (tunings.gainDb[k] != SampleType (0))
+                    heardNow |= 1u << k;
+
+            const auto kept = heard & heardNow;
+            heard = heardNow;
+
+            // Lanes that do not carry on start from rest when they next run.
+            if (heardNow == 0)
+                continue;
 
             Span span;
-
-            for (size_t k = 0; k < (size_t)numFilters; ++k)
-            {
-                // A filter at 0 dB passes its input exactly; it restarts from rest when it
-                // comes back.
-                if (tunings.gainDb[k] == SampleType (0))
-                {
-                    if (!cleared[k])
-                        filters.getUnchecked ((int)k)->reset();
-                    cleared[k] = true;
-                    continue;
-                }
-
-                cleared[k] = false;
-                span.filters[span.count] = filters.getUnchecked ((int)k);
-                span.coefficients[span.count++] = coefficients[k];
-            }
+            span.stages = (size_t)(juce::findHighestSetBit (heardNow) / 2 + 1);
+            span.kept = kept;
+            makeCoefficients (tunings, span, (numChannels & 1) != 0);
 
             // Channels in pairs: every sample runs through all filters of both channels at once.
             size_t channel = 0;
             for (; channel + 1 < numChannels; channel += 2)
-                span.template run<2> (block, channel, start, length);
-            for (; channel < numChannels; ++channel)
-                span.template run<1> (block, channel, start, length);
+                span.runPair (states[channel / 2], block.getChannelPointer (channel) + start,
+                              block.getChannelPointer (channel + 1) + start, length);
+            if (channel < numChannels)
+                span.runSingle (states[channel / 2], block.getChannelPointer (channel) + start, length);
         }
 
-        // The filters' own records (for the display) take the last span's settings.
-        for (int k = 0; k < numFilters; ++k)
-            applyTuning (*filters.getUnchecked (k), tunings, (size_t)k);
+        // The display's records take the last span's settings.
+        makeRecords (tunings);
 
         // A non-finite input would otherwise silence the bank for good.
-        for (auto* filter : filters)
-        {
-            filter->snapToZero();
-            for (size_t channel = 0; channel < numChannels; ++channel)
-                if (const auto state = filter->getState ((int)channel); !std::isfinite (state[0] + state[1]))
-                    filter->reset();
-        }
+        settleStates (numChannels);
 
         if (fading)
             mixer.mixWetSamples (block, onRamp);
@@ -172,95 +168,120 @@ public:
 private:
     static constexpr size_t controlInterval = 16;
 
-    // The filters that are heard in one control span, run sample by sample through all of them and through up to two
-    // channels at once: a filter's next sample waits only on its own states, so the filters and channels of one
-    // sample overlap instead of each filter waiting on itself sample after sample.
+    // The filters' settings for one span, one lane per filter: two registers of four, the last lane idle.
+    static constexpr size_t numLanes = 8;
+    static constexpr unsigned allLanes = (1u << numLanes) - 1;
+
+    // Two channels' states of every lane, laid out as the registers that run them: four lanes per register, lane
+    // 2 j + c holding channel c of filter 2 j... (filter k, channel c) sits at 2 k + c. A lone channel takes c = 0.
+    struct PairStates
+    {
+        alignas (16) std::array<SampleType, 2 * numLanes> z1{};
+        alignas (16) std::array<SampleType, 2 * numLanes> z2{};
+    };
+
+    // One control span's coefficients and the filters that run in it: stages registers of two filters each (the
+    // last may hold a filter at 0 dB or the idle lane, which pass their input exactly), sample by sample through all
+    // filters and up to two channels at once: a filter's next sample waits only on its own states, so the filters
+    // and channels of one sample overlap instead of each filter waiting on itself sample after sample.
     struct Span
     {
-        std::array<Filter*, numFilters> filters{};
-        std::array<typename Filter::BellCoefficients, numFilters> coefficients;
-        size_t count = 0;
-
-        template<size_t channels>
-        void run (const juce::dsp::AudioBlock<SampleType>& block, size_t firstChannel, size_t start,
-                  size_t length) noexcept
+        std::array<typename Filter::BellCoefficients, numLanes> coefficients;
+#if JUCE_USE_SSE_INTRINSICS
+        // Per stage: the coefficients of its two filters, each twice (left and right).
+        struct StageCoefficients
         {
-            const auto& c = coefficients;
-            std::array<std::array<SampleType, channels>, numFilters> z1, z2;
-            std::array<SampleType*, channels> x;
+            __m128 gh, kPlusG, twoG, m1;
+        };
+        std::array<StageCoefficients, numLanes / 2> stageCoefficients;
+#endif
+        size_t stages = 0;
+        // Lanes whose states carry on from the last span; the others start from rest.
+        unsigned kept = allLanes;
 
-            for (size_t k = 0; k < count; ++k)
+        void runSingle (PairStates& pair, SampleType* x, size_t length) const noexcept
+        {
+            std::array<SampleType, numLanes> z1, z2;
+            const auto filters = 2 * stages;
+            for (size_t k = 0; k < filters; ++k)
             {
-                for (size_t ch = 0; ch < channels; ++ch)
-                {
-                    z1[k][ch] = filters[k]->state1 ((int)(firstChannel + ch));
-                    z2[k][ch] = filters[k]->state2 ((int)(firstChannel + ch));
-                }
+                const auto keep = (kept >> k) & 1u;
+                z1[k] = keep != 0 ? pair.z1[2 * k] : SampleType (0);
+                z2[k] = keep != 0 ? pair.z2[2 * k] : SampleType (0);
             }
 
-            for (size_t ch = 0; ch < channels; ++ch)
-                x[ch] = block.getChannelPointer (firstChannel + ch) + start;
+            for (size_t i = 0; i < length; ++i)
+                for (size_t k = 0; k < filters; ++k)
+                    x[i] = Filter::processBell (coefficients[k], z1[k], z2[k], x[i]);
 
+            for (size_t k = 0; k < filters; ++k)
+            {
+                pair.z1[2 * k] = z1[k];
+                pair.z2[2 * k] = z2[k];
+            }
+        }
+
+        void runPair (PairStates& pair, SampleType* left, SampleType* right, size_t length) const noexcept
+        {
 #if JUCE_USE_SSE_INTRINSICS
             // A stereo pair runs through the filters two at a time, all four lanes of a register busy.
-            if constexpr (channels == 2 && std::is_same_v<SampleType, float>)
+            if constexpr (std::is_same_v<SampleType, float>)
             {
                 alignas (16) float pairs[2 * controlInterval];
-                afw::dsp::interleavePairs (x[0], x[1], pairs, length);
+                afw::dsp::interleavePairs (left, right, pairs, length);
 
-                // Two stages at once, the second a few samples behind the first on its output: each stage waits
-                // on its own states, so the two overlap.
-                size_t k = 0;
-                for (; k + 3 < count; k += 4)
+                // Two stages at once, the second a sample behind the first on its output: each stage waits on its
+                // own states, so the two overlap.
+                size_t j = 0;
+                for (; j + 1 < stages; j += 2)
                 {
-                    PairStage first (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1]);
-                    PairStage second (c[k + 2], c[k + 3], z1[k + 2], z1[k + 3], z2[k + 2], z2[k + 3]);
+                    PairStage first (stageCoefficients[j], pair, j, kept);
+                    PairStage second (stageCoefficients[j + 1], pair, j + 1, kept);
                     runChained (first, second, pairs, length);
-                    first.giveBack (z1[k], z1[k + 1], z2[k], z2[k + 1]);
-                    second.giveBack (z1[k + 2], z1[k + 3], z2[k + 2], z2[k + 3]);
+                    first.giveBack (pair, j);
+                    second.giveBack (pair, j + 1);
                 }
-                if (count - k == 3)
+                if (j < stages)
                 {
-                    PairStage first (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1]);
-                    SingleStage second (c[k + 2], z1[k + 2], z2[k + 2]);
-                    runChained (first, second, pairs, length);
-                    first.giveBack (z1[k], z1[k + 1], z2[k], z2[k + 1]);
-                    second.giveBack (z1[k + 2], z2[k + 2]);
-                }
-                else if (count - k == 2)
-                {
-                    PairStage stage (c[k], c[k + 1], z1[k], z1[k + 1], z2[k], z2[k + 1]);
+                    PairStage stage (stageCoefficients[j], pair, j, kept);
                     runAlone (stage, pairs, length);
-                    stage.giveBack (z1[k], z1[k + 1], z2[k], z2[k + 1]);
-                }
-                else if (count - k == 1)
-                {
-                    SingleStage stage (c[k], z1[k], z2[k]);
-                    runAlone (stage, pairs, length);
-                    stage.giveBack (z1[k], z2[k]);
+                    stage.giveBack (pair, j);
                 }
 
-                afw::dsp::deinterleavePairs (pairs, x[0], x[1], length);
+                afw::dsp::deinterleavePairs (pairs, left, right, length);
+                return;
             }
-            else
 #endif
-                for (size_t i = 0; i < length; ++i)
-                    for (size_t k = 0; k < count; ++k)
-                        for (size_t ch = 0; ch < channels; ++ch)
-                            x[ch][i] = Filter::processBell (c[k], z1[k][ch], z2[k][ch], x[ch][i]);
+            runSingleOf (pair, left, 0, length);
+            runSingleOf (pair, right, 1, length);
+        }
 
-            for (size_t k = 0; k < count; ++k)
-                for (size_t ch = 0; ch < channels; ++ch)
-                {
-                    filters[k]->state1 ((int)(firstChannel + ch)) = z1[k][ch];
-                    filters[k]->state2 ((int)(firstChannel + ch)) = z2[k][ch];
-                }
+        // One channel of a pair, filter by filter in the scalar form.
+        void runSingleOf (PairStates& pair, SampleType* x, size_t channel, size_t length) const noexcept
+        {
+            std::array<SampleType, numLanes> z1, z2;
+            const auto filters = 2 * stages;
+            for (size_t k = 0; k < filters; ++k)
+            {
+                const auto keep = (kept >> k) & 1u;
+                z1[k] = keep != 0 ? pair.z1[2 * k + channel] : SampleType (0);
+                z2[k] = keep != 0 ? pair.z2[2 * k + channel] : SampleType (0);
+            }
+
+            for (size_t i = 0; i < length; ++i)
+                for (size_t k = 0; k < filters; ++k)
+                    x[i] = Filter::processBell (coefficients[k], z1[k], z2[k], x[i]);
+
+            for (size_t k = 0; k < filters; ++k)
+            {
+                pair.z1[2 * k + channel] = z1[k];
+                pair.z2[2 * k + channel] = z2[k];
+            }
         }
     };
 
 #if JUCE_USE_SSE_INTRINSICS
-    using Pair = std::array<float, 2>;
-    using Register = afw::dsp::FloatPair; // four lanes: two channels of one or two filters
+    using Register = afw::dsp::FloatPair; // four lanes: two channels of two filters
 
     static __m128 loadPair (const float* pairs, size_t i) noexcept
     {
@@ -273,32 +294,35 @@ private:
         return Register (_mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (3, 2, 1, 0)));
     }
 
+    // The lanes of stage j whose states carry on: all bits set for a kept filter, none for one that starts from rest.
+    static __m128 keptMask (unsigned kept, size_t j) noexcept
+    {
+        const auto low = (kept >> (2 * j)) & 1u, high = (kept >> (2 * j + 1)) & 1u;
+        const auto bits = [] (unsigned on) { return on != 0 ? -1 : 0; };
+        return _mm_castsi128_ps (_mm_setr_epi32 (bits (low), bits (low), bits (high), bits (high)));
+    }
+
     // Two filters in series over a span of left/right pairs, in place: the second one sample behind the first, on
     // the first's output, so that the two share every instruction. The first sample reaches only the first filter
     // and the last only the second; the other filter's states are kept through those steps. Sample i's output is
     // written by step i + 1, the last one's by finish.
     struct PairStage
     {
-        PairStage (const typename Filter::BellCoefficients& a, const typename Filter::BellCoefficients& b,
-                   const Pair& z1a, const Pair& z1b, const Pair& z2a, const Pair& z2b) noexcept
-            : g (both (a.g, b.g))
-            , kPlusG (both (a.kPlusG, b.kPlusG))
-            , h (both (a.h, b.h))
-            , m1 (both (a.m1, b.m1))
-            , z1 (_mm_setr_ps (z1a[0], z1a[1], z1b[0], z1b[1]))
-            , z2 (_mm_setr_ps (z2a[0], z2a[1], z2b[0], z2b[1]))
+        PairStage (const typename Span::StageCoefficients& c, const PairStates& pair, size_t j, unsigned kept) noexcept
+            : gh (c.gh)
+            , kPlusG (c.kPlusG)
+            , twoG (c.twoG)
+            , m1 (c.m1)
         {
-        }
-
-        static Register both (float first, float second) noexcept
-        {
-            return Register (_mm_setr_ps (first, first, second, second));
+            const auto mask = keptMask (kept, j);
+            z1 = Register (_mm_and_ps (_mm_load_ps (pair.z1.data() + 4 * j), mask));
+            z2 = Register (_mm_and_ps (_mm_load_ps (pair.z2.data() + 4 * j), mask));
         }
 
         void start (const float* pairs) noexcept
         {
             const auto keptZ1 = z1, keptZ2 = z2;
-            out = Filter::processBell (g, kPlusG, h, m1, z1, z2,
+            out = Filter::processBell (gh, kPlusG, twoG, m1, z1, z2,
                                        Register (_mm_movelh_ps (loadPair (pairs, 0), _mm_setzero_ps())));
             z1 = lowOfHighOf (z1, keptZ1);
             z2 = lowOfHighOf (z2, keptZ2);
@@ -306,63 +330,28 @@ private:
 
         void step (float* pairs, size_t i) noexcept
         {
-            out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
+            out = Filter::processBell (gh, kPlusG, twoG, m1, z1, z2,
+                                       Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
             _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (i - 1)), out.v);
         }
 
         void finish (float* pairs, size_t length) noexcept
         {
             const auto keptZ1 = z1, keptZ2 = z2;
-            out = Filter::processBell (g, kPlusG, h, m1, z1, z2, Register (_mm_movelh_ps (_mm_setzero_ps(), out.v)));
+            out =
+                Filter::processBell (gh, kPlusG, twoG, m1, z1, z2, Register (_mm_movelh_ps (_mm_setzero_ps(), out.v)));
             z1 = lowOfHighOf (keptZ1, z1);
             z2 = lowOfHighOf (keptZ2, z2);
             _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (length - 1)), out.v);
         }
 
-        void giveBack (Pair& z1a, Pair& z1b, Pair& z2a, Pair& z2b) const noexcept
+        void giveBack (PairStates& pair, size_t j) const noexcept
         {
-            alignas (16) float states[8];
-            _mm_store_ps (states, z1.v);
-            _mm_store_ps (states + 4, z2.v);
-            z1a = { states[0], states[1] };
-            z1b = { states[2], states[3] };
-            z2a = { states[4], states[5] };
-            z2b = { states[6], states[7] };
+            _mm_store_ps (pair.z1.data() + 4 * j, z1.v);
+            _mm_store_ps (pair.z2.data() + 4 * j, z2.v);
         }
 
-        Register g, kPlusG, h, m1, z1, z2, out{ 0.0f };
-    };
-
-    // One filter over a span of left/right pairs, in place: sample i's output is written by step i.
-    struct SingleStage
-    {
-        SingleStage (const typename Filter::BellCoefficients& c, const Pair& z1, const Pair& z2) noexcept
-            : g (c.g)
-            , kPlusG (c.kPlusG)
-            , h (c.h)
-            , m1 (c.m1)
-            , pz1 (z1[0], z1[1])
-            , pz2 (z2[0], z2[1])
-        {
-        }
-
-        void start (float* pairs) noexcept { step (pairs, 0); }
-
-        void step (float* pairs, size_t i) noexcept
-        {
-            const auto y = Filter::processBell (g, kPlusG, h, m1, pz1, pz2, Register (loadPair (pairs, i)));
-            _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * i), y.v);
-        }
-
-        void finish (float*, size_t) noexcept {}
-
-        void giveBack (Pair& z1, Pair& z2) const noexcept
-        {
-            z1 = { pz1.left(), pz1.right() };
-            z2 = { pz2.left(), pz2.right() };
-        }
-
-        Register g, kPlusG, h, m1, pz1, pz2;
+        Register gh, kPlusG, twoG, m1, z1, z2, out{ 0.0f };
     };
 
     template<typename Stage>
@@ -376,8 +365,7 @@ private:
 
     // A pair stage and, on its output, a second stage that runs one sample behind it in the same loop: each step of
     // the second reads what the first wrote in the step before.
-    template<typename Second>
-    static void runChained (PairStage& first, Second& second, float* pairs, size_t length) noexcept
+    static void runChained (PairStage& first, PairStage& second, float* pairs, size_t length) noexcept
     {
         if (length < 2)
         {
@@ -400,10 +388,6 @@ private:
     }
 
 #endif
-
-    // The filters' settings for one span, one lane per filter: two registers of four, the last lane idle.
-    static constexpr size_t numLanes = 8;
-
     struct Tunings
     {
         alignas (16) std::array<SampleType, numLanes> cutoff{};
@@ -433,87 +417,197 @@ private:
         const auto contrastAmount = SampleType (0.8) * c;
 
         Tunings tunings;
-        alignas (16) std::array<SampleType, numLanes> ratios;
-        for (size_t k = 0; k < numLanes; ++k)
-            ratios[k] = spreadOctaves[k] * semitones;
-        exp2 (ratios);
+        const auto& shapes = contrastShapes[(size_t)span][invertContrast ? 1 : 0];
 
-        for (int k = 0; k < numFilters; ++k)
+#if JUCE_USE_SSE_INTRINSICS
+        // Four lanes at a time, the same operations in the same order as the loop below.
+        if constexpr (std::is_same_v<SampleType, float>)
         {
-            const auto v = (k + 1) / 2;
-            const auto weight = n == SampleType (1) ? SampleType (1)
-                                : v == topPair      ? fraction
-                                : v > topPair       ? SampleType (0)
-                                                    : SampleType (1);
-            auto gainDb = weight * g;
-
-            // (distance / span)^0.7 from the table: the heard filters sit within the span.
-            if (gainDb != SampleType (0))
-                gainDb *= SampleType (1) -
-                          contrastShapes[(size_t)span][(size_t)juce::jlimit (0, span, invertContrast ? span - v : v)] *
-                              contrastAmount;
-
-            auto resonance = baseResonance;
-            if (adaptiveQ)
+            alignas (16) static constexpr float pairOf[numLanes] = { 0, 1, 1, 2, 2, 3, 3, 4 };
+            const auto one = _mm_set1_ps (1.0f);
+            const auto top = _mm_set1_ps ((float)topPair);
+            for (size_t i = 0; i < numLanes; i += 4)
             {
-                const auto d = gainDb - SampleType (6);
-                resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
-            }
+                const auto v = _mm_load_ps (pairOf + i);
+                const auto atTop = _mm_cmpeq_ps (v, top);
+                const auto weight = n == 1.0f
+                                        ? one
+                                        : _mm_or_ps (_mm_and_ps (atTop, _mm_set1_ps (fraction)),
+                                                     _mm_andnot_ps (_mm_or_ps (atTop, _mm_cmpgt_ps (v, top)), one));
+                const auto gainDb = _mm_mul_ps (
+                    _mm_mul_ps (weight, _mm_set1_ps (g)),
+                    _mm_sub_ps (one, _mm_mul_ps (_mm_load_ps (shapes.data() + i), _mm_set1_ps (contrastAmount))));
 
-            const auto cutoff = juce::jlimit (SampleType (20), SampleType (22000), ratios[(size_t)k] * f);
-            tunings.cutoff[(size_t)k] = juce::jmin (cutoff, nyquistLimit);
-            tunings.resonance[(size_t)k] = resonance;
-            tunings.gainDb[(size_t)k] = gainDb;
+                auto resonance = _mm_set1_ps (baseResonance);
+                if (adaptiveQ)
+                {
+                    const auto d = _mm_sub_ps (gainDb, _mm_set1_ps (6.0f));
+                    resonance = _mm_add_ps (resonance, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.021f), d), d),
+                                                                   _mm_mul_ps (_mm_set1_ps (0.24f), d)));
+                }
+
+                const auto ratio =
+                    afw::dsp::sse::exp2 (_mm_mul_ps (_mm_loadu_ps (spreadOctaves + i), _mm_set1_ps (semitones)));
+                const auto cutoff = _mm_min_ps (_mm_max_ps (_mm_mul_ps (ratio, _mm_set1_ps (f)), _mm_set1_ps (20.0f)),
+                                                _mm_set1_ps (22000.0f));
+                _mm_store_ps (tunings.cutoff.data() + i, _mm_min_ps (cutoff, _mm_set1_ps (nyquistLimit)));
+                _mm_store_ps (tunings.resonance.data() + i, resonance);
+                _mm_store_ps (tunings.gainDb.data() + i, gainDb);
+            }
         }
+        else
+#endif
+            for (size_t k = 0; k < (size_t)numFilters; ++k)
+            {
+                const auto v = (int)(k + 1) / 2;
+                const auto weight = n == SampleType (1) ? SampleType (1)
+                                    : v == topPair      ? fraction
+                                    : v > topPair       ? SampleType (0)
+                                                        : SampleType (1);
+                const auto gainDb = weight * g * (SampleType (1) - shapes[k] * contrastAmount);
+
+                auto resonance = baseResonance;
+                if (adaptiveQ)
+                {
+                    const auto d = gainDb - SampleType (6);
+                    resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
+                }
+
+                const auto cutoff =
+                    juce::jlimit (SampleType (20), SampleType (22000), std::exp2 (spreadOctaves[k] * semitones) * f);
+                tunings.cutoff[k] = juce::jmin (cutoff, nyquistLimit);
+                tunings.resonance[k] = resonance;
+                tunings.gainDb[k] = gainDb;
+            }
 
         tunings.cutoff[numLanes - 1] = SampleType (1000);
         tunings.resonance[numLanes - 1] = SampleType (1);
+        tunings.gainDb[numLanes - 1] = SampleType (0);
         return tunings;
     }
 
-    static void exp2 (std::array<SampleType, numLanes>& values) noexcept
+    // The span's coefficients for its stages: four filters at a time where SSE allows, else through a filter's own
+    // update; one record per filter too when a lone channel runs them one by one.
+    void makeCoefficients (const Tunings& tunings, Span& span, bool perFilter) noexcept
     {
-#if JUCE_USE_SSE_INTRINSICS
-        if constexpr (std::is_same_v<SampleType, float>)
-        {
-            for (size_t i = 0; i < numLanes; i += 4)
-                _mm_store_ps (values.data() + i, afw::dsp::sse::exp2 (_mm_load_ps (values.data() + i)));
-            return;
-        }
-#endif
-        for (auto& value : values)
-            value = std::exp2 (value);
-    }
-
-    static void applyTuning (Filter& filter, const Tunings& tunings, size_t k) noexcept
-    {
-        filter.setResonance (tunings.resonance[k]);
-        filter.setCutoffFrequency (tunings.cutoff[k]);
-        filter.setGain (tunings.gainDb[k]);
-        filter.update();
-    }
-
-    // Every lane's bell coefficients: four at a time where SSE allows, else through the filters' own update.
-    void makeCoefficients (const Tunings& tunings,
-                           std::array<typename Filter::BellCoefficients, numLanes>& coefficients) noexcept
-    {
+        const auto filters = 2 * span.stages;
 #if JUCE_USE_SSE_INTRINSICS
         if constexpr (std::is_same_v<SampleType, float>)
         {
             const auto inverseRate = (float)(1.0 / sampleRate);
-            for (size_t i = 0; i < numLanes; i += 4)
-                Filter::makeBellCoefficients (
-                    _mm_load_ps (tunings.cutoff.data() + i), _mm_load_ps (tunings.resonance.data() + i),
-                    _mm_load_ps (tunings.gainDb.data() + i), inverseRate, coefficients.data() + i);
+            for (size_t i = 0; i < filters; i += 4)
+            {
+                const auto c = Filter::makeBellCoefficients (_mm_load_ps (tunings.cutoff.data() + i),
+                                                             _mm_load_ps (tunings.resonance.data() + i),
+                                                             _mm_load_ps (tunings.gainDb.data() + i), inverseRate);
+                span.stageCoefficients[i / 2] = { _mm_unpacklo_ps (c.gh, c.gh), _mm_unpacklo_ps (c.kPlusG, c.kPlusG),
+                                                  _mm_unpacklo_ps (c.twoG, c.twoG), _mm_unpacklo_ps (c.m1, c.m1) };
+                span.stageCoefficients[i / 2 + 1] = { _mm_unpackhi_ps (c.gh, c.gh),
+                                                      _mm_unpackhi_ps (c.kPlusG, c.kPlusG),
+                                                      _mm_unpackhi_ps (c.twoG, c.twoG), _mm_unpackhi_ps (c.m1, c.m1) };
+                if (perFilter)
+                {
+                    auto t = c;
+                    _MM_TRANSPOSE4_PS (t.gh, t.kPlusG, t.twoG, t.m1);
+                    auto* out = reinterpret_cast<float*> (span.coefficients.data() + i);
+                    _mm_storeu_ps (out, t.gh);
+                    _mm_storeu_ps (out + 4, t.kPlusG);
+                    _mm_storeu_ps (out + 8, t.twoG);
+                    _mm_storeu_ps (out + 12, t.m1);
+                }
+            }
             return;
         }
 #endif
-        for (int k = 0; k < numFilters; ++k)
+        juce::ignoreUnused (perFilter);
+        for (size_t k = 0; k < filters; ++k)
         {
-            auto& filter = *filters.getUnchecked (k);
-            applyTuning (filter, tunings, (size_t)k);
-            coefficients[(size_t)k] = filter.getBellCoefficients();
+            tuneScratch (tunings, k);
+            span.coefficients[k] = scratch.getBellCoefficients();
         }
+    }
+
+    void tuneScratch (const Tunings& tunings, size_t k) noexcept
+    {
+        scratch.setResonance (tunings.resonance[k]);
+        scratch.setCutoffFrequency (tunings.cutoff[k]);
+        scratch.setGain (tunings.gainDb[k]);
+        scratch.update();
+    }
+
+    // The filters' records for the display, as a bell's own update would give them (its 10^(dB / 40) from the
+    // polynomial exp2 where SSE allows, within a few float steps).
+    void makeRecords (const Tunings& tunings) noexcept
+    {
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            constexpr auto log2OfTenOver40 = 0.083048202f;
+            alignas (16) std::array<float, numLanes> a;
+            for (size_t i = 0; i < numLanes; i += 4)
+                _mm_store_ps (a.data() + i, afw::dsp::sse::exp2 (_mm_mul_ps (_mm_load_ps (tunings.gainDb.data() + i),
+                                                                             _mm_set1_ps (log2OfTenOver40))));
+            for (size_t k = 0; k < (size_t)numFilters; ++k)
+            {
+                const auto bandwidth = 1.0f / (tunings.resonance[k] * a[k]);
+                records[k] = FilterInfo (tunings.cutoff[k], tunings.resonance[k], a[k], -1.0f,
+                                         (a[k] * a[k] - 1.0f) * bandwidth, -1.0f, afw::dsp::SVFType::bell, sampleRate);
+            }
+            return;
+        }
+#endif
+        for (size_t k = 0; k < (size_t)numFilters; ++k)
+        {
+            tuneScratch (tunings, k);
+            records[k] = scratch.getFilterInfo();
+        }
+    }
+
+    // After each block: states too small to matter settle at exact zero (a NaN too), and a filter with an infinite
+    // state starts again from rest in every channel.
+    void settleStates (size_t numChannels) noexcept
+    {
+        const auto pairs = (numChannels + 1) / 2;
+        unsigned broken = 0;
+
+        for (size_t p = 0; p < pairs; ++p)
+            for (auto* lanes : { &states[p].z1, &states[p].z2 })
+            {
+#if JUCE_USE_SSE_INTRINSICS
+                if constexpr (std::is_same_v<SampleType, float>)
+                {
+                    for (size_t j = 0; j < numLanes / 2; ++j)
+                    {
+                        afw::dsp::FloatPair v (_mm_load_ps (lanes->data() + 4 * j));
+                        v.snapToZero();
+                        _mm_store_ps (lanes->data() + 4 * j, v.v);
+                        const auto product = _mm_mul_ps (v.v, _mm_setzero_ps());
+                        const auto infinite = (unsigned)_mm_movemask_ps (_mm_cmpunord_ps (product, product));
+                        broken |= ((infinite & 3u) != 0 ? 1u : 0u) << (2 * j);
+                        broken |= ((infinite & 12u) != 0 ? 1u : 0u) << (2 * j + 1);
+                    }
+                    continue;
+                }
+#endif
+                for (size_t i = 0; i < lanes->size(); ++i)
+                {
+                    auto& value = (*lanes)[i];
+                    constexpr auto threshold = static_cast<SampleType> (1.0e-8f);
+                    if (!(value < -threshold || value > threshold))
+                        value = SampleType (0);
+                    if (!std::isfinite (value))
+                        broken |= 1u << (i / 2);
+                }
+            }
+
+        if (broken == 0)
+            return;
+
+        for (size_t p = 0; p < pairs; ++p)
+            for (size_t k = 0; k < numLanes; ++k)
+                if (((broken >> k) & 1u) != 0)
+                    for (auto* lanes : { &states[p].z1, &states[p].z2 })
+                        (*lanes)[2 * k] = (*lanes)[2 * k + 1] = SampleType (0);
     }
 
     static afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
@@ -523,21 +617,23 @@ private:
 
     void publish() noexcept
     {
-        std::array<FilterInfo, numFilters> infos;
-        for (int k = 0; k < juce::jmin (numFilters, filters.size()); ++k)
-            infos[(size_t)k] = filters.getUnchecked (k)->getFilterInfo();
-        published.store (infos);
+        published.store (records);
     }
 
-    juce::OwnedArray<Filter> filters;
     Mirror mirror;
     afw::dsp::SimpleDryWet<SampleType> mixer;
     double sampleRate = 44100.0;
     size_t preparedChannels = 0;
-    // Filters whose state is at rest while they stand at 0 dB and are skipped.
-    std::array<bool, numFilters> cleared{};
-    // (d / span)^0.7 for the contrast's spans 1 to 3 and distances d up to the span.
-    std::array<std::array<SampleType, 4>, 4> contrastShapes{};
+    // Per pair of channels, every filter's states.
+    std::vector<PairStates> states;
+    // The lanes heard in the last span run (bit k for filter k).
+    unsigned heard = 0;
+    // Works out coefficients and records where SSE does not, and the records' form at rest.
+    Filter scratch;
+    std::array<FilterInfo, numFilters> records;
+    // (d / span)^0.7 for the contrast's spans 1 to 3, straight and inverted, at each filter's distance d from the
+    // centre (or from the span's edge when inverted), within the span.
+    alignas (16) std::array<std::array<std::array<SampleType, numLanes>, 2>, 4> contrastShapes{};
     afw::dsp::SeqLock<std::array<FilterInfo, numFilters>> published;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersProcessor)
