@@ -199,7 +199,8 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
     if (fades)
         depthMixer.pushDrySamples (work);
 
-    const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
+    auto* left = work.getChannelPointer (0);
+    auto* right = work.getNumChannels() > 1 ? work.getChannelPointer (1) : nullptr;
 
     for (int start = 0; start < n; start += controlInterval)
     {
@@ -207,9 +208,8 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
         crusher.setDepth (p);
         crusherGain = makeUpGain (p);
 
-        const auto length = juce::jmin (controlInterval, n - start);
-        for (int k = 0; k < channels; ++k)
-            crusher.process (work.getChannelPointer ((size_t)k) + start, length, k, (float)crusherGain);
+        crusher.process (left + start, right != nullptr ? right + start : nullptr,
+                         juce::jmin (controlInterval, n - start), (float)crusherGain);
     }
 
     if (fades)
