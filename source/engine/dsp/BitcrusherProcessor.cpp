@@ -230,10 +230,14 @@ void BitcrusherProcessor::reduceSampleRate (const juce::dsp::AudioBlock<float>& 
         const auto length = juce::jmin (controlInterval, n - start);
 
         for (size_t k = 0; k < work.getNumChannels(); ++k)
-        {
-            auto& hold = *holds.getUnchecked ((int)k);
-            hold.setHoldRate (holdRate);
-            hold.process (work.getChannelPointer (k) + start, length);
-        }
+            holds.getUnchecked ((int)k)->setHoldRate (holdRate);
+
+        size_t k = 0;
+        for (; k + 1 < work.getNumChannels(); k += 2)
+            SampleAndHoldContinuous::processPair (*holds.getUnchecked ((int)k), *holds.getUnchecked ((int)k + 1),
+                                                  work.getChannelPointer (k) + start,
+                                                  work.getChannelPointer (k + 1) + start, length);
+        if (k < work.getNumChannels())
+            holds.getUnchecked ((int)k)->process (work.getChannelPointer (k) + start, length);
     }
 }

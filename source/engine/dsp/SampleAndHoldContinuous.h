@@ -44,6 +44,11 @@ public:
         held = value;
     }
 
+    // Runs a stereo pair through two holds in place, as process on each would: in one loop when the two stand at the
+    // same point of the same hold length, as they do when fed alike.
+    static void processPair (SampleAndHoldContinuous& left, SampleAndHoldContinuous& right, float* leftSamples,
+                             float* rightSamples, int numSamples) noexcept;
+
     // Brings the state to where a hold length of one sample would have left it after a block
     // that ended with lastInput, for an owner that skips such blocks (they pass unchanged).
     void passThrough (float lastInput) noexcept;
