@@ -163,12 +163,20 @@ void Bitcrusher::process (float* left, float* right, int numSamples, float gain)
 // side by side, and the smoothing's recursion too: four steps of s = a s' + (1 - a) v at once by a prefix sum.
 void Bitcrusher::processChunk (float* left, float* right, int numSamples, float gain) noexcept
 {
-    // Whole vectors of four: the lanes past the chunk's end hold silence and are not written back. A missing right
-    // channel is crushed as silence and dropped.
-    alignas (16) float input[2][chunkSize] = {};
-    std::copy (left, left + numSamples, input[0]);
-    if (right != nullptr)
-        std::copy (right, right + numSamples, input[1]);
+    // Whole vectors of four, in place where the chunk is made of them. Otherwise through a copy whose lanes past the
+    // chunk's end hold silence and are not written back; a missing right channel is crushed as silence and dropped.
+    alignas (16) float padded[2][chunkSize];
+    float* input[] = { left, right };
+    const auto inPlace = right != nullptr && numSamples % 4 == 0;
+    if (!inPlace)
+    {
+        std::fill (padded[0], padded[0] + 2 * chunkSize, 0.0f);
+        std::copy (left, left + numSamples, padded[0]);
+        if (right != nullptr)
+            std::copy (right, right + numSamples, padded[1]);
+        input[0] = padded[0];
+        input[1] = padded[1];
+    }
 
     // q = floor (h c) / (steps / 2) with h = steps / 2, one less for negative samples (the negative side has one
     // level fewer): as steps > 0 and c <= 1, a negative h c lies above -1 and truncates to 0, which is the floor
@@ -200,7 +208,7 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     for (int i = 0; i < numSamples; i += 4)
         for (size_t k = 0; k < 2; ++k)
         {
-            auto x = _mm_load_ps (input[k] + i);
+            auto x = _mm_loadu_ps (input[k] + i);
             // A non-finite sample counts as silence: x - x is 0 only for finite x.
             x = _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero));
             const auto low = _mm_cvtps_pd (x), high = _mm_cvtps_pd (_mm_movehl_ps (x, x));
@@ -229,7 +237,7 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             // Result = input x 2^state limited to the output range, 0 at or below the floor, then the make-up gain.
             const auto result =
                 _mm_min_ps (_mm_max_ps (_mm_mul_ps (x, exp2Of (_mm_max_ps (s, floor))), minusLimit), limit);
-            _mm_store_ps (input[k] + i, _mm_and_ps (_mm_cmpgt_ps (s, floor), _mm_mul_ps (result, makeUp)));
+            _mm_storeu_ps (input[k] + i, _mm_and_ps (_mm_cmpgt_ps (s, floor), _mm_mul_ps (result, makeUp)));
         }
 
     // The states after the chunk's last sample, not after its padding.
@@ -261,8 +269,11 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     }
 #endif
 
-    std::copy (input[0], input[0] + numSamples, left);
-    if (right != nullptr)
-        std::copy (input[1], input[1] + numSamples, right);
+    if (!inPlace)
+    {
+        std::copy (padded[0], padded[0] + numSamples, left);
+        if (right != nullptr)
+            std::copy (padded[1], padded[1] + numSamples, right);
+    }
 }
 } // namespace afw::dsp
