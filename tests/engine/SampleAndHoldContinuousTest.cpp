@@ -4,40 +4,74 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-// Two holds run as a pair give, bit for bit, what each gives run alone: over hold lengths moving every few samples,
-// whole and fractional, and after the two were fed apart (the pair then falls back to one loop each).
-TEST (SampleAndHoldContinuous, PairMatchesEachHoldRunAlone)
+namespace
+{
+// The hold written plainly, one sample at a time: what the run-wise form must reproduce bit for bit.
+struct PlainHold
+{
+    void process (float* samples, int numSamples, double length)
+    {
+        const auto f = length - (double)(int)length;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            if (count > length)
+            {
+                while (count > length)
+                    count -= length;
+                value = (float)((1.0 - f) * x + f * previous);
+            }
+            count += 1.0;
+            previous = x;
+            samples[i] = value;
+        }
+    }
+
+    double count = 0.0;
+    float previous = 0.0f, value = 0.0f;
+};
+} // namespace
+
+// Two holds run as a pair, and each hold run alone, give bit for bit what the plain hold gives: over hold lengths
+// moving every few samples, whole and fractional, in spans of several lengths, and after the two were fed apart (the
+// pair then falls back to one loop each).
+TEST (SampleAndHoldContinuous, PairAndSingleMatchThePlainHold)
 {
     juce::Random random (3);
     std::array<std::vector<float>, 2> input;
     for (auto& channel : input)
-        for (int i = 0; i < 6000; ++i)
+        for (int i = 0; i < 12000; ++i)
             channel.push_back (2.0f * random.nextFloat() - 1.0f);
 
     SampleAndHoldContinuous pair[2], alone[2];
-    auto output = input;
-    auto expected = input;
-    for (int start = 0, j = 0; start < 6000; start += 16, ++j)
+    PlainHold plain[2];
+    auto output = input, single = input, expected = input;
+    constexpr int spans[] = { 16, 1, 5, 32, 100 };
+    for (int start = 0, j = 0; start < 12000; start += spans[j++ % 5])
     {
+        const auto span = juce::jmin (spans[j % 5], 12000 - start);
         const auto rate = j % 7 == 0 ? 44100.0f : 44100.0f / (1.0f + 95.0f * random.nextFloat());
         for (auto* holds : { pair, alone })
             for (int k = 0; k < 2; ++k)
                 holds[k].setHoldRate (rate);
+        const auto length = alone[0].getHoldLength();
 
         // Once, only the left channels move on.
-        if (j == 200)
-        {
-            pair[0].process (output[0].data() + start, 16);
-            alone[0].process (expected[0].data() + start, 16);
-            continue;
-        }
+        const auto channels = j == 300 ? 1 : 2;
+        if (channels == 1)
+            pair[0].process (output[0].data() + start, span);
+        else
+            SampleAndHoldContinuous::processPair (pair[0], pair[1], output[0].data() + start, output[1].data() + start,
+                                                  span);
 
-        SampleAndHoldContinuous::processPair (pair[0], pair[1], output[0].data() + start, output[1].data() + start, 16);
-        for (int k = 0; k < 2; ++k)
-            alone[k].process (expected[(size_t)k].data() + start, 16);
+        for (size_t k = 0; k < (size_t)channels; ++k)
+        {
+            alone[k].process (single[k].data() + start, span);
+            plain[k].process (expected[k].data() + start, span, length);
+        }
     }
 
-    EXPECT_EQ (output[0], expected[0]);
-    EXPECT_EQ (output[1], expected[1]);
+    EXPECT_EQ (output, expected);
+    EXPECT_EQ (single, expected);
     EXPECT_NE (output[0], input[0]);
 }
