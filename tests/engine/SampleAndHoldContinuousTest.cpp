@@ -1,6 +1,7 @@
 #include "engine/dsp/SampleAndHoldContinuous.h"
 
 #include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -74,4 +75,17 @@ TEST (SampleAndHoldContinuous, PairAndSingleMatchThePlainHold)
     EXPECT_EQ (output, expected);
     EXPECT_EQ (single, expected);
     EXPECT_NE (output[0], input[0]);
+}
+
+// The rate for a setting is, to the bit, the reference rate over 96^s (as pow gives it) over a fine grid of settings,
+// and clamped outside 0 to 1.
+TEST (SampleAndHoldContinuous, RateForSettingIsTheReferenceRateOverNinetySixToTheSetting)
+{
+    for (int i = 0; i <= 100000; ++i)
+    {
+        const auto s = (float)i / 100000.0f;
+        ASSERT_EQ (SampleAndHoldContinuous::rateForSetting (s), (float)(44100.0 / std::pow (96.0, (double)s))) << s;
+    }
+    EXPECT_EQ (SampleAndHoldContinuous::rateForSetting (-1.0f), 44100.0f);
+    EXPECT_EQ (SampleAndHoldContinuous::rateForSetting (2.0f), (float)(44100.0 / 96.0));
 }

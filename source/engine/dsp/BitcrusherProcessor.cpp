@@ -224,9 +224,7 @@ void BitcrusherProcessor::reduceSampleRate (const juce::dsp::AudioBlock<float>& 
 
     for (int start = 0; start < n; start += controlInterval)
     {
-        // A hold length of 96^s samples at the reference rate, 1 to 96.
-        const auto holdRate =
-            (float)(SampleAndHoldContinuous::referenceRate / std::pow (96.0, juce::jlimit (0.0f, 1.0f, s[start])));
+        const auto holdRate = SampleAndHoldContinuous::rateForSetting (s[start]);
         const auto length = juce::jmin (controlInterval, n - start);
 
         for (size_t k = 0; k < work.getNumChannels(); ++k)

@@ -2,6 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
+float SampleAndHoldContinuous::rateForSetting (float s) noexcept
+{
+    // 2^(-s log2 96) times the reference rate: one exp2 in place of pow and a division.
+    constexpr double log2Of96 = 6.5849625007211561;
+    return static_cast<float> (referenceRate *
+                               std::exp2 (-log2Of96 * static_cast<double> (juce::jlimit (0.0f, 1.0f, s))));
+}
+
 void SampleAndHoldContinuous::setHoldRate (float newRate) noexcept
 {
     // NaN, non-positive and too-high rates fall back to the nearest valid length.

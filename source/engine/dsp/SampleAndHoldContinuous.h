@@ -9,6 +9,9 @@ class SampleAndHoldContinuous
 public:
     static constexpr double referenceRate = 44100.0;
 
+    // The rate for a setting s from 0 to 1 (clamped), a hold length of 96^s samples at the reference rate.
+    static float rateForSetting (float s) noexcept;
+
     // Rate in Hz at which the held value is renewed, at most the reference rate.
     void setHoldRate (float newRate) noexcept;
     double getHoldLength() const noexcept { return holdLength; }
