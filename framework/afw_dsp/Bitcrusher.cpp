@@ -72,15 +72,23 @@ __m128 exp2Of (__m128 s) noexcept
     return _mm_mul_ps (p, scale);
 }
 
-// Two lanes' table values at positions from 0 to 127.
-__m128d lookUp (const double* table, __m128d position) noexcept
+// Four lanes' table values at positions from 0 to 127, two lanes in each of low and high, in place.
+inline void lookUp (const double* table, __m128d& low, __m128d& high) noexcept
 {
-    const auto whole = _mm_cvttpd_epi32 (position);
-    const auto fraction = _mm_sub_pd (position, _mm_cvtepi32_pd (whole));
-    const auto first = _mm_load_pd (table + 2 * _mm_cvtsi128_si32 (whole));
-    const auto second =
-        _mm_load_pd (table + 2 * _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1))));
-    return _mm_add_pd (_mm_unpacklo_pd (first, second), _mm_mul_pd (fraction, _mm_unpackhi_pd (first, second)));
+    const auto lowWhole = _mm_cvttpd_epi32 (low), highWhole = _mm_cvttpd_epi32 (high);
+    // Byte offsets of the points: 16 bytes to each.
+    const auto offsets = _mm_slli_epi32 (_mm_unpacklo_epi64 (lowWhole, highWhole), 4);
+    const auto* bytes = reinterpret_cast<const char*> (table);
+    const auto point = [&] (int lane)
+    {
+        const auto offset = _mm_cvtsi128_si32 (lane == 0 ? offsets : _mm_shuffle_epi32 (offsets, lane * 0x55));
+        return _mm_load_pd (reinterpret_cast<const double*> (bytes + offset));
+    };
+    const auto p0 = point (0), p1 = point (1), p2 = point (2), p3 = point (3);
+    low = _mm_add_pd (_mm_unpacklo_pd (p0, p1),
+                      _mm_mul_pd (_mm_sub_pd (low, _mm_cvtepi32_pd (lowWhole)), _mm_unpackhi_pd (p0, p1)));
+    high = _mm_add_pd (_mm_unpacklo_pd (p2, p3),
+                       _mm_mul_pd (_mm_sub_pd (high, _mm_cvtepi32_pd (highWhole)), _mm_unpackhi_pd (p2, p3)));
 }
 #else
 double lookUp (const double* table, double position) noexcept
@@ -122,6 +130,14 @@ void Bitcrusher::setDepth (double p)
 void Bitcrusher::updateLevelCoefficient() noexcept
 {
     levelCoefficient = levelTimeMs < 0.001 ? 1.0 : 1.0 - std::exp (logConstant / (sampleRate * levelTimeMs * 0.001));
+    levelWeight = (float)levelCoefficient;
+    // Powers too small to matter are left at zero rather than subnormal.
+    auto power = 1.0;
+    for (auto& p : decayPowers)
+    {
+        power *= 1.0 - levelCoefficient;
+        p = power < 1.0e-30 ? 0.0f : (float)power;
+    }
 }
 
 Bitcrusher::Table Bitcrusher::makeTable (double (*curve) (double))
@@ -135,101 +151,129 @@ Bitcrusher::Table Bitcrusher::makeTable (double (*curve) (double))
     return table;
 }
 
-void Bitcrusher::process (float* samples, int numSamples, int channel, float gain) noexcept
+void Bitcrusher::process (float* left, float* right, int numSamples, float gain) noexcept
 {
-    auto& state = levelStates[(size_t)(channel & 1)];
     for (int start = 0; start < numSamples; start += chunkSize)
-        processChunk (samples + start, juce::jmin (chunkSize, numSamples - start), state, gain);
+        processChunk (left + start, right != nullptr ? right + start : nullptr,
+                      juce::jmin (chunkSize, numSamples - start), gain);
 }
 
-// The quantiser runs in double, so that its steps are exactly where the tables put them, two samples at a time
-// where SSE is at hand. The level smoothing runs in octaves of gain: the logarithms and their inverse are taken four
-// samples at a time, and only the one-pole recursion between them goes sample by sample.
-void Bitcrusher::processChunk (float* samples, int numSamples, float& state, float gain) const noexcept
+// The quantiser runs in double, so that its steps are exactly where the tables put them. The level smoothing runs in
+// octaves of gain. Where SSE is at hand, everything goes four samples of each channel at a time, the two channels
+// side by side, and the smoothing's recursion too: four steps of s = a s' + (1 - a) v at once by a prefix sum.
+void Bitcrusher::processChunk (float* left, float* right, int numSamples, float gain) noexcept
 {
-    alignas (16) float input[chunkSize];
-    // The level ratio |o| / |v| of the crushed to the input sample, each held at the floor; then its logarithm,
-    // then the smoothed logarithm.
-    alignas (16) float level[chunkSize];
-    // Whole vectors of four: the lanes past the chunk's end stay harmless.
-    const auto padded = (numSamples + 3) & ~3;
-    std::copy (samples, samples + numSamples, input);
-    std::fill (input + numSamples, input + padded, 0.0f);
+    // Whole vectors of four, in place where the chunk is made of them. Otherwise through a copy whose lanes past the
+    // chunk's end hold silence and are not written back; a missing right channel is crushed as silence and dropped.
+    alignas (16) float padded[2][chunkSize];
+    float* input[] = { left, right };
+    const auto inPlace = right != nullptr && numSamples % 4 == 0;
+    if (!inPlace)
+    {
+        std::fill (padded[0], padded[0] + 2 * chunkSize, 0.0f);
+        std::copy (left, left + numSamples, padded[0]);
+        if (right != nullptr)
+            std::copy (right, right + numSamples, padded[1]);
+        input[0] = padded[0];
+        input[1] = padded[1];
+    }
 
     // q = floor (h c) / (steps / 2) with h = steps / 2, one less for negative samples (the negative side has one
-    // level fewer), and q = 0 where h < 1: floor (max (h, 0) c) gives that too since c <= 1, and as h c >= 0,
-    // truncation is the floor. Both lookups stay inside the tables: |a| is limited to 1 and q <= 1.
+    // level fewer): as steps > 0 and c <= 1, a negative h c lies above -1 and truncates to 0, which is the floor
+    // wanted there; else truncation is the floor. Both lookups stay inside the tables: |a| is limited to 1 and q <= 1.
     const auto half = steps * 0.5;
-    const auto positiveH = juce::jmax (half, 0.0), negativeH = juce::jmax (half - 1.0, 0.0);
 
 #if JUCE_USE_SSE_INTRINSICS
     const auto zero = _mm_setzero_ps();
-    const auto halves = _mm_set1_pd (half);
-    const auto positiveHs = _mm_set1_pd (positiveH), negativeHs = _mm_set1_pd (negativeH);
+    const auto halves = _mm_set1_pd (half), minusOnes = _mm_set1_pd (-1.0);
     const auto ones = _mm_set1_pd (1.0), positions = _mm_set1_pd (tablePositions);
-    const auto floors = _mm_set1_pd (floorGain), signBits = _mm_set1_pd (-0.0);
+    const auto stepPositions = _mm_set1_pd (tablePositions / half);
+    const auto floors = _mm_set1_ps ((float)floorGain), signBits = _mm_set1_ps (-0.0f);
+    const auto weight = _mm_set1_ps (levelWeight), decay = _mm_set1_ps (decayPowers[0]),
+               decay2 = _mm_set1_ps (decayPowers[1]), powers = _mm_load_ps (decayPowers.data());
+    const auto limit = _mm_set1_ps (outputLimit), minusLimit = _mm_set1_ps (-outputLimit);
+    const auto floor = _mm_set1_ps (floorOctaves), makeUp = _mm_set1_ps (gain);
 
-    // The level ratio of two samples.
-    const auto ratio = [&] (__m128d a)
+    // The crushed level of two samples.
+    const auto crushed = [&] (__m128d a, __m128d c)
     {
-        const auto magnitude = _mm_andnot_pd (signBits, a);
-        const auto c = lookUp (compressTable.data(), _mm_mul_pd (positions, _mm_min_pd (magnitude, ones)));
-        const auto negative = _mm_cmplt_pd (a, _mm_setzero_pd());
-        const auto h = _mm_or_pd (_mm_and_pd (negative, negativeHs), _mm_andnot_pd (negative, positiveHs));
-        const auto q = _mm_div_pd (_mm_cvtepi32_pd (_mm_cvttpd_epi32 (_mm_mul_pd (h, c))), halves);
-        const auto o = lookUp (expandTable.data(), _mm_mul_pd (positions, q));
-        return _mm_cvtpd_ps (_mm_div_pd (_mm_max_pd (o, floors), _mm_max_pd (magnitude, floors)));
+        const auto h = _mm_add_pd (halves, _mm_and_pd (_mm_cmplt_pd (a, _mm_setzero_pd()), minusOnes));
+        return _mm_mul_pd (stepPositions, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (_mm_mul_pd (h, c))));
     };
 
-    for (int i = 0; i < padded; i += 4)
+    // Each channel's smoothed level, in all four lanes.
+    __m128 states[] = { _mm_set1_ps (levelStates[0]), _mm_set1_ps (levelStates[1]) };
+    __m128 lastLevels[] = { states[0], states[1] };
+
+    for (int i = 0; i < numSamples; i += 4)
+        for (size_t k = 0; k < 2; ++k)
+        {
+            auto x = _mm_loadu_ps (input[k] + i);
+            // A non-finite sample counts as silence: x - x is 0 only for finite x.
+            x = _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero));
+            const auto low = _mm_cvtps_pd (x), high = _mm_cvtps_pd (_mm_movehl_ps (x, x));
+            const auto magnitude = _mm_andnot_ps (signBits, x);
+
+            auto lowLanes = _mm_mul_pd (positions, _mm_min_pd (_mm_cvtps_pd (magnitude), ones));
+            auto highLanes =
+                _mm_mul_pd (positions, _mm_min_pd (_mm_cvtps_pd (_mm_movehl_ps (magnitude, magnitude)), ones));
+            lookUp (compressTable.data(), lowLanes, highLanes);
+            lowLanes = crushed (low, lowLanes);
+            highLanes = crushed (high, highLanes);
+            lookUp (expandTable.data(), lowLanes, highLanes);
+
+            // The level ratio |o| / |v| of the crushed to the input sample, each held at the floor, in octaves.
+            const auto o = _mm_movelh_ps (_mm_cvtpd_ps (lowLanes), _mm_cvtpd_ps (highLanes));
+            const auto v = log2Of (_mm_div_ps (_mm_max_ps (o, floors), _mm_max_ps (magnitude, floors)));
+
+            // s_i = a s_(i-1) + w v_i for the four samples: the prefix sum of the weighted levels, then the state.
+            auto s = _mm_mul_ps (weight, v);
+            s = _mm_add_ps (s, _mm_mul_ps (decay, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (s), 4))));
+            s = _mm_add_ps (s, _mm_mul_ps (decay2, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (s), 8))));
+            s = _mm_add_ps (s, _mm_mul_ps (powers, states[k]));
+            states[k] = _mm_shuffle_ps (s, s, _MM_SHUFFLE (3, 3, 3, 3));
+            lastLevels[k] = s;
+
+            // Result = input x 2^state limited to the output range, 0 at or below the floor, then the make-up gain.
+            const auto result =
+                _mm_min_ps (_mm_max_ps (_mm_mul_ps (x, exp2Of (_mm_max_ps (s, floor))), minusLimit), limit);
+            _mm_storeu_ps (input[k] + i, _mm_and_ps (_mm_cmpgt_ps (s, floor), _mm_mul_ps (result, makeUp)));
+        }
+
+    // The states after the chunk's last sample, not after its padding.
+    for (size_t k = 0; k < 2; ++k)
     {
-        auto x = _mm_load_ps (input + i);
-        // A non-finite sample counts as silence: x - x is 0 only for finite x.
-        x = _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero));
-        _mm_store_ps (input + i, x);
-        const auto ratios = _mm_movelh_ps (ratio (_mm_cvtps_pd (x)), ratio (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
-        _mm_store_ps (level + i, log2Of (ratios));
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, lastLevels[k]);
+        levelStates[k] = lanes[(numSamples - 1) & 3];
     }
 #else
-    for (int i = 0; i < numSamples; ++i)
+    for (size_t k = 0; k < 2; ++k)
     {
-        if (!std::isfinite (input[i]))
-            input[i] = 0.0f;
+        auto state = levelStates[k];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto& x = input[k][i];
+            if (!std::isfinite (x))
+                x = 0.0f;
 
-        const auto a = (double)input[i];
-        const auto c = lookUp (compressTable.data(), tablePositions * juce::jmin (std::abs (a), 1.0));
-        const auto h = a < 0.0 ? negativeH : positiveH;
-        const auto o = lookUp (expandTable.data(), tablePositions * ((double)(int)(h * c) / half));
-        level[i] = std::log2 ((float)(juce::jmax (o, floorGain) / juce::jmax (std::abs (a), floorGain)));
+            const auto a = (double)x;
+            const auto c = lookUp (compressTable.data(), tablePositions * juce::jmin (std::abs (a), 1.0));
+            const auto h = a < 0.0 ? half - 1.0 : half;
+            const auto o = (float)lookUp (expandTable.data(), tablePositions / half * (double)(int)(h * c));
+            const auto v = std::log2 (juce::jmax (o, (float)floorGain) / juce::jmax (std::abs (x), (float)floorGain));
+            state = decayPowers[0] * state + levelWeight * v;
+            x = state <= floorOctaves ? 0.0f : juce::jlimit (-outputLimit, outputLimit, x * std::exp2 (state)) * gain;
+        }
+        levelStates[k] = state;
     }
 #endif
 
-    const auto coefficient = (float)levelCoefficient;
-    for (int i = 0; i < numSamples; ++i)
+    if (!inPlace)
     {
-        state += (level[i] - state) * coefficient;
-        level[i] = state;
+        std::copy (padded[0], padded[0] + numSamples, left);
+        if (right != nullptr)
+            std::copy (padded[1], padded[1] + numSamples, right);
     }
-
-    // Result = input x 2^state limited to the output range, 0 at or below the floor, then the make-up gain.
-#if JUCE_USE_SSE_INTRINSICS
-    const auto limit = _mm_set1_ps (outputLimit);
-    const auto minusLimit = _mm_set1_ps (-outputLimit);
-    const auto floor = _mm_set1_ps (floorOctaves);
-    const auto makeUp = _mm_set1_ps (gain);
-    for (int i = 0; i < padded; i += 4)
-    {
-        const auto s = _mm_load_ps (level + i);
-        const auto crushed = _mm_mul_ps (_mm_load_ps (input + i), exp2Of (_mm_max_ps (s, floor)));
-        const auto limited = _mm_min_ps (_mm_max_ps (crushed, minusLimit), limit);
-        _mm_store_ps (input + i, _mm_and_ps (_mm_cmpgt_ps (s, floor), _mm_mul_ps (limited, makeUp)));
-    }
-    std::copy (input, input + numSamples, samples);
-#else
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = level[i] <= floorOctaves
-                         ? 0.0f
-                         : juce::jlimit (-outputLimit, outputLimit, input[i] * std::exp2 (level[i])) * gain;
-#endif
 }
 } // namespace afw::dsp

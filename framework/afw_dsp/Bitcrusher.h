@@ -21,9 +21,9 @@ public:
     // level smoothing time.
     void setDepth (double p);
 
-    // Crushes the first numSamples samples of one channel (0 or 1) in place with the current depth and scales them
-    // by the make-up gain; non-finite input counts as silence.
-    void process (float* samples, int numSamples, int channel, float gain) noexcept;
+    // Crushes the first numSamples samples of a stereo pair in place with the current depth and scales them by the
+    // make-up gain; non-finite input counts as silence. A mono owner passes no right channel.
+    void process (float* left, float* right, int numSamples, float gain) noexcept;
 
 private:
     // Samples per pass through the stages of process.
@@ -34,7 +34,7 @@ private:
     using Table = std::array<double, 256>;
     static Table makeTable (double (*curve) (double));
 
-    void processChunk (float* samples, int numSamples, float& state, float gain) const noexcept;
+    void processChunk (float* left, float* right, int numSamples, float gain) noexcept;
     void updateLevelCoefficient() noexcept;
 
     alignas (16) Table compressTable;
@@ -46,6 +46,9 @@ private:
     double sampleRate = 44100.0;
     double levelTimeMs = 500.0;
     double levelCoefficient = 1.0;
+    // The level smoothing s = a s' + (1 - a) v in float: 1 - a, then a, a^2, a^3, a^4 for four samples at once.
+    float levelWeight = 1.0f;
+    alignas (16) std::array<float, 4> decayPowers{};
     // Smoothed level difference between the crushed and the input sample, in octaves of gain (6.02 dB each).
     std::array<float, 2> levelStates{};
     double logConstant = -4.605;

@@ -53,14 +53,15 @@ std::vector<float> noise (int length, float level, int seed)
 } // namespace
 
 // Block form against the plain reference, both channels, over levels from -80 dB to +6 dB over full scale, steady
-// depths and a depth moving every 16 samples, with non-finite samples among them. The quantiser is the same
-// arithmetic as the reference's, so every sample keeps its step (the nearest other step is at least 6e-5 away,
+// depths and a depth moving every few samples, at two rates, with non-finite samples among them. The quantiser is the
+// same arithmetic as the reference's, so every sample keeps its step (the nearest other step is at least 6e-5 away,
 // relatively 1e-3); only the level smoothing's single-precision logarithms differ, by far less than that:
 // less than 5e-6 of each sample (-106 dB) and -125 dB overall.
 TEST (Bitcrusher, BlockFormMatchesThePlainCrusherSampleForSample)
 {
-    constexpr int length = 24000, span = 16;
-    constexpr double rate = 48000.0;
+    constexpr int length = 24000;
+    // Spans that are not whole vectors of four as well as whole ones, and one past the crusher's chunk.
+    constexpr int spans[] = { 16, 7, 1, 13, 32, 3 };
     const std::vector<std::function<double (int)>> depths{
         [] (int) { return 0.0; },
         [] (int) { return 0.55; },
@@ -69,46 +70,48 @@ TEST (Bitcrusher, BlockFormMatchesThePlainCrusherSampleForSample)
         [] (int i) { return 0.5 + 0.5 * std::sin (i * 0.001); },
     };
 
-    for (size_t d = 0; d < depths.size(); ++d)
-        for (const auto level : { 1.0e-4f, 0.01f, 0.5f, 2.0f })
-        {
-            SCOPED_TRACE ("depth case " + juce::String ((int)d) + ", level " + juce::String (level));
-            std::vector<float> channels[] = { noise (length, level, 1), noise (length, level, 2) };
-            channels[0][100] = std::numeric_limits<float>::quiet_NaN();
-            channels[1][333] = -std::numeric_limits<float>::infinity();
-            const float gain = d == 2 ? 2.2f : 1.0f;
-
-            ReferenceCrusher reference (rate);
-            afw::dsp::Bitcrusher crusher;
-            crusher.prepare (rate);
-
-            double errorEnergy = 0.0, signalEnergy = 0.0, worst = 0.0;
-            for (int start = 0; start < length; start += span)
+    // At 192 kHz the level smoothing reaches back over several samples.
+    for (const auto rate : { 48000.0, 192000.0 })
+        for (size_t d = 0; d < depths.size(); ++d)
+            for (const auto level : { 1.0e-4f, 0.01f, 0.5f, 2.0f })
             {
-                const auto p = depths[d](start);
-                reference.setDepth (p);
-                crusher.setDepth (p);
+                SCOPED_TRACE (juce::String (rate) + " Hz, depth case " + juce::String ((int)d) + ", level " +
+                              juce::String (level));
+                std::vector<float> channels[] = { noise (length, level, 1), noise (length, level, 2) };
+                channels[0][100] = std::numeric_limits<float>::quiet_NaN();
+                channels[1][333] = -std::numeric_limits<float>::infinity();
+                const float gain = d == 2 ? 2.2f : 1.0f;
 
-                for (int k = 0; k < 2; ++k)
+                ReferenceCrusher reference (rate);
+                afw::dsp::Bitcrusher crusher;
+                crusher.prepare (rate);
+
+                double errorEnergy = 0.0, signalEnergy = 0.0, worst = 0.0;
+                for (int start = 0, j = 0; start < length; start += spans[j++ % 6])
                 {
-                    auto* x = channels[k].data() + start;
-                    double expected[span];
-                    for (int i = 0; i < span; ++i)
-                        expected[i] = gain * reference.process (x[i], k);
-                    crusher.process (x, span, k, gain);
+                    const auto span = juce::jmin (spans[j % 6], length - start);
+                    const auto p = depths[d](start);
+                    reference.setDepth (p);
+                    crusher.setDepth (p);
 
-                    for (int i = 0; i < span; ++i)
-                    {
-                        const auto error = std::abs (x[i] - expected[i]);
-                        errorEnergy += error * error;
-                        signalEnergy += expected[i] * expected[i];
-                        worst = juce::jmax (worst, error / juce::jmax (std::abs (expected[i]), 1.0e-3 * level));
-                    }
+                    double expected[2][32];
+                    for (int k = 0; k < 2; ++k)
+                        for (int i = 0; i < span; ++i)
+                            expected[k][i] = gain * reference.process (channels[k][(size_t)(start + i)], k);
+                    crusher.process (channels[0].data() + start, channels[1].data() + start, span, gain);
+
+                    for (int k = 0; k < 2; ++k)
+                        for (int i = 0; i < span; ++i)
+                        {
+                            const auto error = std::abs (channels[k][(size_t)(start + i)] - expected[k][i]);
+                            errorEnergy += error * error;
+                            signalEnergy += expected[k][i] * expected[k][i];
+                            worst = juce::jmax (worst, error / juce::jmax (std::abs (expected[k][i]), 1.0e-3 * level));
+                        }
                 }
-            }
 
-            // Seen: at most 1.3e-6 (-118 dB) on any sample, -131 dB overall.
-            EXPECT_LT (worst, 5.0e-6);
-            EXPECT_LT (10.0 * std::log10 (errorEnergy / signalEnergy), -125.0);
-        }
+                // Seen: at most 1.3e-6 (-118 dB) on any sample, -131 dB overall.
+                EXPECT_LT (worst, 5.0e-6);
+                EXPECT_LT (10.0 * std::log10 (errorEnergy / signalEnergy), -125.0);
+            }
 }

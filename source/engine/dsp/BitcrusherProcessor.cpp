@@ -199,7 +199,8 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
     if (fades)
         depthMixer.pushDrySamples (work);
 
-    const auto channels = juce::jmin ((int)work.getNumChannels(), 2);
+    auto* left = work.getChannelPointer (0);
+    auto* right = work.getNumChannels() > 1 ? work.getChannelPointer (1) : nullptr;
 
     for (int start = 0; start < n; start += controlInterval)
     {
@@ -207,9 +208,8 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
         crusher.setDepth (p);
         crusherGain = makeUpGain (p);
 
-        const auto length = juce::jmin (controlInterval, n - start);
-        for (int k = 0; k < channels; ++k)
-            crusher.process (work.getChannelPointer ((size_t)k) + start, length, k, (float)crusherGain);
+        crusher.process (left + start, right != nullptr ? right + start : nullptr,
+                         juce::jmin (controlInterval, n - start), (float)crusherGain);
     }
 
     if (fades)
@@ -224,16 +224,18 @@ void BitcrusherProcessor::reduceSampleRate (const juce::dsp::AudioBlock<float>& 
 
     for (int start = 0; start < n; start += controlInterval)
     {
-        // A hold length of 96^s samples at the reference rate, 1 to 96.
-        const auto holdRate =
-            (float)(SampleAndHoldContinuous::referenceRate / std::pow (96.0, juce::jlimit (0.0f, 1.0f, s[start])));
+        const auto holdRate = SampleAndHoldContinuous::rateForSetting (s[start]);
         const auto length = juce::jmin (controlInterval, n - start);
 
         for (size_t k = 0; k < work.getNumChannels(); ++k)
-        {
-            auto& hold = *holds.getUnchecked ((int)k);
-            hold.setHoldRate (holdRate);
-            hold.process (work.getChannelPointer (k) + start, length);
-        }
+            holds.getUnchecked ((int)k)->setHoldRate (holdRate);
+
+        size_t k = 0;
+        for (; k + 1 < work.getNumChannels(); k += 2)
+            SampleAndHoldContinuous::processPair (*holds.getUnchecked ((int)k), *holds.getUnchecked ((int)k + 1),
+                                                  work.getChannelPointer (k) + start,
+                                                  work.getChannelPointer (k + 1) + start, length);
+        if (k < work.getNumChannels())
+            holds.getUnchecked ((int)k)->process (work.getChannelPointer (k) + start, length);
     }
 }

@@ -9,6 +9,9 @@ class SampleAndHoldContinuous
 public:
     static constexpr double referenceRate = 44100.0;
 
+    // The rate for a setting s from 0 to 1 (clamped), a hold length of 96^s samples at the reference rate.
+    static float rateForSetting (float s) noexcept;
+
     // Rate in Hz at which the held value is renewed, at most the reference rate.
     void setHoldRate (float newRate) noexcept;
     double getHoldLength() const noexcept { return holdLength; }
@@ -43,6 +46,11 @@ public:
         previousInput = previous;
         held = value;
     }
+
+    // Runs a stereo pair through two holds in place, as process on each would: in one loop when the two stand at the
+    // same point of the same hold length, as they do when fed alike.
+    static void processPair (SampleAndHoldContinuous& left, SampleAndHoldContinuous& right, float* leftSamples,
+                             float* rightSamples, int numSamples) noexcept;
 
     // Brings the state to where a hold length of one sample would have left it after a block
     // that ended with lastInput, for an owner that skips such blocks (they pass unchanged).
