@@ -215,7 +215,7 @@ private:
 
     static SampleType hFor (SampleType g) noexcept
     {
-        return (SampleType)(1.0 / (1.0 + r2 * g + g * g));
+        return (SampleType)1 / ((SampleType)1 + r2 * g + g * g);
     }
 
     Tuning tuningFor (SampleType hz) const noexcept
@@ -253,20 +253,13 @@ private:
         const auto upperStep = (upperTo.g - upperFrom.g) / (SampleType)numSamples;
         int i = 0;
 #if JUCE_USE_SSE_INTRINSICS
-        // Four samples at a time, the same operations lane by lane (hFor's sum and quotient in double).
+        // Four samples at a time, the same operations lane by lane as hFor and sectionFor.
         if constexpr (std::is_same_v<SampleType, float>)
         {
             const auto r2s = _mm_set1_ps (r2);
-            const auto ones = _mm_set1_pd (1.0);
+            const auto ones = _mm_set1_ps (1.0f);
             const auto hOf = [&] (__m128 g)
-            {
-                const auto rg = _mm_mul_ps (r2s, g), gg = _mm_mul_ps (g, g);
-                const auto h = [&] (__m128 a, __m128 b) {
-                    return _mm_cvtpd_ps (
-                        _mm_div_pd (ones, _mm_add_pd (_mm_add_pd (ones, _mm_cvtps_pd (a)), _mm_cvtps_pd (b))));
-                };
-                return _mm_movelh_ps (h (rg, gg), h (_mm_movehl_ps (rg, rg), _mm_movehl_ps (gg, gg)));
-            };
+            { return _mm_div_ps (ones, _mm_add_ps (_mm_add_ps (ones, _mm_mul_ps (r2s, g)), _mm_mul_ps (g, g))); };
             // Four samples' coefficients of one crossover, sample by sample.
             const auto store = [&] (__m128 g, SectionCoefficients Coefficients::*crossover)
             {

@@ -352,7 +352,8 @@ TEST (ThreeBandSplitter, SplitsAndRecombinesWithoutAllocating)
 }
 
 // The float splitter (a channel pair shares its registers) against the same filters in double, crossovers gliding
-// across the whole range: the rounding stays far below the signal (about -118 dB at worst here).
+// across the whole range (their glide coefficients worked out in float and double): the rounding stays far below
+// the signal (about -117 dB at worst here).
 TEST (ThreeBandSplitter, FloatSplitStaysCloseToTheDoubleSplit)
 {
     constexpr int block = 512, blocks = 40, span = Split::controlInterval;
