@@ -370,15 +370,16 @@ private:
 
         // One step: the lower lanes take sample j (with its coefficients), the upper lanes sample j - 1 (with the
         // previous coefficients), whose three bands (in lanes 2 and 3) are stored.
-        const auto step = [&] (int j, const Coefficients& current, __m128 x)
+        const auto step =
+            [&] (FloatPair* crossovers, FloatPair* allPasses, int j, const Coefficients& current, __m128 x)
         {
             const auto lowerNow = _mm_load_ps (&current.lower.a1);
             const FloatPair a1 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (0, 0, 0, 0)));
             const FloatPair a2 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (1, 1, 1, 1)));
             const FloatPair a3 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (2, 2, 2, 2)));
             FloatPair lowOut, highOut;
-            crossover<FloatPair> (crossoverState, a1, a2, a3, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
-            const auto low = allPass<FloatPair> (allPassState, a1, a2, a3, FloatPair (_mm_movelh_ps (zero, below)));
+            crossover<FloatPair> (crossovers, a1, a2, a3, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
+            const auto low = allPass<FloatPair> (allPasses, a1, a2, a3, FloatPair (_mm_movelh_ps (zero, below)));
             if (j > 0)
             {
                 _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[0] + 2 * (j - 1)), low.v);
@@ -425,7 +426,7 @@ private:
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (0, k[0], sample (0));
+            step (crossoverState, allPassState, 0, k[0], sample (0));
             keep (savedCrossover, savedAllPass, upperLanes);
         }
 
@@ -433,15 +434,22 @@ private:
         for (int j = 1; j < numSamples;)
         {
             const auto last = juce::jmin (numSamples - 1, j | 63);
-            for (; j <= last; ++j)
-                step (j, k[j], sample (j));
+            {
+                // A copy the compiler keeps in registers throughout the run.
+                FloatPair crossovers[] = { crossoverState[0], crossoverState[1], crossoverState[2], crossoverState[3] };
+                FloatPair allPasses[] = { allPassState[0], allPassState[1] };
+                for (; j <= last; ++j)
+                    step (crossovers, allPasses, j, k[j], sample (j));
+                std::copy (crossovers, crossovers + 4, crossoverState);
+                std::copy (allPasses, allPasses + 2, allPassState);
+            }
 
             if ((last & 63) == 63)
                 snap (lowerLanes);
 
             if (j < numSamples && (j & 63) == 0)
             {
-                step (j, k[j], sample (j));
+                step (crossoverState, allPassState, j, k[j], sample (j));
                 snap (upperLanes);
                 ++j;
             }
@@ -451,7 +459,7 @@ private:
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (numSamples, k[numSamples - 1], zero);
+            step (crossoverState, allPassState, numSamples, k[numSamples - 1], zero);
             keep (savedCrossover, savedAllPass, lowerLanes);
         }
 
