@@ -215,7 +215,7 @@ private:
 
     static SampleType hFor (SampleType g) noexcept
     {
-        return (SampleType)(1.0 / (1.0 + r2 * g + g * g));
+        return (SampleType)1 / ((SampleType)1 + r2 * g + g * g);
     }
 
     Tuning tuningFor (SampleType hz) const noexcept
@@ -253,20 +253,13 @@ private:
         const auto upperStep = (upperTo.g - upperFrom.g) / (SampleType)numSamples;
         int i = 0;
 #if JUCE_USE_SSE_INTRINSICS
-        // Four samples at a time, the same operations lane by lane (hFor's sum and quotient in double).
+        // Four samples at a time, the same operations lane by lane as hFor and sectionFor.
         if constexpr (std::is_same_v<SampleType, float>)
         {
             const auto r2s = _mm_set1_ps (r2);
-            const auto ones = _mm_set1_pd (1.0);
+            const auto ones = _mm_set1_ps (1.0f);
             const auto hOf = [&] (__m128 g)
-            {
-                const auto rg = _mm_mul_ps (r2s, g), gg = _mm_mul_ps (g, g);
-                const auto h = [&] (__m128 a, __m128 b) {
-                    return _mm_cvtpd_ps (
-                        _mm_div_pd (ones, _mm_add_pd (_mm_add_pd (ones, _mm_cvtps_pd (a)), _mm_cvtps_pd (b))));
-                };
-                return _mm_movelh_ps (h (rg, gg), h (_mm_movehl_ps (rg, rg), _mm_movehl_ps (gg, gg)));
-            };
+            { return _mm_div_ps (ones, _mm_add_ps (_mm_add_ps (ones, _mm_mul_ps (r2s, g)), _mm_mul_ps (g, g))); };
             // Four samples' coefficients of one crossover, sample by sample.
             const auto store = [&] (__m128 g, SectionCoefficients Coefficients::*crossover)
             {
@@ -377,15 +370,16 @@ private:
 
         // One step: the lower lanes take sample j (with its coefficients), the upper lanes sample j - 1 (with the
         // previous coefficients), whose three bands (in lanes 2 and 3) are stored.
-        const auto step = [&] (int j, const Coefficients& current, __m128 x)
+        const auto step =
+            [&] (FloatPair* crossovers, FloatPair* allPasses, int j, const Coefficients& current, __m128 x)
         {
             const auto lowerNow = _mm_load_ps (&current.lower.a1);
             const FloatPair a1 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (0, 0, 0, 0)));
             const FloatPair a2 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (1, 1, 1, 1)));
             const FloatPair a3 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (2, 2, 2, 2)));
             FloatPair lowOut, highOut;
-            crossover<FloatPair> (crossoverState, a1, a2, a3, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
-            const auto low = allPass<FloatPair> (allPassState, a1, a2, a3, FloatPair (_mm_movelh_ps (zero, below)));
+            crossover<FloatPair> (crossovers, a1, a2, a3, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
+            const auto low = allPass<FloatPair> (allPasses, a1, a2, a3, FloatPair (_mm_movelh_ps (zero, below)));
             if (j > 0)
             {
                 _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[0] + 2 * (j - 1)), low.v);
@@ -432,7 +426,7 @@ private:
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (0, k[0], sample (0));
+            step (crossoverState, allPassState, 0, k[0], sample (0));
             keep (savedCrossover, savedAllPass, upperLanes);
         }
 
@@ -440,15 +434,22 @@ private:
         for (int j = 1; j < numSamples;)
         {
             const auto last = juce::jmin (numSamples - 1, j | 63);
-            for (; j <= last; ++j)
-                step (j, k[j], sample (j));
+            {
+                // A copy the compiler keeps in registers throughout the run.
+                FloatPair crossovers[] = { crossoverState[0], crossoverState[1], crossoverState[2], crossoverState[3] };
+                FloatPair allPasses[] = { allPassState[0], allPassState[1] };
+                for (; j <= last; ++j)
+                    step (crossovers, allPasses, j, k[j], sample (j));
+                std::copy (crossovers, crossovers + 4, crossoverState);
+                std::copy (allPasses, allPasses + 2, allPassState);
+            }
 
             if ((last & 63) == 63)
                 snap (lowerLanes);
 
             if (j < numSamples && (j & 63) == 0)
             {
-                step (j, k[j], sample (j));
+                step (crossoverState, allPassState, j, k[j], sample (j));
                 snap (upperLanes);
                 ++j;
             }
@@ -458,7 +459,7 @@ private:
             const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                                  crossoverState[3] };
             const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (numSamples, k[numSamples - 1], zero);
+            step (crossoverState, allPassState, numSamples, k[numSamples - 1], zero);
             keep (savedCrossover, savedAllPass, lowerLanes);
         }
 

@@ -352,7 +352,8 @@ TEST (ThreeBandSplitter, SplitsAndRecombinesWithoutAllocating)
 }
 
 // The float splitter (a channel pair shares its registers) against the same filters in double, crossovers gliding
-// across the whole range: the rounding stays far below the signal (about -118 dB at worst here).
+// across the whole range (their glide coefficients worked out in float and double): the rounding stays far below
+// the signal (about -117 dB at worst here).
 TEST (ThreeBandSplitter, FloatSplitStaysCloseToTheDoubleSplit)
 {
     constexpr int block = 512, blocks = 40, span = Split::controlInterval;
@@ -402,4 +403,102 @@ TEST (ThreeBandSplitter, FloatSplitStaysCloseToTheDoubleSplit)
     const auto rmsLevel = std::sqrt (signal / (2.0 * block * blocks));
     const auto errorDb = juce::Decibels::gainToDecibels (worst / rmsLevel, -400.0);
     EXPECT_LT (errorDb, -100.0);
+}
+
+// Both crossovers sweep the whole range several times a second, against a reference in double written in juce's TPT
+// form: over each span every crossover glides in equal steps of the warped frequency g = tan (pi f / rate), its
+// coefficients worked out from g at every sample. The float split stays far below the signal (about -113 dB at worst
+// here), where gliding the coefficients themselves would already stand out (about -58 dB, near 20 kHz).
+TEST (ThreeBandSplitter, SweptSplitFollowsTheWarpedFrequencyGlide)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512, length = 94 * block, span = Split::controlInterval;
+    const auto lowerAt = [] (int i) { return 0.45f * (1.0f - std::cos (6.2831853f * 5.0f * (float)i / 48000.0f)); };
+    const auto upperAt = [] (int i)
+    { return 0.1f + 0.9f * std::abs (std::sin (6.2831853f * 4.0f * (float)i / 48000.0f)); };
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> input (2, length), lower (1, length), upper (1, length);
+    for (int i = 0; i < length; ++i)
+    {
+        for (int k = 0; k < 2; ++k)
+            input.setSample (k, i, random.nextFloat() - 0.5f);
+        lower.setSample (0, i, lowerAt (i));
+        upper.setSample (0, i, upperAt (i));
+    }
+
+    // The reference, one channel: juce's TPT sections with g per sample.
+    struct Reference
+    {
+        double lower[4]{}, upper[4]{}, allPass[2]{};
+
+        static void section (double* s, double g, double x, double& band, double& low)
+        {
+            const auto h = 1.0 / (1.0 + std::sqrt (2.0) * g + g * g);
+            const auto yH = (x - (std::sqrt (2.0) + g) * s[0] - s[1]) * h;
+            band = g * yH + s[0];
+            s[0] = g * yH + band;
+            low = g * band + s[1];
+            s[1] = g * band + low;
+        }
+
+        static void crossover (double* s, double g, double x, double& low, double& high)
+        {
+            double band, low1, band2;
+            section (s, g, x, band, low1);
+            section (s + 2, g, low1, band2, low);
+            high = x - 2.0 * std::sqrt (2.0) * band - low;
+        }
+
+        void split (double x, double gLower, double gUpper, double* bands)
+        {
+            double belowLower, aboveLower, band, unused;
+            crossover (lower, gLower, x, belowLower, aboveLower);
+            crossover (upper, gUpper, aboveLower, bands[1], bands[2]);
+            section (allPass, gUpper, belowLower, band, unused);
+            bands[0] = belowLower - 2.0 * std::sqrt (2.0) * band;
+        }
+    };
+
+    const auto warped = [&] (float normalised)
+    { return std::tan (juce::MathConstants<double>::pi * (double)Split::toFrequency (normalised) / rate); };
+
+    Splitter splitter;
+    splitter.prepare ({ rate, (juce::uint32)block, 2 });
+    Reference reference[2];
+    auto gLower = warped (lowerAt (span - 1)), gUpper = warped (upperAt (span - 1));
+    double signal = 0, worst = 0;
+    for (int start = 0; start < length; start += block)
+    {
+        const auto part = [&] (const juce::AudioBuffer<float>& buffer)
+        { return juce::dsp::AudioBlock<const float> (buffer).getSubBlock ((size_t)start, (size_t)block); };
+        Split::process (splitter, part (input), part (lower), part (upper));
+
+        for (int first = 0; first < block; first += span)
+        {
+            const auto fromLower = gLower, fromUpper = gUpper;
+            gLower = warped (lowerAt (start + first + span - 1));
+            gUpper = warped (upperAt (start + first + span - 1));
+            for (int j = first; j < first + span; ++j)
+            {
+                const auto t = (double)(j - first + 1) / span;
+                for (int k = 0; k < 2; ++k)
+                {
+                    const auto x = (double)input.getSample (k, start + j);
+                    signal += x * x;
+                    double bands[3];
+                    reference[k].split (x, fromLower + (gLower - fromLower) * t, fromUpper + (gUpper - fromUpper) * t,
+                                        bands);
+                    for (auto band : { Band::low, Band::middle, Band::high })
+                        worst = juce::jmax (
+                            worst, std::abs (bands[(int)band] -
+                                             (double)splitter.getBand (band, (size_t)block).getSample (k, (size_t)j)));
+                }
+            }
+        }
+    }
+
+    // The largest difference of any sample, in dB below the input's RMS level.
+    const auto differenceDb = juce::Decibels::gainToDecibels (worst / std::sqrt (signal / (2.0 * length)), -400.0);
+    EXPECT_LT (differenceDb, -100.0);
 }
