@@ -100,9 +100,9 @@ public:
             choiceChanged (c, newValue);
     }
 
-    virtual void floatChanged (int index, float) { flagAt (sliderChangedFlags, index).exchange (true); }
-    virtual void booleanChanged (int index, float) { flagAt (booleanChangedFlags, index).exchange (true); }
-    virtual void choiceChanged (int index, float) { flagAt (choiceChangedFlags, index).exchange (true); }
+    virtual void floatChanged (int index, float) { raise (flagAt (sliderChangedFlags, index)); }
+    virtual void booleanChanged (int index, float) { raise (flagAt (booleanChangedFlags, index)); }
+    virtual void choiceChanged (int index, float) { raise (flagAt (choiceChangedFlags, index)); }
 
     // Any thread: the choice parameter's current index, and its text ("" outside
     // the list).
@@ -194,6 +194,9 @@ public:
     // Raised on every change; nothing here clears them (choices are read from
     // the parameter), an owner that reacts to a change does.
     std::vector<std::atomic<bool>> choiceChangedFlags;
+    // Raised after any flag above by a change notification (and by a refresh): an owner that polls many mirrors
+    // for any change at all takes this one flag first instead of all of them. Nothing here clears it.
+    std::atomic<bool> anyChangedFlag{ true };
 
 protected:
     enum class Listening
@@ -285,6 +288,13 @@ protected:
                     state.removeParameterListener (id, extraListener);
                 state.removeParameterListener (id, this);
             }
+    }
+
+    // Raises a change flag, then the summary flag, so whoever takes the summary finds the flag raised.
+    void raise (std::atomic<bool>& flag) noexcept
+    {
+        flag.exchange (true);
+        anyChangedFlag.store (true);
     }
 
     static std::atomic<bool>& flagAt (std::vector<std::atomic<bool>>& flags, int index)

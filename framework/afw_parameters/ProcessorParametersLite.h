@@ -100,6 +100,7 @@ public:
         for (auto* flags : { &this->sliderChangedFlags, &this->booleanChangedFlags, &this->choiceChangedFlags })
             for (auto& flag : *flags)
                 flag.store (true);
+        this->anyChangedFlag.store (true);
     }
 
     std::vector<std::atomic<float>> sliderValues;

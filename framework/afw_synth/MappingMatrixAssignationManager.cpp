@@ -67,12 +67,18 @@ bool MappingMatrixAssignationManager::takeChanges() noexcept
 {
     auto changed = false;
 
-    // A flag is exchanged only when seen raised, so that a quiet block costs plain loads.
+    // A quiet block costs one plain load per mirror: its summary flag. The summary is taken before the flags it
+    // covers, and a change raises its own flag before the summary, so none is lost between the two.
     for (auto* mirror : assignmentMirrors)
+    {
+        if (!(mirror->anyChangedFlag.load() && mirror->anyChangedFlag.exchange (false)))
+            continue;
+
+        changed = true;
         for (auto* flags : { &mirror->sliderChangedFlags, &mirror->booleanChangedFlags, &mirror->choiceChangedFlags })
             for (auto& flag : *flags)
-                if (flag.load() && flag.exchange (false))
-                    changed = true;
+                flag.store (false);
+    }
 
     return changed;
 }

@@ -80,7 +80,9 @@ TEST (ProcessorParametersLite, RefreshMidRampMakesTheNextBlockConstant)
 
     // A loaded state replaces the values while both ramps are half-way.
     setup.set ("gain", 0.3f);
+    mirror.anyChangedFlag.store (false);
     mirror.forceUpdate();
+    EXPECT_TRUE (mirror.anyChangedFlag.load());
     for (auto* flags : { &mirror.sliderChangedFlags, &mirror.booleanChangedFlags, &mirror.choiceChangedFlags })
         for (auto& flag : *flags)
             EXPECT_TRUE (flag.load());

@@ -19,6 +19,7 @@ void clearFlags (Mirror& mirror)
     for (auto* flags : { &mirror.sliderChangedFlags, &mirror.booleanChangedFlags, &mirror.choiceChangedFlags })
         for (auto& flag : *flags)
             flag.store (false);
+    mirror.anyChangedFlag.store (false);
 }
 
 std::vector<bool> flagsOf (const std::vector<std::atomic<bool>>& flags)
@@ -79,10 +80,15 @@ TEST (ProcessorParameters, NotificationsRaiseOnlyTheirOwnFlag)
     EXPECT_EQ (flagsOf (mirror.sliderChangedFlags), std::vector<bool> ({ false, false, false }));
     EXPECT_EQ (flagsOf (mirror.booleanChangedFlags), std::vector<bool> ({ false, false }));
     EXPECT_EQ (flagsOf (mirror.choiceChangedFlags), std::vector<bool> ({ false }));
+    EXPECT_FALSE (mirror.anyChangedFlag.load());
 
-    setup.set ("seccutoff1", 500.0f);
-    setup.set ("secboost1", 0.0f);
-    setup.set ("secmode1", 2.0f);
+    // Each kind of change raises the summary flag that pollers take first.
+    for (auto [id, value] : { std::pair{ "seccutoff1", 500.0f }, { "secboost1", 0.0f }, { "secmode1", 2.0f } })
+    {
+        mirror.anyChangedFlag.store (false);
+        setup.set (id, value);
+        EXPECT_TRUE (mirror.anyChangedFlag.load()) << id;
+    }
     EXPECT_EQ (flagsOf (mirror.sliderChangedFlags), std::vector<bool> ({ false, true, false }));
     EXPECT_EQ (flagsOf (mirror.booleanChangedFlags), std::vector<bool> ({ false, true }));
     EXPECT_EQ (flagsOf (mirror.choiceChangedFlags), std::vector<bool> ({ true }));
