@@ -30,6 +30,18 @@ TorvelConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
     jassert (configuration != nullptr);
     return *configuration;
 }
+
+// A passing mirror of the Torvel section finds the parameters under the IDs the layout gave them.
+std::array<juce::AudioParameterFloat*, SolvaneProcessor::numAxes>
+channelParametersOf (juce::AudioProcessorValueTreeState& state)
+{
+    const afw::parameters::ProcessorParameters<TorvelConfiguration::Torvel> mirror (configurationOf (state).torvel,
+                                                                                    state, nullptr, {}, nullptr);
+    std::array<juce::AudioParameterFloat*, SolvaneProcessor::numAxes> parameters{};
+    for (size_t axis = 0; axis < parameters.size() && axis < mirror.sliderParameters.size(); ++axis)
+        parameters[axis] = mirror.sliderParameters[axis];
+    return parameters;
+}
 } // namespace
 
 SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToUse,
@@ -37,7 +49,7 @@ SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToU
     : state (stateToUse)
     , processor (dynamic_cast<afw::AfwPluginProcessor*> (&stateToUse.processor))
     , solvaneParameters (configurationOf (stateToUse).solvane, stateToUse, nullptr, {}, nullptr)
-    , torvelParameters (configurationOf (stateToUse).torvel, stateToUse, nullptr, {}, nullptr)
+    , channelParameters (channelParametersOf (stateToUse))
     , timelineParameters (configurationOf (stateToUse).timeline, stateToUse, nullptr, {}, nullptr)
     , hostType (hostTypeToUse)
 {
@@ -183,7 +195,7 @@ void SolvaneProcessor::hiResTimerCallback()
 
     for (int axis = 0; axis < numAxes; ++axis)
     {
-        auto* parameter = torvelParameters.sliderParameters[(size_t)axis];
+        auto* parameter = channelParameters[(size_t)axis];
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (channelValues[(size_t)axis].load());
         parameter->endChangeGesture();
@@ -1093,7 +1105,7 @@ void SolvaneProcessor::publish (int axis, float value)
         return;
     }
 
-    auto* parameter = torvelParameters.sliderParameters[(size_t)axis];
+    auto* parameter = channelParameters[(size_t)axis];
 
     if (isAbletonLive())
     {
