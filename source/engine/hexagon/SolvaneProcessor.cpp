@@ -136,6 +136,7 @@ void SolvaneProcessor::setDrawingSurface (const std::shared_ptr<DrawingSurface>&
 
     const juce::ScopedLock lock (surfaceLock);
     drawingSurface = surface;
+    drawingSurfaceRegistered = true;
     drawnPathChanged = true;
 }
 
@@ -146,6 +147,7 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
 
     const juce::ScopedLock lock (surfaceLock);
     timeline = timelineView;
+    timelineRegistered = true;
     timeline->setStartAndEndPoints (trimStart, trimEnd);
     timeline->isPlaying = playing.load();
     timelineChanged = true;
@@ -204,13 +206,16 @@ void SolvaneProcessor::hiResTimerCallback()
 
 void SolvaneProcessor::updateDrawnPath()
 {
+    if (!drawingSurfaceRegistered && !deleteDrawnPathRequested)
+        return;
+
     // The path lock first, so that a path taken from the surface always finds its place.
     const juce::ScopedTryLock lock (drawnPathLock);
     if (!lock.isLocked())
         return;
 
     // An edited path is taken only while the retired slot is free, so the path it replaces is never freed here.
-    if (retiredDrawnPath == nullptr)
+    if (drawingSurfaceRegistered && retiredDrawnPath == nullptr)
     {
         const juce::ScopedTryLock surface (surfaceLock);
         if (surface.isLocked() && drawingSurface != nullptr)
@@ -297,6 +302,9 @@ void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
 
 void SolvaneProcessor::updateTimelinePath()
 {
+    if (!timelineRegistered)
+        return;
+
     const juce::ScopedTryLock lock (timelineLock);
     // An edited curve is taken only while the retired slot is free, so the curve it replaces is never freed here.
     if (!lock.isLocked() || retiredTimelineCurve != nullptr)
@@ -522,6 +530,9 @@ void SolvaneProcessor::record (bool on)
 template<typename Call>
 void SolvaneProcessor::tellTimeline (Call&& call)
 {
+    if (!timelineRegistered)
+        return;
+
     const juce::ScopedTryLock lock (surfaceLock);
     if (lock.isLocked() && timeline != nullptr)
         call (*timeline);

@@ -208,6 +208,10 @@ private:
     std::atomic<bool> realtime{ true };
 
     juce::CriticalSection surfaceLock;
+    // Raised (under surfaceLock, never lowered) once a view is registered: until then the audio thread need not
+    // try the lock to find none.
+    std::atomic<bool> drawingSurfaceRegistered{ false };
+    std::atomic<bool> timelineRegistered{ false };
 
     // The recording, owned by the audio thread and changed only under recordingLock.
     std::vector<TimestampedPosition> recordedPath;
