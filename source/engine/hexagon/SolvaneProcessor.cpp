@@ -18,6 +18,13 @@ float multiplierFactor (float multiplier)
     return std::signbit (m) ? 1.0f / factor : factor;
 }
 
+// Takes a raised flag. A plain load first: most blocks find the flags lowered, and a load costs far less than the
+// locked exchange.
+bool take (std::atomic<bool>& flag) noexcept
+{
+    return flag.load() && flag.exchange (false);
+}
+
 void setHostValue (juce::AudioParameterFloat* parameter, float plainValue)
 {
     if (parameter != nullptr)
@@ -226,7 +233,7 @@ void SolvaneProcessor::updateDrawnPath()
             }
     }
 
-    if (deleteDrawnPathRequested.exchange (false) && drawnPath != nullptr)
+    if (take (deleteDrawnPathRequested) && drawnPath != nullptr)
     {
         drawnPath->points.clear();
         drawnPath->path.clear();
@@ -757,14 +764,14 @@ void SolvaneProcessor::updateTimelineParameters()
 
     auto& parameters = timelineParameters;
     auto& sliderFlags = parameters.sliderChangedFlags;
-    auto timingChanged = parameters.booleanChangedFlags[timeline::sync].exchange (false);
-    timingChanged |= sliderFlags[timeline::syncValue].exchange (false);
-    timingChanged |= sliderFlags[timeline::lengthValue].exchange (false);
-    timingChanged |= sliderFlags[timeline::multiplier].exchange (false);
+    auto timingChanged = take (parameters.booleanChangedFlags[timeline::sync]);
+    timingChanged |= take (sliderFlags[timeline::syncValue]);
+    timingChanged |= take (sliderFlags[timeline::lengthValue]);
+    timingChanged |= take (sliderFlags[timeline::multiplier]);
 
-    auto trimChanged = sliderFlags[timeline::trimRecordingStart].exchange (false);
+    auto trimChanged = take (sliderFlags[timeline::trimRecordingStart]);
     if (!trimChanged)
-        trimChanged = sliderFlags[timeline::trimRecordingEnd].exchange (false);
+        trimChanged = take (sliderFlags[timeline::trimRecordingEnd]);
 
     retriggerMode = parameters.getParameter (timeline::retrigger);
     const auto isSync = retriggerMode == 2;
@@ -772,7 +779,7 @@ void SolvaneProcessor::updateTimelineParameters()
     if (timingChanged || trimChanged)
         retriggerPending = isSync;
     else
-        retriggerPending = sliderFlags[timeline::offset].exchange (false) && isSync;
+        retriggerPending = take (sliderFlags[timeline::offset]) && isSync;
 
     if (trimChanged)
     {
@@ -897,7 +904,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
     auto& parameters = timelineParameters;
     auto& flags = parameters.booleanChangedFlags;
 
-    if (flags[timeline::play].exchange (false))
+    if (take (flags[timeline::play]))
     {
         const auto play = parameters.getParameter (timeline::play);
         retriggerPending |= play;
@@ -905,13 +912,13 @@ void SolvaneProcessor::updatePlayback (int numSamples)
         playing = play;
     }
 
-    if (flags[timeline::armRecord].exchange (false))
+    if (take (flags[timeline::armRecord]))
         record (parameters.getParameter (timeline::armRecord));
 
-    if (flags[timeline::loop].exchange (false))
+    if (take (flags[timeline::loop]))
         loop = parameters.getParameter (timeline::loop);
 
-    if (flags[timeline::draw].exchange (false))
+    if (take (flags[timeline::draw]))
     {
         drawMode = !parameters.getParameter (timeline::draw);
         tellTimeline ([this] (Timeline& view) { view.setDraw (drawMode); });
@@ -919,7 +926,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
         updateRatio();
     }
 
-    if (flags[timeline::freeDuration].exchange (false))
+    if (take (flags[timeline::freeDuration]))
     {
         freeDuration = parameters.getParameter (timeline::freeDuration) && !drawMode;
         updateRatio();
@@ -932,11 +939,11 @@ void SolvaneProcessor::updatePlayback (int numSamples)
 
     if (!retrigger && processor != nullptr)
     {
-        if (processor->startedPlaying.exchange (false) && retriggerMode != 0)
+        if (take (processor->startedPlaying) && retriggerMode != 0)
             retrigger = true;
-        else if (processor->positionJumped.exchange (false))
+        else if (take (processor->positionJumped))
             retrigger = retriggerMode == 2;
-        else if (processor->tempoChanged.exchange (false))
+        else if (take (processor->tempoChanged))
             retrigger = retriggerMode == 2;
     }
 
