@@ -93,9 +93,9 @@ void BlobParameterPublisher::update (const Settings& s) noexcept
     const auto bottom = s.lowCutOn ? s.lowCutCutoff : 0.0f;
     const auto openness = juce::jmax (top - bottom, 0.0f);
 
-    // Copy-assigning keeps the colour list's storage, so this allocates nothing.
+    // Every slot starts as the default description and every block writes the same fields, so the others still
+    // hold their defaults: only these are written.
     auto& r = records.getWriteSlot();
-    r = defaults;
 
     r.wobbleScale = blend (defaults.wobbleScale, 0.0065f, 1.0f - openness);
     r.warp.x = blend (defaults.warp.x, 7.0f, peakGain);

@@ -38,14 +38,16 @@ void TorvelProcessor::generate (int numSamples)
 
     for (int channel = torvel::channel0; channel < torvel::numSliders; ++channel)
     {
-        // The ramp is written straight into the source: nothing reads the smoother's own buffer.
-        auto& smoother = channels.getSmoothParameterBuffer (static_cast<torvel::Sliders> (channel));
+        // The ramp is written straight into the source.
+        auto& ramp = ramps[(size_t)channel];
+        auto& flag = channels.sliderChangedFlags[(size_t)channel];
+        if (flag.load() && flag.exchange (false))
+            if (const auto* parameter = channels.sliderParameters[(size_t)channel])
+                ramp.setTarget (parameter->get());
+
         auto& source = sourceBuffers[(size_t)channel];
         source.setNotClear();
-        if (source.getNumChannels() > 0)
-            smoother.fillInto (source.getWritePointer (0), length);
-        else
-            smoother.advance ((size_t)length);
+        ramp.fill (source.getNumChannels() > 0 ? source.getWritePointer (0) : nullptr, length);
     }
 
     if (length == 0)
@@ -73,8 +75,64 @@ void TorvelProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& buffer : sourceBuffers)
         buffer.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize, false, false, false);
 
-    channels.prepare (spec);
+    // The channel mirror's own ramps and buffers stay unused: the ramps here take their length from it.
+    for (size_t channel = 0; channel < ramps.size(); ++channel)
+        ramps[channel].reset (channels.sliderBuffers[channel].rampLengthInSamples (spec.sampleRate));
+
     follower.prepare (spec);
+}
+
+void TorvelProcessor::ChannelRamp::reset (int newRampLength) noexcept
+{
+    rampLength = juce::jmax (0, newRampLength);
+    origin = target;
+    taken = remaining = 0;
+}
+
+void TorvelProcessor::ChannelRamp::setTarget (float newTarget) noexcept
+{
+    if (newTarget == target)
+        return;
+
+    // The ramp restarts from where it stands.
+    if (remaining > 0)
+        origin += step * (float)taken;
+    else
+        origin = target;
+
+    target = newTarget;
+    taken = 0;
+    remaining = rampLength;
+    step = remaining > 0 ? (target - origin) / (float)remaining : 0.0f;
+    if (remaining == 0)
+        origin = target;
+}
+
+void TorvelProcessor::ChannelRamp::fill (float* destination, int numSamples) noexcept
+{
+    // The last step lands on the target exactly.
+    const auto ramped = juce::jlimit (0, numSamples, remaining - 1);
+
+    if (destination != nullptr)
+    {
+        const auto first = taken + 1;
+        for (int i = 0; i < ramped; ++i)
+            destination[i] = origin + step * (float)(first + i);
+
+        if (ramped < numSamples)
+            juce::FloatVectorOperations::fill (destination + ramped, target, numSamples - ramped);
+    }
+
+    if (numSamples >= remaining)
+    {
+        remaining = taken = 0;
+        origin = target;
+    }
+    else
+    {
+        remaining -= numSamples;
+        taken += numSamples;
+    }
 }
 
 void TorvelProcessor::forceUpdate()

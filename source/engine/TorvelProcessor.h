@@ -6,6 +6,7 @@
 #include "engine/Config.h"
 #include "engine/FollowerProcessor.h"
 
+#include <array>
 #include <vector>
 
 // The product's modulator: sources 0 to 5 are the hexagon's six channel values, ramped per sample; source 6 is the
@@ -46,5 +47,22 @@ public:
     FollowerProcessor follower;
 
 private:
+    // A channel's linear ramp towards its parameter, with the mirrors' ramp behaviour (a new target starts a ramp of
+    // the full length from the current value; the same target leaves a running ramp alone; unprepared, it jumps).
+    // Each value is computed from the ramp's start instead of summed sample by sample, so a block fills in vector
+    // steps and rounding does not build up along the ramp.
+    struct ChannelRamp
+    {
+        void reset (int newRampLength) noexcept;
+        void setTarget (float newTarget) noexcept;
+        // Writes the next numSamples values, or only moves on when destination is null.
+        void fill (float* destination, int numSamples) noexcept;
+
+        float origin = 0.0f, step = 0.0f, target = 0.0f;
+        int taken = 0, remaining = 0, rampLength = 0;
+    };
+
+    std::array<ChannelRamp, torvel::numSliders> ramps;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelProcessor)
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include <atomic>
 #include <thread>
 
@@ -179,6 +182,40 @@ TEST (BlobParameters, PublishedRecordFollowsTheSettingsOfEachBlock)
         BlobParameterPublisher publisher;
         publisher.update (c.settings);
         EXPECT_NEAR (c.field (publisher.read()), c.expected, 1.0e-5f) << c.name;
+    }
+}
+
+// The record of a block depends on that block's settings alone, whatever was published before into the same slots.
+TEST (BlobParameters, EachRecordIsWholeWhateverCameBefore)
+{
+    BlobParameterPublisher::Settings hot;
+    hot.bitcrusherOn = hot.distortionOn = hot.peaksOn = hot.hiCutOn = hot.lowCutOn = true;
+    hot.bitDepth = hot.bitRate = hot.bitMix = hot.drive = hot.character = hot.tone = hot.feedback = 1.0f;
+    hot.feedbackFrequency = hot.distortionMix = hot.peakNumber = 1.0f;
+    hot.peakGainDb = 24.0f;
+    hot.peakFrequencyHz = 22000.0f;
+    hot.hiCutCutoff = 0.2f;
+    hot.lowCutCutoff = 0.8f;
+    BlobParameterPublisher::Settings calm;
+    calm.distortionOn = true;
+    calm.distortionMix = 0.3f;
+    calm.drive = 0.5f;
+
+    BlobParameterPublisher used, fresh;
+    used.setBlurRectangle ({ 1.0f, 2.0f, 3.0f, 4.0f });
+    fresh.setBlurRectangle ({ 1.0f, 2.0f, 3.0f, 4.0f });
+    for (int i = 0; i < 7; ++i)
+        used.update (hot);
+    fresh.update (calm);
+
+    // Three records in a row: one lands in each slot.
+    for (int i = 0; i < 3; ++i)
+    {
+        used.update (calm);
+        const auto& a = used.read();
+        const auto& b = fresh.read();
+        EXPECT_EQ (std::memcmp (&a, &b, offsetof (BlobParameters, colors)), 0) << i;
+        EXPECT_EQ (a.colors, b.colors) << i;
     }
 }
 

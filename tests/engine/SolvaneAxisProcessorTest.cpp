@@ -1,4 +1,5 @@
 #include "engine/hexagon/SolvaneAxisProcessor.h"
+#include "engine/hexagon/SolvaneProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,113 @@ TEST (SolvaneAxisProcessor, AStrengthChangedBetweenBlocksPullsAsAFreshAxisWithIt
         EXPECT_EQ (kept.update (axis0 (0.9f), 32, true), fresh.update (axis0 (0.9f), 32, true));
         EXPECT_EQ (kept.value, fresh.value);
     }
+}
+
+// The axis law as first written, with hypotf and powf: the engine computes distances as roots of squares and the
+// fifth root of the proximity by Newton steps.
+struct ReferenceAxis
+{
+    float value, idle, hold, release, range, strength;
+    bool attract;
+    juce::Point<float> direction;
+    int samplesSinceAttraction = 0;
+
+    void step (juce::Point<float> magnet, juce::Point<float> axisPoint, float distance)
+    {
+        samplesSinceAttraction = 0;
+        auto alignment = 1.0f;
+        if (magnet != juce::Point<float>() && axisPoint != juce::Point<float>())
+            alignment = std::abs (magnet.x * axisPoint.x + magnet.y * axisPoint.y) /
+                        (std::hypot (magnet.x, magnet.y) * std::hypot (axisPoint.x, axisPoint.y));
+        const juce::NormalisableRange<float> gravityRange{ 0.00017f, 0.1f, 0.0f, 0.35f };
+        const auto gravity = gravityRange.convertFrom0to1 (std::pow (strength, 4.0f));
+        const auto projection = magnet.x * direction.x + magnet.y * direction.y;
+        const auto pull = juce::jmax (distance, 0.04f);
+        const auto proximity = 1.0f - distance / range;
+        const auto amount = alignment * std::pow (proximity, 0.2f) / (pull * pull / gravity + 1.0f);
+        const auto delta = attract ? projection - value : (value < projection ? -value : 1.0f - value);
+        const auto change = juce::jlimit (-0.05f, 0.05f, delta * amount);
+        value = juce::jlimit (0.1f, 1.0f, juce::jlimit (value - range, value + range, value + change));
+    }
+
+    void update (juce::Point<float> magnet, int numSamples)
+    {
+        auto axisPoint = direction * value;
+        auto distance = std::hypot (magnet.x - axisPoint.x, magnet.y - axisPoint.y);
+        samplesSinceAttraction += numSamples;
+        if (distance < range)
+            return step (magnet, axisPoint, distance);
+        if ((float)samplesSinceAttraction < hold)
+            return;
+        value = idle + (value - idle) * std::exp (-(float)numSamples / release);
+        axisPoint = direction * value;
+        distance = std::hypot (magnet.x - axisPoint.x, magnet.y - axisPoint.y);
+        if (distance < range)
+            step (magnet, axisPoint, distance);
+    }
+};
+
+// Thousands of random blocks (magnet anywhere on the surface, attract and repel, every axis, any strength and field)
+// move the axis as the first form of the law does to within two units in the last place of the value (1.2e-7), and the
+// pull scales with the fifth root of the proximity even at the field's very edge.
+TEST (SolvaneAxisProcessor, TheLawMatchesItsFirstFormWithinRounding)
+{
+    juce::Random random (7);
+    float largest = 0.0f;
+    int caught = 0;
+
+    for (int trial = 0; trial < 20000; ++trial)
+    {
+        const auto index = trial % 6;
+        SolvaneAxisProcessor axis (index);
+        ReferenceAxis reference{ 0.1f + 0.9f * random.nextFloat(),
+                                 0.1f + 0.9f * random.nextFloat(),
+                                 random.nextBool() ? 0.0f : 1.0e9f,
+                                 100.0f + 10000.0f * random.nextFloat(),
+                                 fullRange * random.nextFloat(),
+                                 random.nextFloat(),
+                                 random.nextBool(),
+                                 axis.direction };
+        axis.value = reference.value;
+        axis.idle = reference.idle;
+        axis.hold = reference.hold;
+        axis.release = reference.release;
+        axis.range = reference.range;
+        axis.strength = reference.strength;
+        axis.attract = reference.attract;
+
+        // Half the magnets sit near the axis point, so the field's edge and centre are both reached.
+        const auto near = axis.direction * axis.value +
+                          juce::Point<float> (random.nextFloat() - 0.5f, random.nextFloat() - 0.5f) * axis.range;
+        const auto anywhere = juce::Point<float> (random.nextFloat() * 2.0f - 1.0f, random.nextFloat() * 2.0f - 1.0f) *
+                              SolvaneProcessor::magnetSurfaceLimit;
+        const auto magnet = random.nextBool() ? near : anywhere;
+        const auto numSamples = 1 + random.nextInt (2048);
+
+        axis.update (magnet, numSamples, true);
+        reference.update (magnet, numSamples);
+
+        caught += reference.samplesSinceAttraction == 0 ? 1 : 0;
+        ASSERT_EQ (axis.samplesSinceAttraction, reference.samplesSinceAttraction) << trial;
+        largest = juce::jmax (largest, std::abs (axis.value - reference.value));
+    }
+
+    EXPECT_LT (largest, 1.2e-7f);
+    EXPECT_GT (caught, 5000);
+
+    // At the edge of the field the proximity is tiny and its fifth root still sets the pull.
+    SolvaneAxisProcessor edge (2);
+    edge.value = 0.5f;
+    edge.range = 0.5f;
+    edge.strength = 1.0f;
+    edge.attract = true;
+    const auto magnet = juce::Point<float> (0.5f + 0.5f * (1.0f - 1.0e-7f), 0.0f);
+    const auto distance = magnet.x - 0.5f;
+    const auto proximity = 1.0f - distance / 0.5f;
+    ASSERT_LT (proximity, 1.0e-6f);
+    const auto pull = std::pow (proximity, 0.2f) / (distance * distance / 0.1f + 1.0f);
+    edge.update (magnet, 32, true);
+    EXPECT_NEAR (edge.value, 0.5f + distance * pull, 1.0e-7f);
 }
 
 TEST (SolvaneAxisProcessor, AnEmptyBlockChangesNothing)

@@ -290,7 +290,7 @@ TEST (SolvaneProcessor, ChannelValuesReachTheHostByTheHostsPath)
 
         std::array<int, 6> indices{};
         for (size_t axis = 0; axis < 6; ++axis)
-            indices[axis] = engine.torvelParameters.sliderParameters[axis]->getParameterIndex();
+            indices[axis] = engine.channelParameters[axis]->getParameterIndex();
 
         tf::HostEventLog log;
         hexagon.processor.addListener (&log);

@@ -172,6 +172,52 @@ TEST_F (ModulatorFixture, ChannelSourcesHoldTheirValueAndRampChangesOver20ms)
     EXPECT_EQ (source (2, 0), 1.0f);
 }
 
+// The channel ramps compute each value from the ramp's start; JUCE's linear smoother, which the mirrors use, sums its
+// step sample by sample. Against it, over retargets mid-ramp, repeated targets, jumps and uneven block lengths
+// (including empty ones), the ramps stay within 3e-5 of the channel's 0 to 1 span (-90 dB; the smoother's summed
+// rounding is most of it), land on each target
+// exactly when the smoother does, and hold exactly what it holds at rest.
+TEST_F (ModulatorFixture, ChannelRampsFollowJucesLinearSmootherWithinRounding)
+{
+    struct Step
+    {
+        float target;
+        int numSamples;
+    };
+    const Step steps[] = { { 0.3f, 480 }, { 0.3f, 480 }, { 0.9f, 17 },  { 0.9f, 0 },    { 0.1f, 333 }, { 0.1f, 480 },
+                           { 0.1f, 480 }, { 0.7f, 1 },   { 0.2f, 479 }, { 0.95f, 480 }, { 0.5f, 300 }, { 0.5f, 480 },
+                           { 0.5f, 480 }, { 0.5f, 480 }, { 0.0f, 480 }, { 1.0f, 480 },  { 1.0f, 480 }, { 1.0f, 480 } };
+
+    // The mirrors' smoother: 0.02 s at 48 kHz, starting at rest at 0 like the ramps after preparation.
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> reference (0.0f);
+    reference.reset (960);
+
+    float largest = 0.0f;
+
+    for (const auto& step : steps)
+    {
+        processor.setParameter ("Channel 4", step.target);
+        reference.setTargetValue (processor.getParameterValue ("Channel 4"));
+
+        processor.modulator->generate (step.numSamples);
+
+        for (int i = 0; i < step.numSamples; ++i)
+        {
+            const auto smoothing = reference.isSmoothing();
+            const auto expected = reference.getNextValue();
+            const auto actual = source (4, i);
+            if (!smoothing || !reference.isSmoothing())
+            {
+                ASSERT_EQ (actual, expected) << i; // at rest and on the last step
+            }
+            largest = juce::jmax (largest, std::abs (actual - expected));
+        }
+    }
+
+    EXPECT_LT (largest, 3.0e-5f);
+    EXPECT_GT (largest, 0.0f); // the two do round differently on the way
+}
+
 TEST_F (ModulatorFixture, EmptyBlocksAndNoteCallsChangeNoBuffer)
 {
     processConstant (10, 0.3f);

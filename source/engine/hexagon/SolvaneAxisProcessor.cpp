@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -17,9 +19,33 @@ juce::Point<float> directionOf (int axisIndex)
     return { std::cos (angle), std::sin (angle) };
 }
 
+// Positions stay within a few units of the centre, so the squares neither overflow nor lose what matters.
 float distanceBetween (juce::Point<float> a, juce::Point<float> b)
 {
-    return std::hypot (a.x - b.x, a.y - b.y);
+    const auto dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt (dx * dx + dy * dy);
+}
+
+// x^0.2 for a normal positive x, within one unit in the last place of powf: a guess of x^-0.2 from the float's bits
+// (exponent and mantissa divided by -5), four Newton steps in double that need no division, then x * (x^-0.2)^4.
+float fifthRoot (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    bits = 0x4c333333u - bits / 5u;
+    float guess;
+    std::memcpy (&guess, &bits, sizeof (guess));
+
+    const auto xd = (double)x;
+    auto r = (double)guess;
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto r2 = r * r;
+        r *= 1.2 - 0.2 * xd * (r2 * r2 * r);
+    }
+
+    const auto r2 = r * r;
+    return (float)(xd * (r2 * r2));
 }
 } // namespace
 
@@ -65,12 +91,12 @@ void SolvaneAxisProcessor::attractionStep (juce::Point<float> magnet, juce::Poin
     auto alignment = 1.0f;
     if (magnet != origin && axisPoint != origin)
         alignment = std::abs (magnet.getDotProduct (axisPoint)) /
-                    (magnet.getDistanceFromOrigin() * axisPoint.getDistanceFromOrigin());
+                    std::sqrt (magnet.getDotProduct (magnet) * axisPoint.getDotProduct (axisPoint));
 
     const auto gravity = gravityOf (strength);
     const auto projection = magnet.getDotProduct (direction);
     const auto pullDistance = juce::jmax (distance, minimumPullDistance);
-    const auto step = alignment * std::pow (proximity, 0.2f) / (pullDistance * pullDistance / gravity + 1.0f);
+    const auto step = alignment * fifthRoot (proximity) / (pullDistance * pullDistance / gravity + 1.0f);
 
     float delta;
     if (attract)

@@ -18,6 +18,13 @@ float multiplierFactor (float multiplier)
     return std::signbit (m) ? 1.0f / factor : factor;
 }
 
+// Takes a raised flag. A plain load first: most blocks find the flags lowered, and a load costs far less than the
+// locked exchange.
+bool take (std::atomic<bool>& flag) noexcept
+{
+    return flag.load() && flag.exchange (false);
+}
+
 void setHostValue (juce::AudioParameterFloat* parameter, float plainValue)
 {
     if (parameter != nullptr)
@@ -30,6 +37,18 @@ TorvelConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
     jassert (configuration != nullptr);
     return *configuration;
 }
+
+// A passing mirror of the Torvel section finds the parameters under the IDs the layout gave them.
+std::array<juce::AudioParameterFloat*, SolvaneProcessor::numAxes>
+channelParametersOf (juce::AudioProcessorValueTreeState& state)
+{
+    const afw::parameters::ProcessorParameters<TorvelConfiguration::Torvel> mirror (configurationOf (state).torvel,
+                                                                                    state, nullptr, {}, nullptr);
+    std::array<juce::AudioParameterFloat*, SolvaneProcessor::numAxes> parameters{};
+    for (size_t axis = 0; axis < parameters.size() && axis < mirror.sliderParameters.size(); ++axis)
+        parameters[axis] = mirror.sliderParameters[axis];
+    return parameters;
+}
 } // namespace
 
 SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToUse,
@@ -37,7 +56,7 @@ SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToU
     : state (stateToUse)
     , processor (dynamic_cast<afw::AfwPluginProcessor*> (&stateToUse.processor))
     , solvaneParameters (configurationOf (stateToUse).solvane, stateToUse, nullptr, {}, nullptr)
-    , torvelParameters (configurationOf (stateToUse).torvel, stateToUse, nullptr, {}, nullptr)
+    , channelParameters (channelParametersOf (stateToUse))
     , timelineParameters (configurationOf (stateToUse).timeline, stateToUse, nullptr, {}, nullptr)
     , hostType (hostTypeToUse)
 {
@@ -124,6 +143,7 @@ void SolvaneProcessor::setDrawingSurface (const std::shared_ptr<DrawingSurface>&
 
     const juce::ScopedLock lock (surfaceLock);
     drawingSurface = surface;
+    drawingSurfaceRegistered = true;
     drawnPathChanged = true;
 }
 
@@ -134,6 +154,7 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
 
     const juce::ScopedLock lock (surfaceLock);
     timeline = timelineView;
+    timelineRegistered = true;
     timeline->setStartAndEndPoints (trimStart, trimEnd);
     timeline->isPlaying = playing.load();
     timelineChanged = true;
@@ -183,7 +204,7 @@ void SolvaneProcessor::hiResTimerCallback()
 
     for (int axis = 0; axis < numAxes; ++axis)
     {
-        auto* parameter = torvelParameters.sliderParameters[(size_t)axis];
+        auto* parameter = channelParameters[(size_t)axis];
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (channelValues[(size_t)axis].load());
         parameter->endChangeGesture();
@@ -192,13 +213,16 @@ void SolvaneProcessor::hiResTimerCallback()
 
 void SolvaneProcessor::updateDrawnPath()
 {
+    if (!drawingSurfaceRegistered && !deleteDrawnPathRequested)
+        return;
+
     // The path lock first, so that a path taken from the surface always finds its place.
     const juce::ScopedTryLock lock (drawnPathLock);
     if (!lock.isLocked())
         return;
 
     // An edited path is taken only while the retired slot is free, so the path it replaces is never freed here.
-    if (retiredDrawnPath == nullptr)
+    if (drawingSurfaceRegistered && retiredDrawnPath == nullptr)
     {
         const juce::ScopedTryLock surface (surfaceLock);
         if (surface.isLocked() && drawingSurface != nullptr)
@@ -209,7 +233,7 @@ void SolvaneProcessor::updateDrawnPath()
             }
     }
 
-    if (deleteDrawnPathRequested.exchange (false) && drawnPath != nullptr)
+    if (take (deleteDrawnPathRequested) && drawnPath != nullptr)
     {
         drawnPath->points.clear();
         drawnPath->path.clear();
@@ -285,6 +309,9 @@ void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
 
 void SolvaneProcessor::updateTimelinePath()
 {
+    if (!timelineRegistered)
+        return;
+
     const juce::ScopedTryLock lock (timelineLock);
     // An edited curve is taken only while the retired slot is free, so the curve it replaces is never freed here.
     if (!lock.isLocked() || retiredTimelineCurve != nullptr)
@@ -510,6 +537,9 @@ void SolvaneProcessor::record (bool on)
 template<typename Call>
 void SolvaneProcessor::tellTimeline (Call&& call)
 {
+    if (!timelineRegistered)
+        return;
+
     const juce::ScopedTryLock lock (surfaceLock);
     if (lock.isLocked() && timeline != nullptr)
         call (*timeline);
@@ -734,14 +764,14 @@ void SolvaneProcessor::updateTimelineParameters()
 
     auto& parameters = timelineParameters;
     auto& sliderFlags = parameters.sliderChangedFlags;
-    auto timingChanged = parameters.booleanChangedFlags[timeline::sync].exchange (false);
-    timingChanged |= sliderFlags[timeline::syncValue].exchange (false);
-    timingChanged |= sliderFlags[timeline::lengthValue].exchange (false);
-    timingChanged |= sliderFlags[timeline::multiplier].exchange (false);
+    auto timingChanged = take (parameters.booleanChangedFlags[timeline::sync]);
+    timingChanged |= take (sliderFlags[timeline::syncValue]);
+    timingChanged |= take (sliderFlags[timeline::lengthValue]);
+    timingChanged |= take (sliderFlags[timeline::multiplier]);
 
-    auto trimChanged = sliderFlags[timeline::trimRecordingStart].exchange (false);
+    auto trimChanged = take (sliderFlags[timeline::trimRecordingStart]);
     if (!trimChanged)
-        trimChanged = sliderFlags[timeline::trimRecordingEnd].exchange (false);
+        trimChanged = take (sliderFlags[timeline::trimRecordingEnd]);
 
     retriggerMode = parameters.getParameter (timeline::retrigger);
     const auto isSync = retriggerMode == 2;
@@ -749,7 +779,7 @@ void SolvaneProcessor::updateTimelineParameters()
     if (timingChanged || trimChanged)
         retriggerPending = isSync;
     else
-        retriggerPending = sliderFlags[timeline::offset].exchange (false) && isSync;
+        retriggerPending = take (sliderFlags[timeline::offset]) && isSync;
 
     if (trimChanged)
     {
@@ -874,7 +904,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
     auto& parameters = timelineParameters;
     auto& flags = parameters.booleanChangedFlags;
 
-    if (flags[timeline::play].exchange (false))
+    if (take (flags[timeline::play]))
     {
         const auto play = parameters.getParameter (timeline::play);
         retriggerPending |= play;
@@ -882,13 +912,13 @@ void SolvaneProcessor::updatePlayback (int numSamples)
         playing = play;
     }
 
-    if (flags[timeline::armRecord].exchange (false))
+    if (take (flags[timeline::armRecord]))
         record (parameters.getParameter (timeline::armRecord));
 
-    if (flags[timeline::loop].exchange (false))
+    if (take (flags[timeline::loop]))
         loop = parameters.getParameter (timeline::loop);
 
-    if (flags[timeline::draw].exchange (false))
+    if (take (flags[timeline::draw]))
     {
         drawMode = !parameters.getParameter (timeline::draw);
         tellTimeline ([this] (Timeline& view) { view.setDraw (drawMode); });
@@ -896,7 +926,7 @@ void SolvaneProcessor::updatePlayback (int numSamples)
         updateRatio();
     }
 
-    if (flags[timeline::freeDuration].exchange (false))
+    if (take (flags[timeline::freeDuration]))
     {
         freeDuration = parameters.getParameter (timeline::freeDuration) && !drawMode;
         updateRatio();
@@ -909,11 +939,11 @@ void SolvaneProcessor::updatePlayback (int numSamples)
 
     if (!retrigger && processor != nullptr)
     {
-        if (processor->startedPlaying.exchange (false) && retriggerMode != 0)
+        if (take (processor->startedPlaying) && retriggerMode != 0)
             retrigger = true;
-        else if (processor->positionJumped.exchange (false))
+        else if (take (processor->positionJumped))
             retrigger = retriggerMode == 2;
-        else if (processor->tempoChanged.exchange (false))
+        else if (take (processor->tempoChanged))
             retrigger = retriggerMode == 2;
     }
 
@@ -1093,7 +1123,7 @@ void SolvaneProcessor::publish (int axis, float value)
         return;
     }
 
-    auto* parameter = torvelParameters.sliderParameters[(size_t)axis];
+    auto* parameter = channelParameters[(size_t)axis];
 
     if (isAbletonLive())
     {

@@ -132,7 +132,9 @@ public:
     double sampleRate = -1.0;
 
     afw::parameters::ProcessorParametersLite<TorvelConfiguration::Solvane> solvaneParameters;
-    afw::parameters::ProcessorParameters<TorvelConfiguration::Torvel> torvelParameters;
+    // The six host parameters "Channel 0" .. "Channel 5", in axis order. Only the parameters are kept: nothing here
+    // reads a mirror's flags or ramps, and a mirror's listener would run at every publication.
+    const std::array<juce::AudioParameterFloat*, numAxes> channelParameters;
     afw::parameters::ProcessorParametersLite<TorvelConfiguration::Timeline> timelineParameters;
 
     juce::OwnedArray<SolvaneAxisProcessor> axes;
@@ -206,6 +208,10 @@ private:
     std::atomic<bool> realtime{ true };
 
     juce::CriticalSection surfaceLock;
+    // Raised (under surfaceLock, never lowered) once a view is registered: until then the audio thread need not
+    // try the lock to find none.
+    std::atomic<bool> drawingSurfaceRegistered{ false };
+    std::atomic<bool> timelineRegistered{ false };
 
     // The recording, owned by the audio thread and changed only under recordingLock.
     std::vector<TimestampedPosition> recordedPath;
