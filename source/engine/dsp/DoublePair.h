@@ -276,45 +276,97 @@ private:
 #if JUCE_USE_SSE_INTRINSICS
 namespace floatLanes
 {
+// The constants below, each in four lanes. They are not const on purpose, and nothing writes them: a constant the
+// compiler knows it builds from a scalar on each use once registers run short (two instructions), while these it
+// reads from memory by the instruction that uses them.
+enum Constant : size_t
+{
+    half,
+    rootHalf,
+    one,
+    ln2Low,
+    ln2High,
+    lowestExponent,
+    highestExponent,
+    log2OfE,
+    logTerms,                // nine, highest power first
+    expTerms = logTerms + 9, // six, highest power first
+    numConstants = expTerms + 6
+};
+
+#define FLOAT_LANES_4(x)                                                                                               \
+    {                                                                                                                  \
+        x, x, x, x                                                                                                     \
+    }
+alignas (16) inline float constants[numConstants][4] = {
+    FLOAT_LANES_4 (0.5f),
+    FLOAT_LANES_4 (0.70710678f),
+    FLOAT_LANES_4 (1.0f),
+    FLOAT_LANES_4 (-2.12194440e-4f),
+    FLOAT_LANES_4 (0.693359375f),
+    FLOAT_LANES_4 (-87.0f),
+    FLOAT_LANES_4 (87.0f),
+    FLOAT_LANES_4 (1.44269504088896341f),
+    FLOAT_LANES_4 (7.0376836292e-2f),
+    FLOAT_LANES_4 (-1.1514610310e-1f),
+    FLOAT_LANES_4 (1.1676998740e-1f),
+    FLOAT_LANES_4 (-1.2420140846e-1f),
+    FLOAT_LANES_4 (1.4249322787e-1f),
+    FLOAT_LANES_4 (-1.6668057665e-1f),
+    FLOAT_LANES_4 (2.0000714765e-1f),
+    FLOAT_LANES_4 (-2.4999993993e-1f),
+    FLOAT_LANES_4 (3.3333331174e-1f),
+    FLOAT_LANES_4 (1.9875691500e-4f),
+    FLOAT_LANES_4 (1.3981999507e-3f),
+    FLOAT_LANES_4 (8.3334519073e-3f),
+    FLOAT_LANES_4 (4.1665795894e-2f),
+    FLOAT_LANES_4 (1.6666665459e-1f),
+    FLOAT_LANES_4 (5.0000001201e-1f),
+};
+#undef FLOAT_LANES_4
+
+inline __m128 lanes (size_t constant) noexcept
+{
+    return _mm_load_ps (constants[constant]);
+}
+
 // ln of four positive floats (the largest finite, or infinity, read as about 89): the exponent, and ln (1 + f) of the
 // mantissa 1 + f within sqrt (1/2) .. sqrt 2 as f - f^2 / 2 + f^3 P (f), P the Cephes single-precision polynomial.
 inline __m128 log (__m128 x) noexcept
 {
     const auto bits = _mm_castps_si128 (x);
     auto e = _mm_cvtepi32_ps (_mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (126)));
-    const auto half = _mm_or_ps (_mm_castsi128_ps (_mm_and_si128 (bits, _mm_set1_epi32 (0x007FFFFF))),
-                                 _mm_set1_ps (0.5f)); // x / 2^e, within 0.5 .. 1
-    const auto below = _mm_cmplt_ps (half, _mm_set1_ps (0.70710678f));
-    e = _mm_sub_ps (e, _mm_and_ps (below, _mm_set1_ps (1.0f)));
-    const auto f = _mm_add_ps (_mm_sub_ps (half, _mm_set1_ps (1.0f)), _mm_and_ps (below, half));
+    const auto mantissa = _mm_or_ps (_mm_castsi128_ps (_mm_and_si128 (bits, _mm_set1_epi32 (0x007FFFFF))),
+                                     lanes (half)); // x / 2^e, within 0.5 .. 1
+    const auto below = _mm_cmplt_ps (mantissa, lanes (rootHalf));
+    e = _mm_sub_ps (e, _mm_and_ps (below, lanes (one)));
+    const auto f = _mm_add_ps (_mm_sub_ps (mantissa, lanes (one)), _mm_and_ps (below, mantissa));
     const auto z = _mm_mul_ps (f, f);
 
-    auto p = _mm_set1_ps (7.0376836292e-2f);
-    for (auto c : { -1.1514610310e-1f, 1.1676998740e-1f, -1.2420140846e-1f, 1.4249322787e-1f, -1.6668057665e-1f,
-                    2.0000714765e-1f, -2.4999993993e-1f, 3.3333331174e-1f })
-        p = _mm_add_ps (_mm_mul_ps (p, f), _mm_set1_ps (c));
+    auto p = lanes (logTerms);
+    for (size_t term = logTerms + 1; term < logTerms + 9; ++term)
+        p = _mm_add_ps (_mm_mul_ps (p, f), lanes (term));
 
     auto y = _mm_mul_ps (_mm_mul_ps (p, f), z);
-    y = _mm_add_ps (y, _mm_mul_ps (e, _mm_set1_ps (-2.12194440e-4f)));
-    y = _mm_sub_ps (y, _mm_mul_ps (z, _mm_set1_ps (0.5f)));
-    return _mm_add_ps (_mm_add_ps (f, y), _mm_mul_ps (e, _mm_set1_ps (0.693359375f)));
+    y = _mm_add_ps (y, _mm_mul_ps (e, lanes (ln2Low)));
+    y = _mm_sub_ps (y, _mm_mul_ps (z, lanes (half)));
+    return _mm_add_ps (_mm_add_ps (f, y), _mm_mul_ps (e, lanes (ln2High)));
 }
 
 // e^x of four floats, held within ±87 so that the result stays normal: x = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 in
 // two parts) and e^r as 1 + r + r^2 Q (r), Q the Cephes single-precision polynomial.
 inline __m128 exp (__m128 x) noexcept
 {
-    x = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-87.0f)), _mm_set1_ps (87.0f));
-    const auto k = _mm_cvtps_epi32 (_mm_mul_ps (x, _mm_set1_ps (1.44269504088896341f)));
+    x = _mm_min_ps (_mm_max_ps (x, lanes (lowestExponent)), lanes (highestExponent));
+    const auto k = _mm_cvtps_epi32 (_mm_mul_ps (x, lanes (log2OfE)));
     const auto kf = _mm_cvtepi32_ps (k);
-    const auto r = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (kf, _mm_set1_ps (0.693359375f))),
-                               _mm_mul_ps (kf, _mm_set1_ps (-2.12194440e-4f)));
+    const auto r = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (kf, lanes (ln2High))), _mm_mul_ps (kf, lanes (ln2Low)));
 
-    auto q = _mm_set1_ps (1.9875691500e-4f);
-    for (auto c : { 1.3981999507e-3f, 8.3334519073e-3f, 4.1665795894e-2f, 1.6666665459e-1f, 5.0000001201e-1f })
-        q = _mm_add_ps (_mm_mul_ps (q, r), _mm_set1_ps (c));
+    auto q = lanes (expTerms);
+    for (size_t term = expTerms + 1; term < expTerms + 6; ++term)
+        q = _mm_add_ps (_mm_mul_ps (q, r), lanes (term));
 
-    const auto y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (q, _mm_mul_ps (r, r)), r), _mm_set1_ps (1.0f));
+    const auto y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (q, _mm_mul_ps (r, r)), r), lanes (one));
     return _mm_mul_ps (y, _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23)));
 }
 } // namespace floatLanes
