@@ -269,3 +269,24 @@ private:
     }
 #endif
 };
+
+// Lane-wise equality and either of two conditions.
+#if JUCE_USE_SSE_INTRINSICS
+inline DoublePair::Mask operator== (DoublePair a, DoublePair b) noexcept
+{
+    return { _mm_cmpeq_pd (a.v, b.v) };
+}
+inline DoublePair::Mask operator|| (DoublePair::Mask a, DoublePair::Mask b) noexcept
+{
+    return { _mm_or_pd (a.m, b.m) };
+}
+#else
+inline DoublePair::Mask operator== (DoublePair a, DoublePair b) noexcept
+{
+    return { a.l == b.l, a.r == b.r };
+}
+inline DoublePair::Mask operator|| (DoublePair::Mask a, DoublePair::Mask b) noexcept
+{
+    return { a.l || b.l, a.r || b.r };
+}
+#endif
