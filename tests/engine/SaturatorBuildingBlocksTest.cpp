@@ -65,6 +65,28 @@ TEST (SmootherGeneric, LandsExactlyOnItsTargetWithoutSubnormals)
     EXPECT_EQ (smoother.getCurrent(), 0.3);
 }
 
+TEST (SmootherGeneric, PairStepsEachLaneAsTheScalarSmoother)
+{
+    // Targets that jump, creep by less than the snapping distance and stay put: each lane of the pair gives the
+    // scalar smoother's values bit for bit, its snaps included.
+    SmootherGeneric<DoublePair> pair (20.0, DoublePair (0.0, 1.0));
+    SmootherGeneric<double> left (20.0, 0.0), right (20.0, 1.0);
+    pair.init (48000.0);
+    left.init (48000.0);
+    right.init (48000.0);
+
+    const std::pair<double, double> targets[] = { { 1.0, 0.0 }, { 1.0, 0.5 }, { 1.0 + 1.0e-16, 0.5 }, { 0.2, -3.0 } };
+    int unequal = 0;
+    for (int i = 0; i < 48000; ++i)
+    {
+        const auto [l, r] = targets[(size_t)(i / 12000)];
+        const auto y = pair.step (DoublePair (l, r));
+        unequal += y.left() == left.step (l) && y.right() == right.step (r) ? 0 : 1;
+    }
+    EXPECT_EQ (unequal, 0);
+    EXPECT_EQ (pair.getCurrent().right(), -3.0);
+}
+
 TEST (PeakFollower, AttacksAndReleasesInTheirTimes)
 {
     PeakFollower follower (10.0, 100.0);

@@ -392,3 +392,24 @@ inline DoublePair expInFloat (DoublePair x) noexcept
     return exp (min (max (x, DoublePair (-87.0)), DoublePair (87.0)));
 #endif
 }
+
+// Lane-wise equality and either of two conditions.
+#if JUCE_USE_SSE_INTRINSICS
+inline DoublePair::Mask operator== (DoublePair a, DoublePair b) noexcept
+{
+    return { _mm_cmpeq_pd (a.v, b.v) };
+}
+inline DoublePair::Mask operator|| (DoublePair::Mask a, DoublePair::Mask b) noexcept
+{
+    return { _mm_or_pd (a.m, b.m) };
+}
+#else
+inline DoublePair::Mask operator== (DoublePair a, DoublePair b) noexcept
+{
+    return { a.l == b.l, a.r == b.r };
+}
+inline DoublePair::Mask operator|| (DoublePair::Mask a, DoublePair::Mask b) noexcept
+{
+    return { a.l || b.l, a.r || b.r };
+}
+#endif

@@ -21,8 +21,7 @@ public:
     void init (double sampleRate) noexcept
     {
         reductionFollower.setSampleRate (sampleRate);
-        driveSmoother.init (sampleRate);
-        mixSmoother.init (sampleRate);
+        controlSmoother.init (sampleRate);
     }
 
     void setDriveTarget (double newDrive) noexcept { driveTarget = newDrive; }
@@ -46,9 +45,9 @@ public:
         // A non-finite sample would stay in the follower for good.
         x = select (isFinite (x), x, DoublePair (0.0));
 
-        const auto drive = driveSmoother.step (driveTarget);
+        const auto controls = controlSmoother.step (DoublePair (driveTarget, mixTarget));
+        const auto drive = controls.left(), mix = controls.right();
         const auto level = (std::abs (x.left()) + std::abs (x.right())) * 0.5;
-        const auto mix = mixSmoother.step (mixTarget);
 
         gains.update (drive);
         const auto inputGain = gains.getInput();
@@ -86,6 +85,7 @@ private:
 
     double driveTarget = 0.0, mixTarget = 0.0;
     PeakFollower reductionFollower;
-    SmootherGeneric<double> driveSmoother{ 20.0 }, mixSmoother{ 20.0 };
+    // The drive and the mix, one lane each.
+    SmootherGeneric<DoublePair> controlSmoother{ 20.0 };
     DriveGains<inputGainDb, outputGainDb> gains;
 };
