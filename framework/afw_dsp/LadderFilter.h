@@ -204,9 +204,10 @@ public:
             laneCutoffTransform = scaleCutoffFreq (cutoffHz, cutoffScaler);
             const auto increment = (laneCutoffTransform - from) / static_cast<SampleType> (length);
 
-            // An int count converts in one instruction (and in a vector loop), a size_t not.
+            // An int count converts in one instruction (and in a vector loop), a size_t not. The loop runs the whole
+            // span (no scalar tail when it is a multiple of four); its last value then gives way to the exact one.
             auto* span = lane + start;
-            for (int i = 1; i < static_cast<int> (length); ++i)
+            for (int i = 1; i <= static_cast<int> (length); ++i)
                 span[i - 1] = from + increment * static_cast<SampleType> (i);
             lane[start + length - 1] = laneCutoffTransform;
         }
