@@ -90,18 +90,35 @@ inline void lookUp (const double* table, __m128d& low, __m128d& high) noexcept
     high = _mm_add_pd (_mm_unpacklo_pd (p2, p3),
                        _mm_mul_pd (_mm_sub_pd (high, _mm_cvtepi32_pd (highWhole)), _mm_unpackhi_pd (p2, p3)));
 }
+// Four lanes' values of a float table at positions from 0 to 127 (a hair above 127 stays on the last point).
+inline __m128 lookUp (const float* table, __m128 position) noexcept
+{
+    const auto whole = _mm_cvttps_epi32 (position);
+    // Byte offsets of the points: 8 bytes to each.
+    const auto offsets = _mm_slli_epi32 (whole, 3);
+    const auto* bytes = reinterpret_cast<const char*> (table);
+    const auto point = [&] (int lane)
+    {
+        const auto offset = _mm_cvtsi128_si32 (lane == 0 ? offsets : _mm_shuffle_epi32 (offsets, lane * 0x55));
+        return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (bytes + offset)));
+    };
+    const auto first = _mm_unpacklo_ps (point (0), point (1)), second = _mm_unpacklo_ps (point (2), point (3));
+    const auto fraction = _mm_sub_ps (position, _mm_cvtepi32_ps (whole));
+    return _mm_add_ps (_mm_movelh_ps (first, second), _mm_mul_ps (fraction, _mm_movehl_ps (second, first)));
+}
 #else
-double lookUp (const double* table, double position) noexcept
+template<typename Value>
+Value lookUp (const Value* table, Value position) noexcept
 {
     const auto whole = (int)position;
-    return table[2 * whole] + (position - (double)whole) * table[2 * whole + 1];
+    return table[2 * whole] + (position - (Value)whole) * table[2 * whole + 1];
 }
 #endif
 } // namespace
 
 Bitcrusher::Bitcrusher()
-    : compressTable (makeTable (compressCurve))
-    , expandTable (makeTable (expandCurve))
+    : compressTable (makeTable<double> (compressCurve))
+    , expandTable (makeTable<float> (expandCurve))
 {
     updateLevelCoefficient();
 }
@@ -140,14 +157,15 @@ void Bitcrusher::updateLevelCoefficient() noexcept
     }
 }
 
-Bitcrusher::Table Bitcrusher::makeTable (double (*curve) (double))
+template<typename Value>
+Bitcrusher::Table<Value> Bitcrusher::makeTable (double (*curve) (double))
 {
-    Table table{};
+    Table<Value> table{};
     for (size_t i = 0; i < 128; ++i)
-        table[2 * i] = curve ((double)i / tablePositions);
+        table[2 * i] = (Value)curve ((double)i / tablePositions);
     // Past the last point the curve stays level.
     for (size_t i = 0; i < 127; ++i)
-        table[2 * i + 1] = table[2 * i + 2] - table[2 * i];
+        table[2 * i + 1] = (Value)(curve ((double)(i + 1) / tablePositions) - curve ((double)i / tablePositions));
     return table;
 }
 
@@ -187,18 +205,18 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     const auto zero = _mm_setzero_ps();
     const auto halves = _mm_set1_pd (half), minusOnes = _mm_set1_pd (-1.0);
     const auto ones = _mm_set1_pd (1.0), positions = _mm_set1_pd (tablePositions);
-    const auto stepPositions = _mm_set1_pd (tablePositions / half);
+    const auto stepPositions = _mm_set1_ps ((float)(tablePositions / half));
     const auto floors = _mm_set1_ps ((float)floorGain), signBits = _mm_set1_ps (-0.0f);
     const auto weight = _mm_set1_ps (levelWeight), decay = _mm_set1_ps (decayPowers[0]),
                decay2 = _mm_set1_ps (decayPowers[1]), powers = _mm_load_ps (decayPowers.data());
     const auto limit = _mm_set1_ps (outputLimit), minusLimit = _mm_set1_ps (-outputLimit);
     const auto floor = _mm_set1_ps (floorOctaves), makeUp = _mm_set1_ps (gain);
 
-    // The crushed level of two samples.
-    const auto crushed = [&] (__m128d a, __m128d c)
+    // The quantised step k = floor (h c) of two samples.
+    const auto stepOf = [&] (__m128d a, __m128d c)
     {
         const auto h = _mm_add_pd (halves, _mm_and_pd (_mm_cmplt_pd (a, _mm_setzero_pd()), minusOnes));
-        return _mm_mul_pd (stepPositions, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (_mm_mul_pd (h, c))));
+        return _mm_cvttpd_epi32 (_mm_mul_pd (h, c));
     };
 
     // Each channel's smoothed level, in all four lanes.
@@ -218,12 +236,10 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             auto highLanes =
                 _mm_mul_pd (positions, _mm_min_pd (_mm_cvtps_pd (_mm_movehl_ps (magnitude, magnitude)), ones));
             lookUp (compressTable.data(), lowLanes, highLanes);
-            lowLanes = crushed (low, lowLanes);
-            highLanes = crushed (high, highLanes);
-            lookUp (expandTable.data(), lowLanes, highLanes);
+            const auto levels = _mm_unpacklo_epi64 (stepOf (low, lowLanes), stepOf (high, highLanes));
+            const auto o = lookUp (expandTable.data(), _mm_mul_ps (stepPositions, _mm_cvtepi32_ps (levels)));
 
             // The level ratio |o| / |v| of the crushed to the input sample, each held at the floor, in octaves.
-            const auto o = _mm_movelh_ps (_mm_cvtpd_ps (lowLanes), _mm_cvtpd_ps (highLanes));
             const auto v = log2Of (_mm_div_ps (_mm_max_ps (o, floors), _mm_max_ps (magnitude, floors)));
 
             // s_i = a s_(i-1) + w v_i for the four samples: the prefix sum of the weighted levels, then the state.
@@ -260,7 +276,7 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             const auto a = (double)x;
             const auto c = lookUp (compressTable.data(), tablePositions * juce::jmin (std::abs (a), 1.0));
             const auto h = a < 0.0 ? half - 1.0 : half;
-            const auto o = (float)lookUp (expandTable.data(), tablePositions / half * (double)(int)(h * c));
+            const auto o = lookUp (expandTable.data(), (float)(tablePositions / half) * (float)(int)(h * c));
             const auto v = std::log2 (juce::jmax (o, (float)floorGain) / juce::jmax (std::abs (x), (float)floorGain));
             state = decayPowers[0] * state + levelWeight * v;
             x = state <= floorOctaves ? 0.0f : juce::jlimit (-outputLimit, outputLimit, x * std::exp2 (state)) * gain;

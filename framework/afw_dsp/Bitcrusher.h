@@ -31,14 +31,17 @@ private:
 
     // 128 points of a compander curve over 0..1, read with linear interpolation: point i's value at 2 i and the
     // rise to the next point at 2 i + 1, so that one load fetches both.
-    using Table = std::array<double, 256>;
-    static Table makeTable (double (*curve) (double));
+    template<typename Value>
+    using Table = std::array<Value, 256>;
+    template<typename Value>
+    static Table<Value> makeTable (double (*curve) (double));
 
     void processChunk (float* left, float* right, int numSamples, float gain) noexcept;
     void updateLevelCoefficient() noexcept;
 
-    alignas (16) Table compressTable;
-    alignas (16) Table expandTable;
+    // The compressed level decides the step, in double; the expanded level only sets a gain, in float.
+    alignas (16) Table<double> compressTable;
+    alignas (16) Table<float> expandTable;
     double timeFactor = 3.5;
     double maximumBits = 12.0;
     double timeScale = 0.0;

@@ -204,9 +204,14 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
 
     for (int start = 0; start < n; start += controlInterval)
     {
-        const auto p = std::pow (juce::jlimit (0.0, 1.0, (double)b[start]), 0.4);
-        crusher.setDepth (p);
-        crusherGain = makeUpGain (p);
+        // The depth mostly stays put from one chunk to the next.
+        if (b[start] != depthSetting)
+        {
+            depthSetting = b[start];
+            const auto p = std::pow (juce::jlimit (0.0, 1.0, (double)depthSetting), 0.4);
+            crusher.setDepth (p);
+            crusherGain = makeUpGain (p);
+        }
 
         crusher.process (left + start, right != nullptr ? right + start : nullptr,
                          juce::jmin (controlInterval, n - start), (float)crusherGain);
@@ -224,7 +229,11 @@ void BitcrusherProcessor::reduceSampleRate (const juce::dsp::AudioBlock<float>& 
 
     for (int start = 0; start < n; start += controlInterval)
     {
-        const auto holdRate = SampleAndHoldContinuous::rateForSetting (s[start]);
+        if (s[start] != rateSetting)
+        {
+            rateSetting = s[start];
+            holdRate = SampleAndHoldContinuous::rateForSetting (rateSetting);
+        }
         const auto length = juce::jmin (controlInterval, n - start);
 
         for (size_t k = 0; k < work.getNumChannels(); ++k)

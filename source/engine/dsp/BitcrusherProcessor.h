@@ -38,6 +38,10 @@ private:
     afw::dsp::ThreeWayLinkwitzRiley<float> splitter;
     afw::dsp::Bitcrusher crusher;
     double crusherGain = 1.0;
+    // The depth and rate settings last turned into the crusher's depth and gain and the holds' rate (NaN: none yet).
+    float depthSetting = std::numeric_limits<float>::quiet_NaN();
+    float rateSetting = std::numeric_limits<float>::quiet_NaN();
+    float holdRate = 0.0f;
     juce::OwnedArray<SampleAndHoldContinuous> holds;
     Mirror mirror;
     afw::dsp::SimpleDryWet<float> depthMixer;
