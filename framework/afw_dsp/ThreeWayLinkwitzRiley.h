@@ -379,7 +379,8 @@ private:
             const FloatPair a3 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (2, 2, 2, 2)));
             FloatPair lowOut, highOut;
             crossover<FloatPair> (crossovers, a1, a2, a3, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
-            const auto low = allPass<FloatPair> (allPasses, a1, a2, a3, FloatPair (_mm_movelh_ps (zero, below)));
+            // Lanes 0 and 1 of the all-pass run idle on a copy of its input: cheaper than zeroing them.
+            const auto low = allPass<FloatPair> (allPasses, a1, a2, a3, FloatPair (_mm_movelh_ps (below, below)));
             if (j > 0)
             {
                 _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[0] + 2 * (j - 1)), low.v);
