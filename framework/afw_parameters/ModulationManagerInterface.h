@@ -30,5 +30,14 @@ public:
     {
         return false;
     }
+
+    // replaceSmoothParameter for a control-rate reader, one that reads only the first and the last sample of each
+    // span of interval samples from the block's start: when it returns true those samples hold exactly what
+    // replaceSmoothParameter would write, and the others anything.
+    virtual bool replaceSmoothParameterSpans (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                              const juce::NormalisableRange<float>& range, size_t /*interval*/)
+    {
+        return replaceSmoothParameter (block, startSample, destination, range);
+    }
 };
 } // namespace afw::parameters

@@ -147,22 +147,16 @@ public:
     // block refers to until the slider's next fill or prepare.
     juce::dsp::AudioBlock<float> getModulated (Sliders slider, size_t numSamples, int startSample)
     {
-        auto& buffer = retarget (slider);
+        return getModulatedSpans (slider, numSamples, startSample, 1);
+    }
 
-        // A destination whose values come from its modulation alone is written once, not filled first.
-        if (const auto destination = destinationOf (slider); destination >= 0)
-        {
-            auto block = buffer.getBlock (numSamples);
-            if (modulationManager->replaceSmoothParameter (block, startSample, destination, rangeOf (slider)))
-            {
-                buffer.advance (block.getNumSamples());
-                return block;
-            }
-        }
-
-        auto block = buffer.fillBlock (numSamples);
-        modulate (slider, block, startSample);
-        return block;
+    // Audio thread: getModulated for a control-rate reader, one that reads only the first and the last value of
+    // each span of interval samples from sample 0. Those values are exactly getModulated's and the ramp moves on
+    // as there; the other values may hold anything (a replaced destination converts only the ones read).
+    juce::dsp::AudioBlock<float> getControlModulated (Sliders slider, size_t numSamples, int startSample,
+                                                      size_t interval)
+    {
+        return getModulatedSpans (slider, numSamples, startSample, interval);
     }
 
     // Audio thread: advances the slider's ramp by numSamples (at least 1) as getModulated does, but modulates and
@@ -317,6 +311,27 @@ private:
     const juce::NormalisableRange<float>& rangeOf (Sliders slider) const noexcept
     {
         return descriptor->sliders[static_cast<size_t> (slider)].range;
+    }
+
+    juce::dsp::AudioBlock<float> getModulatedSpans (Sliders slider, size_t numSamples, int startSample, size_t interval)
+    {
+        auto& buffer = retarget (slider);
+
+        // A destination whose values come from its modulation alone is written once, not filled first.
+        if (const auto destination = destinationOf (slider); destination >= 0)
+        {
+            auto block = buffer.getBlock (numSamples);
+            if (modulationManager->replaceSmoothParameterSpans (block, startSample, destination, rangeOf (slider),
+                                                                interval))
+            {
+                buffer.advance (block.getNumSamples());
+                return block;
+            }
+        }
+
+        auto block = buffer.fillBlock (numSamples);
+        modulate (slider, block, startSample);
+        return block;
     }
 
     // Writes the slider's values from its modulation alone when the manager replaces them.

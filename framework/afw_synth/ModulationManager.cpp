@@ -73,26 +73,6 @@ struct Sweep
         }
     }
 
-    // One value, exactly as write converts it.
-    float convert (float amount) const noexcept
-    {
-        const auto swept = amount * width + min;
-        const auto lower = swept > 0.0f ? swept : 0.0f;
-        const auto proportion = lower < 1.0f ? lower : 1.0f;
-
-        switch (shape)
-        {
-            case Shape::linear:
-                return range.start + (range.end - range.start) * proportion;
-            case Shape::exponential:
-                return range.start * std::exp2 (proportion * octaves);
-            case Shape::other:
-                break;
-        }
-
-        return range.convertFrom0to1 (proportion);
-    }
-
     // What an empty source gives.
     float bottom() const noexcept { return range.convertFrom0to1 (clampTo0to1 (min)); }
 
@@ -153,6 +133,54 @@ struct Sweep
         }
     }
 };
+
+// The first and the last sample of each span of interval in every channel of the parameter, from the amounts (the
+// bottom of the sweep past count): gathered, converted together exactly as the whole block's conversion gives them,
+// and put in place.
+void writeSpanEnds (const Sweep& sweep, const juce::dsp::AudioBlock<float>& parameter, const float* amounts,
+                    size_t count, size_t length, size_t interval) noexcept
+{
+    constexpr size_t batch = 64;
+    float picked[batch], values[batch];
+    size_t positions[batch], numPicked = 0;
+
+    const auto flush = [&]
+    {
+        sweep.write (values, nullptr, picked, numPicked, numPicked);
+        for (size_t channel = 0; channel < parameter.getNumChannels(); ++channel)
+        {
+            auto* destination = parameter.getChannelPointer (channel);
+            for (size_t k = 0; k < numPicked; ++k)
+                destination[positions[k]] = values[k];
+        }
+        numPicked = 0;
+    };
+
+    const auto pick = [&] (size_t i)
+    {
+        if (i < count)
+        {
+            positions[numPicked] = i;
+            picked[numPicked++] = amounts[i];
+            return;
+        }
+
+        for (size_t channel = 0; channel < parameter.getNumChannels(); ++channel)
+            parameter.getChannelPointer (channel)[i] = sweep.bottom();
+    };
+
+    for (size_t start = 0; start < length; start += interval)
+    {
+        pick (start);
+        if (const auto last = juce::jmin (start + interval, length) - 1; last != start)
+            pick (last);
+        if (numPicked + 2 > batch)
+            flush();
+    }
+
+    if (numPicked > 0)
+        flush();
+}
 
 const ModulationsConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
 {
@@ -221,7 +249,7 @@ bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& b
         if (source < 0)
             return false;
 
-        replaceFromSource (block, destination, source, startSample, range);
+        replaceFromSource (block, destination, source, startSample, range, 1);
         return true;
     }
 
@@ -247,6 +275,19 @@ bool ModulationManager::modulateSmoothParameter (juce::dsp::AudioBlock<float>& b
 bool ModulationManager::replaceSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
                                                 const juce::NormalisableRange<float>& range)
 {
+    return replaceSpans (block, startSample, destination, range, 1);
+}
+
+bool ModulationManager::replaceSmoothParameterSpans (juce::dsp::AudioBlock<float>& block, int startSample,
+                                                     int destination, const juce::NormalisableRange<float>& range,
+                                                     size_t interval)
+{
+    return replaceSpans (block, startSample, destination, range, interval);
+}
+
+inline bool ModulationManager::replaceSpans (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                             const juce::NormalisableRange<float>& range, size_t interval)
+{
     // Only a block the modulation covers sample for sample and channel for channel: anything else keeps the
     // parameter's own values where the modulation ends, so it must be filled first.
     const auto channels = block.getNumChannels();
@@ -260,7 +301,7 @@ bool ModulationManager::replaceSmoothParameter (juce::dsp::AudioBlock<float>& bl
     if (source < 0)
         return false;
 
-    replaceFromSource (block, destination, source, startSample, range);
+    replaceFromSource (block, destination, source, startSample, range, interval);
     return true;
 }
 
@@ -485,7 +526,8 @@ void ModulationManager::modulateParameter (juce::dsp::AudioBlock<float> paramete
 }
 
 void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float>& parameter, int destination, int source,
-                                           int startSample, const juce::NormalisableRange<float>& range)
+                                           int startSample, const juce::NormalisableRange<float>& range,
+                                           size_t interval)
 {
     const auto multiChannel = modulationsConfiguration.multiChannel;
     const auto modulationChannels = static_cast<size_t> (modulationBuffer.getNumChannels());
@@ -515,11 +557,25 @@ void ModulationManager::replaceFromSource (juce::dsp::AudioBlock<float>& paramet
     // A single sample, as readers that show a block by its start ask for, is converted on its own.
     if (length == 1 && !multiChannel)
     {
-        const auto value = sourceBlock.getNumChannels() > 0 && sourceBlock.getNumSamples() > 0
-                               ? sweep.convert (*sourceBlock.getChannelPointer (0))
-                               : sweep.bottom();
+        auto value = sweep.bottom();
+        if (sourceBlock.getNumChannels() > 0 && sourceBlock.getNumSamples() > 0)
+            sweep.write (&value, nullptr, sourceBlock.getChannelPointer (0), 1, 1);
         for (size_t channel = 0; channel < channels; ++channel)
             *parameter.getChannelPointer (channel) = value;
+        return;
+    }
+
+    // A control-rate read: only the first and the last sample of each span.
+    if (interval > 1)
+    {
+        const auto passes = multiChannel ? channels : (size_t)1;
+        for (size_t pass = 0; pass < passes; ++pass)
+        {
+            const auto* amounts = pass < sourceBlock.getNumChannels() ? sourceBlock.getChannelPointer (pass) : nullptr;
+            const auto count = amounts != nullptr ? juce::jmin (length, sourceBlock.getNumSamples()) : (size_t)0;
+            writeSpanEnds (sweep, parameter.getSubsetChannelBlock (pass, (multiChannel ? pass + 1 : channels) - pass),
+                           amounts, count, length, interval);
+        }
         return;
     }
 
@@ -604,15 +660,6 @@ void ModulationManager::feedReplaceMeters (unsigned long numSamples)
         // The meters draw a bipolar modulation on a 0 .. 1 scale, (x + 1) / 2.
         dataSources[d]->feed (juce::jmax (std::abs (first + 1.0f), std::abs (second + 1.0f)) * 0.5f, length);
     }
-}
-
-juce::dsp::AudioBlock<float> ModulationManager::sourceSpan (int source, size_t numSamples, int startSample)
-{
-    const auto& whole = sourceBlocks[(size_t)source];
-    if (startSample >= 0 && numSamples > 0 && (size_t)startSample + numSamples <= whole.getNumSamples())
-        return whole.getSubBlock ((size_t)startSample, numSamples);
-
-    return modulator->getModulationBlock (source, (int)numSamples, startSample);
 }
 
 juce::Range<float> ModulationManager::scanSource (int source, unsigned long length)

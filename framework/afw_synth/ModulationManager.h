@@ -35,6 +35,9 @@ public:
     // Replace mode: writes an assigned destination's values into every channel of the block, whatever it holds.
     bool replaceSmoothParameter (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
                                  const juce::NormalisableRange<float>& range) override;
+    // The same for a control-rate reader: converts only the first and the last sample of each span of interval.
+    bool replaceSmoothParameterSpans (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                                      const juce::NormalisableRange<float>& range, size_t interval) override;
 
     // Never while a block is processed: prepares the modulator, the matrix, the work buffers and the meters.
     virtual void prepare (const juce::dsp::ProcessSpec& spec);
@@ -81,14 +84,25 @@ private:
     // Replace mode: the source now assigned to a destination the block's routes let it replace, else -1.
     int replacingSource (int destination);
     // Replace mode in one pass: the parameter's values become the destination's modulation from the given source,
-    // clamped to 0 .. 1 and converted to the parameter's units, on every channel of the block.
+    // clamped to 0 .. 1 and converted to the parameter's units, on every channel of the block. With an interval
+    // above 1 only the first and the last sample of each span of that many are written.
     void replaceFromSource (juce::dsp::AudioBlock<float>& parameter, int destination, int source, int startSample,
-                            const juce::NormalisableRange<float>& range);
+                            const juce::NormalisableRange<float>& range, size_t interval);
     // Reads every destination's assignment once per block, right after the matrix update.
     void updateRoutes();
     // A source's modulation over numSamples from startSample: a view of the block generated last when that covers
     // the span, else the modulator's answer.
-    juce::dsp::AudioBlock<float> sourceSpan (int source, size_t numSamples, int startSample);
+    juce::dsp::AudioBlock<float> sourceSpan (int source, size_t numSamples, int startSample)
+    {
+        const auto& whole = sourceBlocks[(size_t)source];
+        if (startSample >= 0 && numSamples > 0 && (size_t)startSample + numSamples <= whole.getNumSamples())
+            return whole.getSubBlock ((size_t)startSample, numSamples);
+
+        return modulator->getModulationBlock (source, (int)numSamples, startSample);
+    }
+    // Both replace entries: the whole block with an interval of 1.
+    bool replaceSpans (juce::dsp::AudioBlock<float>& block, int startSample, int destination,
+                       const juce::NormalisableRange<float>& range, size_t interval);
     // Clears the samples and returns the block over every channel of the modulation buffer.
     juce::dsp::AudioBlock<float> clearedModulationBlock (unsigned long numSamples, int startSample);
     void feedMeter (int destination, juce::dsp::AudioBlock<float> modulation);

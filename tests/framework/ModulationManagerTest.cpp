@@ -187,6 +187,75 @@ TEST (ModulationManager, ReplacedValuesAreTheClampedSweepSampleForSampleOnEveryC
     }
 }
 
+TEST (ModulationManager, ControlRateReadsGiveTheFullReadsValuesAtTheEndsOfEverySpan)
+{
+    const auto frequency = afw::parameters::makeFrequencyRange (20.0f, 22000.0f);
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (const auto multiChannel : { false, true })
+    {
+        SCOPED_TRACE (multiChannel ? "separate channels" : "one channel");
+        Processor processor (ModulationSetup{ 1, 7, 3, multiChannel });
+        processor.set ("assignationAssign0", 2.0f); // source 1; destination 2 stays unassigned
+        processor.set ("assignationAssign1", 2.0f);
+        processor.set ("assignationMin1", 0.8f);
+        processor.set ("assignationMax1", 0.1f);
+        processor.prepareToPlay (48000.0, blockLength);
+        processor.runBlock (blockLength);
+
+        auto source = processor.sources->getModulationBlock (1, blockLength, 0);
+        for (size_t channel = 0; channel < source.getNumChannels(); ++channel)
+            for (int i = 0; i < blockLength; ++i)
+            {
+                const float pattern[] = { 0.5f, -0.25f, 1.75f, nan, 0.1f, 0.9f, 1.0f, 0.0f, 0.33f };
+                source.setSample ((int)channel, i, pattern[(i + (int)channel) % 9] + 0.001f * (float)i);
+            }
+
+        // Straight, skewed and exponential conversions, spans cut short by the block's end, single samples.
+        auto& manager = processor.modulationManager;
+        const juce::NormalisableRange<float>* ranges[] = { &processor.section.sliders[0].range,
+                                                           &processor.section.sliders[1].range, &frequency };
+        for (const auto* range : ranges)
+            for (const auto interval : { (size_t)16, (size_t)5 })
+                for (const auto start : { 0, 3 })
+                    for (const auto length : { 1, 15, 16, 17, 40 })
+                    {
+                        SCOPED_TRACE (testing::Message() << "interval " << interval << ", " << length << " from "
+                                                         << start << ", range from " << range->start);
+                        ParameterBlock whole (2, std::vector<float> ((size_t)length, nan));
+                        ParameterBlock spans (2, std::vector<float> ((size_t)length, nan));
+                        auto wholeBlock = whole.block(), spansBlock = spans.block();
+                        ASSERT_TRUE (manager.replaceSmoothParameter (wholeBlock, start, 1, *range));
+                        ASSERT_TRUE (manager.replaceSmoothParameterSpans (spansBlock, start, 1, *range, interval));
+
+                        for (size_t first = 0; first < (size_t)length; first += interval)
+                            for (const auto i : { first, juce::jmin (first + interval, (size_t)length) - 1 })
+                                for (size_t channel = 0; channel < 2; ++channel)
+                                    ASSERT_EQ (spansBlock.getSample ((int)channel, (int)i),
+                                               wholeBlock.getSample ((int)channel, (int)i))
+                                        << "sample " << i << ", channel " << channel;
+                    }
+
+        // Through the mirror, while the parameters ramp: the ramps move on as plain reads move them, and an
+        // unassigned destination reads its own values in full.
+        processor.set ("level", 0.9f);
+        processor.set ("amount", 0.7f);
+        for (const auto length : { 40, 64, 7 })
+        {
+            SCOPED_TRACE (length);
+            processor.runBlock (blockLength);
+            processor.mirror.getControlModulated (destinations::level, (size_t)length, 0, 16);
+            processor.plainMirror.getModulated (destinations::level, (size_t)length, 0);
+            EXPECT_EQ (processor.mirror.sliderBuffers[destinations::level].smoothedValue.getCurrentValue(),
+                       processor.plainMirror.sliderBuffers[destinations::level].smoothedValue.getCurrentValue());
+
+            const auto own = channel0 (processor.plainMirror.getModulated (destinations::amount, (size_t)length, 0));
+            EXPECT_EQ (channel0 (processor.mirror.getControlModulated (destinations::amount, (size_t)length, 0, 16)),
+                       own);
+        }
+    }
+}
+
 TEST (ModulationManager, ReplacedReadsMoveTheParameterRampAsPlainReadsDo)
 {
     constexpr int longBlock = 512;
