@@ -95,16 +95,14 @@ void TorvelProcessor::ChannelRamp::setTarget (float newTarget) noexcept
         return;
 
     // The ramp restarts from where it stands.
-    if (remaining > 0)
-        origin += step * (float)taken;
-    else
-        origin = target;
-
+    origin = remaining > 0 ? origin + step * (float)taken : target;
     target = newTarget;
     taken = 0;
     remaining = rampLength;
-    step = remaining > 0 ? (target - origin) / (float)remaining : 0.0f;
-    if (remaining == 0)
+
+    if (remaining > 0)
+        step = (target - origin) / (float)remaining;
+    else
         origin = target;
 }
 

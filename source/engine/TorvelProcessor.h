@@ -42,7 +42,8 @@ public:
 
     juce::int64 blockLength = 0;
     std::vector<juce::AudioBuffer<float>> sourceBuffers;
-    // Never modulated themselves: built without a modulation manager.
+    // Never modulated themselves: built without a modulation manager. The mirror gives the parameters and their
+    // changed flags; the ramps are this processor's own, and the mirror's stay unprepared.
     afw::parameters::ProcessorParameters<TorvelConfiguration::Torvel> channels;
     FollowerProcessor follower;
 
