@@ -371,3 +371,39 @@ TEST (FiltersProcessor, SteadyBankRendersItsExactBellChain)
     std::printf ("peak bank against its exact bell chain: %.1f dB below the signal\n", differenceDb);
     EXPECT_LT (differenceDb, -100.0);
 }
+
+// A bank whose settings held still (and kept their tuning from span to span) follows any one of them that moves:
+// after the move it renders what a bank set that way from the start renders, once the old states have died away.
+TEST (FiltersProcessor, SettledBankFollowsEveryChange)
+{
+    const std::vector<std::pair<juce::String, float>> base{ { "peaksnumber", 0.6f }, { "peaksGain", 9.0f },
+                                                            { "peaksSpread", 0.4f }, { "peakspeakFreq", 900.0f },
+                                                            { "peaksQ", 0.3f },      { "peaksContrast", 0.5f } };
+    const std::pair<juce::String, float> changes[] = { { "peaksnumber", 1.0f },    { "peaksGain", -6.0f },
+                                                       { "peaksSpread", 0.9f },    { "peakspeakFreq", 2500.0f },
+                                                       { "peaksQ", 0.8f },         { "peaksContrast", 0.0f },
+                                                       { "peaksadaptiveQ", 1.0f }, { "peaksinvertContrast", 1.0f } };
+    const auto input = noise (3 * 44100);
+
+    for (const auto& [id, value] : changes)
+    {
+        SCOPED_TRACE (id);
+        Rig moved, fresh;
+        moved.host.setAll (base);
+        fresh.host.setAll (base);
+        fresh.host.set (id, value);
+
+        const auto head = std::vector<float> (input.begin(), input.begin() + 44100);
+        const auto tail = std::vector<float> (input.begin() + 44100, input.end());
+        moved.render (head);
+        fresh.render (head);
+        moved.host.set (id, value);
+        const auto expected = fresh.render (tail), output = moved.render (tail);
+
+        // The last second, long after the 20 ms ramp.
+        const std::vector<float> lastExpected (expected.end() - 44100, expected.end()),
+            lastOutput (output.end() - 44100, output.end());
+        const std::vector<float> silence (lastExpected.size(), 0.0f);
+        EXPECT_LT (rmsDifference (lastOutput, lastExpected), 1.0e-5 * rmsDifference (lastExpected, silence));
+    }
+}

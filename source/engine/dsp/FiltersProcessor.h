@@ -52,6 +52,7 @@ public:
         preparedChannels = spec.numChannels;
         states.assign ((preparedChannels + 1) / 2, PairStates{});
         heard = 0;
+        spanSettings.values.fill (std::numeric_limits<SampleType>::quiet_NaN());
 
         scratch.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
         scratch.setType (afw::dsp::SVFType::bell);
@@ -105,46 +106,56 @@ public:
 
         juce::ScopedNoDenormals noDenormals;
 
-        Tunings tunings;
+        const auto perFilter = (numChannels & 1) != 0;
 
         for (size_t start = 0; start < n; start += controlInterval)
         {
             const auto length = juce::jmin ((size_t)controlInterval, n - start);
-            tunings =
-                tune (frequency.getSample (0, (int)start), gain.getSample (0, (int)start),
-                      spread.getSample (0, (int)start), q.getSample (0, (int)start), number.getSample (0, (int)start),
-                      contrast.getSample (0, (int)start), adaptiveQ, invertContrast, nyquistLimit);
+            const auto at = (int)start;
+            const Settings settings{ { frequency.getSample (0, at), gain.getSample (0, at), spread.getSample (0, at),
+                                       q.getSample (0, at), number.getSample (0, at), contrast.getSample (0, at) },
+                                     adaptiveQ,
+                                     invertContrast,
+                                     perFilter };
 
-            // A filter at 0 dB passes its input exactly: a lane at 0 dB runs, if it runs at all, on the plain input
-            // (no band mixed in). A filter that is heard again restarts from rest, as does the idle eighth lane.
-            unsigned heardNow = 0;
-            for (size_t k = 0; k < (size_t)numFilters; ++k)
-                if (tunings.gainDb[k] != SampleType (0))
-                    heardNow |= 1u << k;
+            // Settings that hold still keep the last span's tuning and coefficients.
+            if (!(settings == spanSettings))
+            {
+                spanSettings = settings;
+                const auto& v = settings.values;
+                spanTunings = tune (v[0], v[1], v[2], v[3], v[4], v[5], adaptiveQ, invertContrast, nyquistLimit);
 
-            const auto kept = heard & heardNow;
-            heard = heardNow;
+                // A filter at 0 dB passes its input exactly: a lane at 0 dB runs, if it runs at all, on the plain
+                // input (no band mixed in).
+                unsigned heardNow = 0;
+                for (size_t k = 0; k < (size_t)numFilters; ++k)
+                    if (spanTunings.gainDb[k] != SampleType (0))
+                        heardNow |= 1u << k;
 
-            // Lanes that do not carry on start from rest when they next run.
-            if (heardNow == 0)
+                current.heard = heardNow;
+                current.stages = (size_t)(juce::findHighestSetBit (heardNow) / 2 + 1);
+                if (heardNow != 0)
+                    makeCoefficients (spanTunings, current, perFilter);
+            }
+
+            // A filter that is heard again restarts from rest, as does the idle eighth lane; lanes that do not carry
+            // on start from rest when they next run.
+            current.kept = heard & current.heard;
+            heard = current.heard;
+            if (heard == 0)
                 continue;
-
-            Span span;
-            span.stages = (size_t)(juce::findHighestSetBit (heardNow) / 2 + 1);
-            span.kept = kept;
-            makeCoefficients (tunings, span, (numChannels & 1) != 0);
 
             // Channels in pairs: every sample runs through all filters of both channels at once.
             size_t channel = 0;
             for (; channel + 1 < numChannels; channel += 2)
-                span.runPair (states[channel / 2], block.getChannelPointer (channel) + start,
-                              block.getChannelPointer (channel + 1) + start, length);
+                current.runPair (states[channel / 2], block.getChannelPointer (channel) + start,
+                                 block.getChannelPointer (channel + 1) + start, length);
             if (channel < numChannels)
-                span.runSingle (states[channel / 2], block.getChannelPointer (channel) + start, length);
+                current.runSingle (states[channel / 2], block.getChannelPointer (channel) + start, length);
         }
 
         // The display's records take the last span's settings.
-        makeRecords (tunings);
+        makeRecords (spanTunings);
 
         // A non-finite input would otherwise silence the bank for good.
         settleStates (numChannels);
@@ -180,6 +191,20 @@ private:
         alignas (16) std::array<SampleType, 2 * numLanes> z2{};
     };
 
+    // What a span's tuning is made of: the six modulated values at its start, the two switches, and whether a lone
+    // channel needs each filter's coefficients on their own.
+    struct Settings
+    {
+        std::array<SampleType, 6> values;
+        bool adaptiveQ, invertContrast, perFilter;
+
+        bool operator== (const Settings& other) const noexcept
+        {
+            return values == other.values && adaptiveQ == other.adaptiveQ && invertContrast == other.invertContrast &&
+                   perFilter == other.perFilter;
+        }
+    };
+
     // One control span's coefficients and the filters that run in it: stages registers of two filters each (the
     // last may hold a filter at 0 dB or the idle lane, which pass their input exactly), sample by sample through all
     // filters and up to two channels at once: a filter's next sample waits only on its own states, so the filters
@@ -196,8 +221,9 @@ private:
         std::array<StageCoefficients, numLanes / 2> stageCoefficients;
 #endif
         size_t stages = 0;
-        // Lanes whose states carry on from the last span; the others start from rest.
-        unsigned kept = allLanes;
+        // The lanes heard in this span, and those whose states carry on from the last one (the others start from
+        // rest).
+        unsigned heard = 0, kept = allLanes;
 
         void runSingle (PairStates& pair, SampleType* x, size_t length) const noexcept
         {
@@ -628,6 +654,10 @@ private:
     std::vector<PairStates> states;
     // The lanes heard in the last span run (bit k for filter k).
     unsigned heard = 0;
+    // The last tuning worked out, what it was made of (NaN values before the first) and its coefficients.
+    Settings spanSettings{};
+    Tunings spanTunings;
+    Span current;
     // Works out coefficients and records where SSE does not, and the records' form at rest.
     Filter scratch;
     std::array<FilterInfo, numFilters> records;
