@@ -111,6 +111,28 @@ TEST (Analyser, SilenceGivesAZeroSpectrum)
         ASSERT_EQ (magnitude, 0.0f);
 }
 
+// One frame and no more, as a host playing in real time queues it: the audio thread does not wake the analyser for
+// it, the analyser finds it by itself within about a hop (43 ms at 48 kHz).
+TEST (Analyser, AFrameQueuedInRealTimeIsFoundWithinAHop)
+{
+    FloatAnalyser analyser;
+    analyser.prepare (48000.0);
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+    auto left = sine (1000.0, 48000.0, FloatAnalyser::getFftSize(), 0.5f);
+    auto right = left;
+    push (analyser, left, right, 512);
+
+    const auto deadline = Clock::now() + std::chrono::milliseconds (400);
+    auto found = false;
+    while (!found && Clock::now() < deadline)
+    {
+        found = analyser.takeNewData();
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    EXPECT_TRUE (found);
+}
+
 TEST (Analyser, ThreadRunsFromPrepareAndStopsWithinItsTimeOuts)
 {
     auto analyser = std::make_unique<FloatAnalyser>();

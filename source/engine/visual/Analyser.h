@@ -66,8 +66,10 @@ public:
             sumChannelsInto (block, scope.blockSize1, scope.startIndex2, scope.blockSize2);
         }
 
-        // The thread has work only once a whole frame is queued: waking it for less costs a system call per block.
-        if (inputFifo.getNumReady() >= fftSize)
+        // The thread wakes itself once a hop when a frame is due, so in real time the audio thread makes no system
+        // call (in a virtual machine a wake-up costs tens of microseconds). It is woken only when a whole hop beyond
+        // the next frame is queued: a host rendering faster than real time.
+        if (inputFifo.getNumReady() >= fftSize + hopSize)
             wakeUp.signal();
     }
 
@@ -89,11 +91,19 @@ public:
             if (inputFifo.getNumReady() >= fftSize)
                 analyseNextFrame();
             else
-                wakeUp.wait (100);
+                wakeUp.wait (hopMilliseconds());
         }
     }
 
 private:
+    static constexpr int hopSize = fftSize / 2;
+
+    // One hop of audio in real time, at most the 100 ms the thread ever waits.
+    int hopMilliseconds() const noexcept
+    {
+        return sampleRate > 0.0f ? juce::jlimit (1, 100, (int)(1000.0f * (float)hopSize / sampleRate)) : 100;
+    }
+
     void sumChannelsInto (const juce::dsp::AudioBlock<const SampleType>& block, int sourceStart, int fifoStart,
                           int count) noexcept
     {
@@ -124,7 +134,7 @@ private:
                 juce::FloatVectorOperations::copy (data + size1, inputBuffer.getReadPointer (0, start2), size2);
 
             // Consecutive frames overlap by half.
-            inputFifo.finishedRead (numBins);
+            inputFifo.finishedRead (hopSize);
         }
 
         window.multiplyWithWindowingTable (data, (size_t)fftSize);
