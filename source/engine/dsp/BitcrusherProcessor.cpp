@@ -126,8 +126,10 @@ void BitcrusherProcessor::process (const juce::dsp::ProcessContextReplacing<floa
     auto work = input;
     if (split)
     {
-        const auto low = mirror.getModulated (S::bitLoFreq, n, 0);
-        const auto high = mirror.getModulated (S::bitHiFreq, n, 0);
+        // The splitter reads its crossovers once per span.
+        using Splitter = ModulatedThreeBandLinkwitzRiley<float>;
+        const auto low = mirror.getControlModulated (S::bitLoFreq, n, 0, Splitter::controlInterval);
+        const auto high = mirror.getControlModulated (S::bitHiFreq, n, 0, Splitter::controlInterval);
         ModulatedThreeBandLinkwitzRiley<float>::process (splitter, input, low, high);
         work = splitter.getBand (afw::dsp::ThreeWayLinkwitzRiley<float>::Band::middle, n)
                    .getSubsetChannelBlock (0, numChannels);

@@ -199,16 +199,19 @@ void DriveProcessor::process (const juce::dsp::ProcessContextReplacing<float>& c
     const auto block = output.getSubsetChannelBlock (0, channels).getSubBlock (0, n);
 
     const auto split = bandIsLimited();
-    const auto lower = mirror.getModulated (Sliders::distLoFreq, n, 0);
-    const auto upper = mirror.getModulated (Sliders::distHiFreq, n, 0);
+    // The crossovers, the character, the drive and the tone are read once per span; the rest sample by sample.
+    using Splitter = ModulatedThreeBandLinkwitzRiley<float>;
+    const auto lower = mirror.getControlModulated (Sliders::distLoFreq, n, 0, Splitter::controlInterval);
+    const auto upper = mirror.getControlModulated (Sliders::distHiFreq, n, 0, Splitter::controlInterval);
 
     // Parameter blocks.
     const float* sliders[distortion::numSliders] = {};
-    for (auto slider : { Sliders::character, Sliders::distodrive, Sliders::feedback })
-        sliders[slider] = mirror.getModulated (slider, n, 0).getChannelPointer (0);
+    for (auto slider : { Sliders::character, Sliders::distodrive })
+        sliders[slider] = mirror.getControlModulated (slider, n, 0, controlInterval).getChannelPointer (0);
+    sliders[Sliders::feedback] = mirror.getModulated (Sliders::feedback, n, 0).getChannelPointer (0);
     const auto* feedbackOn = mirror.getSmoothParameterBuffer (Booleans::feedbackOn).fillBlock (n).getChannelPointer (0);
-    for (auto slider : { Sliders::frequency, Sliders::tone })
-        sliders[slider] = mirror.getModulated (slider, n, 0).getChannelPointer (0);
+    sliders[Sliders::frequency] = mirror.getModulated (Sliders::frequency, n, 0).getChannelPointer (0);
+    sliders[Sliders::tone] = mirror.getControlModulated (Sliders::tone, n, 0, controlInterval).getChannelPointer (0);
 
     const auto mix = mirror.getModulated (Sliders::distoMix, n, 0);
     auto& onSwitch = mirror.getSmoothParameterBuffer (Booleans::distortionBypass);

@@ -87,12 +87,13 @@ public:
         if (!gainBuffer.isSmoothing() && !gainModulated && gainBuffer.smoothedValue.getTargetValue() == 0.0f)
             return;
 
-        const auto frequency = mirror.getModulated (S::peakFreq, n, 0);
-        const auto gain = mirror.getModulated (S::gain, n, 0);
-        const auto q = mirror.getModulated (S::q, n, 0);
-        const auto number = mirror.getModulated (S::number, n, 0);
-        const auto spread = mirror.getModulated (S::spread, n, 0);
-        const auto contrast = mirror.getModulated (S::contrast, n, 0);
+        // Read once per span.
+        const auto frequency = mirror.getControlModulated (S::peakFreq, n, 0, controlInterval);
+        const auto gain = mirror.getControlModulated (S::gain, n, 0, controlInterval);
+        const auto q = mirror.getControlModulated (S::q, n, 0, controlInterval);
+        const auto number = mirror.getControlModulated (S::number, n, 0, controlInterval);
+        const auto spread = mirror.getControlModulated (S::spread, n, 0, controlInterval);
+        const auto contrast = mirror.getControlModulated (S::contrast, n, 0, controlInterval);
         const auto fading = onSwitch.isSmoothing();
         const auto onRamp = onSwitch.fillBlock (n);
 
