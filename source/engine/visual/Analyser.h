@@ -67,9 +67,9 @@ public:
         }
 
         // The thread wakes itself once a hop when a frame is due, so in real time the audio thread makes no system
-        // call (in a virtual machine a wake-up costs tens of microseconds). It is woken only when a whole hop beyond
-        // the next frame is queued: a host rendering faster than real time.
-        if (inputFifo.getNumReady() >= fftSize + hopSize)
+        // call (in a virtual machine a wake-up costs tens of microseconds). It is woken only when the queue is half
+        // full: a host rendering faster than real time, where the thread then catches up in one go.
+        if (inputFifo.getNumReady() >= juce::jmax (fftSize + hopSize, inputFifo.getTotalSize() / 2))
             wakeUp.signal();
     }
 
