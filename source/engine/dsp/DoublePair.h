@@ -343,9 +343,13 @@ inline __m128 log (__m128 x) noexcept
     const auto f = _mm_add_ps (_mm_sub_ps (mantissa, lanes (one)), _mm_and_ps (below, mantissa));
     const auto z = _mm_mul_ps (f, f);
 
-    auto p = lanes (logTerms);
-    for (size_t term = logTerms + 1; term < logTerms + 9; ++term)
-        p = _mm_add_ps (_mm_mul_ps (p, f), lanes (term));
+    // P by pairs of terms (Estrin's scheme): four dependent steps instead of eight, as the result feeds a follower
+    // sample by sample.
+    const auto pairOf = [&f] (size_t term) { return _mm_add_ps (_mm_mul_ps (lanes (term), f), lanes (term + 1)); };
+    const auto z2 = _mm_mul_ps (z, z);
+    const auto high = _mm_add_ps (_mm_mul_ps (pairOf (logTerms), z), pairOf (logTerms + 2));
+    const auto low = _mm_add_ps (_mm_mul_ps (pairOf (logTerms + 4), z), pairOf (logTerms + 6));
+    const auto p = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (high, z2), low), f), lanes (logTerms + 8));
 
     auto y = _mm_mul_ps (_mm_mul_ps (p, f), z);
     y = _mm_add_ps (y, _mm_mul_ps (e, lanes (ln2Low)));
@@ -362,11 +366,13 @@ inline __m128 exp (__m128 x) noexcept
     const auto kf = _mm_cvtepi32_ps (k);
     const auto r = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (kf, lanes (ln2High))), _mm_mul_ps (kf, lanes (ln2Low)));
 
-    auto q = lanes (expTerms);
-    for (size_t term = expTerms + 1; term < expTerms + 6; ++term)
-        q = _mm_add_ps (_mm_mul_ps (q, r), lanes (term));
+    // Q by pairs of terms (Estrin's scheme), three dependent steps instead of five.
+    const auto pairOf = [&r] (size_t term) { return _mm_add_ps (_mm_mul_ps (lanes (term), r), lanes (term + 1)); };
+    const auto r2 = _mm_mul_ps (r, r);
+    const auto q = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (pairOf (expTerms), r2), pairOf (expTerms + 2)), r2),
+                               pairOf (expTerms + 4));
 
-    const auto y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (q, _mm_mul_ps (r, r)), r), lanes (one));
+    const auto y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (q, r2), r), lanes (one));
     return _mm_mul_ps (y, _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23)));
 }
 } // namespace floatLanes
