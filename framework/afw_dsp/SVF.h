@@ -85,20 +85,16 @@ public:
                 break;
 
             case SVFType::lowShelf:
-                k = SampleType (1) / resonance;
-                g /= std::sqrt (A);
-                m0 = SampleType (1);
-                m1 = (A - SampleType (1)) * k;
-                m2 = A * A - SampleType (1);
-                break;
-
             case SVFType::highShelf:
+            {
                 k = SampleType (1) / resonance;
-                g *= std::sqrt (A);
-                m0 = A * A;
-                m1 = (SampleType (1) - A) * k * A;
-                m2 = SampleType (1) - A * A;
+                const auto c = makeShelfCoefficients (type == SVFType::highShelf, A, k, g);
+                g = c.g;
+                m0 = c.m0;
+                m1 = c.m1;
+                m2 = c.m2;
                 break;
+            }
 
             case SVFType::lowPass:
             case SVFType::bandPass:
@@ -244,6 +240,17 @@ public:
     {
         SampleType g, kPlusG, h, m0, m1, m2;
     };
+
+    // A shelf's coefficients from its gain factor A = 10^(dB / 40), its damping k = 1 / resonance and the warped
+    // cutoff tan (pi f / rate): what update works out, for an owner that keeps the warp while only the gain moves.
+    static ShelfCoefficients makeShelfCoefficients (bool high, SampleType A, SampleType k, SampleType warp) noexcept
+    {
+        const auto g = high ? warp * std::sqrt (A) : warp / std::sqrt (A);
+        const auto h = SampleType (1) / (SampleType (1) + g * k + g * g);
+        if (high)
+            return { g, k + g, h, A * A, (SampleType (1) - A) * k * A, SampleType (1) - A * A };
+        return { g, k + g, h, SampleType (1), (A - SampleType (1)) * k, A * A - SampleType (1) };
+    }
 
     ShelfCoefficients getShelfCoefficients() const noexcept
     {

@@ -49,17 +49,12 @@ void mixWithDry (float* wet, const float* dry, const float* mix, const float* on
 constexpr float toneShelfFrequency = 635.0f;
 constexpr float toneShelfResonance = 0.707f;
 constexpr float toneDbPerUnit = 12.0f;
-// A shelf's coefficients as afw::dsp::SVF works them out for a gain, with the warped frequency, tan (pi f / rate),
-// given: the tone moves the gain alone, so the tangent is taken once.
+// A tone shelf's coefficients for a gain, with the warped frequency given: the tone moves the gain alone, so the
+// tangent is taken once.
 afw::dsp::SVF<float>::ShelfCoefficients shelfCoefficients (float gainDb, float warp, bool high) noexcept
 {
-    const auto A = std::pow (10.0f, gainDb * 0.025f);
-    const auto k = 1.0f / toneShelfResonance;
-    const auto g = high ? warp * std::sqrt (A) : warp / std::sqrt (A);
-    const auto h = 1.0f / (1.0f + g * k + g * g);
-    if (high)
-        return { g, k + g, h, A * A, (1.0f - A) * k * A, 1.0f - A * A };
-    return { g, k + g, h, 1.0f, (A - 1.0f) * k, A * A - 1.0f };
+    return afw::dsp::SVF<float>::makeShelfCoefficients (high, std::pow (10.0f, gainDb * 0.025f),
+                                                        1.0f / toneShelfResonance, warp);
 }
 
 #if JUCE_USE_SSE_INTRINSICS
