@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
     libgl-dev mesa-common-dev libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-inter valgrind
+    xvfb xauth fonts-inter fonts-league-spartan valgrind
 )
 
 missing=()
