@@ -24,7 +24,7 @@ for sanitizer in thread address; do
     esac
     sbuild="$build-$sanitizer"
     cmake -S "$root" -B "$sbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTF_SANITIZER="$sanitizer"
-    cmake --build "$sbuild" --parallel "$jobs" --target framework_tests engine_tests
+    cmake --build "$sbuild" --parallel "$jobs" --target framework_tests engine_tests editor_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ASAN_OPTIONS="detect_leaks=0" \
         xvfb-run -a ctest --test-dir "$sbuild" --output-on-failure --parallel "$jobs" \
         -R "$pattern" --no-tests=ignore
