@@ -13,8 +13,8 @@ juce::Font getNexaRegular();
 juce::Font getAlmoni();
 
 // The configured fonts (point heights and extra kerning).
-juce::Font getLabelsFont();          // Inter Medium 13 pt, 0.02
-juce::Font getLabelsMButtonsFont();  // Inter SemiBold 13 pt, 0.02
-juce::Font getLabelsBoldFont();      // Inter Bold 13 pt, 0.02
-juce::Font getPresetLabelsSmall();   // Inter SemiBold 9 pt, 0.06
-juce::Font getH1Font();              // Nexa Bold 16 pt, 0.03
+juce::Font getLabelsFont();         // Inter Medium 13 pt, 0.02
+juce::Font getLabelsMButtonsFont(); // Inter SemiBold 13 pt, 0.02
+juce::Font getLabelsBoldFont();     // Inter Bold 13 pt, 0.02
+juce::Font getPresetLabelsSmall();  // Inter SemiBold 9 pt, 0.06
+juce::Font getH1Font();             // Nexa Bold 16 pt, 0.03
