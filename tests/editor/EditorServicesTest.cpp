@@ -7,8 +7,6 @@
 
 #include <type_traits>
 
-extern juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
 // Another processor type built on the product's configuration.
