@@ -231,9 +231,11 @@ TEST (FilterDisplays, SineThroughTheProcessorPeaksUnderItsGridLine)
     const auto lineX = TorvelFilterAndFFTDisplay::gridX (1000.0f, 428.0f);
     EXPECT_NEAR ((float)peakX, lineX - 1.0f, 2.0f); // the spectrum is drawn 1 pixel in from the frame
     EXPECT_LT (peakY, 50);
-    // The grid line is there, above the peak.
-    const auto gridColour = image.getPixelAt (juce::roundToInt (lineX), peakY / 2);
-    EXPECT_FALSE (isBackground (gridColour) && gridColour.getGreen() == 255) << gridColour.toDisplayString (true);
+    // The grid line is there, above the peak: the faint orange takes some green out of the white.
+    const auto y = peakY / 2;
+    const auto lineGreen = juce::jmin (image.getPixelAt ((int)lineX, y).getGreen(),
+                                       image.getPixelAt ((int)lineX + 1, y).getGreen());
+    EXPECT_LT (lineGreen + 4, image.getPixelAt ((int)lineX + 5, y).getGreen());
 }
 
 TEST (FilterDisplays, AnalyserRunsOnlyWhileTheDisplayShows)

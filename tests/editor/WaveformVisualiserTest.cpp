@@ -187,3 +187,23 @@ TEST (WaveformVisualiser, RenderedViewShowsTheLevelsBeforeAndAfterScrollingLeft)
     // The white card and its frame.
     EXPECT_TRUE (near (image.getPixelAt (150, 10), colors::white));
 }
+
+TEST (WaveformVisualiser, SilenceDrawsNothingAboveTheBottomEdge)
+{
+    // The newest entry holds a raw peak until the next column ends; drawn as a value it would rise to mid-height.
+    constexpr double rate = 44100.0;
+    Tap before, after;
+    prepare (before, rate);
+    prepare (after, rate);
+    TorvelVisualisation card ("Distortion", before, after);
+    card.setSize (102, 42);
+    card.getBeforeView().colour = juce::Colours::blue;
+    card.getAfterView().colour = juce::Colours::red;
+    feedSine (before, rate, 0.0f, 0.3, { &card.getBeforeView() });
+    feedSine (after, rate, 0.0f, 0.3, { &card.getAfterView() });
+
+    const auto image = card.createComponentSnapshot (card.getLocalBounds());
+    for (int x = 2; x < 100; ++x)
+        for (int y = 28; y < 38; ++y)
+            ASSERT_TRUE (near (image.getPixelAt (x, y), colors::white)) << x << ", " << y;
+}

@@ -64,23 +64,20 @@ void GenericVisualiser<SampleType>::getChannelAsPath (juce::Path& path, const ju
     path.preallocateSpace (4 * count + 8);
     const auto at = [&] (int index) { return -levels[index % count].getEnd(); };
 
+    // The entry at next holds the raw peak of the column just ended: drawn as it is, silence would show as a spike
+    // to mid-height on the right edge. Both forms stop at the column before it.
+    if (count < 2)
+        return;
+
+    path.startNewSubPath (0.0f, at (next + 1));
+    for (int j = 2; j < count; ++j)
+        path.lineTo ((float)(j - 1), at (next + j));
+
     if (filled)
     {
-        if (count <= 0)
-            return;
-
-        path.startNewSubPath (0.0f, at (next + 1));
-        for (int j = 1; j < count; ++j)
-            path.lineTo ((float)j, at (next + 1 + j));
-        path.lineTo ((float)(count - 1), 1.0f);
+        path.lineTo ((float)(count - 2), 1.0f);
         path.lineTo (0.0f, 1.0f);
         path.closeSubPath();
-    }
-    else if (count >= 2)
-    {
-        path.startNewSubPath (0.0f, at (next + 1));
-        for (int j = 2; j < count; ++j)
-            path.lineTo ((float)(j - 1), at (next + j));
     }
 }
 

@@ -28,8 +28,8 @@ public:
     void paint (juce::Graphics& g) override;
 
     // The history as a path in column units, oldest column first: x is the column, y the negated value (-1 top, 1
-    // bottom). Filled, it runs along the tops and closes along the bottom; as a line it leaves out the newest column,
-    // whose value is not yet converted.
+    // bottom); the newest entry, whose value is not yet converted, is left out. Filled, it runs along the tops and
+    // closes along the bottom.
     virtual void getChannelAsPath (juce::Path& path, const juce::Range<float>* levels, int count, int next);
     virtual void paintChannel (juce::Graphics& g, juce::Rectangle<float> area, const juce::Range<float>* levels,
                                int count, int next);
