@@ -1,13 +1,15 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <cmath>
 
-// The meters' side of a level: the audio thread feeds one block peak and stores the level once per block; the
+// Polls one level 24 times a second on the message thread, maps it to a display value and hands that to the
+// subclass through refresh(). The audio thread feeds one block peak and stores the level once per block; the
 // editor only loads the level, so the two threads share nothing but one atomic float.
-class MeterManager
+class MeterManager : public juce::Timer
 {
 public:
     struct DataSource
@@ -66,4 +68,25 @@ public:
         float releaseOverBlock = 0.0f;
         float current = 0.0f;
     };
+
+    // The source must outlive the manager (the engine owns it). A range of exactly 0..1 with skew 1 passes the
+    // value through unmapped and unclamped.
+    MeterManager (const DataSource& source, juce::NormalisableRange<float> range, bool inDecibels);
+    ~MeterManager() override;
+
+    void timerCallback() override;
+
+    float getValue() const noexcept { return value; }
+
+protected:
+    // Hands the new value to wherever it is shown.
+    virtual void refresh() = 0;
+
+    const bool inDecibels;
+    const bool rangeIsUnit;
+    const DataSource& source;
+    float value = 0.0f;
+    const juce::NormalisableRange<float> range;
+
+    JUCE_DECLARE_NON_COPYABLE (MeterManager)
 };
