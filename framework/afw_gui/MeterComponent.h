@@ -18,9 +18,8 @@ public:
     MeterComponent (const DataSource& source, const juce::NormalisableRange<float>& range, bool inDecibels);
 
     void paint (juce::Graphics& g) override;
-
-private:
     void refresh() override;
 
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterComponent)
 };

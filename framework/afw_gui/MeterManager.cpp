@@ -1,21 +1,28 @@
 #include "afw_gui/MeterManager.h"
 
-MeterManager::MeterManager (const DataSource& sourceToUse, juce::NormalisableRange<float> rangeToUse,
-                            bool convertToDecibels)
-    : inDecibels (convertToDecibels)
-    , rangeIsUnit (rangeToUse.start == 0.0f && rangeToUse.end == 1.0f && rangeToUse.skew == 1.0f)
+namespace
+{
+bool isUnit (const juce::NormalisableRange<float>& range)
+{
+    return range.start == 0.0f && range.end == 1.0f && range.skew == 1.0f;
+}
+} // namespace
+
+MeterManager::MeterManager (const DataSource& sourceToUse, juce::NormalisableRange<float> rangeToUse, bool decibels)
+    : inDecibels (decibels)
+    , rangeIsUnit (isUnit (rangeToUse))
     , source (sourceToUse)
     , range (rangeToUse)
 {
-    startTimerHz (24);
+    startTimerHz (pollingHz);
 }
 
 MeterManager::~MeterManager() = default;
 
 void MeterManager::timerCallback()
 {
-    const float level = source.level.load();
-    float v = level;
+    const auto level = source.level.load();
+    auto v = level;
     if (inDecibels)
         v = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -100.0f) : -100.0f;
 

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cmath>
 
-// Polls one level 24 times a second on the message thread, maps it to a display value and hands that to the
-// subclass through refresh(). The audio thread feeds one block peak and stores the level once per block; the
+// The meters' side of a level: the audio thread feeds one block peak and stores the level once per block; the
 // editor only loads the level, so the two threads share nothing but one atomic float.
+//
+// The manager itself polls one source 24 times a second on the message thread, maps the level to a display value
+// (decibels first when asked; a unit range passes the level through unclamped) and hands it to refresh().
 class MeterManager : public juce::Timer
 {
 public:
@@ -69,17 +71,13 @@ public:
         float current = 0.0f;
     };
 
-    // The source must outlive the manager (the engine owns it). A range of exactly 0..1 with skew 1 passes the
-    // value through unmapped and unclamped.
+    // The source must outlive the manager (the engine's sources outlive every editor).
     MeterManager (const DataSource& source, juce::NormalisableRange<float> range, bool inDecibels);
     ~MeterManager() override;
 
     void timerCallback() override;
 
-    float getValue() const noexcept { return value; }
-
-protected:
-    // Hands the new value to wherever it is shown.
+    // Hands `value` to wherever this meter shows it.
     virtual void refresh() = 0;
 
     const bool inDecibels;
@@ -88,5 +86,5 @@ protected:
     float value = 0.0f;
     const juce::NormalisableRange<float> range;
 
-    JUCE_DECLARE_NON_COPYABLE (MeterManager)
+    static constexpr int pollingHz = 24;
 };

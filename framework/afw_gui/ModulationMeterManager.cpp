@@ -8,19 +8,25 @@ ModulationMeterManager::ModulationMeterManager (const DataSource& sourceToUse, j
 {
 }
 
-void ModulationMeterManager::setEnabled (bool shouldBeEnabled, bool force)
-{
-    enabled = shouldBeEnabled;
-    auto& properties = slider->getProperties();
-    if (enabled || force)
-        properties.set (afw::gui::sModMeterIdentifier, enabled);
-    if (enabled)
-        properties.set (afw::gui::sMeterValueIdentifier, 0.0);
-    slider->repaint();
-}
+ModulationMeterManager::~ModulationMeterManager() = default;
 
 void ModulationMeterManager::refresh()
 {
     if (enabled)
         RotaryKnobMeterManager::refresh();
+}
+
+void ModulationMeterManager::setEnabled (bool shouldBeEnabled, bool force)
+{
+    enabled = shouldBeEnabled;
+
+    auto* s = slider.getComponent();
+    if (s == nullptr)
+        return;
+
+    if (enabled || force)
+        s->getProperties().set (afw::gui::sModMeterIdentifier, enabled);
+    if (enabled)
+        s->getProperties().set (afw::gui::sMeterValueIdentifier, 0.0);
+    s->repaint();
 }

@@ -2,22 +2,21 @@
 
 #include "afw_gui/RotaryKnobMeterManager.h"
 
-// The modulation of a destination shown on its slider, only while the destination is assigned to a source; the
-// slider's "HasModMeter" property tells the look-and-feel whether to draw it. Writes nothing to the slider until
-// setEnabled is first called.
+// The modulation meter of a destination slider: shows the level only while a source is assigned, and tells the
+// look-and-feel so through "HasModMeter". Writes nothing to the slider before the first setEnabled.
 class ModulationMeterManager : public RotaryKnobMeterManager
 {
 public:
     ModulationMeterManager (const DataSource& source, juce::Slider& slider, juce::NormalisableRange<float> range);
+    ~ModulationMeterManager() override;
 
-    // Called whenever the assignment may have changed. Disabling without force only stops the updates and leaves
-    // the slider's properties as they were.
-    void setEnabled (bool shouldBeEnabled, bool force);
-
-private:
     void refresh() override;
 
-    bool enabled = false;
+    // With enabled or force, "HasModMeter" := enabled; enabling also restarts "MeterValue" at 0. Always repaints.
+    void setEnabled (bool enabled, bool force);
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationMeterManager)
+    bool isEnabled() const noexcept { return enabled; }
+
+private:
+    bool enabled = false;
 };

@@ -10,8 +10,13 @@ RotaryKnobMeterManager::RotaryKnobMeterManager (const DataSource& sourceToUse,
 {
 }
 
+RotaryKnobMeterManager::~RotaryKnobMeterManager() = default;
+
 void RotaryKnobMeterManager::refresh()
 {
-    slider->getProperties().set (afw::gui::sMeterValueIdentifier, (double)value);
-    slider->repaint();
+    if (auto* s = slider.getComponent())
+    {
+        s->getProperties().set (afw::gui::sMeterValueIdentifier, static_cast<double> (value));
+        s->repaint();
+    }
 }

@@ -4,18 +4,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Shows a level on a slider: writes it into the slider's "MeterValue" property, which the look-and-feel draws.
-// The slider must outlive the manager.
+// Shows a level on a slider: its "MeterValue" property, which the look-and-feel draws. A slider deleted first is
+// left alone.
 class RotaryKnobMeterManager : public MeterManager
 {
 public:
     RotaryKnobMeterManager (const DataSource& source, const juce::NormalisableRange<float>& range,
                             juce::Slider& slider);
+    ~RotaryKnobMeterManager() override;
 
-protected:
     void refresh() override;
 
-    juce::Slider* slider;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryKnobMeterManager)
+protected:
+    juce::Component::SafePointer<juce::Slider> slider;
 };
