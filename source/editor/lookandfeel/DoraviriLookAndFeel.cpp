@@ -650,14 +650,11 @@ void DoraviriLookAndFeel::drawHMainRotarySlider (juce::Graphics& g, int x, int y
     g.setColour (outline);
     strokeArc (g, centre, radius, rotaryStartAngle, rotaryEndAngle, 1.0f);
 
-    if (position > 0.0f)
-    {
-        const auto valueAngle = rotaryStartAngle + span * position;
-        g.setColour (fill.withAlpha (0.1f));
-        strokeArc (g, centre + juce::Point<float> (-1.5f, 2.0f), radius, rotaryStartAngle, valueAngle, 2.0f);
-        g.setColour (fill);
-        strokeArc (g, centre, radius, rotaryStartAngle, valueAngle, 2.0f);
-    }
+    const auto valueAngle = rotaryStartAngle + span * position;
+    g.setColour (fill.withAlpha (0.1f));
+    strokeArc (g, centre + juce::Point<float> (-1.5f, 2.0f), radius, rotaryStartAngle, valueAngle, 2.0f);
+    g.setColour (fill);
+    strokeArc (g, centre, radius, rotaryStartAngle, valueAngle, 2.0f);
 }
 
 void DoraviriLookAndFeel::drawTextRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float,
