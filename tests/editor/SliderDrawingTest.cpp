@@ -8,7 +8,7 @@
 
 namespace
 {
-struct SliderFixture : ::testing::Test
+struct SliderDrawing : ::testing::Test
 {
     // A slider drawn by the look-and-feel, value set, without notifications.
     juce::Slider& make (juce::Slider::SliderStyle style, int width, int height, double value = 0.5)
@@ -29,7 +29,7 @@ struct SliderFixture : ::testing::Test
 
     juce::Image paint() { return tf::paintedImage (*slider); }
 
-    ~SliderFixture() override
+    ~SliderDrawing() override
     {
         if (slider != nullptr)
             slider->setLookAndFeel (nullptr);
@@ -59,7 +59,7 @@ bool isOrange (juce::Colour c)
 }
 } // namespace
 
-TEST_F (SliderFixture, LayoutKeepsTheTextBoxEmptyAndIndentsByKind)
+TEST_F (SliderDrawing, LayoutKeepsTheTextBoxEmptyAndIndentsByKind)
 {
     struct Case
     {
@@ -87,7 +87,7 @@ TEST_F (SliderFixture, LayoutKeepsTheTextBoxEmptyAndIndentsByKind)
     }
 }
 
-TEST_F (SliderFixture, KnobsAreSizedAndTitledByKind)
+TEST_F (SliderDrawing, KnobsAreSizedAndTitledByKind)
 {
     // A normal knob 40 x 60: area 40 x 56, a 36-pixel knob at (2, 0) of radius 17, the title strip at 40 to 56.
     make (juce::Slider::RotaryHorizontalVerticalDrag, 40, 60, 1.0);
@@ -116,7 +116,7 @@ TEST_F (SliderFixture, KnobsAreSizedAndTitledByKind)
     }
 }
 
-TEST_F (SliderFixture, ModulatedKnobShowsTheMeterValueAndItsRange)
+TEST_F (SliderDrawing, ModulatedKnobShowsTheMeterValueAndItsRange)
 {
     // A modulation meter stores (x + 1) / 2: the knob draws its value arc to 2 ("MeterValue" - 1/2), whatever the
     // slider's own value.
@@ -150,7 +150,7 @@ TEST_F (SliderFixture, ModulatedKnobShowsTheMeterValueAndItsRange)
     }
 }
 
-TEST_F (SliderFixture, MacroThumbShadowFallsDownOnScreenForEveryCorner)
+TEST_F (SliderDrawing, MacroThumbShadowFallsDownOnScreenForEveryCorner)
 {
     // Macro slider i is turned by (i - 2) pi / 3 in the hexagon; its shadow is drawn turned back by as much, so in
     // the slider's own frame it points: i = 2 down, i = 3 right and down, i = 0 (and a non-number) left and up.
@@ -177,7 +177,7 @@ TEST_F (SliderFixture, MacroThumbShadowFallsDownOnScreenForEveryCorner)
     }
 }
 
-TEST_F (SliderFixture, PlainLinearSliderDrawsOnlyItsThumb)
+TEST_F (SliderDrawing, PlainLinearSliderDrawsOnlyItsThumb)
 {
     make (juce::Slider::LinearHorizontal, 100, 40);
     set (afw::gui::sActiveIdentifier, false); // no shadow either
@@ -188,7 +188,7 @@ TEST_F (SliderFixture, PlainLinearSliderDrawsOnlyItsThumb)
     EXPECT_NEAR (ink.getCentreX(), 50, 1);
 }
 
-TEST_F (SliderFixture, CrossoverShowsAModulatedEdgeWhereModulationPutsIt)
+TEST_F (SliderDrawing, CrossoverShowsAModulatedEdgeWhereModulationPutsIt)
 {
     // 216 wide: the slider area is x 8, width 200, and JUCE keeps the thumbs 12 pixels from its ends, so the edges
     // set to 0.1 and 0.9 lie at x 37.6 and 178.4. The upper edge's child meter says 0.5: x 8 + 200 / 2.
@@ -210,7 +210,7 @@ TEST_F (SliderFixture, CrossoverShowsAModulatedEdgeWhereModulationPutsIt)
     EXPECT_TRUE (tf::sameColour (tf::mostOpaqueIn (image, { 70, 13, 1, 5 }), colors::otherOrange, 30));
 }
 
-TEST_F (SliderFixture, TrimSliderFramesItsTrackUnderTheTitle)
+TEST_F (SliderDrawing, TrimSliderFramesItsTrackUnderTheTitle)
 {
     // 216 x 40 with its name: the title takes the bottom 16 pixels and the framed inset leaves (9, 1, 198, 19). The
     // frame band runs 5 above to 3 below the track's line (y 10.5); the thumbs sit at half the inset height, 9.5.
