@@ -52,13 +52,15 @@ TEST_F (MenuAndTooltipDrawing, TooltipBubbleIsPlacedBesideThePointerInsideThePar
         EXPECT_EQ (lookAndFeel.getTooltipBounds (c.tip, c.mouse, c.parent), c.expected) << c.what;
 
     // A long body wraps in the 320-pixel layout and grows the bubble by 18 pixels a line.
-    const auto longTip = "Safety Limiter\r\n" + juce::String::repeatedString ("Click to turn on the safety limiter. ", 4);
+    const auto longTip =
+        "Safety Limiter\r\n" + juce::String::repeatedString ("Click to turn on the safety limiter. ", 4);
     EXPECT_GT (lookAndFeel.getTooltipBounds (longTip, { 100, 500 }, { 0, 0, 2000, 2000 }).getHeight(), 156);
 }
 
 TEST_F (MenuAndTooltipDrawing, TooltipBubbleSitsInsideItsShadowMargin)
 {
-    const auto image = drawn (390, 156, [&] (juce::Graphics& g) { lookAndFeel.drawTooltip (g, "Drive\r\nAdds warmth.", 390, 156); });
+    const auto image =
+        drawn (390, 156, [&] (juce::Graphics& g) { lookAndFeel.drawTooltip (g, "Drive\r\nAdds warmth.", 390, 156); });
     // The bubble (35, 35, 320, 86) is nearly opaque; its shadow is faint, and deeper below than above.
     EXPECT_GT (image.getPixelAt (40, 78).getAlpha(), 200);
     EXPECT_GT (image.getPixelAt (350, 115).getAlpha(), 200);
@@ -103,12 +105,15 @@ TEST_F (MenuAndTooltipDrawing, PopupMenuIsARoundedWhiteCardWithTextOnlyItems)
     };
     for (const auto& c : { Case{ false, false, false }, Case{ true, false, true }, Case{ false, true, true } })
     {
-        const auto item = drawn (160, 40, [&] (juce::Graphics& g) {
-            lookAndFeel.drawPopupMenuItem (g, { 0, 0, 160, 40 }, false, true, c.highlighted, c.ticked, true,
-                                           "Mouse Off", "Ctrl+M", nullptr, nullptr);
-        });
+        const auto item =
+            drawn (160, 40,
+                   [&] (juce::Graphics& g)
+                   {
+                       lookAndFeel.drawPopupMenuItem (g, { 0, 0, 160, 40 }, false, true, c.highlighted, c.ticked, true,
+                                                      "Mouse Off", "Ctrl+M", nullptr, nullptr);
+                   });
         const auto ink = tf::inkBounds (item, item.getBounds());
-        EXPECT_GE (ink.getX(), 22); // no tick, highlight or icon; the text starts after the inset
+        EXPECT_GE (ink.getX(), 22);      // no tick, highlight or icon; the text starts after the inset
         EXPECT_LT (ink.getRight(), 110); // no shortcut or sub-menu arrow on the right
         EXPECT_EQ (isOrange (tf::mostOpaqueIn (item, ink)), c.orange) << c.highlighted << c.ticked;
     }
@@ -137,7 +142,8 @@ TEST_F (MenuAndTooltipDrawing, ComboBoxDrawsItsFrameOnlyWithItsName)
     juce::Label label;
 
     // Without "DisplayName": nothing drawn, and the label spans the whole box.
-    auto image = drawn (120, 60, [&] (juce::Graphics& g) { lookAndFeel.drawComboBox (g, 120, 60, false, 0, 0, 0, 0, box); });
+    auto image =
+        drawn (120, 60, [&] (juce::Graphics& g) { lookAndFeel.drawComboBox (g, 120, 60, false, 0, 0, 0, 0, box); });
     EXPECT_TRUE (tf::inkBounds (image, image.getBounds(), 0).isEmpty());
     lookAndFeel.positionComboBoxText (box, label);
     EXPECT_EQ (label.getBounds(), box.getLocalBounds());
@@ -179,11 +185,15 @@ TEST_F (MenuAndTooltipDrawing, ResizableFrameIsDashedWithFourHandles)
     auto image = drawn (120, 80, [&] (juce::Graphics& g) { lookAndFeel.drawResizableFrame (g, 120, 80, {}); });
     EXPECT_TRUE (tf::inkBounds (image, image.getBounds(), 0).isEmpty());
 
-    image = drawn (120, 80, [&] (juce::Graphics& g) { lookAndFeel.drawResizableFrame (g, 120, 80, juce::BorderSize<int> (0, 0, 0, 4)); });
+    image = drawn (120, 80,
+                   [&] (juce::Graphics& g)
+                   { lookAndFeel.drawResizableFrame (g, 120, 80, juce::BorderSize<int> (0, 0, 0, 4)); });
     for (const auto handle : { juce::Point<int> (6, 6), { 106, 6 }, { 6, 66 }, { 106, 66 } })
     {
-        EXPECT_TRUE (tf::sameColour (image.getPixelAt (handle.x + 4, handle.y + 4), colors::white)) << handle.toString();
-        EXPECT_TRUE (tf::sameColour (image.getPixelAt (handle.x, handle.y + 4), juce::Colours::black, 60)) << handle.toString();
+        EXPECT_TRUE (tf::sameColour (image.getPixelAt (handle.x + 4, handle.y + 4), colors::white))
+            << handle.toString();
+        EXPECT_TRUE (tf::sameColour (image.getPixelAt (handle.x, handle.y + 4), juce::Colours::black, 60))
+            << handle.toString();
     }
     // Along the top edge (y 10) the dashes alternate every 5 pixels from x 10.
     EXPECT_GT (tf::mostOpaqueIn (image, { 21, 9, 3, 3 }).getAlpha(), 100);

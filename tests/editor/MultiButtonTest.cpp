@@ -1,8 +1,8 @@
+#include "editor/lookandfeel/MultiButton.h"
 #include "afw_gui/ComponentProperties.h"
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/EditorProperties.h"
-#include "editor/lookandfeel/MultiButton.h"
 #include "support/ImageProbes.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,10 @@ TEST (MultiButton, ButtonsShareTheWidthAboveTheTitle)
     };
     const Case cases[] = {
         { 3, 92, 60, { { 1, 1, 30, 38 }, { 31, 1, 30, 38 }, { 61, 1, 30, 38 } } },
-        { 5, 202, 44, { { 1, 1, 40, 22 }, { 41, 1, 40, 22 }, { 81, 1, 40, 22 }, { 121, 1, 40, 22 }, { 161, 1, 40, 22 } } },
+        { 5,
+          202,
+          44,
+          { { 1, 1, 40, 22 }, { 41, 1, 40, 22 }, { 81, 1, 40, 22 }, { 121, 1, 40, 22 }, { 161, 1, 40, 22 } } },
         { 3, 93, 20, { { 1, 1, 30, 0 }, { 31, 1, 30, 0 }, { 61, 1, 30, 0 } } }, // too low: no height
         { 1, 50, 50, { { 1, 1, 48, 28 } } },
         { 2, 1, 50, { { 1, 1, 0, 28 }, { 1, 1, 0, 28 } } },
@@ -66,7 +69,8 @@ TEST (MultiButton, ButtonsShareTheWidthAboveTheTitle)
         Row row (c.count, { c.width, c.height });
         for (int i = 0; i < c.count; ++i)
         {
-            EXPECT_EQ (row.buttons[i]->getBounds(), c.expected[(size_t)i]) << c.count << " in " << c.width << " x " << c.height;
+            EXPECT_EQ (row.buttons[i]->getBounds(), c.expected[(size_t)i])
+                << c.count << " in " << c.width << " x " << c.height;
             EXPECT_EQ ((double)row.buttons[i]->getProperties()[afw::gui::sFloatWidthIdentifier], 20.0);
             EXPECT_EQ ((double)row.buttons[i]->getProperties()[afw::gui::sFloatHeightIdentifier], 20.0);
             EXPECT_TRUE (row.buttons[i]->isVisible());

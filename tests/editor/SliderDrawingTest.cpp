@@ -25,7 +25,10 @@ struct SliderDrawing : ::testing::Test
         return *slider;
     }
 
-    void set (const juce::Identifier& property, const juce::var& value) { slider->getProperties().set (property, value); }
+    void set (const juce::Identifier& property, const juce::var& value)
+    {
+        slider->getProperties().set (property, value);
+    }
 
     juce::Image paint() { return tf::paintedImage (*slider); }
 
@@ -168,7 +171,8 @@ TEST_F (SliderDrawing, MacroThumbShadowFallsDownOnScreenForEveryCorner)
         set (afw::gui::sShouldNotDisplayTrackIdentifier, true);
         const auto image = paint();
         const auto thumb = tf::inkBounds (image, image.getBounds(), 200).getCentre();
-        const auto alphaAt = [&] (int dx, int dy) { return (int)image.getPixelAt (thumb.x + dx, thumb.y + dy).getAlpha(); };
+        const auto alphaAt = [&] (int dx, int dy)
+        { return (int)image.getPixelAt (thumb.x + dx, thumb.y + dy).getAlpha(); };
         const auto horizontal = alphaAt (14, 0) - alphaAt (-14, 0);
         const auto vertical = alphaAt (0, 14) - alphaAt (0, -14);
         EXPECT_EQ ((horizontal > 2) - (horizontal < -2), c.right) << c.id;

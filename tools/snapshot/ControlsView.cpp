@@ -91,8 +91,8 @@ juce::Image renderControls (const SnapshotOptions& options)
     field ("Field", afw::gui::sTextRotarySliderIdentifier, true);
     field ("Mod field", sModulationTextRotarySliderIdentifier, false);
 
-    const auto linear = [&] (const juce::String& label, juce::Slider::SliderStyle style,
-                             const juce::Identifier& kind, int index)
+    const auto linear =
+        [&] (const juce::String& label, juce::Slider::SliderStyle style, const juce::Identifier& kind, int index)
     {
         juce::Slider slider (style, juce::Slider::NoTextBox);
         slider.setName (label);
@@ -125,25 +125,30 @@ juce::Image renderControls (const SnapshotOptions& options)
     combo.setSize (120, 60);
     cells.add ({ "Combo box", paintWith (combo, lookAndFeel, scale) });
 
-    cells.add ({ "Popup menu", drawn (180, 130, scale, [&] (juce::Graphics& g) {
-                     g.fillAll (colors::lightGrey);
-                     lookAndFeel.drawPopupMenuBackground (g, 180, 130);
-                     const char* items[] = { "Mouse On", "Mouse Off", "Straight" };
-                     for (int i = 0; i < 3; ++i)
-                         lookAndFeel.drawPopupMenuItem (g, { 0, 5 + 40 * i, 160, 40 }, false, true, i == 1, i == 0,
-                                                        false, items[i], {}, nullptr, nullptr);
-                 }) });
+    cells.add ({ "Popup menu", drawn (180, 130, scale,
+                                      [&] (juce::Graphics& g)
+                                      {
+                                          g.fillAll (colors::lightGrey);
+                                          lookAndFeel.drawPopupMenuBackground (g, 180, 130);
+                                          const char* items[] = { "Mouse On", "Mouse Off", "Straight" };
+                                          for (int i = 0; i < 3; ++i)
+                                              lookAndFeel.drawPopupMenuItem (g, { 0, 5 + 40 * i, 160, 40 }, false, true,
+                                                                             i == 1, i == 0, false, items[i], {},
+                                                                             nullptr, nullptr);
+                                      }) });
 
     const juce::String tip = "Safety Limiter\r\nClick to turn on the safety limiter to heavily compress any peaks "
                              "above 0dB.";
     const auto tipBounds = lookAndFeel.getTooltipBounds (tip, { 0, 500 }, { 0, 0, 1000, 1000 });
-    cells.add ({ "Tooltip", drawn (tipBounds.getWidth(), tipBounds.getHeight(), scale, [&] (juce::Graphics& g) {
-                     lookAndFeel.drawTooltip (g, tip, tipBounds.getWidth(), tipBounds.getHeight());
-                 }) });
+    cells.add ({ "Tooltip", drawn (tipBounds.getWidth(), tipBounds.getHeight(), scale,
+                                   [&] (juce::Graphics& g) {
+                                       lookAndFeel.drawTooltip (g, tip, tipBounds.getWidth(), tipBounds.getHeight());
+                                   }) });
 
-    cells.add ({ "Resizable frame", drawn (120, 80, scale, [&] (juce::Graphics& g) {
-                     lookAndFeel.drawResizableFrame (g, 120, 80, juce::BorderSize<int> (1));
-                 }) });
+    cells.add ({ "Resizable frame", drawn (120, 80, scale,
+                                           [&] (juce::Graphics& g) {
+                                               lookAndFeel.drawResizableFrame (g, 120, 80, juce::BorderSize<int> (1));
+                                           }) });
 
     MultiButton modes;
     modes.setName ("Cursor");

@@ -403,7 +403,8 @@ constexpr int fieldArrowsIcon = 115;  // the numeric field's arrows
 // A modulation meter stores its value as (x + 1) / 2, so the modulated proportion is 2 (value - 1/2).
 float modulatedProportion (const juce::Component& component)
 {
-    return 2.0f * ((float)(double)component.getProperties().getWithDefault (afw::gui::sMeterValueIdentifier, 0.0) - 0.5f);
+    return 2.0f *
+           ((float)(double)component.getProperties().getWithDefault (afw::gui::sMeterValueIdentifier, 0.0) - 0.5f);
 }
 
 bool isActive (const juce::Component& component)
@@ -542,9 +543,9 @@ void DoraviriLookAndFeel::drawLinearSliderInternal (juce::Graphics& g, int x, in
         juce::Image shadow (juce::Image::ARGB, 60, 60, true);
         {
             juce::Graphics sg (shadow);
-            sg.addTransform (juce::AffineTransform::rotation (
-                juce::MathConstants<float>::twoPi / 3.0f - (float)index * juce::MathConstants<float>::pi / 3.0f,
-                30.0f, 30.0f));
+            sg.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi / 3.0f -
+                                                                  (float)index * juce::MathConstants<float>::pi / 3.0f,
+                                                              30.0f, 30.0f));
             juce::Path circle;
             circle.addEllipse (20.0f, 20.0f, 20.0f, 20.0f);
             renderDropShadow (sg, circle, thumbShadowColour(), 14, { 0, 4 });
@@ -552,10 +553,10 @@ void DoraviriLookAndFeel::drawLinearSliderInternal (juce::Graphics& g, int x, in
         // The shadow's opacity follows what was drawn before it: the track's alpha, else the title's enabled alpha,
         // else the slider's own (full for a macro slider, 0.4 for any other that is disabled).
         const auto enabled = slider.isEnabled();
-        const auto opacity = track ? 0.15f
+        const auto opacity = track                                             ? 0.15f
                              : flag (slider, afw::gui::sDisplayNameIdentifier) ? (enabled ? 1.0f : 0.3f)
-                             : macro || enabled                                 ? 1.0f
-                                                                                : 0.4f;
+                             : macro || enabled                                ? 1.0f
+                                                                               : 0.4f;
         g.setOpacity (opacity);
         g.drawImageAt (shadow, juce::roundToInt (centre.x) - 30, juce::roundToInt (centre.y) - 30);
     }
@@ -579,7 +580,8 @@ void DoraviriLookAndFeel::drawCrossoverSlider (juce::Graphics& g, int x, int y, 
     // A modulated band edge shows where modulation puts it rather than where it is set.
     float positions[] = { minSliderPos, maxSliderPos };
     for (int i = 0; i < 2; ++i)
-        if (auto* child = slider.getChildComponent (i); child != nullptr && flag (*child, afw::gui::sModMeterIdentifier))
+        if (auto* child = slider.getChildComponent (i);
+            child != nullptr && flag (*child, afw::gui::sModMeterIdentifier))
             positions[i] = area.getX() + area.getWidth() * modulatedProportion (*child);
 
     drawRangeThumbs (g, positions[0], positions[1], area.getWidth(), area.getHeight(), horizontal);
@@ -593,9 +595,9 @@ void DoraviriLookAndFeel::drawTrimSlider (juce::Graphics& g, int x, int y, int w
     const juce::Rectangle<float> area ((float)x, (float)y, (float)width, (float)height);
     const auto [start, end] = trackEnds (area, horizontal);
     g.setColour (colors::greyLinesButtons);
-    g.drawRoundedRectangle (juce::Rectangle<float> (start + juce::Point<float> (0.0f, -5.0f),
-                                                    end + juce::Point<float> (0.0f, 3.0f)),
-                            4.0f, 1.0f);
+    g.drawRoundedRectangle (
+        juce::Rectangle<float> (start + juce::Point<float> (0.0f, -5.0f), end + juce::Point<float> (0.0f, 3.0f)), 4.0f,
+        1.0f);
     drawRangeThumbs (g, minSliderPos, maxSliderPos, area.getWidth(), area.getHeight(), horizontal);
 }
 
@@ -603,10 +605,10 @@ void DoraviriLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
                                             float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                                             juce::Slider& slider)
 {
-    const auto draw = flag (slider, afw::gui::sTextRotarySliderIdentifier) ||
-                              flag (slider, sModulationTextRotarySliderIdentifier)
-                          ? &DoraviriLookAndFeel::drawTextRotarySlider
-                          : &DoraviriLookAndFeel::drawHMainRotarySlider;
+    const auto draw =
+        flag (slider, afw::gui::sTextRotarySliderIdentifier) || flag (slider, sModulationTextRotarySliderIdentifier)
+            ? &DoraviriLookAndFeel::drawTextRotarySlider
+            : &DoraviriLookAndFeel::drawHMainRotarySlider;
     (this->*draw) (g, x, y, width, height, sliderPosProportional, rotaryStartAngle, rotaryEndAngle, slider);
 }
 
@@ -622,8 +624,8 @@ void DoraviriLookAndFeel::drawHMainRotarySlider (juce::Graphics& g, int x, int y
     const bool large = flag (slider, sLargeIdentifier);
     if (!large || flag (slider, afw::gui::sHoveredIdentifier))
     {
-        const auto title = slider.isMouseOverOrDragging (true) ? slider.getTextFromValue (slider.getValue())
-                                                               : juce::String();
+        const auto title =
+            slider.isMouseOverOrDragging (true) ? slider.getTextFromValue (slider.getValue()) : juce::String();
         drawComponentTitleExternal (g, &slider, area, title, false);
     }
 
@@ -732,9 +734,7 @@ juce::AttributedString tipBodyText (const juce::String& tip, float height)
 }
 } // namespace
 
-void DoraviriLookAndFeel::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor&)
-{
-}
+void DoraviriLookAndFeel::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor&) {}
 
 void DoraviriLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
 {
@@ -760,8 +760,7 @@ void DoraviriLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
 {
     g.setFont (getLabelsMButtonsFont());
     g.setColour (isHighlighted || isTicked ? colors::sidebarOrange : colors::mainControl);
-    g.drawText (text, area.withTrimmedLeft (juce::jmin (22, area.getWidth())), juce::Justification::centredLeft,
-                false);
+    g.drawText (text, area.withTrimmedLeft (juce::jmin (22, area.getWidth())), juce::Justification::centredLeft, false);
 }
 
 void DoraviriLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,
@@ -835,10 +834,11 @@ juce::Rectangle<int> DoraviriLookAndFeel::getTooltipBounds (const juce::String& 
         if (parentArea.contains (candidate))
             return candidate;
 
-    const auto x = juce::jlimit (parentArea.getX(), juce::jmax (parentArea.getX(), parentArea.getRight() - tooltipWidth),
-                                 screenPos.x - tooltipWidth);
-    const auto y = juce::jlimit (parentArea.getY(), juce::jmax (parentArea.getY(), parentArea.getBottom() - height),
-                                 screenPos.y);
+    const auto x =
+        juce::jlimit (parentArea.getX(), juce::jmax (parentArea.getX(), parentArea.getRight() - tooltipWidth),
+                      screenPos.x - tooltipWidth);
+    const auto y =
+        juce::jlimit (parentArea.getY(), juce::jmax (parentArea.getY(), parentArea.getBottom() - height), screenPos.y);
     return { x, y, juce::jmin (tooltipWidth, parentArea.getWidth()), juce::jmin (height, parentArea.getHeight()) };
 }
 

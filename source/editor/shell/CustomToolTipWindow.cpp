@@ -1,7 +1,8 @@
 #include "CustomToolTipWindow.h"
 
 CustomToolTipWindow::CustomToolTipWindow (juce::Component* parent, juce::Component& space)
-    : juce::TooltipWindow (parent, delayMs), designSpace (space)
+    : juce::TooltipWindow (parent, delayMs)
+    , designSpace (space)
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, false);
