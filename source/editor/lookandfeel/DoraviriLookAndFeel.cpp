@@ -1,0 +1,3 @@
+#include "editor/lookandfeel/DoraviriLookAndFeel.h"
+
+DoraviriLookAndFeel::DoraviriLookAndFeel (DrawableHolder* drawableHolder) : drawables (drawableHolder) {}

@@ -1,0 +1,7 @@
+#include "editor/shell/CustomToolTipWindow.h"
+
+CustomToolTipWindow::CustomToolTipWindow (juce::Component* parent, juce::Component& designSpaceToUse)
+    : juce::TooltipWindow (parent, 900)
+    , designSpace (designSpaceToUse)
+{
+}
