@@ -8,15 +8,6 @@
 
 namespace
 {
-// The look-and-feel of every open editor, oldest first (message thread). Pop-up menus and windows outside an
-// editor's tree draw with the process default; when the editor that installed it closes, the default passes to
-// another open editor's look-and-feel rather than falling back to JUCE's.
-juce::Array<DoraviriLookAndFeel*>& openLookAndFeels()
-{
-    static juce::Array<DoraviriLookAndFeel*> list;
-    return list;
-}
-
 // The card of the advanced panel and its three soft shadows.
 struct CardShadow
 {
@@ -47,8 +38,6 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
     , blob (processorToUse, background, overBlob)
 {
     setLookAndFeel (&lookAndFeel);
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    openLookAndFeels().add (&lookAndFeel);
 
     addAndMakeVisible (tooltipArea);
     tooltipArea.setAlwaysOnTop (true);
@@ -103,12 +92,6 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
 SolvaneAudioProcessorEditorComponent::~SolvaneAudioProcessorEditorComponent()
 {
     blob.openGLContext.detach();
-
-    auto& open = openLookAndFeels();
-    open.removeFirstMatchingValue (&lookAndFeel);
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
-        juce::LookAndFeel::setDefaultLookAndFeel (open.isEmpty() ? nullptr : open.getLast());
-
     setLookAndFeel (nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "afw_gui/ScopedDefaultLookAndFeel.h"
 #include "editor/blob/BlobRenderComponent.h"
 #include "editor/controls/SectionControls.h"
 #include "editor/hexagon/SolvaneComponent.h"
@@ -59,6 +60,8 @@ public:
     CustomToolTipWindow advancedTooltipWindow;
     DrawableHolder drawables;
     DoraviriLookAndFeel lookAndFeel;
+    // The process default while this editor is open: pop-up menus and tooltip windows outside the tree use it.
+    ScopedDefaultLookAndFeel defaultLookAndFeel{ lookAndFeel };
     PluginAudioProcessor& processor;
     SolvaneAudioProcessorEditor& editor;
     // The blob shows background and overBlob by reference: they are re-rendered into the same objects.
