@@ -3,6 +3,7 @@
 #include "afw_gui/ButtonText.h"
 #include "afw_gui/ComponentProperties.h"
 #include "editor/lookandfeel/Colors.h"
+#include "editor/lookandfeel/DropShadow.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
 
@@ -389,4 +390,512 @@ void DoraviriLookAndFeel::drawMeterComponent (MeterComponent& meter, juce::Graph
     const int top = bar.getY() + (int)((1.0f - value) * (float)bar.getHeight());
     g.setColour (colors::mainControl);
     g.fillRoundedRectangle (bar.withTop (top).toFloat(), 4.0f);
+}
+
+//======================================================================================================================
+// Sliders and meters
+
+namespace
+{
+constexpr int upDownArrowsIcon = 114; // the modulation field's arrows
+constexpr int fieldArrowsIcon = 115;  // the numeric field's arrows
+
+// A modulation meter stores its value as (x + 1) / 2, so the modulated proportion is 2 (value - 1/2).
+float modulatedProportion (const juce::Component& component)
+{
+    return 2.0f *
+           ((float)(double)component.getProperties().getWithDefault (afw::gui::sMeterValueIdentifier, 0.0) - 0.5f);
+}
+
+bool isActive (const juce::Component& component)
+{
+    return component.getProperties().getWithDefault (afw::gui::sActiveIdentifier, true);
+}
+
+bool isTwoValue (juce::Slider::SliderStyle style)
+{
+    return style == juce::Slider::TwoValueHorizontal || style == juce::Slider::TwoValueVertical;
+}
+
+juce::Colour thumbShadowColour()
+{
+    static const juce::Colour colour (0x338a0836);
+    return colour;
+}
+
+void strokeLine (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float thickness,
+                 juce::PathStrokeType::JointStyle joints, juce::PathStrokeType::EndCapStyle caps)
+{
+    juce::Path line;
+    line.startNewSubPath (from);
+    line.lineTo (to);
+    g.strokePath (line, juce::PathStrokeType (thickness, joints, caps));
+}
+
+void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to, float thickness)
+{
+    juce::Path arc;
+    arc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, from, to, true);
+    g.strokePath (arc, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+// The track of a linear slider runs along its middle, from its start (left or bottom) to its end.
+std::pair<juce::Point<float>, juce::Point<float>> trackEnds (juce::Rectangle<float> area, bool horizontal)
+{
+    if (horizontal)
+        return { { area.getX(), area.getCentreY() }, { area.getRight(), area.getCentreY() } };
+    return { { area.getCentreX(), area.getBottom() }, { area.getCentreX(), area.getY() } };
+}
+
+// The range line and the two thumbs of a two-value slider. The cross-axis position is half the size counted from
+// 0, which lines the thumbs up with the trim slider's frame after its title and inset.
+void drawRangeThumbs (juce::Graphics& g, float lower, float upper, float width, float height, bool horizontal)
+{
+    const auto a = horizontal ? juce::Point<float> (lower, height / 2.0f) : juce::Point<float> (width / 2.0f, lower);
+    const auto b = horizontal ? juce::Point<float> (upper, height / 2.0f) : juce::Point<float> (width / 2.0f, upper);
+    g.setColour (colors::otherOrange);
+    strokeLine (g, a, b, 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    for (const auto centre : { a, b })
+    {
+        const auto thumb = juce::Rectangle<float> (12.0f, 12.0f).withCentre (centre);
+        g.setColour (colors::white);
+        g.fillEllipse (thumb);
+        g.setColour (colors::mainControl);
+        g.drawEllipse (thumb, 2.0f);
+    }
+}
+
+// A drawable of the icon table, centred into a box that is centred in a column at the right of area.
+void drawRightIcon (juce::Graphics& g, const juce::Drawable* icon, juce::Rectangle<float> area, float iconWidth,
+                    float iconHeight)
+{
+    if (icon == nullptr)
+        return;
+    const auto column = area.removeFromRight (juce::jmin (iconWidth, area.getWidth()));
+    icon->drawWithin (g, juce::Rectangle<float> (iconWidth, iconHeight).withCentre (column.getCentre()),
+                      juce::RectanglePlacement::centred, 1.0f);
+}
+} // namespace
+
+juce::Slider::SliderLayout DoraviriLookAndFeel::getSliderLayout (juce::Slider& slider)
+{
+    juce::Slider::SliderLayout layout;
+    auto bounds = slider.getLocalBounds();
+    if (isTwoValue (slider.getSliderStyle()))
+        bounds = bounds.withX (bounds.getX() + 8).withWidth (juce::jmax (bounds.getWidth(), 16) - 16);
+    else if (flag (slider, sHexagonSliderIdentifier))
+        bounds = bounds.withX (bounds.getX() + 12).withWidth (juce::jmax (bounds.getWidth(), 24) - 24);
+    layout.sliderBounds = bounds;
+    return layout;
+}
+
+void DoraviriLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                            juce::Slider& slider)
+{
+    if (isTwoValue (style))
+    {
+        juce::Rectangle<int> area (x, y, width, height);
+        if (flag (slider, afw::gui::sDisplayNameIdentifier))
+        {
+            drawComponentTitleExternal (g, &slider, area, {}, false);
+            area = framedInset (area);
+        }
+        const auto draw = flag (slider, sCrossoverIdentifier) ? &DoraviriLookAndFeel::drawCrossoverSlider
+                                                              : &DoraviriLookAndFeel::drawTrimSlider;
+        (this->*draw) (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), sliderPos, minSliderPos,
+                       maxSliderPos, style, slider);
+        return;
+    }
+    if (flag (slider, afw::gui::sDisplayNameIdentifier))
+    {
+        juce::Rectangle<int> area (x, y, width, height);
+        drawComponentTitleExternal (g, &slider, area, {}, false);
+    }
+    drawLinearSliderInternal (g, x, y, width, height, sliderPos, slider);
+}
+
+void DoraviriLookAndFeel::drawLinearSliderInternal (juce::Graphics& g, int x, int y, int width, int height,
+                                                    float sliderPos, juce::Slider& slider)
+{
+    const bool horizontal = slider.isHorizontal();
+    const bool macro = flag (slider, sHexagonSliderIdentifier);
+    const bool active = isActive (slider);
+    const juce::Rectangle<float> area ((float)x, (float)y, (float)width, (float)height);
+
+    const bool track = macro && !flag (slider, afw::gui::sShouldNotDisplayTrackIdentifier);
+    if (track)
+    {
+        const auto [start, end] = trackEnds (area, horizontal);
+        g.setColour (colors::greyLinesColor.withAlpha (0.15f));
+        strokeLine (g, start, end, 1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square);
+    }
+
+    const auto centre = horizontal ? juce::Point<float> (sliderPos, area.getCentreY())
+                                   : juce::Point<float> (area.getCentreX(), sliderPos);
+    const auto thumb = juce::Rectangle<float> (20.0f, 20.0f).withCentre (centre);
+
+    if (active)
+    {
+        // The hexagon turns macro slider i by (i - 2) pi / 3; the opposite turn here keeps its shadow falling down
+        // on screen.
+        const auto index = slider.getComponentID().getIntValue();
+        juce::Image shadow (juce::Image::ARGB, 60, 60, true);
+        {
+            juce::Graphics sg (shadow);
+            sg.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi / 3.0f -
+                                                                  (float)index * juce::MathConstants<float>::pi / 3.0f,
+                                                              30.0f, 30.0f));
+            juce::Path circle;
+            circle.addEllipse (20.0f, 20.0f, 20.0f, 20.0f);
+            renderDropShadow (sg, circle, thumbShadowColour(), 14, { 0, 4 });
+        }
+        // The shadow's opacity follows what was drawn before it: the track's alpha, else the title's enabled alpha,
+        // else the slider's own (full for a macro slider, 0.4 for any other that is disabled).
+        const auto enabled = slider.isEnabled();
+        const auto opacity = track                                             ? 0.15f
+                             : flag (slider, afw::gui::sDisplayNameIdentifier) ? (enabled ? 1.0f : 0.3f)
+                             : macro || enabled                                ? 1.0f
+                                                                               : 0.4f;
+        g.setOpacity (opacity);
+        g.drawImageAt (shadow, juce::roundToInt (centre.x) - 30, juce::roundToInt (centre.y) - 30);
+    }
+
+    g.setColour (slider.findColour (juce::Slider::backgroundColourId));
+    g.fillEllipse (thumb);
+    g.setColour (active ? colors::sidebarOrange : juce::Colours::black.withAlpha (0.1f));
+    g.drawEllipse (thumb, 2.0f);
+}
+
+void DoraviriLookAndFeel::drawCrossoverSlider (juce::Graphics& g, int x, int y, int width, int height, float,
+                                               float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                                               juce::Slider& slider)
+{
+    const bool horizontal = slider.isHorizontal();
+    const juce::Rectangle<float> area ((float)x, (float)y, (float)width, (float)height);
+    const auto [start, end] = trackEnds (area, horizontal);
+    g.setColour (colors::mainControl.withAlpha (0.2f));
+    strokeLine (g, start, end, 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+    // A modulated band edge shows where modulation puts it rather than where it is set.
+    float positions[] = { minSliderPos, maxSliderPos };
+    for (int i = 0; i < 2; ++i)
+        if (auto* child = slider.getChildComponent (i);
+            child != nullptr && flag (*child, afw::gui::sModMeterIdentifier))
+            positions[i] = area.getX() + area.getWidth() * modulatedProportion (*child);
+
+    drawRangeThumbs (g, positions[0], positions[1], area.getWidth(), area.getHeight(), horizontal);
+}
+
+void DoraviriLookAndFeel::drawTrimSlider (juce::Graphics& g, int x, int y, int width, int height, float,
+                                          float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                                          juce::Slider& slider)
+{
+    const bool horizontal = slider.isHorizontal();
+    const juce::Rectangle<float> area ((float)x, (float)y, (float)width, (float)height);
+    const auto [start, end] = trackEnds (area, horizontal);
+    g.setColour (colors::greyLinesButtons);
+    g.drawRoundedRectangle (
+        juce::Rectangle<float> (start + juce::Point<float> (0.0f, -5.0f), end + juce::Point<float> (0.0f, 3.0f)), 4.0f,
+        1.0f);
+    drawRangeThumbs (g, minSliderPos, maxSliderPos, area.getWidth(), area.getHeight(), horizontal);
+}
+
+void DoraviriLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                                            juce::Slider& slider)
+{
+    const auto draw =
+        flag (slider, afw::gui::sTextRotarySliderIdentifier) || flag (slider, sModulationTextRotarySliderIdentifier)
+            ? &DoraviriLookAndFeel::drawTextRotarySlider
+            : &DoraviriLookAndFeel::drawHMainRotarySlider;
+    (this->*draw) (g, x, y, width, height, sliderPosProportional, rotaryStartAngle, rotaryEndAngle, slider);
+}
+
+void DoraviriLookAndFeel::drawHMainRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                                 float sliderPosProportional, float rotaryStartAngle,
+                                                 float rotaryEndAngle, juce::Slider& slider)
+{
+    const bool modulated = flag (slider, afw::gui::sModMeterIdentifier);
+    // Clamped: before its first reading a meter holds 0, which would turn the arc backwards past the start.
+    const auto position = juce::jlimit (0.0f, 1.0f, modulated ? modulatedProportion (slider) : sliderPosProportional);
+
+    juce::Rectangle<int> area (x, y, width, juce::jmax (0, height - 4));
+    const bool large = flag (slider, sLargeIdentifier);
+    if (!large || flag (slider, afw::gui::sHoveredIdentifier))
+    {
+        const auto title =
+            slider.isMouseOverOrDragging (true) ? slider.getTextFromValue (slider.getValue()) : juce::String();
+        drawComponentTitleExternal (g, &slider, area, title, false);
+    }
+
+    const auto size = large ? 56.0f : 36.0f;
+    const auto knob = juce::RectanglePlacement (juce::RectanglePlacement::xMid | juce::RectanglePlacement::yTop |
+                                                juce::RectanglePlacement::doNotResize)
+                          .appliedTo (juce::Rectangle<float> (size, size), area.toFloat());
+    const auto centre = knob.getCentre();
+    const auto radius = size / 2.0f - juce::jmin (size / 4.0f, 2.0f) / 2.0f;
+
+    const auto outline = slider.findColour (juce::Slider::rotarySliderOutlineColourId);
+    const auto fill = slider.isEnabled() ? slider.findColour (juce::Slider::rotarySliderFillColourId)
+                                         : colors::mainControl.withAlpha (0.5f);
+    const auto span = rotaryEndAngle - rotaryStartAngle;
+
+    if (modulated)
+    {
+        g.setColour (colors::mainControl.withAlpha (0.4f));
+        strokeArc (g, centre, (float)(int)(radius - 4.0f),
+                   rotaryStartAngle + (float)number (slider, afw::gui::sMinIdentifier) * span,
+                   rotaryStartAngle + (float)number (slider, afw::gui::sMaxIdentifier) * span, 2.0f);
+    }
+
+    g.setColour (outline);
+    strokeArc (g, centre, radius, rotaryStartAngle, rotaryEndAngle, 1.0f);
+
+    const auto valueAngle = rotaryStartAngle + span * position;
+    g.setColour (fill.withAlpha (0.1f));
+    strokeArc (g, centre + juce::Point<float> (-1.5f, 2.0f), radius, rotaryStartAngle, valueAngle, 2.0f);
+    g.setColour (fill);
+    strokeArc (g, centre, radius, rotaryStartAngle, valueAngle, 2.0f);
+}
+
+void DoraviriLookAndFeel::drawTextRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float,
+                                                float, juce::Slider& slider)
+{
+    const auto valueText = slider.getTextFromValue (slider.getValue());
+    juce::Rectangle<int> area (x, y, width, height);
+
+    if (!flag (slider, afw::gui::sTextRotarySliderIdentifier))
+    {
+        g.setColour (colors::sidebarAccent);
+        g.setFont (getLabelsFont());
+        g.drawText (valueText, area, juce::Justification::centred, false);
+        if (slider.isMouseOverOrDragging (false))
+        {
+            drawRightIcon (g, holder->drawables[upDownArrowsIcon], area.toFloat().reduced (3.0f), 7.0f, 11.0f);
+            g.setColour (juce::Colours::black.withAlpha (0.1f));
+            g.drawRect (area, 1);
+        }
+        return;
+    }
+
+    if (flag (slider, afw::gui::sDisplayNameIdentifier))
+        drawComponentTitleExternal (g, &slider, area, {}, false);
+    area = framedInset (area);
+    g.setColour (colors::greyLinesButtons);
+    g.drawRoundedRectangle (area.toFloat(), 20.0f, 1.0f);
+    g.setColour (slider.isEnabled() ? colors::sidebarOrange : colors::mainControl.withAlpha (0.3f));
+    g.setFont (getLabelsMButtonsFont());
+    g.drawText (valueText, area, juce::Justification::centred, false);
+    if (slider.isMouseOverOrDragging (false))
+        drawRightIcon (g, holder->drawables[fieldArrowsIcon], area.toFloat().reduced (11.5f), 8.0f, 11.47f);
+}
+
+//======================================================================================================================
+// Menus, combo boxes, text editors, tooltips and frames
+
+namespace
+{
+juce::Colour tooltipFill()
+{
+    static const juce::Colour colour (0xe5fffaf9);
+    return colour;
+}
+
+juce::Font tooltipTitleFont()
+{
+    static const juce::Font font = getInterBoldItalic().withPointHeight (14.0f);
+    return font;
+}
+
+juce::Font tooltipBodyFont (float height)
+{
+    return getInterMedium().withPointHeight (height).withExtraKerningFactor (0.02f);
+}
+
+// A tip is a title line, "\r\n", then the body; a tip without the separator is all title.
+juce::String tipTitle (const juce::String& tip)
+{
+    return tip.upToFirstOccurrenceOf ("\r\n", false, false);
+}
+
+juce::String tipBody (const juce::String& tip)
+{
+    return tip.fromFirstOccurrenceOf ("\r\n", false, false);
+}
+
+juce::AttributedString tipBodyText (const juce::String& tip, float height)
+{
+    juce::AttributedString text;
+    text.append (tipBody (tip), tooltipBodyFont (height), colors::mainControl);
+    text.setJustification (juce::Justification::centredLeft);
+    text.setLineSpacing (0.0f);
+    return text;
+}
+} // namespace
+
+void DoraviriLookAndFeel::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor&) {}
+
+void DoraviriLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
+{
+    g.setColour (colors::greyLinesButtons);
+    g.drawRoundedRectangle (0.0f, 0.0f, (float)width, (float)height, 2.0f, 1.0f);
+}
+
+void DoraviriLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    g.setColour (juce::Colours::white);
+    g.fillRoundedRectangle (0.0f, 0.0f, (float)width, (float)height, 12.0f);
+}
+
+void DoraviriLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
+                                                              const juce::PopupMenu::Options&)
+{
+    drawPopupMenuBackground (g, width, height);
+}
+
+void DoraviriLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool, bool,
+                                             bool isHighlighted, bool isTicked, bool, const juce::String& text,
+                                             const juce::String&, const juce::Drawable*, const juce::Colour*)
+{
+    g.setFont (getLabelsMButtonsFont());
+    g.setColour (isHighlighted || isTicked ? colors::sidebarOrange : colors::mainControl);
+    g.drawText (text, area.withTrimmedLeft (juce::jmin (22, area.getWidth())), juce::Justification::centredLeft, false);
+}
+
+void DoraviriLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,
+                                                                int standardMenuItemHeight, int& idealWidth,
+                                                                int& idealHeight,
+                                                                const juce::PopupMenu::Options& options)
+{
+    // The drawing surface's segment menu has two fixed-size items.
+    if (text == "Mouse On" || text == "Mouse Off")
+    {
+        idealWidth = 160;
+        idealHeight = 40;
+        return;
+    }
+    juce::LookAndFeel_V2::getIdealPopupMenuItemSizeWithOptions (text, isSeparator, standardMenuItemHeight, idealWidth,
+                                                                idealHeight, options);
+}
+
+int DoraviriLookAndFeel::getPopupMenuBorderSize()
+{
+    return 0;
+}
+
+void DoraviriLookAndFeel::drawComboBox (juce::Graphics& g, int, int, bool, int, int, int, int, juce::ComboBox& box)
+{
+    if (!flag (box, afw::gui::sDisplayNameIdentifier))
+        return;
+    auto area = box.getLocalBounds();
+    drawComponentTitleExternal (g, &box, area, {}, false);
+    area = framedInset (area);
+    g.setColour (colors::greyLinesButtons);
+    g.drawRoundedRectangle (area.toFloat(), 20.0f, 1.0f);
+
+    const auto right = (float)area.getRight(), top = (float)area.getY();
+    juce::Path chevron;
+    chevron.startNewSubPath (right - 16.0f, top + 16.0f);
+    chevron.lineTo (right - 22.0f, top + 22.0f);
+    chevron.lineTo (right - 28.0f, top + 16.0f);
+    g.setColour (colors::mainControl);
+    g.strokePath (chevron, juce::PathStrokeType (2.0f));
+}
+
+void DoraviriLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    label.setName (box.getName());
+    if (!flag (box, afw::gui::sDisplayNameIdentifier))
+    {
+        label.setBounds (box.getLocalBounds());
+        return;
+    }
+    label.setColour (juce::Label::textColourId, colors::sidebarOrange);
+    label.setFont (getLabelsMButtonsFont());
+    label.setJustificationType (juce::Justification::centred);
+    label.setBounds (0, 0, juce::jmax (0, box.getWidth() - 31), box.getHeight() < 22 ? 0 : box.getHeight() - 22);
+}
+
+juce::Rectangle<int> DoraviriLookAndFeel::getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                                            juce::Rectangle<int> parentArea)
+{
+    // The height counts the body's lines at the size of a roomier layout than the one it is drawn in.
+    juce::TextLayout layout;
+    layout.createLayout (tipBodyText (tipText, 16.0f), 320.0f);
+    const auto height = juce::jmax (0, 138 + 18 * layout.getNumLines());
+
+    const juce::Rectangle<int> candidates[] = {
+        { screenPos.x, screenPos.y - height / 2, tooltipWidth, height },
+        { screenPos.x - tooltipWidth, screenPos.y - height / 2, tooltipWidth, height },
+        { screenPos.x, screenPos.y - height, tooltipWidth, height },
+    };
+    for (const auto& candidate : candidates)
+        if (parentArea.contains (candidate))
+            return candidate;
+
+    const auto x =
+        juce::jlimit (parentArea.getX(), juce::jmax (parentArea.getX(), parentArea.getRight() - tooltipWidth),
+                      screenPos.x - tooltipWidth);
+    const auto y =
+        juce::jlimit (parentArea.getY(), juce::jmax (parentArea.getY(), parentArea.getBottom() - height), screenPos.y);
+    return { x, y, juce::jmin (tooltipWidth, parentArea.getWidth()), juce::jmin (height, parentArea.getHeight()) };
+}
+
+void DoraviriLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    const auto margin = (float)tooltipShadowMargin;
+    const juce::Rectangle<float> bubble (margin, margin, (float)juce::jmax (0, width - 2 * tooltipShadowMargin),
+                                         (float)juce::jmax (0, height - 2 * tooltipShadowMargin));
+    juce::Path shape;
+    shape.addRoundedRectangle (bubble, 4.0f);
+    const juce::Colour shadow (142, 33, 0);
+    renderDropShadow (g, shape, shadow.withAlpha (0.08f), 25, { 0, 9 });
+    renderDropShadow (g, shape, shadow.withAlpha (0.04f), 4, { 0, 4 });
+
+    g.setColour (juce::Colours::white);
+    g.drawRoundedRectangle (bubble, 4.0f, 1.0f);
+    g.setColour (tooltipFill());
+    g.fillRoundedRectangle (bubble, 4.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, bubble.getCentre(),
+                                             juce::Colours::white.withAlpha (0.8f), bubble.getTopLeft(), true));
+    g.fillRoundedRectangle (bubble, 4.0f);
+
+    const auto inset = tooltipShadowMargin + tooltipTextInset;
+    const auto innerWidth = juce::jmax (0, width - 2 * inset), innerHeight = juce::jmax (0, height - 2 * inset);
+    const auto titleHeight = juce::jmin (innerHeight, 16);
+    g.setColour (colors::mainControl);
+    g.setFont (tooltipTitleFont());
+    g.drawFittedText (tipTitle (text), { inset, inset, innerWidth, titleHeight }, juce::Justification::centredLeft, 1);
+
+    const auto gap = juce::jmin (innerHeight - titleHeight, 12);
+    const auto bodyHeight = innerHeight - titleHeight - gap;
+    juce::TextLayout body;
+    body.createLayout (tipBodyText (text, 14.0f), (float)innerWidth, (float)bodyHeight);
+    body.draw (g, juce::Rectangle<int> (inset, inset + titleHeight + gap, innerWidth, bodyHeight).toFloat());
+}
+
+void DoraviriLookAndFeel::drawResizableFrame (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border)
+{
+    if (border.getTop() == 0 && border.getLeft() == 0 && border.getBottom() == 0 && border.getRight() == 0)
+        return;
+    w = juce::jmax (w, 20);
+    h = juce::jmax (h, 20);
+
+    juce::Path frame, dashed;
+    frame.addRectangle (10.0f, 10.0f, (float)(w - 20), (float)(h - 20));
+    const float dashes[] = { 5.0f, 5.0f };
+    juce::PathStrokeType (1.0f).createDashedStroke (dashed, frame, dashes, 2);
+    g.setColour (juce::Colours::black);
+    g.strokePath (dashed, juce::PathStrokeType (1.0f));
+
+    for (const auto corner : { juce::Point<int> (6, 6), juce::Point<int> (w - 14, 6), juce::Point<int> (6, h - 14),
+                               juce::Point<int> (w - 14, h - 14) })
+    {
+        const juce::Rectangle<int> handle (corner.x, corner.y, 8, 8);
+        g.setColour (colors::white);
+        g.fillRect (handle);
+        g.setColour (juce::Colours::black);
+        g.drawRect (handle, 1);
+    }
 }

@@ -36,6 +36,54 @@ public:
     void drawPresetWindowToggle (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down);
     void drawNormalToggle (juce::Graphics& g, juce::ToggleButton& button);
 
+    //==================================================================================================================
+    // Sliders and meters
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+    void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                           float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider) override;
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+
+    void drawLinearSliderInternal (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                   juce::Slider& slider);
+    void drawCrossoverSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                              float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                              juce::Slider& slider);
+    void drawTrimSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                         float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider);
+    void drawHMainRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                                float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider);
+    void drawTextRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider);
+
+    //==================================================================================================================
+    // Menus, combo boxes, text editors, tooltips and frames
+    void fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    void drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
+    void drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
+                                             const juce::PopupMenu::Options& options) override;
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
+    void getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                               int& idealWidth, int& idealHeight,
+                                               const juce::PopupMenu::Options& options) override;
+    int getPopupMenuBorderSize() override;
+    void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox& box) override;
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+    juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
+    void drawResizableFrame (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border) override;
+
+    // The tooltip window's size around the bubble: the bubble's shadow margin and the text's inset within it.
+    static constexpr int tooltipWidth = 390;
+    static constexpr int tooltipShadowMargin = 35;
+    static constexpr int tooltipTextInset = 20;
+
 protected:
     // mainControl is drawn at this alpha: full while the component is enabled, faint while it is not.
     static float enabledAlpha (const juce::Component& component);

@@ -49,10 +49,6 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
     addAndMakeVisible (blob);
     blob.addAndMakeVisible (hexagon);
 
-    advancedTooltipWindow.setAlwaysOnTop (true);
-    advancedTooltipWindow.setOpaque (false);
-    advancedTooltipWindow.setInterceptsMouseClicks (false, false);
-
     // Each callback hears the stored value at once, so the editor opens on the pages as they were saved.
     const juce::Component::SafePointer<SolvaneAudioProcessorEditorComponent> safeThis (this);
     auto& pageManagers = generalGui.nonAudioBooleanManagers;
