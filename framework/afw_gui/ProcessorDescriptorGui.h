@@ -18,8 +18,8 @@ namespace afw::parameters
 // The controls of one processor descriptor: a rotary slider per slider entry, a toggle per on/off entry and per
 // non-automatable on/off value, a combo box per choice, each bound to its parameter or value under its published
 // ID ([group id] + entry ID + suffix). Element i of each array belongs to entry i of the descriptor, so owners lay
-// the controls out by the section's enumerations. Owners hold it by value or as a base; the parameter state must
-// outlive it, the parent may go before or after it.
+// the controls out by the section's enumerations. The parameter state must outlive it; the parent may go before or
+// after it.
 template<typename T>
 class ProcessorDescriptorGui
 {
@@ -120,6 +120,8 @@ public:
         }
     }
 
+    virtual ~ProcessorDescriptorGui() = default;
+
     virtual void setVisible (bool shouldBeVisible)
     {
         for (auto* component : components)
@@ -138,10 +140,6 @@ public:
     juce::OwnedArray<Attachments::SliderAttachment> sliderAttachments;
     juce::OwnedArray<Attachments::ButtonAttachment> buttonAttachments;
     juce::OwnedArray<Attachments::ComboBoxAttachment> comboBoxAttachments;
-
-protected:
-    // Not virtual: owners hold the controls by value or derive from them.
-    ~ProcessorDescriptorGui() = default;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ProcessorDescriptorGui)

@@ -1,6 +1,7 @@
 #include "editor/controls/AssignButton.h"
 
 #include "afw_gui/ComponentProperties.h"
+#include "afw_gui/ModulationDragSource.h"
 
 MappingMatrixGui::AssignButton::AssignButton (int sourceIndex, MappingMatrixGui& ownerToUse)
     : owner (ownerToUse)
@@ -41,13 +42,7 @@ int MappingMatrixGui::AssignButton::destinationOf (const SourceDetails& details)
 
 bool MappingMatrixGui::AssignButton::isInterestedInDragSource (const SourceDetails& details)
 {
-    auto* source = details.sourceComponent.get();
-    if (source == nullptr || !static_cast<bool> (source->getProperties().getWithDefault (afw::gui::sModulatedIdentifier, false)))
-        return false;
-
-    // A handle of another instance's editor is another drag container.
-    return juce::DragAndDropContainer::findParentDragContainerFor (source)
-           == juce::DragAndDropContainer::findParentDragContainerFor (this);
+    return afw::gui::isModulationDragFor (details, *this);
 }
 
 void MappingMatrixGui::AssignButton::itemDragEnter (const SourceDetails& details)
