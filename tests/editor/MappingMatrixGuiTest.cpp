@@ -1,4 +1,6 @@
 #include "afw_gui/ComponentProperties.h"
+#include "afw_gui/HoverManager.h"
+#include "support/SyntheticMouse.h"
 #include "editor/controls/AssignButton.h"
 #include "editor/controls/AssignGui.h"
 #include "editor/controls/MappingMatrixGui.h"
@@ -126,6 +128,35 @@ TEST_F (MappingMatrixGuiTest, DropAssignsBeforeListenersHearAndReplacesTheSource
     gui.assignButtons[5]->itemDropped (drag (handle));
     EXPECT_EQ (processor.choice (12), 6);
     target3.removeListener (&listener);
+}
+
+TEST_F (MappingMatrixGuiTest, TargetPaintsOnlyWhileADragHoversIt)
+{
+    auto& target = *gui.assignButtons[0];
+    target.setBounds (0, 0, 16, 16);
+    afw::gui::HoverManager hover;
+    target.addMouseListener (&hover, true);
+
+    const auto centre = [&]
+    {
+        juce::Image image (juce::Image::ARGB, 16, 16, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            target.paintEntireComponent (g, false);
+        }
+        return image.getPixelAt (8, 8);
+    };
+
+    hover.mouseEnter (tf::mouseEvent (target, { 8, 8 }, {}, false));
+    EXPECT_EQ (centre(), juce::Colours::black);
+    hover.mouseDrag (tf::mouseEvent (target, { 8, 8 }));
+    const auto hovered = centre();
+    EXPECT_NEAR (hovered.getRed(), 153, 2);
+    EXPECT_EQ (hovered.getRed(), hovered.getBlue());
+    hover.mouseExit (tf::mouseEvent (target, { 30, 30 }));
+    EXPECT_EQ (centre(), juce::Colours::black);
+    target.removeMouseListener (&hover);
 }
 
 TEST_F (MappingMatrixGuiTest, BadDropsDoNothing)
