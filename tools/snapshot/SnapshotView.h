@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// What the command line asks of a view.
+struct SnapshotOptions
+{
+    float scale = 1.0f;
+    juce::String page = "none"; // none, effects or path: the editor's open panel
+};
+
+// One named picture the snapshot program can write. Each view lives in its own file and registers itself with a
+// file-scope instance, so adding a view never touches the others:
+//     static const SnapshotView view ("buttons", [] (const SnapshotOptions& options) { ... return image; });
+class SnapshotView
+{
+public:
+    using Renderer = std::function<juce::Image (const SnapshotOptions&)>;
+
+    SnapshotView (const char* name, Renderer renderer);
+
+    static const SnapshotView* find (const juce::String& name);
+    static juce::StringArray getNames();
+
+    juce::Image render (const SnapshotOptions& options) const { return renderer (options); }
+
+    // Paints a component at a scale into an opaque image, as a window would show it.
+    static juce::Image paintComponent (juce::Component& component, float scale, juce::Colour background);
+
+    // A labelled grid of pictures: the usual layout for views that show many small things.
+    static juce::Image makeSheet (const juce::Array<std::pair<juce::String, juce::Image>>& cells, int columns,
+                                  float scale);
+
+private:
+    const char* name;
+    Renderer renderer;
+};
