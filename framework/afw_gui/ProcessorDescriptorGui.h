@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_gui/ButtonAttachment.h"
+#include "afw_gui/ComboBoxAttachment.h"
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/MomentaryButton.h"
 #include "afw_gui/NonAudioBooleanManager.h"
@@ -7,6 +9,7 @@
 #include "afw_parameters/NonAudioParameterManager.h"
 #include "afw_parameters/NonAudioParametersId.h"
 #include "afw_parameters/ProcessorDescriptor.h"
+#include "afw_gui/SliderAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,8 +29,6 @@ class ProcessorDescriptorGui
     static_assert (std::is_base_of_v<ProcessorDescriptor, T>, "controls are built from a processor descriptor");
 
 public:
-    using Attachments = juce::AudioProcessorValueTreeState;
-
     ProcessorDescriptorGui (const T& descriptor, juce::AudioProcessorValueTreeState& state, juce::Component* parent,
                             const juce::String& suffix)
     {
@@ -63,7 +64,7 @@ public:
 
             show (*slider);
             const auto id = publishedId (entry.id);
-            sliderAttachments.add (exists (id) ? new Attachments::SliderAttachment (state, id, *slider) : nullptr);
+            sliderAttachments.add (exists (id) ? new gui::SliderAttachment (state, id, *slider) : nullptr);
             components.push_back (slider);
         }
 
@@ -78,7 +79,7 @@ public:
 
             auto* button = buttons.add (new juce::ToggleButton());
             const auto id = publishedId (entry.id);
-            buttonAttachments.add (exists (id) ? new Attachments::ButtonAttachment (state, id, *button) : nullptr);
+            buttonAttachments.add (exists (id) ? new gui::ButtonAttachment (state, id, *button) : nullptr);
             show (*button);
             button->setName (entry.label);
             button->setButtonText (entry.label);
@@ -115,7 +116,7 @@ public:
             box->setName (entry.label);
             show (*box);
             const auto id = publishedId (entry.id);
-            comboBoxAttachments.add (exists (id) ? new Attachments::ComboBoxAttachment (state, id, *box) : nullptr);
+            comboBoxAttachments.add (exists (id) ? new gui::ComboBoxAttachment (state, id, *box) : nullptr);
             components.push_back (box);
         }
     }
@@ -136,10 +137,11 @@ public:
     std::vector<juce::Component*> components;
     juce::OwnedArray<NonAudioBooleanManager> nonAudioBooleanManagers;
     juce::OwnedArray<NonAudioParameterManager> nonAudioParameterManagers;
-    // Null where the state has no parameter under the published ID: that control stays unbound.
-    juce::OwnedArray<Attachments::SliderAttachment> sliderAttachments;
-    juce::OwnedArray<Attachments::ButtonAttachment> buttonAttachments;
-    juce::OwnedArray<Attachments::ComboBoxAttachment> comboBoxAttachments;
+    // Null where the state has no parameter under the published ID: that control stays unbound. Host automation
+    // reaches the controls by polling, so the audio thread never posts to the message thread for them.
+    juce::OwnedArray<gui::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<gui::ButtonAttachment> buttonAttachments;
+    juce::OwnedArray<gui::ComboBoxAttachment> comboBoxAttachments;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ProcessorDescriptorGui)

@@ -95,7 +95,9 @@ struct ProductControls : ::testing::Test
             EXPECT_EQ (slider.getTextFromValue (probe),
                        generic.getText (parameter->convertTo0to1 (probe), 0) + " " + parameter->getLabel());
             if (i < expectedIds.size())
+            {
                 EXPECT_EQ (slider.getComponentID(), expectedIds[i]);
+            }
 
             // A drag: one gesture, every change inside it.
             host.reset();
@@ -166,10 +168,14 @@ struct ProductControls : ::testing::Test
         EXPECT_EQ (host.changes, hostWrites);
         EXPECT_EQ (host.begins, 0);
         for (size_t i = 0; i < descriptor.sliders.size(); ++i)
+        {
             if (auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (processor.valueTreeState.getParameter (ids[i])))
+            {
                 EXPECT_NEAR (controls.sliders[(int)i]->getValue(), parameter->get(),
                              1e-6 * parameter->range.getRange().getLength())
                     << ids[i];
+            }
+        }
 
         return ids;
     }

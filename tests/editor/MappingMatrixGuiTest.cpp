@@ -264,7 +264,7 @@ TEST_F (MappingMatrixGuiTest, MeterFollowsTheEngine)
     EXPECT_NEAR (static_cast<double> (effectSlider.getProperties()[afw::gui::sMeterValueIdentifier]), level, 1e-6);
 }
 
-TEST_F (MappingMatrixGuiConcurrency, HostAutomationReachesTheGui)
+TEST_F (MappingMatrixGuiConcurrency, HostAutomationReachesTheGuiWithoutAllocating)
 {
     auto& assign = *gui.assignGuis[7];
     assign.setup<TorvelConfiguration::Distortion> (gui.dataSource.getDataSource (7), &effectSlider);
@@ -272,13 +272,20 @@ TEST_F (MappingMatrixGuiConcurrency, HostAutomationReachesTheGui)
     assign.onAssignationChanged = [&] (int index) { heard.push_back (index); };
     pump (120);
 
+    std::int64_t allocations = -1;
     std::thread host (
         [&]
         {
-            processor.set ("assignationMin7", 0.4f);
-            processor.set ("assignationAssign7", 2.0f);
+            auto* min = processor.valueTreeState.getParameter ("assignationMin7");
+            auto* choice = processor.valueTreeState.getParameter ("assignationAssign7");
+            const auto choice2 = choice->convertTo0to1 (2.0f);
+            tf::AllocationCounter counter;
+            min->setValueNotifyingHost (0.4f);
+            choice->setValueNotifyingHost (choice2);
+            allocations = counter.getCount();
         });
     host.join();
+    EXPECT_EQ (allocations, 0);
 
     pump (150);
     EXPECT_NEAR (static_cast<double> (effectSlider.getProperties()[afw::gui::sMinIdentifier]), 0.4, 1e-6);
