@@ -31,7 +31,8 @@ ModulationMatrixGui::AssignManager::AssignManager (const DataSourceInterface& da
     {
         auto* managers = slotValueManagers.add (new juce::OwnedArray<parameters::NonAudioParameterManager>());
         for (int s = 0; s < slots; ++s)
-            managers->add (new parameters::NonAudioParameterManager (state, slotValueId + juce::String (m * slots + s)));
+            managers->add (
+                new parameters::NonAudioParameterManager (state, slotValueId + juce::String (m * slots + s)));
         slotDestinations.emplace_back ((size_t)slots, -1);
     }
 
@@ -119,7 +120,7 @@ void ModulationMatrixGui::AssignManager::sliderClicked (const juce::MouseEvent& 
 }
 
 void ModulationMatrixGui::AssignManager::makeAssignation (AssignmentGui::AssignButton* button,
-                                                         juce::Component* destinationControl)
+                                                          juce::Component* destinationControl)
 {
     const auto slots = slotsPerModulator();
     if (button == nullptr || destinationControl == nullptr || slots <= 0)

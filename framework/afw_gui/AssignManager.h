@@ -1,8 +1,8 @@
 #pragma once
 
+#include "afw_gui/AssignmentGui.h"
 #include "afw_gui/ModulationMatrixGui.h"
 #include "afw_gui/ModulationMeterManager.h"
-#include "afw_gui/AssignmentGui.h"
 
 #include <vector>
 

@@ -32,8 +32,8 @@ void ModulationMatrixGui::AssignmentGui::AssignButton::itemDropped (const Source
 }
 
 ModulationMatrixGui::AssignmentGui::AssignmentGui (const ModulationsConfiguration& configuration,
-                                                   juce::AudioProcessorValueTreeState& state,
-                                                   juce::Component* parent, int slot)
+                                                   juce::AudioProcessorValueTreeState& state, juce::Component* parent,
+                                                   int slot)
     : ProcessorDescriptorGui (slotDescriptorOf (configuration), state, parent, juce::String (slot))
     , assignButton (*nonAudioParameterManagers.getFirst())
 {

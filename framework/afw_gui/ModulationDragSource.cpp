@@ -10,7 +10,7 @@ bool isModulationDragFor (const juce::DragAndDropTarget::SourceDetails& details,
     if (source == nullptr || !static_cast<bool> (source->getProperties().getWithDefault (sModulatedIdentifier, false)))
         return false;
 
-    return juce::DragAndDropContainer::findParentDragContainerFor (source)
-           == juce::DragAndDropContainer::findParentDragContainerFor (const_cast<juce::Component*> (&target));
+    return juce::DragAndDropContainer::findParentDragContainerFor (source) ==
+           juce::DragAndDropContainer::findParentDragContainerFor (const_cast<juce::Component*> (&target));
 }
 } // namespace afw::gui

@@ -19,7 +19,8 @@ ModulationMatrixGui::ModulationMatrixGui (const DataSourceInterface& dataSource,
     for (int d = 0; d < configuration.modulatorDescriptors.size(); ++d)
     {
         const auto* descriptor = configuration.modulatorDescriptors[d];
-        const auto count = (size_t)d < configuration.modulatorCounts.size() ? configuration.modulatorCounts[(size_t)d] : 0;
+        const auto count =
+            (size_t)d < configuration.modulatorCounts.size() ? configuration.modulatorCounts[(size_t)d] : 0;
 
         for (int instance = 0; instance < count; ++instance, ++modulator)
         {
@@ -30,11 +31,13 @@ ModulationMatrixGui::ModulationMatrixGui (const DataSourceInterface& dataSource,
             const juce::String suffix (instance);
             // The curved envelope is an envelope too: the more derived type first.
             if (auto* curve = dynamic_cast<const AdsrCurveDescriptor*> (descriptor))
-                adsrCurveGuis.add (new parameters::ProcessorDescriptorGui<AdsrCurveDescriptor> (*curve, state, parent, suffix));
+                adsrCurveGuis.add (
+                    new parameters::ProcessorDescriptorGui<AdsrCurveDescriptor> (*curve, state, parent, suffix));
             else if (auto* adsr = dynamic_cast<const AdsrDescriptor*> (descriptor))
                 adsrGuis.add (new parameters::ProcessorDescriptorGui<AdsrDescriptor> (*adsr, state, parent, suffix));
             else if (auto* loopey = dynamic_cast<const LoopeyDescriptor*> (descriptor))
-                loopeyGuis.add (new parameters::ProcessorDescriptorGui<LoopeyDescriptor> (*loopey, state, parent, suffix));
+                loopeyGuis.add (
+                    new parameters::ProcessorDescriptorGui<LoopeyDescriptor> (*loopey, state, parent, suffix));
             else if (auto* lfo = dynamic_cast<const LfoDescriptor*> (descriptor))
                 lfoGuis.add (new LfoGui (*lfo, state, parent, suffix));
         }

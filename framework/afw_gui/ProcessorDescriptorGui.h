@@ -5,11 +5,11 @@
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/MomentaryButton.h"
 #include "afw_gui/NonAudioBooleanManager.h"
+#include "afw_gui/SliderAttachment.h"
 #include "afw_parameters/NonAudioParameter.h"
 #include "afw_parameters/NonAudioParameterManager.h"
 #include "afw_parameters/NonAudioParametersId.h"
 #include "afw_parameters/ProcessorDescriptor.h"
-#include "afw_gui/SliderAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -54,8 +54,7 @@ public:
             slider->setName (entry.label);
             slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
             slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 50, 15);
-            slider->setTextValueSuffix (" " + entry.attributes.getAudioProcessorParameterWithIDAttributes()
-                                                  .getLabel());
+            slider->setTextValueSuffix (" " + entry.attributes.getAudioProcessorParameterWithIDAttributes().getLabel());
             slider->getProperties().set (gui::sSliderGreyoutIdentifier, entry.greyOut);
             slider->getProperties().set (gui::sSliderGreyoutValueIdentifier, static_cast<double> (entry.greyOutValue));
 

@@ -89,7 +89,8 @@ struct ProductControls : ::testing::Test
             EXPECT_EQ (slider.getName(), descriptor.sliders[i].label);
             EXPECT_DOUBLE_EQ (slider.getMinimum(), parameter->range.start);
             EXPECT_DOUBLE_EQ (slider.getMaximum(), parameter->range.end);
-            EXPECT_NEAR (slider.getDoubleClickReturnValue(), parameter->convertFrom0to1 (generic.getDefaultValue()), 1e-4);
+            EXPECT_NEAR (slider.getDoubleClickReturnValue(), parameter->convertFrom0to1 (generic.getDefaultValue()),
+                         1e-4);
             EXPECT_NEAR (slider.getValue(), parameter->get(), 1e-6 * parameter->range.getRange().getLength());
             const auto probe = parameter->convertFrom0to1 (0.37f);
             EXPECT_EQ (slider.getTextFromValue (probe),
@@ -169,7 +170,8 @@ struct ProductControls : ::testing::Test
         EXPECT_EQ (host.begins, 0);
         for (size_t i = 0; i < descriptor.sliders.size(); ++i)
         {
-            if (auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (processor.valueTreeState.getParameter (ids[i])))
+            if (auto* parameter =
+                    dynamic_cast<juce::AudioParameterFloat*> (processor.valueTreeState.getParameter (ids[i])))
             {
                 EXPECT_NEAR (controls.sliders[(int)i]->getValue(), parameter->get(),
                              1e-6 * parameter->range.getRange().getLength())

@@ -1,13 +1,13 @@
+#include "editor/controls/MappingMatrixGui.h"
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/HoverManager.h"
-#include "support/SyntheticMouse.h"
 #include "editor/controls/AssignButton.h"
 #include "editor/controls/AssignGui.h"
-#include "editor/controls/MappingMatrixGui.h"
 #include "editor/controls/MinMaxManager.h"
 #include "engine/Config.h"
 #include "support/AllocationCounter.h"
 #include "support/ProductTestProcessor.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -36,7 +36,8 @@ public:
 
     int choice (int destination) const
     {
-        return dynamic_cast<juce::AudioParameterChoice&> (*valueTreeState.getParameter ("assignationAssign" + juce::String (destination)))
+        return dynamic_cast<juce::AudioParameterChoice&> (
+                   *valueTreeState.getParameter ("assignationAssign" + juce::String (destination)))
             .getIndex();
     }
 };
@@ -242,8 +243,8 @@ TEST_F (MappingMatrixGuiTest, MinMaxSlidersShowAndEditTheDestinationsRange)
     const auto& modulations = *processor.configuration->modulationsConfiguration;
     const auto range = modulations.destinationRanges[3];
     const auto attributes = modulations.getParameterAttribute (3);
-    const auto expected = attributes.getStringFromValueFunction() (range.convertFrom0to1 (0.5f), 0)
-                          + attributes.getAudioProcessorParameterWithIDAttributes().getLabel();
+    const auto expected = attributes.getStringFromValueFunction() (range.convertFrom0to1 (0.5f), 0) +
+                          attributes.getAudioProcessorParameterWithIDAttributes().getLabel();
     EXPECT_EQ (assign.sliders[0]->getTextFromValue (0.5), expected);
 }
 
@@ -258,7 +259,8 @@ TEST_F (MappingMatrixGuiTest, MeterFollowsTheEngine)
     ASSERT_GT (level, 0.1f);
     // The assignment tick restarts the meter at 0; the meter's own ticks then show the level.
     pump (150);
-    const auto meterValue = [&] { return static_cast<double> (effectSlider.getProperties()[afw::gui::sMeterValueIdentifier]); };
+    const auto meterValue = [&]
+    { return static_cast<double> (effectSlider.getProperties()[afw::gui::sMeterValueIdentifier]); };
     for (int i = 0; i < 10 && meterValue() == 0.0; ++i)
         pump (20);
     EXPECT_NEAR (static_cast<double> (effectSlider.getProperties()[afw::gui::sMeterValueIdentifier]), level, 1e-6);
@@ -298,7 +300,7 @@ TEST (MinMaxManagerConcurrency, AutomationOnAnotherThreadNeitherAllocatesNorPost
     Processor processor;
     juce::Slider slider;
     MappingMatrixGui::AssignGui::MinMaxManager manager (processor.valueTreeState, &slider, "assignationMin3",
-                                                         "assignationMax3");
+                                                        "assignationMax3");
 
     std::int64_t allocations = -1;
     std::thread host (

@@ -1,9 +1,9 @@
+#include "afw_gui/ModulationMatrixGui.h"
 #include "ModulationTestSetup.h"
 #include "afw_gui/AssignManager.h"
 #include "afw_gui/AssignmentGui.h"
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/LfoGui.h"
-#include "afw_gui/ModulationMatrixGui.h"
 #include "support/StateProcessor.h"
 #include "support/SyntheticMouse.h"
 
@@ -114,9 +114,12 @@ TEST_F (ModulationMatrixGuiTest, MetersFollowTheSlotsTheyAreBoundTo)
 {
     juce::Slider effect0, effect1;
     auto& manager = *matrix.assignManager;
-    manager.meters.set (0, new ModulationMeterManager (*processor.modulationManager.getDataSource (0), effect0, { 0.0f, 1.0f }));
-    manager.meters.set (1, new ModulationMeterManager (*processor.modulationManager.getDataSource (1), effect1, { 0.0f, 1.0f }));
-    const auto hasMeter = [] (juce::Slider& s) { return static_cast<bool> (s.getProperties()[afw::gui::sModMeterIdentifier]); };
+    manager.meters.set (
+        0, new ModulationMeterManager (*processor.modulationManager.getDataSource (0), effect0, { 0.0f, 1.0f }));
+    manager.meters.set (
+        1, new ModulationMeterManager (*processor.modulationManager.getDataSource (1), effect1, { 0.0f, 1.0f }));
+    const auto hasMeter = [] (juce::Slider& s)
+    { return static_cast<bool> (s.getProperties()[afw::gui::sModMeterIdentifier]); };
 
     click (slot (0).assignButton);
     clickOn (*sliders[1]);
@@ -127,7 +130,8 @@ TEST_F (ModulationMatrixGuiTest, MetersFollowTheSlotsTheyAreBoundTo)
     // Connecting empty slots leaves destination 0's meter alone (no slot starts on destination 0).
     juce::Slider untouched;
     ModulationMatrixGui second (processor.modulationManager, processor.valueTreeState, modulations, &parent);
-    second.assignManager->meters.set (0, new ModulationMeterManager (*processor.modulationManager.getDataSource (0), untouched, { 0.0f, 1.0f }));
+    second.assignManager->meters.set (
+        0, new ModulationMeterManager (*processor.modulationManager.getDataSource (0), untouched, { 0.0f, 1.0f }));
     second.addListenersToAssignButtons();
     EXPECT_FALSE (untouched.getProperties().contains (afw::gui::sModMeterIdentifier));
 

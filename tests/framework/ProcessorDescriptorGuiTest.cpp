@@ -1,6 +1,6 @@
+#include "afw_gui/ProcessorDescriptorGui.h"
 #include "MirrorTestSetup.h"
 #include "afw_gui/ComponentProperties.h"
-#include "afw_gui/ProcessorDescriptorGui.h"
 #include "support/AllocationCounter.h"
 #include "support/SyntheticMouse.h"
 
@@ -28,7 +28,8 @@ struct GuiSection : mirror_test::Section
         boolValues.push_back ({ "linked", "Linked", true });
         sliders[Sliders::depth].attributes = sliders[Sliders::depth].attributes.withLabel ("%");
         if (momentary)
-            booleans.insert (booleans.begin(), afw::parameters::BooleanDescriptor{ "hold", "Hold", "Hold", false, true, {} });
+            booleans.insert (booleans.begin(),
+                             afw::parameters::BooleanDescriptor{ "hold", "Hold", "Hold", false, true, {} });
     }
 };
 

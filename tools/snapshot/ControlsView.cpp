@@ -16,10 +16,10 @@ class ParametersOnly : public afw::AfwPluginProcessor
 {
 public:
     ParametersOnly()
-        : afw::AfwPluginProcessor (TorvelConfiguration::stateType,
-                                   std::make_unique<TorvelConfiguration> (
-                                       TorvelConfiguration::stateType,
-                                       TorvelConfiguration::createModulationsConfiguration()))
+        : afw::AfwPluginProcessor (
+              TorvelConfiguration::stateType,
+              std::make_unique<TorvelConfiguration> (TorvelConfiguration::stateType,
+                                                     TorvelConfiguration::createModulationsConfiguration()))
     {
     }
 

@@ -31,9 +31,10 @@ MappingMatrixGui::AssignGui::AssignGui (const afw::synth::ModulationsConfigurati
                                         int destination)
     : ProcessorDescriptorGui (assignationDescriptorOf (configuration), stateToUse, parent, juce::String (destination))
     , destinationIndex (destination)
-    , assignParameterId (
-          assignationDescriptorOf (configuration).comboBoxes[afw::synth::MappingMatrixAssignationDescriptor::assignationAssign].id
-          + juce::String (destination))
+    , assignParameterId (assignationDescriptorOf (configuration)
+                             .comboBoxes[afw::synth::MappingMatrixAssignationDescriptor::assignationAssign]
+                             .id +
+                         juce::String (destination))
     , state (stateToUse)
     , descriptor (assignationDescriptorOf (configuration))
 {
@@ -117,14 +118,14 @@ int MappingMatrixGui::AssignGui::getAssignationIndex() const
 
 juce::String MappingMatrixGui::AssignGui::getMinParameterId() const
 {
-    return descriptor.sliders[afw::synth::MappingMatrixAssignationDescriptor::assignationMin].id
-           + juce::String (destinationIndex);
+    return descriptor.sliders[afw::synth::MappingMatrixAssignationDescriptor::assignationMin].id +
+           juce::String (destinationIndex);
 }
 
 juce::String MappingMatrixGui::AssignGui::getMaxParameterId() const
 {
-    return descriptor.sliders[afw::synth::MappingMatrixAssignationDescriptor::assignationMax].id
-           + juce::String (destinationIndex);
+    return descriptor.sliders[afw::synth::MappingMatrixAssignationDescriptor::assignationMax].id +
+           juce::String (destinationIndex);
 }
 
 void MappingMatrixGui::AssignGui::parameterChanged (const juce::String&, float)

@@ -3,9 +3,9 @@
 #include "afw_gui/ComponentProperties.h"
 
 MappingMatrixGui::AssignGui::MinMaxManager::MinMaxManager (juce::AudioProcessorValueTreeState& state,
-                                                          juce::Slider* effectSlider,
-                                                          const juce::String& minParameterId,
-                                                          const juce::String& maxParameterId)
+                                                           juce::Slider* effectSlider,
+                                                           const juce::String& minParameterId,
+                                                           const juce::String& maxParameterId)
     : slider (effectSlider)
     , minimum (afw::gui::sMinIdentifier)
     , maximum (afw::gui::sMaxIdentifier)
