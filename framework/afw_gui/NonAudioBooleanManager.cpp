@@ -2,9 +2,8 @@
 
 namespace afw::parameters
 {
-NonAudioBooleanManager::NonAudioBooleanManager (juce::AudioProcessorValueTreeState& stateToUse,
-                                                const juce::String& id, juce::Button& buttonToUse,
-                                                std::function<void (bool)> callbackToUse)
+NonAudioBooleanManager::NonAudioBooleanManager (juce::AudioProcessorValueTreeState& stateToUse, const juce::String& id,
+                                                juce::Button& buttonToUse, std::function<void (bool)> callbackToUse)
     : NonAudioParameterManager (stateToUse, id)
     , button (&buttonToUse)
 {

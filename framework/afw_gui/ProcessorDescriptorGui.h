@@ -1,8 +1,11 @@
 #pragma once
 
+#include "afw_gui/ButtonAttachment.h"
+#include "afw_gui/ComboBoxAttachment.h"
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/MomentaryButton.h"
 #include "afw_gui/NonAudioBooleanManager.h"
+#include "afw_gui/SliderAttachment.h"
 #include "afw_parameters/NonAudioParameter.h"
 #include "afw_parameters/NonAudioParameterManager.h"
 #include "afw_parameters/NonAudioParametersId.h"
@@ -18,16 +21,14 @@ namespace afw::parameters
 // The controls of one processor descriptor: a rotary slider per slider entry, a toggle per on/off entry and per
 // non-automatable on/off value, a combo box per choice, each bound to its parameter or value under its published
 // ID ([group id] + entry ID + suffix). Element i of each array belongs to entry i of the descriptor, so owners lay
-// the controls out by the section's enumerations. Owners hold it by value or as a base; the parameter state must
-// outlive it, the parent may go before or after it.
+// the controls out by the section's enumerations. The parameter state must outlive it; the parent may go before or
+// after it.
 template<typename T>
 class ProcessorDescriptorGui
 {
     static_assert (std::is_base_of_v<ProcessorDescriptor, T>, "controls are built from a processor descriptor");
 
 public:
-    using Attachments = juce::AudioProcessorValueTreeState;
-
     ProcessorDescriptorGui (const T& descriptor, juce::AudioProcessorValueTreeState& state, juce::Component* parent,
                             const juce::String& suffix)
     {
@@ -53,8 +54,7 @@ public:
             slider->setName (entry.label);
             slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
             slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 50, 15);
-            slider->setTextValueSuffix (" " + entry.attributes.getAudioProcessorParameterWithIDAttributes()
-                                                  .getLabel());
+            slider->setTextValueSuffix (" " + entry.attributes.getAudioProcessorParameterWithIDAttributes().getLabel());
             slider->getProperties().set (gui::sSliderGreyoutIdentifier, entry.greyOut);
             slider->getProperties().set (gui::sSliderGreyoutValueIdentifier, static_cast<double> (entry.greyOutValue));
 
@@ -63,7 +63,7 @@ public:
 
             show (*slider);
             const auto id = publishedId (entry.id);
-            sliderAttachments.add (exists (id) ? new Attachments::SliderAttachment (state, id, *slider) : nullptr);
+            sliderAttachments.add (exists (id) ? new gui::SliderAttachment (state, id, *slider) : nullptr);
             components.push_back (slider);
         }
 
@@ -78,7 +78,7 @@ public:
 
             auto* button = buttons.add (new juce::ToggleButton());
             const auto id = publishedId (entry.id);
-            buttonAttachments.add (exists (id) ? new Attachments::ButtonAttachment (state, id, *button) : nullptr);
+            buttonAttachments.add (exists (id) ? new gui::ButtonAttachment (state, id, *button) : nullptr);
             show (*button);
             button->setName (entry.label);
             button->setButtonText (entry.label);
@@ -115,10 +115,12 @@ public:
             box->setName (entry.label);
             show (*box);
             const auto id = publishedId (entry.id);
-            comboBoxAttachments.add (exists (id) ? new Attachments::ComboBoxAttachment (state, id, *box) : nullptr);
+            comboBoxAttachments.add (exists (id) ? new gui::ComboBoxAttachment (state, id, *box) : nullptr);
             components.push_back (box);
         }
     }
+
+    virtual ~ProcessorDescriptorGui() = default;
 
     virtual void setVisible (bool shouldBeVisible)
     {
@@ -134,14 +136,11 @@ public:
     std::vector<juce::Component*> components;
     juce::OwnedArray<NonAudioBooleanManager> nonAudioBooleanManagers;
     juce::OwnedArray<NonAudioParameterManager> nonAudioParameterManagers;
-    // Null where the state has no parameter under the published ID: that control stays unbound.
-    juce::OwnedArray<Attachments::SliderAttachment> sliderAttachments;
-    juce::OwnedArray<Attachments::ButtonAttachment> buttonAttachments;
-    juce::OwnedArray<Attachments::ComboBoxAttachment> comboBoxAttachments;
-
-protected:
-    // Not virtual: owners hold the controls by value or derive from them.
-    ~ProcessorDescriptorGui() = default;
+    // Null where the state has no parameter under the published ID: that control stays unbound. Host automation
+    // reaches the controls by polling, so the audio thread never posts to the message thread for them.
+    juce::OwnedArray<gui::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<gui::ButtonAttachment> buttonAttachments;
+    juce::OwnedArray<gui::ComboBoxAttachment> comboBoxAttachments;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ProcessorDescriptorGui)

@@ -8,7 +8,7 @@
 
 namespace
 {
-struct CountingComponent : juce::Component
+struct Watched : juce::Component
 {
     bool flag (const juce::Identifier& property) const
     {
@@ -27,7 +27,7 @@ void movePointerTo (int x, int y)
 
 TEST (HoverManager, HandlersFollowTheTable)
 {
-    CountingComponent target;
+    Watched target;
     target.setBounds (0, 0, 40, 40);
     afw::gui::HoverManager manager;
     const auto hovered = [&] { return target.flag (afw::gui::sHoveredIdentifier); };
@@ -56,7 +56,7 @@ TEST (HoverManager, HandlersFollowTheTable)
 
 TEST (HoverManager, UnchangedValuesAreNotWrittenAndNullIsIgnored)
 {
-    CountingComponent target;
+    Watched target;
     afw::gui::HoverManager::setHover (&target, false);
     EXPECT_FALSE (target.getProperties().contains (afw::gui::sHoveredIdentifier));
 
@@ -66,11 +66,42 @@ TEST (HoverManager, UnchangedValuesAreNotWrittenAndNullIsIgnored)
     afw::gui::HoverManager::setDragHover (nullptr, true);
 }
 
+namespace
+{
+void checkEveryTickWritesEveryMemberAndCallsBack()
+{
+    juce::Component parent;
+    parent.setBounds (0, 0, 400, 200);
+    Watched first, second;
+    first.setBounds (10, 10, 20, 20);
+    second.setBounds (300, 150, 20, 20);
+    parent.addAndMakeVisible (first);
+    parent.addAndMakeVisible (second);
+
+    afw::gui::HoverGroupManager group;
+    group.addComponent (&first);
+    group.addComponent (&second);
+    std::vector<bool> calls;
+    group.onHoverChanged = [&] (bool over) { calls.push_back (over); };
+
+    movePointerTo (15, 15);
+    group.timerCallback();
+    group.timerCallback();
+    EXPECT_TRUE (second.flag (afw::gui::sHoveredIdentifier));
+    group.enabled = false;
+    group.timerCallback();
+    EXPECT_FALSE (first.flag (afw::gui::sHoveredIdentifier));
+    EXPECT_EQ (calls, (std::vector<bool>{ true, true, false }));
+}
+} // namespace
+
+// Every check that moves the real pointer runs in this one test, so no two test processes sharing the virtual
+// display move it at once.
 TEST (HoverGroupManager, MarginVisibilityParentsAndSwitch)
 {
     juce::Component parent;
     parent.setBounds (0, 0, 400, 200);
-    CountingComponent member;
+    Watched member;
     member.setBounds (100, 50, 50, 30);
     parent.addAndMakeVisible (member);
 
@@ -100,37 +131,13 @@ TEST (HoverGroupManager, MarginVisibilityParentsAndSwitch)
     group.enabled = true;
 
     // A member without a parent never counts.
-    CountingComponent orphan;
+    Watched orphan;
     orphan.setBounds (0, 0, 400, 200);
     afw::gui::HoverGroupManager orphanGroup;
     orphanGroup.addComponent (&orphan);
     EXPECT_FALSE (orphanGroup.isOver());
-}
 
-TEST (HoverGroupManager, EveryTickWritesEveryMemberAndCallsBack)
-{
-    juce::Component parent;
-    parent.setBounds (0, 0, 400, 200);
-    CountingComponent first, second;
-    first.setBounds (10, 10, 20, 20);
-    second.setBounds (300, 150, 20, 20);
-    parent.addAndMakeVisible (first);
-    parent.addAndMakeVisible (second);
-
-    afw::gui::HoverGroupManager group;
-    group.addComponent (&first);
-    group.addComponent (&second);
-    std::vector<bool> calls;
-    group.onHoverChanged = [&] (bool over) { calls.push_back (over); };
-
-    movePointerTo (15, 15);
-    group.timerCallback();
-    group.timerCallback();
-    EXPECT_TRUE (second.flag (afw::gui::sHoveredIdentifier));
-    group.enabled = false;
-    group.timerCallback();
-    EXPECT_FALSE (first.flag (afw::gui::sHoveredIdentifier));
-    EXPECT_EQ (calls, (std::vector<bool>{ true, true, false }));
+    checkEveryTickWritesEveryMemberAndCallsBack();
 }
 
 TEST (HoverGroupManagerLifetime, MemberDeletedBeforeTheGroupIsSkipped)
@@ -138,7 +145,7 @@ TEST (HoverGroupManagerLifetime, MemberDeletedBeforeTheGroupIsSkipped)
     juce::Component parent;
     parent.setBounds (0, 0, 400, 200);
     afw::gui::HoverGroupManager group;
-    auto member = std::make_unique<CountingComponent>();
+    auto member = std::make_unique<Watched>();
     member->setBounds (10, 10, 20, 20);
     parent.addAndMakeVisible (*member);
     group.addComponent (member.get());

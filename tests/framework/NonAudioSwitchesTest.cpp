@@ -24,7 +24,10 @@ struct SwitchFixture : ::testing::Test, juce::ValueTree::Listener
     }
     ~SwitchFixture() override { nonAudio().removeListener (this); }
 
-    juce::ValueTree nonAudio() { return state.state.getOrCreateChildWithName (afw::parameters::sNonAudioParametersId, nullptr); }
+    juce::ValueTree nonAudio()
+    {
+        return state.state.getOrCreateChildWithName (afw::parameters::sNonAudioParametersId, nullptr);
+    }
     bool stored() { return static_cast<bool> (nonAudio()["flag"]); }
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++writes; }
@@ -133,8 +136,9 @@ TEST (MomentaryButton, PressReleaseAndShiftLatch)
     std::vector<bool> announced;
     button.onClick = [&] { announced.push_back (button.getToggleState()); };
 
-    const auto press = [&] (juce::ModifierKeys mods)
-    { button.mouseDown (tf::mouseEvent (button, { 5, 5 }, mods.withFlags (juce::ModifierKeys::leftButtonModifier))); };
+    const auto press = [&] (juce::ModifierKeys mods) {
+        button.mouseDown (tf::mouseEvent (button, { 5, 5 }, mods.withFlags (juce::ModifierKeys::leftButtonModifier)));
+    };
     const auto release = [&] { button.mouseUp (tf::mouseEvent (button, { 5, 5 }, {})); };
 
     release(); // no press yet: latched from the start, nothing happens

@@ -1,10 +1,12 @@
+#include "afw_gui/ProcessorDescriptorGui.h"
 #include "MirrorTestSetup.h"
 #include "afw_gui/ComponentProperties.h"
-#include "afw_gui/ProcessorDescriptorGui.h"
+#include "support/AllocationCounter.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <thread>
 
 namespace
 {
@@ -26,7 +28,8 @@ struct GuiSection : mirror_test::Section
         boolValues.push_back ({ "linked", "Linked", true });
         sliders[Sliders::depth].attributes = sliders[Sliders::depth].attributes.withLabel ("%");
         if (momentary)
-            booleans.insert (booleans.begin(), afw::parameters::BooleanDescriptor{ "hold", "Hold", "Hold", false, true, {} });
+            booleans.insert (booleans.begin(),
+                             afw::parameters::BooleanDescriptor{ "hold", "Hold", "Hold", false, true, {} });
     }
 };
 
@@ -255,4 +258,31 @@ TEST (ProcessorDescriptorGuiLifetime, ParentMayGoBeforeOrAfter)
         EXPECT_TRUE (controls.sliders[0]->isVisible());
         EXPECT_EQ (controls.sliders[0]->getParentComponent(), nullptr);
     }
+}
+
+TEST (ProcessorDescriptorGuiConcurrency, HostAutomationOnAnotherThreadIsPolled)
+{
+    GuiState s;
+    Controls controls (s.section, s.state, nullptr, {});
+
+    std::int64_t allocations = -1;
+    std::thread host (
+        [&]
+        {
+            auto* depth = s.state.getParameter ("secdepth");
+            auto* mode = s.state.getParameter ("secmode");
+            auto* enabled = s.state.getParameter ("secenabled");
+            tf::AllocationCounter counter;
+            depth->setValueNotifyingHost (0.75f);
+            mode->setValueNotifyingHost (1.0f);
+            enabled->setValueNotifyingHost (1.0f);
+            allocations = counter.getCount();
+        });
+    host.join();
+    EXPECT_EQ (allocations, 0);
+
+    pump (80);
+    EXPECT_NEAR (controls.sliders[Sliders::depth]->getValue(), 0.5, 1e-4);
+    EXPECT_EQ (controls.comboBoxes[Choices::mode]->getSelectedId(), 3);
+    EXPECT_TRUE (controls.buttons[Booleans::enabled]->getToggleState());
 }
