@@ -9,12 +9,12 @@ namespace
 {
 // Left, top, no resizing.
 constexpr int topLeftUnscaled = 0x309;
+} // namespace
 
-BlobRenderer::Setup::Procedure loadEntryPoint (const char* name)
+BlobRenderer::Setup::Procedure BlobRenderComponent::loadEntryPoint (const char* name)
 {
     return reinterpret_cast<BlobRenderer::Setup::Procedure> (juce::OpenGLHelpers::getExtensionFunction (name));
 }
-} // namespace
 
 BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juce::Image& backgroundImage,
                                           const juce::Image& overBlob)

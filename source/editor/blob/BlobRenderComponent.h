@@ -28,6 +28,9 @@ public:
 
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
 
+    // OpenGL entry points as the current context gives them (the renderer's loader).
+    static BlobRenderer::Setup::Procedure loadEntryPoint (const char* name);
+
     // Held by the message thread while it re-renders the two images; the OpenGL thread skips the background for a
     // frame rather than wait for it.
     juce::CriticalSection& getImagesLock() noexcept { return imagesLock; }
