@@ -112,6 +112,8 @@ void BlobRenderComponent::newOpenGLContextCreated()
 
 void BlobRenderComponent::renderOpenGL()
 {
+    // Decided as the frame starts, so a captured frame renders what was set before the request.
+    const auto capture = captureRequested.exchange (false);
     const auto contextScale = (float)openGLContext.getRenderingScale();
     renderingScale = contextScale;
     juce::OpenGLHelpers::clear (clearColour);
@@ -140,7 +142,7 @@ void BlobRenderComponent::renderOpenGL()
         renderer->render ((int)(w * s), (int)(h * s));
     }
 
-    if (captureRequested.exchange (false))
+    if (capture)
         captureFrame ((int)(w * s), (int)(h * s));
 }
 

@@ -105,6 +105,7 @@ void BlobRenderer::render (int width, int height)
     {
         const juce::ScopedLock lock (parametersLock);
         frame = parameters;
+
     }
 
     const auto now = std::chrono::steady_clock::now();
