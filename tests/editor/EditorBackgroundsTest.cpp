@@ -75,11 +75,13 @@ TEST (EditorBackgrounds, CardOfTheOpenPanelCastsItsShadowIntoTheMainArea)
     EXPECT_EQ (overBlob.getPixelAt (400, 400).getAlpha(), 0);
     EXPECT_EQ (content.overBlobClosed.getPixelAt (790, 400).getAlpha(), 0);
 
-    // As the window shows it: the card in the panel, the shadow over the main area's background.
+    // As the components paint it: the card in the panel, over the page's background, and the shadow painted by the
+    // blob over its frame (which OpenGL draws under it; elsewhere the frame shows through).
     const auto window = paint (content);
     EXPECT_LE (distance (window.getPixelAt (1000, 400), colors::white), 1);
-    EXPECT_GE (distance (window.getPixelAt (790, 400), content.background.getPixelAt (790, 400)), 2);
-    EXPECT_LE (distance (window.getPixelAt (300, 400), content.background.getPixelAt (300, 400)), 1);
+    EXPECT_EQ (window.getPixelAt (1290, 400).getAlpha(), 255);
+    EXPECT_GT (window.getPixelAt (790, 400).getAlpha(), 0);
+    EXPECT_EQ (window.getPixelAt (300, 400).getAlpha(), 0);
 }
 
 TEST (EditorBackgrounds, DrawModeWhitensTheBlob)
@@ -92,9 +94,8 @@ TEST (EditorBackgrounds, DrawModeWhitensTheBlob)
     content.drawActive = true;
     content.makeBackgrounds();
     EXPECT_LE (distance (content.overBlob.getPixelAt (400, 400), juce::Colour (0x80FFFFFF)), 2);
-    const auto after = paint (content).getPixelAt (400, 400);
-    EXPECT_GT (after.getGreen(), before.getGreen());
-    EXPECT_GT (after.getBlue(), before.getBlue());
+    EXPECT_EQ (before.getAlpha(), 0);
+    EXPECT_LE (distance (paint (content).getPixelAt (400, 400), juce::Colour (0x80FFFFFF)), 2);
 }
 
 TEST (EditorBackgrounds, EmptyBoundsLeaveTheImagesAsTheyWere)

@@ -1,5 +1,4 @@
 #include "EditorHarness.h"
-#include "support/TolerateXErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@ bool isOurs (juce::LookAndFeel& lookAndFeel) { return dynamic_cast<DoraviriLookA
 
 void show (juce::Component& editor)
 {
-    tf::tolerateXErrors();
     editor.addToDesktop (0);
     editor.setVisible (true);
     pumpMessages (40);

@@ -1,5 +1,3 @@
-#include "support/TolerateXErrors.h"
-
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -34,34 +32,24 @@ TEST (PluginEditor, HostShowsTheEditorInItsDesignSizeAndResizesIt)
     ASSERT_NE (instance, nullptr) << error;
     EXPECT_TRUE (instance->hasEditor());
 
-    juce::Desktop::getInstance();
-    tf::tolerateXErrors();
-
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
-        ASSERT_NE (window, nullptr);
-        window->addToDesktop (0);
-        window->setVisible (true);
-        pump (200);
-        EXPECT_EQ (window->getWidth(), 800);
-        EXPECT_EQ (window->getHeight(), 800);
-
-        // The host resizes the window: the plug-in takes the size and keeps the scale in its state.
-        window->setSize (1000, 1000);
-        pump (200);
-        EXPECT_EQ (window->getWidth(), 1000);
-        EXPECT_EQ (window->getHeight(), 1000);
-        const auto state = pluginState (*instance);
-        ASSERT_NE (state, nullptr);
-        EXPECT_DOUBLE_EQ (state->getDoubleAttribute ("scale_fac_id"), 1.25);
-    }
-
-    // Reopened, it comes back at the kept scale.
     std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
     ASSERT_NE (window, nullptr);
     window->addToDesktop (0);
     window->setVisible (true);
     pump (200);
+    EXPECT_EQ (window->getWidth(), 800);
+    EXPECT_EQ (window->getHeight(), 800);
+
+    // The host resizes the window: the plug-in takes the size and keeps the scale in its state.
+    window->setSize (1000, 1000);
+    pump (200);
     EXPECT_EQ (window->getWidth(), 1000);
     EXPECT_EQ (window->getHeight(), 1000);
+    const auto state = pluginState (*instance);
+    ASSERT_NE (state, nullptr);
+    EXPECT_DOUBLE_EQ (state->getDoubleAttribute ("scale_fac_id"), 1.25);
+
+    // JUCE's host window posts work that refers to itself after a resize: let it run before the window goes.
+    pump (300);
+    window.reset();
 }

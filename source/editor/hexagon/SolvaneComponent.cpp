@@ -3,7 +3,8 @@
 SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState&, SolvaneAudioProcessorEditorComponent*,
                                     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane>&,
                                     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Timeline>&,
-                                    afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>&)
+                                    afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>&,
+                                    MappingMatrixGui&)
 {
     setInterceptsMouseClicks (false, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/Config.h"
 
 #include "afw_gui/ProcessorDescriptorGui.h"
+#include "editor/controls/MappingMatrixGui.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,7 +17,8 @@ public:
     SolvaneComponent (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent* editorComponent,
                       afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane>& solvaneGui,
                       afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Timeline>& timelineGui,
-                      afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui);
+                      afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui,
+                      MappingMatrixGui& mappingMatrixGui);
 
     // True while the Path & Cursor page is open: the drawn and recorded paths are shown.
     void displayPaths (bool shouldDisplay);

@@ -32,9 +32,11 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
     , editor (editorToUse)
     , generalGui (getTorvelConfiguration (processorToUse.valueTreeState)->general, processorToUse.valueTreeState, this,
                   {})
+    , mappingMatrixGui (processorToUse, nullptr)
     , pathPage (processorToUse.valueTreeState)
     , effectsPage (processorToUse.valueTreeState, *this, generalGui)
-    , hexagon (processorToUse.valueTreeState, this, pathPage.solvaneGui, pathPage.timelineGui, generalGui)
+    , hexagon (processorToUse.valueTreeState, this, pathPage.solvaneGui, pathPage.timelineGui, generalGui,
+               mappingMatrixGui)
     , blob (processorToUse, background, overBlob)
 {
     setLookAndFeel (&lookAndFeel);
@@ -80,14 +82,14 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
     toggles[general::mainPageConfig]->setTooltip ("Click to view and change cursor settings.");
 
     // The whole interface, children included, is composited over the blob.
-    blob.openGLContext.attachTo (*this);
+    blob.getOpenGLContext().attachTo (*this);
     startTimerHz (10);
     built = true;
 }
 
 SolvaneAudioProcessorEditorComponent::~SolvaneAudioProcessorEditorComponent()
 {
-    blob.openGLContext.detach();
+    blob.getOpenGLContext().detach();
     setLookAndFeel (nullptr);
 }
 
@@ -152,10 +154,18 @@ void SolvaneAudioProcessorEditorComponent::timerCallback()
 
 void SolvaneAudioProcessorEditorComponent::makeBackgrounds()
 {
-    makeBackground (background);
-    makeOverBlobBackground (overBlobClosed, -1);
-    makeOverBlobBackground (overBlobOpen, panelWidth);
+    const auto newBackground = makeBackground();
+    const auto newOverBlobClosed = makeOverBlobBackground (-1);
+    const auto newOverBlobOpen = makeOverBlobBackground (panelWidth);
 
+    // The OpenGL thread reads background and overBlob: they are replaced in place, under the blob's lock.
+    const juce::ScopedLock lock (blob.getImagesLock());
+    if (newBackground.isValid())
+        background = newBackground;
+    if (newOverBlobClosed.isValid())
+        overBlobClosed = newOverBlobClosed;
+    if (newOverBlobOpen.isValid())
+        overBlobOpen = newOverBlobOpen;
     if (overBlobClosed.isValid() && overBlobOpen.isValid())
         overBlob = advancedPanelOpen ? overBlobOpen : overBlobClosed;
 }
@@ -165,10 +175,10 @@ void SolvaneAudioProcessorEditorComponent::setRepelState (bool shouldRepel)
     pathPage.repelButton.setToggleState (shouldRepel, juce::sendNotification);
 }
 
-void SolvaneAudioProcessorEditorComponent::makeBackground (juce::Image& image) const
+juce::Image SolvaneAudioProcessorEditorComponent::makeBackground() const
 {
     if (getWidth() <= 0 || getHeight() <= 0)
-        return;
+        return {};
 
     const auto width = (float)getWidth();
     const auto height = (float)getHeight();
@@ -187,13 +197,13 @@ void SolvaneAudioProcessorEditorComponent::makeBackground (juce::Image& image) c
         g.fillAll();
     }
 
-    image = result;
+    return result;
 }
 
-void SolvaneAudioProcessorEditorComponent::makeOverBlobBackground (juce::Image& image, int panel) const
+juce::Image SolvaneAudioProcessorEditorComponent::makeOverBlobBackground (int panel) const
 {
     if (getWidth() <= 0 || getHeight() <= 0)
-        return;
+        return {};
 
     juce::Image result (juce::Image::ARGB, getWidth(), getHeight(), true);
     juce::Graphics g (result);
@@ -215,5 +225,5 @@ void SolvaneAudioProcessorEditorComponent::makeOverBlobBackground (juce::Image& 
         g.fillPath (path);
     }
 
-    image = result;
+    return result;
 }

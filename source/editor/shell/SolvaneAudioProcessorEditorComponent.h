@@ -2,6 +2,7 @@
 
 #include "afw_gui/ScopedDefaultLookAndFeel.h"
 #include "editor/blob/BlobRenderComponent.h"
+#include "editor/controls/MappingMatrixGui.h"
 #include "editor/controls/SectionControls.h"
 #include "editor/hexagon/SolvaneComponent.h"
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
@@ -51,8 +52,9 @@ public:
 private:
     // One of the page toggles changed (fromEffects: the Effects toggle). A toggle switched on switches the other off.
     void pageToggled (bool fromEffects);
-    void makeBackground (juce::Image& image) const;
-    void makeOverBlobBackground (juce::Image& image, int panel) const;
+    // Null for empty bounds, which leave the images as they were.
+    juce::Image makeBackground() const;
+    juce::Image makeOverBlobBackground (int panel) const;
 
 public:
     // Stays on top of the pages and lets clicks through; the advanced panel's tooltip window lives in it.
@@ -67,6 +69,7 @@ public:
     // The blob shows background and overBlob by reference: they are re-rendered into the same objects.
     juce::Image background, overBlobClosed, overBlobOpen, overBlob;
     SectionControls<TorvelConfiguration::General> generalGui;
+    MappingMatrixGui mappingMatrixGui;
     HexagonParametersPanel pathPage;
     AudioParametersPanel effectsPage;
     SolvaneComponent hexagon;
