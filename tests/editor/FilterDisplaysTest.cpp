@@ -269,13 +269,16 @@ TEST (FilterDisplays, AnalyserRunsOnlyWhileTheDisplayShows)
     EXPECT_TRUE (analyser.isThreadRunning());
 
     // A display of no size keeps its spectrum and leaves the new data for later.
-    juce::Thread::sleep (300);
+    chain.playSine (500.0, 0.5f, 0.2);
+    juce::Thread::sleep (500);
+    const auto previous = spectrum.getSpectrum();
     display->setSize (0, 100);
     spectrum.timerCallback();
-    EXPECT_TRUE (spectrum.getSpectrum().isEmpty());
+    EXPECT_TRUE (spectrum.getSpectrum() == previous);
     display->setSize (200, 100);
     spectrum.timerCallback();
     EXPECT_FALSE (spectrum.getSpectrum().isEmpty());
+    EXPECT_FALSE (spectrum.getSpectrum() == previous);
 
     // Going away stops it too.
     display.reset();
