@@ -1,5 +1,5 @@
 // The look-and-feel's sliders, fields, combo box, popup menu, tooltip, frame and multi-button, as the editor draws
-// them. Icons are simple stand-ins, so the view does not depend on the icon table.
+// them.
 #include "SnapshotView.h"
 
 #include "afw_gui/ComponentProperties.h"
@@ -10,22 +10,6 @@
 
 namespace
 {
-std::unique_ptr<juce::Drawable> standInIcon (juce::Colour colour)
-{
-    auto icon = std::make_unique<juce::DrawablePath>();
-    juce::Path shape;
-    shape.addEllipse (0.0f, 0.0f, 16.0f, 16.0f);
-    icon->setPath (shape);
-    icon->setFill (colour);
-    return icon;
-}
-
-void fillHolder (DrawableHolder& holder)
-{
-    while (holder.drawables.size() < 116)
-        holder.drawables.add (standInIcon (colors::mainControl));
-}
-
 juce::Image paintWith (juce::Component& component, DoraviriLookAndFeel& lookAndFeel, float scale)
 {
     component.setLookAndFeel (&lookAndFeel);
@@ -51,7 +35,6 @@ juce::Image renderControls (const SnapshotOptions& options)
 {
     const auto scale = options.scale;
     DrawableHolder holder;
-    fillHolder (holder);
     DoraviriLookAndFeel lookAndFeel (&holder);
     juce::Array<std::pair<juce::String, juce::Image>> cells;
 
@@ -74,7 +57,7 @@ juce::Image renderControls (const SnapshotOptions& options)
         cells.add ({ label, paintWith (slider, lookAndFeel, scale) });
     };
     knob ("Knob", false, false, 60, 60);
-    knob ("Modulated", false, true, 60, 60);
+    knob ("Mod knob", false, true, 60, 60);
     knob ("Large", true, false, 80, 80);
 
     const auto field = [&] (const juce::String& label, const juce::Identifier& kind, bool named)
@@ -150,14 +133,20 @@ juce::Image renderControls (const SnapshotOptions& options)
                                                lookAndFeel.drawResizableFrame (g, 120, 80, juce::BorderSize<int> (1));
                                            }) });
 
+    // The path page's drawing tools: icon toggles in a radio group, the second one on.
     MultiButton modes;
-    modes.setName ("Cursor");
-    modes.setSize (120, 60);
+    modes.setName ("Drawing tools");
+    modes.setSize (202, 60);
     juce::OwnedArray<juce::ToggleButton> buttons;
-    for (const auto* text : { "Select", "Attract", "Repel" })
+    const std::pair<const char*, int> tools[] = {
+        { "Magnet", 18 }, { "Select", 50 }, { "Add", 54 }, { "Delete", 58 }, { "Circle", 62 }
+    };
+    for (const auto& [text, icon] : tools)
     {
         auto* button = buttons.add (new juce::ToggleButton (text));
-        button->getProperties().set (sDrawableDefaultIdentifier, 0);
+        button->getProperties().set (sDrawableDefaultIdentifier, icon);
+        button->getProperties().set (sDrawableOnIdentifier, icon + 1);
+        button->getProperties().set (sDrawableHoverIdentifier, icon + 2);
         button->setRadioGroupId (1);
         modes.addButton (button);
     }
