@@ -152,9 +152,7 @@ TEST_F (BlobOpenGL, ShadersLinkAndUniformsAreFoundByName)
                                       "uLightPosition", "uLightTarget", "uLightColor", "uLightIntensity",
                                       "uAmbientIntensity", "uAmbientColor", "uShininess", "uReflectivity",
                                       "uEmissionIntensity", "uColorGap", "uBrightness", "uContrast" })
-                EXPECT_TRUE (blob.set (name, name == std::string ("uTime") ? 1.0f : 0.5f)
-                             || blob.set (name, glm::vec3 (0.5f)))
-                    << name;
+                EXPECT_TRUE (blob.set (name, 0.5f)) << name; // found by name (a type mismatch only raises an error)
             EXPECT_TRUE (blob.set ("uColors", std::vector<glm::vec3> (5, glm::vec3 (1.0f))));
             blob.unuse();
         });
