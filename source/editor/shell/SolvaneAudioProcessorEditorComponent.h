@@ -10,6 +10,7 @@
 #include "editor/pages/AudioParametersPanel.h"
 #include "editor/pages/HexagonParametersPanel.h"
 #include "editor/shell/CustomToolTipWindow.h"
+#include "editor/shell/HelpText.h"
 #include "engine/Config.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -65,6 +66,8 @@ public:
     // The process default while this editor is open: pop-up menus and tooltip windows outside the tree use it.
     ScopedDefaultLookAndFeel defaultLookAndFeel{ lookAndFeel };
     PluginAudioProcessor& processor;
+    // Built but never added to the window.
+    HelpText helpText;
     SolvaneAudioProcessorEditor& editor;
     // The blob shows background and overBlob by reference: they are re-rendered into the same objects.
     juce::Image background, overBlobClosed, overBlobOpen, overBlob;
