@@ -39,7 +39,7 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     // The engine knows no editor: the plug-in installs the factory that builds one, before a host can ask. Without a
     // factory (tests, tools) there is none.
-    using EditorFactory = std::function<juce::AudioProcessorEditor* (PluginAudioProcessor&)>;
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(PluginAudioProcessor&)>;
     void setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
     juce::AudioProcessorEditor* createEditor() override { return editorFactory ? editorFactory (*this) : nullptr; }
     bool hasEditor() const override { return editorFactory != nullptr; }

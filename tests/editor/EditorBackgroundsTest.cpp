@@ -51,9 +51,9 @@ TEST (EditorBackgrounds, BaseAndWashesCoverTheWholeWindow)
         SCOPED_TRACE (pixel.toString());
         const auto colour = background.getPixelAt (pixel.x, pixel.y);
         EXPECT_EQ (colour.getAlpha(), 255);
-        EXPECT_LE (distance (colour, expectedBackground (pixel.toFloat() + juce::Point<float> (0.5f, 0.5f), 800.0f,
-                                                         800.0f)),
-                   2);
+        EXPECT_LE (
+            distance (colour, expectedBackground (pixel.toFloat() + juce::Point<float> (0.5f, 0.5f), 800.0f, 800.0f)),
+            2);
     }
     // Pinker towards the bottom-left.
     EXPECT_LT (background.getPixelAt (2, 797).getGreen() + 5, background.getPixelAt (797, 2).getGreen());

@@ -14,7 +14,10 @@ struct EditorHarness
 
     juce::ValueTree& root() { return processor->valueTreeState.state; }
     juce::var storedScale() { return root().getProperty (SolvaneAudioProcessorEditor::SCALE_ID); }
-    void storeScale (const juce::var& value) { root().setProperty (SolvaneAudioProcessorEditor::SCALE_ID, value, nullptr); }
+    void storeScale (const juce::var& value)
+    {
+        root().setProperty (SolvaneAudioProcessorEditor::SCALE_ID, value, nullptr);
+    }
 
     // "audioPanel" (Effects) or "slvPanel" (Path & Cursor), as a saved state holds them.
     void storePage (const char* id, bool on)

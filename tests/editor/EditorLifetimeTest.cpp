@@ -5,7 +5,10 @@
 // Editors opened and closed on screen, with the OpenGL context attached, alone and beside another instance's.
 namespace
 {
-bool isOurs (juce::LookAndFeel& lookAndFeel) { return dynamic_cast<DoraviriLookAndFeel*> (&lookAndFeel) != nullptr; }
+bool isOurs (juce::LookAndFeel& lookAndFeel)
+{
+    return dynamic_cast<DoraviriLookAndFeel*> (&lookAndFeel) != nullptr;
+}
 
 void show (juce::Component& editor)
 {

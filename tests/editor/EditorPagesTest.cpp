@@ -8,7 +8,10 @@ namespace
 {
 struct Pages
 {
-    explicit Pages (SolvaneAudioProcessorEditor& editorToUse) : editor (editorToUse) {}
+    explicit Pages (SolvaneAudioProcessorEditor& editorToUse)
+        : editor (editorToUse)
+    {
+    }
 
     juce::Button& effectsToggle() { return *content().generalGui.nonAudioButtons[general::audioPanel]; }
     juce::Button& pathToggle() { return *content().generalGui.nonAudioButtons[general::slvPanel]; }
@@ -47,16 +50,14 @@ TEST (EditorPages, OneToggleOnSwitchesTheOtherOffAndTheLastOffClosesThePanel)
     const Step steps[] = {
         { path, false, true, 1621 },    // opens on the Path & Cursor page
         { effects, true, false, 1621 }, // the Effects page replaces it, the window stays wide
-        { path, false, true, 1621 },
-        { path, false, false, 1000 }, // the last page off narrows the window
-        { effects, true, false, 1621 },
-        { effects, false, false, 1000 },
+        { path, false, true, 1621 },    { path, false, false, 1000 }, // the last page off narrows the window
+        { effects, true, false, 1621 }, { effects, false, false, 1000 },
     };
 
     for (const auto& step : steps)
     {
-        SCOPED_TRACE (juce::String (step.click == effects ? "effects" : "path") + " clicked, width "
-                      + juce::String (step.width));
+        SCOPED_TRACE (juce::String (step.click == effects ? "effects" : "path") + " clicked, width " +
+                      juce::String (step.width));
         pages.click (step.click == effects ? pages.effectsToggle() : pages.pathToggle());
 
         EXPECT_EQ (pages.effectsToggle().getToggleState(), step.effectsOn);
@@ -101,8 +102,8 @@ TEST (EditorPages, OpensOnTheSavedPagesAndBothSavedOnLeavesTheEffectsPage)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String ("saved effects ") + (c.effects ? "on" : "off") + ", path "
-                      + (c.path ? "on" : "off"));
+        SCOPED_TRACE (juce::String ("saved effects ") + (c.effects ? "on" : "off") + ", path " +
+                      (c.path ? "on" : "off"));
         EditorHarness harness;
         harness.storePage ("audioPanel", c.effects);
         harness.storePage ("slvPanel", c.path);
@@ -115,10 +116,9 @@ TEST (EditorPages, OpensOnTheSavedPagesAndBothSavedOnLeavesTheEffectsPage)
         EXPECT_EQ (pages.content().effectsPage.isVisible(), c.effectsShown);
         EXPECT_EQ (pages.content().pathPage.isVisible(), c.pathShown);
         EXPECT_EQ (editor->getWidth(), c.effectsShown || c.pathShown ? 1297 : 800);
-        EXPECT_EQ ((bool)harness.root()
-                       .getChildWithName (afw::parameters::sNonAudioParametersId)
-                       .getProperty ("slvPanel"),
-                   c.pathShown);
+        EXPECT_EQ (
+            (bool)harness.root().getChildWithName (afw::parameters::sNonAudioParametersId).getProperty ("slvPanel"),
+            c.pathShown);
     }
 }
 

@@ -4,7 +4,10 @@
 // The built VST3's editor, opened in a window the way a host opens it.
 namespace
 {
-void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
 
 // The plug-in's own state as the host saves it, as XML.
 std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& instance)

@@ -15,4 +15,7 @@ void SolvaneComponent::displayPaths (bool shouldDisplay)
     repaint();
 }
 
-bool SolvaneComponent::canPressPlay() const { return false; }
+bool SolvaneComponent::canPressPlay() const
+{
+    return false;
+}

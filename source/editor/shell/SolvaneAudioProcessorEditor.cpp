@@ -29,7 +29,10 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (PluginAudioProcessor& 
     root.addListener (this);
 }
 
-SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor() { root.removeListener (this); }
+SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
+{
+    root.removeListener (this);
+}
 
 void SolvaneAudioProcessorEditor::installOn (PluginAudioProcessor& processor)
 {
@@ -49,8 +52,8 @@ void SolvaneAudioProcessorEditor::recalcSize()
 
     auto* limits = getConstrainer();
     limits->setFixedAspectRatio ((double)width / (double)height);
-    limits->setSizeLimits ((int)(minimumScale * width), (int)(minimumScale * height),
-                                (int)(maximumScale * width), (int)(maximumScale * height));
+    limits->setSizeLimits ((int)(minimumScale * width), (int)(minimumScale * height), (int)(maximumScale * width),
+                           (int)(maximumScale * height));
     setSize ((int)(width * scale), (int)(scale * height));
 }
 
@@ -82,7 +85,10 @@ void SolvaneAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree&, co
         recalcSizeOnMessageThread();
 }
 
-void SolvaneAudioProcessorEditor::valueTreeRedirected (juce::ValueTree&) { recalcSizeOnMessageThread(); }
+void SolvaneAudioProcessorEditor::valueTreeRedirected (juce::ValueTree&)
+{
+    recalcSizeOnMessageThread();
+}
 
 void SolvaneAudioProcessorEditor::recalcSizeOnMessageThread()
 {
