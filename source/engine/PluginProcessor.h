@@ -73,6 +73,10 @@ public:
     Tap& getCrusherOutputTap() noexcept { return crusherOutputTap; }
     Tap& getDriveInputTap() noexcept { return driveInputTap; }
     Tap& getDriveOutputTap() noexcept { return driveOutputTap; }
+    // Any thread: the settings the cut filters and the peak bank last published, for drawing their responses.
+    afw::dsp::LadderFilter<float>::FilterInfo getHiCutInfo() const noexcept { return hiCut.getFilterInfo(); }
+    afw::dsp::LadderFilter<float>::FilterInfo getLowCutInfo() const noexcept { return lowCut.getFilterInfo(); }
+    std::vector<afw::dsp::SVF<float>::FilterInfo> getPeakInfos() const { return peakBank.getFilterInfos(); }
     Plugin::BlobParameterPublisher& getBlobPublisher() noexcept { return blobPublisher; }
     float getCrushValue() const noexcept { return crushValue.load(); }
 
