@@ -39,7 +39,7 @@ public:
     // No editor yet: hosts show none.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
-    // Bytes that are no readable state change nothing.
+    // Bytes that are no readable state, or a state of another type, change nothing.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 

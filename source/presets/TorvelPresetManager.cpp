@@ -217,8 +217,9 @@ void TorvelPresetManager::getValueTreeFromFile (const void* data, size_t sizeInB
     if (xml == nullptr)
         return;
 
+    // A file of another type is no preset of ours, whatever its children look like.
     auto loaded = juce::ValueTree::fromXml (*xml);
-    if (!loaded.isValid())
+    if (!loaded.isValid() || !loaded.hasType (state.state.getType()))
         return;
 
     for (auto child : loaded)

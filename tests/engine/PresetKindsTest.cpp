@@ -363,8 +363,9 @@ TEST_F (PresetKinds, AFailedWriteKeepsTheOldPreset)
     EXPECT_EQ (manager.getCurrentPreset().getPresetFile(), rootFile ("Pad.qva"));
 }
 
-// Bytes that are no valid preset are refused whole: the load returns false and the state, the paths and the current
-// preset stay as they were. A value out of its parameter's range is brought into it.
+// Bytes that are no valid preset, or a preset of another root type, are refused whole: the load returns false and
+// the state, the paths and the current preset stay as they were. A value out of its parameter's range is brought
+// into it.
 TEST_F (PresetKinds, DamagedPresetsChangeNothing)
 {
     setEverything (0.3f, 1.0f, false);
@@ -380,6 +381,16 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
         for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
             if (child->getStringAttribute ("id") == id)
                 child->setAttribute ("value", value);
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+        return edited;
+    };
+
+    // The same preset under another root: another product's file, or one renamed by hand.
+    const auto withRoot = [] (const juce::MemoryBlock& bytes, const char* type)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int)bytes.getSize());
+        xml->setTagName (type);
         juce::MemoryBlock edited;
         juce::AudioProcessor::copyXmlToBinary (*xml, edited);
         return edited;
@@ -402,6 +413,10 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
         { "NaN", withValue (good, "distortiondistodrive", "nan") },
         { "infinity", withValue (good, "inputGain", "inf") },
         { "not a number", withValue (good, "peaksGain", "loud") },
+        { "root preferences", withRoot (good, "preferences") },
+        { "root PARAM", withRoot (good, "PARAM") },
+        { "root torvelferranes", withRoot (good, "torvelferranes") },
+        { "root VST3PluginState", withRoot (good, "VST3PluginState") },
     };
 
     setEverything (0.8f, 0.5f, true);
@@ -421,6 +436,17 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
         EXPECT_EQ (manager.getCurrentPreset(), current) << c.what;
     }
     EXPECT_FALSE (manager.loadPreset (manager.createPresetFromFile (rootFile ("Missing.qva"))));
+
+    // A default preset of another root type is not loaded when an instance starts.
+    const auto foreignDefault = withRoot (good, "torvelferranes");
+    const auto defaultFile = processor.getDefaultPreset().getPresetFile();
+    ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (defaultFile.replaceWithData (foreignDefault.getData(), foreignDefault.getSize()));
+    {
+        Instance fresh;
+        EXPECT_EQ (parameterValues (fresh.processor), parameterValues (fresh.processor, true));
+        EXPECT_EQ (fresh.manager.getCurrentPreset().getPresetName(), PresetManager::Invalid);
+    }
 
     const auto outOfRange = withValue (withValue (good, "inputGain", "1e9"), "outputGain", "-1e9");
     const auto file = rootFile ("Loud.qva");

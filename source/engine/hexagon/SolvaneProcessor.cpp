@@ -275,6 +275,10 @@ juce::ValueTree SolvaneProcessor::serializeDrawnPath() const
 
 void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
 {
+    // More anchors than the editor can make: damaged data, and the current path stays.
+    if (tree.getNumChildren() > DrawingSurface::InternalPath::maxPoints)
+        return;
+
     auto loaded = std::make_unique<DrawingSurface::InternalPath>();
 
     for (const auto& child : tree)

@@ -113,7 +113,8 @@ public:
     bool hasDrawPath();
 
     // Message thread: the drawn path as a tree (anchors and handles as held), and a tree loaded for the next block
-    // to take over. Anchors or handles that are not finite are refused, others kept within the hexagon's reach.
+    // to take over. Anchors or handles that are not finite are refused, others kept within the hexagon's reach; a
+    // tree with more anchors than a drawn path can have is refused whole and the current path stays.
     juce::ValueTree serializeDrawnPath() const;
     void setNewDrawnPath (const juce::ValueTree& tree);
 
