@@ -2,6 +2,7 @@
 #include "HexagonTestSupport.h"
 #include "engine/Utils.h"
 #include "support/AllocationCounter.h"
+#include "support/ProductPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,47 @@ TEST (PluginProcessorState, PathTreesTravelWithTheState)
         EXPECT_EQ (loaded.points[i].mouseClicked, recorded.points[i].mouseClicked) << i;
     }
     EXPECT_EQ (second.processor.getSolvaneProcessor().serializeTimelinePath().getNumChildren(), 3);
+}
+
+// With the global switch off no block runs the hexagon engine, so loaded paths wait for it; a save in between
+// still holds them, and once switched on the engine plays them.
+TEST (PluginProcessorState, PathsLoadedWhileSwitchedOffAreSavedAsLoaded)
+{
+    const auto pathsOf = [] (PluginAudioProcessor& processor)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize());
+        juce::String text;
+        for (const auto* name : { "magnetPath", "magnetDrawnPath", "timelinePath" })
+            text << xml->getChildByName (name)->toString();
+        return text;
+    };
+
+    Chain first;
+    tf::product::setPaths (first.processor, 1.0f);
+    first.processor.getSolvaneProcessor().setNewRecordedPath (
+        juce::ValueTree ("magnetPath", { { "sampleRate", 48000.0 } },
+                         { juce::ValueTree ("point", { { "x", 0.1 }, { "y", 0.2 }, { "samplePosition", 0 } }),
+                           juce::ValueTree ("point", { { "x", 0.3 }, { "y", -0.2 }, { "samplePosition", 4800 } }) }));
+    first.set ("bypass", 0.0f);
+    auto buffer = pinkNoise (2, blockSize);
+    first.run (buffer);
+    juce::MemoryBlock state;
+    first.processor.getStateInformation (state);
+    const auto paths = pathsOf (first.processor);
+    ASSERT_TRUE (paths.contains ("<point pointx"));
+
+    Chain second;
+    second.processor.setStateInformation (state.getData(), (int)state.getSize());
+    second.run (buffer);
+    EXPECT_EQ (pathsOf (second.processor), paths);
+    EXPECT_EQ (second.processor.getSolvaneProcessor().getRecording().points.size(), 0u);
+
+    second.set ("bypass", 1.0f);
+    second.run (buffer);
+    EXPECT_EQ (pathsOf (second.processor), paths);
+    EXPECT_EQ (second.processor.getSolvaneProcessor().getRecording().points.size(), 2u);
 }
 
 // Path trees from a damaged state: values that are not numbers are refused, far ones clamped, missing ones zero, and

@@ -103,6 +103,9 @@ public:
     void deleteRecordedPath() { deleteRecordingRequested = true; }
     void consolidateRecordingRequest() { cutRecordingRequested = true; }
 
+    // A loaded path reaches the audio thread at the start of the next block that runs the engine; until then the
+    // writers below write the loaded one, so a save in between holds what was loaded.
+
     // Message thread: the recording as a tree, and a tree loaded for the next block to take over. Values that are
     // not finite are refused point by point, positions are kept inside the hexagon's reach and times ascending.
     juce::ValueTree serializeRecordedPath() const;
