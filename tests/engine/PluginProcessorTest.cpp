@@ -3,6 +3,7 @@
 #include "engine/Utils.h"
 #include "support/AllocationCounter.h"
 #include "support/ProductPresets.h"
+#include "support/ThreadCpuMilliseconds.h"
 
 #include <gtest/gtest.h>
 
@@ -560,9 +561,8 @@ TEST (PluginProcessorState, LongPathsInAStateLoadQuickly)
     auto buffer = pinkNoise (2, blockSize);
     const auto load = [&] (const juce::MemoryBlock& bytes)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        chain.processor.setStateInformation (bytes.getData(), (int)bytes.getSize());
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        const auto elapsed = tf::threadCpuMilliseconds (
+            [&] { chain.processor.setStateInformation (bytes.getData(), (int)bytes.getSize()); });
         chain.run (buffer);
         return elapsed;
     };

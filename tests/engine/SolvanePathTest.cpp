@@ -1,10 +1,9 @@
 #include "HexagonTestProcessor.h"
 #include "afw_parameters/SyncDivisions.h"
 #include "support/AllocationCounter.h"
+#include "support/ThreadCpuMilliseconds.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace
 {
@@ -884,13 +883,6 @@ juce::ValueTree wanderingTree (int anchors)
     }
     return tree;
 }
-
-double millisecondsFor (const std::function<void()>& work)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    work();
-    return juce::Time::getMillisecondCounterHiRes() - start;
-}
 } // namespace
 
 // Measured segment by segment, each anchor's distance and the player's table are those of the whole path measured
@@ -962,7 +954,7 @@ TEST (SolvanePath, LongDrawnPathsLoadQuicklyAndOversizedOnesAreRefused)
     for (const auto& c : cases)
     {
         const auto tree = wanderingTree (c.anchors);
-        EXPECT_LT (millisecondsFor ([&] { engine.setNewDrawnPath (tree); }), c.boundMs) << c.anchors;
+        EXPECT_LT (tf::threadCpuMilliseconds ([&] { engine.setNewDrawnPath (tree); }), c.boundMs) << c.anchors;
         hexagon.block();
         EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), c.expectedAnchors) << c.anchors;
     }
