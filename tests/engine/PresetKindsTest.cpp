@@ -1,4 +1,5 @@
 #include "support/ProductPresets.h"
+#include "support/ThreadCpuMilliseconds.h"
 
 #include <gtest/gtest.h>
 
@@ -460,6 +461,48 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
         EXPECT_FLOAT_EQ ((float)processor.valueTreeState.copyState().getChildWithProperty ("id", id)["value"],
                          juce::String (id) == "inputGain" ? range.end : range.start);
     }
+}
+
+// The merge keeps the destination's type, its root properties and every child the source does not replace; a child
+// with an "id" gives way to the last source child of its type and id; the source's current-preset record is the only
+// one left. A damaged preset with a great many children loads in time proportional to them.
+TEST_F (PresetKinds, MergeReplacesChildrenOfTheSameTypeAndIdInTimeProportionalToThem)
+{
+    using Tree = juce::ValueTree;
+    const auto parameter = [] (const char* id, double value) {
+        return Tree ("PARAM", { { "id", id }, { "value", value } });
+    };
+    Tree destination ("TorvelFerranes", { { "scale_fac_id", 1.5 } },
+                      { parameter ("a", 1.0), parameter ("b", 2.0), Tree ("Other", { { "id", "a" }, { "value", 3.0 } }),
+                        Tree ("Curr_Preset", { { "Curr_File", "old" } }), Tree ("Keep") });
+    Tree source ("Elsewhere", { { "scale_fac_id", 3.0 } },
+                 { parameter ("a", 10.0), Tree ("Other", { { "id", "a" }, { "value", 30.0 } }), parameter ("a", 11.0),
+                   Tree ("Curr_Preset", { { "Curr_File", "new" } }), Tree ("Extra") });
+    Manager::partiallyReplaceTree (source, destination, nullptr);
+
+    const Tree expected ("TorvelFerranes", { { "scale_fac_id", 1.5 } },
+                         { parameter ("b", 2.0), Tree ("Keep"), Tree ("Other", { { "id", "a" }, { "value", 30.0 } }),
+                           parameter ("a", 11.0), Tree ("Curr_Preset", { { "Curr_File", "new" } }), Tree ("Extra") });
+    EXPECT_TRUE (destination.isEquivalentTo (expected)) << destination.toXmlString();
+    EXPECT_EQ (source.getNumChildren(), 0);
+
+    manager.setSaveType (6);
+    ASSERT_TRUE (manager.savePreset ("Crowded"));
+    const auto file = rootFile ("Crowded.qva");
+    const auto xml = presetXml (file);
+    // Prepended from the last one on: appending walks the list of children each time.
+    for (int k = 100000; --k >= 0;)
+    {
+        auto* child = new juce::XmlElement ("stray");
+        child->setAttribute ("id", k);
+        xml->prependChildElement (child);
+    }
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    EXPECT_LT (
+        tf::threadCpuMilliseconds ([&] { EXPECT_TRUE (manager.loadPreset (manager.createPresetFromFile (file))); }),
+        1000.0);
 }
 
 // A restored plug-in state makes the preset it recorded current, matched in this library by category and name even
