@@ -35,9 +35,9 @@ void DrawingSurface::InternalPath::rebuild()
     path.clear();
     lookup.resize ((size_t)lookupSize);
 
-    // Each segment is measured on its own, so the work grows with the number of anchors: measuring the whole path
-    // at every anchor made a long path take minutes. Flattening a segment depends on its own points only, so the
-    // sum is the length of the whole path.
+    // Each segment is measured on its own, so the work grows in step with the anchors (measuring the whole path at
+    // every anchor took minutes for a long one). Flattening a segment depends on its own points only, so the sum is
+    // the length of the whole path.
     juce::Path segment;
     double walked = 0.0;
 
