@@ -505,6 +505,40 @@ TEST_F (PresetKinds, MergeReplacesChildrenOfTheSameTypeAndIdInTimeProportionalTo
         1000.0);
 }
 
+// A host's scan creates an instance, which loads the default preset: one whose drawn path has far more anchors than
+// the editor can make starts the instance quickly, with the preset's values and without that path.
+TEST_F (PresetKinds, ADefaultPresetWithAnOversizedDrawnPathStartsAnInstanceQuickly)
+{
+    setEveryParameter (processor, 0.3f);
+    manager.setSaveType (6);
+    ASSERT_TRUE (manager.savePreset ("Crowded"));
+    const auto values = parameterValues (processor);
+
+    const auto xml = presetXml (rootFile ("Crowded.qva"));
+    auto* drawn = xml->getChildByName ("magnetDrawnPath");
+    ASSERT_NE (drawn, nullptr);
+    // Prepended from the last one on: appending walks the list of children each time.
+    for (int k = 100000; --k >= 0;)
+    {
+        auto* point = new juce::XmlElement ("point");
+        point->setAttribute ("pointx", 0.8 * std::sin (k * 0.37));
+        point->setAttribute ("pointy", 0.8 * std::cos (k * 0.23));
+        point->setAttribute ("controlx", 0.1 * std::sin (k * 1.3));
+        point->setAttribute ("controly", 0.1 * std::cos (k * 1.7));
+        drawn->prependChildElement (point);
+    }
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+    const auto defaultFile = processor.getDefaultPreset().getPresetFile();
+    ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (defaultFile.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    std::unique_ptr<Instance> fresh;
+    EXPECT_LT (tf::threadCpuMilliseconds ([&] { fresh = std::make_unique<Instance>(); }), 1000.0);
+    EXPECT_EQ (parameterValues (fresh->processor), values);
+    EXPECT_FALSE (fresh->processor.getSolvaneProcessor().hasDrawPath());
+}
+
 // A restored plug-in state makes the preset it recorded current, matched in this library by category and name even
 // when the path came from another machine, without loading the file.
 TEST_F (PresetKinds, RestoredStateMakesItsPresetCurrentWithoutLoadingIt)
