@@ -305,8 +305,10 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Readable data of another type (another product's state, after a host mixed up its slots) is refused like
+    // unreadable bytes: taking it in would reset every parameter and save the foreign type from then on.
     auto tree = readStateTree (data, sizeInBytes);
-    if (!tree.isValid())
+    if (!tree.isValid() || !tree.hasType (valueTreeState.state.getType()))
         return;
 
     configuration->addNonAudioParameters (tree);

@@ -43,7 +43,7 @@ public:
     void setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
     juce::AudioProcessorEditor* createEditor() override { return editorFactory ? editorFactory (*this) : nullptr; }
     bool hasEditor() const override { return editorFactory != nullptr; }
-    // Bytes that are no readable state change nothing.
+    // Bytes that are no readable state, or a state of another type, change nothing.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 

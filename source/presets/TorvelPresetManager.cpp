@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <map>
 
 namespace
 {
@@ -217,8 +218,9 @@ void TorvelPresetManager::getValueTreeFromFile (const void* data, size_t sizeInB
     if (xml == nullptr)
         return;
 
+    // A file of another type is no preset of ours, whatever its children look like.
     auto loaded = juce::ValueTree::fromXml (*xml);
-    if (!loaded.isValid())
+    if (!loaded.isValid() || !loaded.hasType (state.state.getType()))
         return;
 
     for (auto child : loaded)
@@ -326,25 +328,32 @@ void TorvelPresetManager::removeTargetParamsFromValueTree (juce::ValueTree& tree
 void TorvelPresetManager::partiallyReplaceTree (juce::ValueTree& source, juce::ValueTree& destination,
                                                 juce::UndoManager* undoManager)
 {
+    // In time proportional to the children (a damaged preset with many of them must not hang a host's scan): each
+    // child that carries an "id" gives way to the last source child of the same type and id.
+    using Key = std::pair<juce::String, juce::String>;
+    const auto keyOf = [] (const juce::ValueTree& child)
+    { return Key (child.getType().toString(), child[idProperty].toString()); };
+
     juce::Array<juce::ValueTree> children;
+    std::map<Key, int> lastOfKey;
     for (const auto& child : source)
-        children.add (child);
-
-    for (auto& child : children)
     {
-        const auto id = child[idProperty].toString();
-
-        for (int i = destination.getNumChildren(); --i >= 0;)
-        {
-            const auto existing = destination.getChild (i);
-            if (existing.hasType (child.getType()) && existing.hasProperty (idProperty) &&
-                existing[idProperty].toString() == id)
-                destination.removeChild (i, undoManager);
-        }
-
-        source.removeChild (child, undoManager);
-        destination.appendChild (child, undoManager);
+        lastOfKey[keyOf (child)] = children.size();
+        children.add (child);
     }
+    source.removeAllChildren (undoManager);
+
+    juce::Array<juce::ValueTree> kept;
+    for (const auto& existing : destination)
+        if (!existing.hasProperty (idProperty) || lastOfKey.count (keyOf (existing)) == 0)
+            kept.add (existing);
+    destination.removeAllChildren (undoManager);
+
+    for (const auto& child : kept)
+        destination.appendChild (child, undoManager);
+    for (int i = 0; i < children.size(); ++i)
+        if (!children[i].hasProperty (idProperty) || lastOfKey[keyOf (children[i])] == i)
+            destination.appendChild (children[i], undoManager);
 
     // The destination's old record came first, so a record the source carried is now the only one.
     destination.removeChild (destination.getChildWithName (CurrPresetTreeId), undoManager);

@@ -41,14 +41,14 @@ public:
     bool savePreset (const juce::File& target);
 
     // False, with nothing changed, when the file is missing, unreadable or holds no valid preset (damaged bytes,
-    // a cut-off file, a value that is not a number).
+    // a cut-off file, a root of another type, a value that is not a number).
     bool loadPreset (const Preset& preset) override;
 
     // The preset bytes of the current state, reduced to the save type.
     void getState (juce::MemoryBlock& destination);
 
-    // The tree held by preset bytes; invalid when they are no valid preset. Values out of a parameter's range are
-    // brought into it.
+    // The tree held by preset bytes; invalid when they are no valid preset, also when their root is of another
+    // type than the parameter state's. Values out of a parameter's range are brought into it.
     void getValueTreeFromFile (const void* data, size_t sizeInBytes, juce::ValueTree& tree) const;
 
     // Merges the content of a loaded tree that the load filter lets through into the parameter state.

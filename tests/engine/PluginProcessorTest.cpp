@@ -2,11 +2,14 @@
 #include "HexagonTestSupport.h"
 #include "engine/Utils.h"
 #include "support/AllocationCounter.h"
+#include "support/ProductPresets.h"
+#include "support/ThreadCpuMilliseconds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -383,6 +386,47 @@ TEST (PluginProcessorState, PathTreesTravelWithTheState)
     EXPECT_EQ (second.processor.getSolvaneProcessor().serializeTimelinePath().getNumChildren(), 3);
 }
 
+// With the global switch off no block runs the hexagon engine, so loaded paths wait for it; a save in between
+// still holds them, and once switched on the engine plays them.
+TEST (PluginProcessorState, PathsLoadedWhileSwitchedOffAreSavedAsLoaded)
+{
+    const auto pathsOf = [] (PluginAudioProcessor& processor)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize());
+        juce::String text;
+        for (const auto* name : { "magnetPath", "magnetDrawnPath", "timelinePath" })
+            text << xml->getChildByName (name)->toString();
+        return text;
+    };
+
+    Chain first;
+    tf::product::setPaths (first.processor, 1.0f);
+    first.processor.getSolvaneProcessor().setNewRecordedPath (
+        juce::ValueTree ("magnetPath", { { "sampleRate", 48000.0 } },
+                         { juce::ValueTree ("point", { { "x", 0.1 }, { "y", 0.2 }, { "samplePosition", 0 } }),
+                           juce::ValueTree ("point", { { "x", 0.3 }, { "y", -0.2 }, { "samplePosition", 4800 } }) }));
+    first.set ("bypass", 0.0f);
+    auto buffer = pinkNoise (2, blockSize);
+    first.run (buffer);
+    juce::MemoryBlock state;
+    first.processor.getStateInformation (state);
+    const auto paths = pathsOf (first.processor);
+    ASSERT_TRUE (paths.contains ("<point pointx"));
+
+    Chain second;
+    second.processor.setStateInformation (state.getData(), (int)state.getSize());
+    second.run (buffer);
+    EXPECT_EQ (pathsOf (second.processor), paths);
+    EXPECT_EQ (second.processor.getSolvaneProcessor().getRecording().points.size(), 0u);
+
+    second.set ("bypass", 1.0f);
+    second.run (buffer);
+    EXPECT_EQ (pathsOf (second.processor), paths);
+    EXPECT_EQ (second.processor.getSolvaneProcessor().getRecording().points.size(), 2u);
+}
+
 // Path trees from a damaged state: values that are not numbers are refused, far ones clamped, missing ones zero, and
 // an empty timeline curve leaves the current one; the parameters of the same state load, and both paths play.
 TEST (PluginProcessorState, DamagedPathsInAStateAreRefusedOrClampedAndTheRestLoads)
@@ -451,6 +495,88 @@ TEST (PluginProcessorState, DamagedPathsInAStateAreRefusedOrClampedAndTheRestLoa
             ASSERT_TRUE (std::isfinite (magnet.x) && std::isfinite (magnet.y)) << "draw " << draw << ", block " << b;
         }
     }
+}
+
+// Long paths in a state load in time proportional to their points, so a host's scan never hangs on one. A drawn
+// path longer than the editor can make is refused and the current one stays; the other two paths load. Most of the
+// time left is the parsing of the XML text.
+TEST (PluginProcessorState, LongPathsInAStateLoadQuickly)
+{
+    const auto stateWith = [] (int recordedPoints, int drawnAnchors, int timelinePoints)
+    {
+        Chain source;
+        juce::MemoryBlock saved;
+        source.processor.getStateInformation (saved);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int)saved.getSize());
+
+        struct Path
+        {
+            const char* name;
+            int points;
+            std::function<void (juce::XmlElement&, int)> fill;
+        };
+        const Path paths[] = {
+            { "magnetPath", recordedPoints,
+              [] (juce::XmlElement& point, int k)
+              {
+                  point.setAttribute ("x", 0.8 * std::sin (k * 0.37));
+                  point.setAttribute ("y", 0.8 * std::cos (k * 0.23));
+                  point.setAttribute ("samplePosition", k * 100);
+              } },
+            { "magnetDrawnPath", drawnAnchors,
+              [] (juce::XmlElement& point, int k)
+              {
+                  point.setAttribute ("pointx", 0.8 * std::sin (k * 0.37));
+                  point.setAttribute ("pointy", 0.8 * std::cos (k * 0.23));
+                  point.setAttribute ("controlx", 0.1 * std::sin (k * 1.3));
+                  point.setAttribute ("controly", 0.1 * std::cos (k * 1.7));
+              } },
+            { "timelinePath", timelinePoints,
+              [timelinePoints] (juce::XmlElement& point, int k)
+              {
+                  point.setAttribute ("pointx", (double)k / timelinePoints);
+                  point.setAttribute ("pointy", 0.5 + 0.4 * std::sin (k * 0.01));
+              } },
+        };
+        for (const auto& path : paths)
+        {
+            auto* element = xml->getChildByName (path.name);
+            element->deleteAllChildElements();
+            // Prepended from the last point on: appending walks the list of children each time.
+            for (int k = path.points; --k >= 0;)
+            {
+                auto* point = new juce::XmlElement ("point");
+                path.fill (*point, k);
+                element->prependChildElement (point);
+            }
+        }
+
+        juce::MemoryBlock bytes;
+        juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+        return bytes;
+    };
+
+    Chain chain;
+    auto& engine = chain.processor.getSolvaneProcessor();
+    auto buffer = pinkNoise (2, blockSize);
+    const auto load = [&] (const juce::MemoryBlock& bytes)
+    {
+        const auto elapsed = tf::threadCpuMilliseconds (
+            [&] { chain.processor.setStateInformation (bytes.getData(), (int)bytes.getSize()); });
+        chain.run (buffer);
+        return elapsed;
+    };
+
+    EXPECT_LT (load (stateWith (0, 2000, 0)), 100.0);
+    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 2000);
+
+    EXPECT_LT (load (stateWith (0, 100000, 0)), 1000.0);
+    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 2000);
+
+    EXPECT_LT (load (stateWith (100000, 100000, 100000)), 3000.0);
+    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 2000);
+    EXPECT_EQ (engine.getRecording().points.size(), 100000u);
+    EXPECT_EQ (engine.serializeTimelinePath().getNumChildren(), 100000);
 }
 
 namespace

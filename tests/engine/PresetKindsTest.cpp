@@ -1,4 +1,5 @@
 #include "support/ProductPresets.h"
+#include "support/ThreadCpuMilliseconds.h"
 
 #include <gtest/gtest.h>
 
@@ -363,8 +364,9 @@ TEST_F (PresetKinds, AFailedWriteKeepsTheOldPreset)
     EXPECT_EQ (manager.getCurrentPreset().getPresetFile(), rootFile ("Pad.qva"));
 }
 
-// Bytes that are no valid preset are refused whole: the load returns false and the state, the paths and the current
-// preset stay as they were. A value out of its parameter's range is brought into it.
+// Bytes that are no valid preset, or a preset of another root type, are refused whole: the load returns false and
+// the state, the paths and the current preset stay as they were. A value out of its parameter's range is brought
+// into it.
 TEST_F (PresetKinds, DamagedPresetsChangeNothing)
 {
     setEverything (0.3f, 1.0f, false);
@@ -380,6 +382,16 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
         for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
             if (child->getStringAttribute ("id") == id)
                 child->setAttribute ("value", value);
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+        return edited;
+    };
+
+    // The same preset under another root: another product's file, or one renamed by hand.
+    const auto withRoot = [] (const juce::MemoryBlock& bytes, const char* type)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int)bytes.getSize());
+        xml->setTagName (type);
         juce::MemoryBlock edited;
         juce::AudioProcessor::copyXmlToBinary (*xml, edited);
         return edited;
@@ -402,6 +414,10 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
         { "NaN", withValue (good, "distortiondistodrive", "nan") },
         { "infinity", withValue (good, "inputGain", "inf") },
         { "not a number", withValue (good, "peaksGain", "loud") },
+        { "root preferences", withRoot (good, "preferences") },
+        { "root PARAM", withRoot (good, "PARAM") },
+        { "root torvelferranes", withRoot (good, "torvelferranes") },
+        { "root VST3PluginState", withRoot (good, "VST3PluginState") },
     };
 
     setEverything (0.8f, 0.5f, true);
@@ -422,6 +438,17 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
     }
     EXPECT_FALSE (manager.loadPreset (manager.createPresetFromFile (rootFile ("Missing.qva"))));
 
+    // A default preset of another root type is not loaded when an instance starts.
+    const auto foreignDefault = withRoot (good, "torvelferranes");
+    const auto defaultFile = processor.getDefaultPreset().getPresetFile();
+    ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (defaultFile.replaceWithData (foreignDefault.getData(), foreignDefault.getSize()));
+    {
+        Instance fresh;
+        EXPECT_EQ (parameterValues (fresh.processor), parameterValues (fresh.processor, true));
+        EXPECT_EQ (fresh.manager.getCurrentPreset().getPresetName(), PresetManager::Invalid);
+    }
+
     const auto outOfRange = withValue (withValue (good, "inputGain", "1e9"), "outputGain", "-1e9");
     const auto file = rootFile ("Loud.qva");
     ASSERT_TRUE (file.replaceWithData (outOfRange.getData(), outOfRange.getSize()));
@@ -434,6 +461,82 @@ TEST_F (PresetKinds, DamagedPresetsChangeNothing)
         EXPECT_FLOAT_EQ ((float)processor.valueTreeState.copyState().getChildWithProperty ("id", id)["value"],
                          juce::String (id) == "inputGain" ? range.end : range.start);
     }
+}
+
+// The merge keeps the destination's type, its root properties and every child the source does not replace; a child
+// with an "id" gives way to the last source child of its type and id; the source's current-preset record is the only
+// one left. A damaged preset with a great many children loads in time proportional to them.
+TEST_F (PresetKinds, MergeReplacesChildrenOfTheSameTypeAndIdInTimeProportionalToThem)
+{
+    using Tree = juce::ValueTree;
+    const auto parameter = [] (const char* id, double value) {
+        return Tree ("PARAM", { { "id", id }, { "value", value } });
+    };
+    Tree destination ("TorvelFerranes", { { "scale_fac_id", 1.5 } },
+                      { parameter ("a", 1.0), parameter ("b", 2.0), Tree ("Other", { { "id", "a" }, { "value", 3.0 } }),
+                        Tree ("Curr_Preset", { { "Curr_File", "old" } }), Tree ("Keep") });
+    Tree source ("Elsewhere", { { "scale_fac_id", 3.0 } },
+                 { parameter ("a", 10.0), Tree ("Other", { { "id", "a" }, { "value", 30.0 } }), parameter ("a", 11.0),
+                   Tree ("Curr_Preset", { { "Curr_File", "new" } }), Tree ("Extra") });
+    Manager::partiallyReplaceTree (source, destination, nullptr);
+
+    const Tree expected ("TorvelFerranes", { { "scale_fac_id", 1.5 } },
+                         { parameter ("b", 2.0), Tree ("Keep"), Tree ("Other", { { "id", "a" }, { "value", 30.0 } }),
+                           parameter ("a", 11.0), Tree ("Curr_Preset", { { "Curr_File", "new" } }), Tree ("Extra") });
+    EXPECT_TRUE (destination.isEquivalentTo (expected)) << destination.toXmlString();
+    EXPECT_EQ (source.getNumChildren(), 0);
+
+    manager.setSaveType (6);
+    ASSERT_TRUE (manager.savePreset ("Crowded"));
+    const auto file = rootFile ("Crowded.qva");
+    const auto xml = presetXml (file);
+    // Prepended from the last one on: appending walks the list of children each time.
+    for (int k = 100000; --k >= 0;)
+    {
+        auto* child = new juce::XmlElement ("stray");
+        child->setAttribute ("id", k);
+        xml->prependChildElement (child);
+    }
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    EXPECT_LT (
+        tf::threadCpuMilliseconds ([&] { EXPECT_TRUE (manager.loadPreset (manager.createPresetFromFile (file))); }),
+        1000.0);
+}
+
+// A host's scan creates an instance, which loads the default preset: one whose drawn path has far more anchors than
+// the editor can make starts the instance quickly, with the preset's values and without that path.
+TEST_F (PresetKinds, ADefaultPresetWithAnOversizedDrawnPathStartsAnInstanceQuickly)
+{
+    setEveryParameter (processor, 0.3f);
+    manager.setSaveType (6);
+    ASSERT_TRUE (manager.savePreset ("Crowded"));
+    const auto values = parameterValues (processor);
+
+    const auto xml = presetXml (rootFile ("Crowded.qva"));
+    auto* drawn = xml->getChildByName ("magnetDrawnPath");
+    ASSERT_NE (drawn, nullptr);
+    // Prepended from the last one on: appending walks the list of children each time.
+    for (int k = 100000; --k >= 0;)
+    {
+        auto* point = new juce::XmlElement ("point");
+        point->setAttribute ("pointx", 0.8 * std::sin (k * 0.37));
+        point->setAttribute ("pointy", 0.8 * std::cos (k * 0.23));
+        point->setAttribute ("controlx", 0.1 * std::sin (k * 1.3));
+        point->setAttribute ("controly", 0.1 * std::cos (k * 1.7));
+        drawn->prependChildElement (point);
+    }
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+    const auto defaultFile = processor.getDefaultPreset().getPresetFile();
+    ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (defaultFile.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    std::unique_ptr<Instance> fresh;
+    EXPECT_LT (tf::threadCpuMilliseconds ([&] { fresh = std::make_unique<Instance>(); }), 1000.0);
+    EXPECT_EQ (parameterValues (fresh->processor), values);
+    EXPECT_FALSE (fresh->processor.getSolvaneProcessor().hasDrawPath());
 }
 
 // A restored plug-in state makes the preset it recorded current, matched in this library by category and name even

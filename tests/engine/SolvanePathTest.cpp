@@ -1,6 +1,7 @@
 #include "HexagonTestProcessor.h"
 #include "afw_parameters/SyncDivisions.h"
 #include "support/AllocationCounter.h"
+#include "support/ThreadCpuMilliseconds.h"
 
 #include <gtest/gtest.h>
 
@@ -860,6 +861,102 @@ TEST (SolvanePath, FixedDurationStretchesTheTrimmedRecordingOverOneLoop)
         for (int b = 0; b < 50; ++b)
             hexagon.block();
         EXPECT_NEAR (hexagon.magnet().x, freeDuration ? -0.5f + 24000.0f / 96480.0f : 0.0f, 2e-3f);
+    }
+}
+
+namespace
+{
+// A wandering path of the given number of anchors, every segment bent by a handle off its midpoint.
+juce::ValueTree wanderingTree (int anchors)
+{
+    juce::ValueTree tree ("magnetDrawnPath");
+    juce::Random random (anchors);
+    for (int k = 0; k < anchors; ++k)
+    {
+        const auto x = 0.8f * std::sin ((float)k * 0.37f), y = 0.8f * std::cos ((float)k * 0.23f);
+        tree.appendChild (juce::ValueTree ("point", { { "pointx", x },
+                                                      { "pointy", y },
+                                                      { "controlx", x + random.nextFloat() * 0.4f - 0.2f },
+                                                      { "controly", y + random.nextFloat() * 0.4f - 0.2f },
+                                                      { "mouseClicked", k % 3 == 0 } }),
+                          nullptr);
+    }
+    return tree;
+}
+} // namespace
+
+// Measured segment by segment, each anchor's distance and the player's table are those of the whole path measured
+// from its start.
+TEST (SolvanePath, DrawnPathDistancesAndTableMatchTheWholePathMeasuredFromItsStart)
+{
+    const auto tree = wanderingTree (200);
+    DrawingSurface::InternalPath drawn;
+    juce::Path reference;
+    std::vector<float> referenceDistances;
+
+    for (int k = 0; k < tree.getNumChildren(); ++k)
+    {
+        const auto child = tree.getChild (k);
+        DrawingSurface::InternalPath::Point point;
+        point.pointx = child["pointx"];
+        point.pointy = child["pointy"];
+        point.controlx = child["controlx"];
+        point.controly = child["controly"];
+        drawn.points.push_back (point);
+
+        const juce::Point<float> anchor (point.pointx, point.pointy);
+        if (k == 0)
+            reference.startNewSubPath (anchor);
+        else
+        {
+            const auto& previous = drawn.points[(size_t)k - 1];
+            reference.quadraticTo (juce::Point<float> (point.controlx, point.controly) * 2.0f -
+                                       (juce::Point<float> (previous.pointx, previous.pointy) + anchor) * 0.5f,
+                                   anchor);
+        }
+        referenceDistances.push_back (reference.getLength (juce::AffineTransform(), 0.001f));
+    }
+    drawn.rebuild();
+
+    const auto total = referenceDistances.back();
+    ASSERT_GT (total, 10.0f);
+    EXPECT_NEAR (drawn.length, total, total * 1e-5f);
+    for (size_t k = 0; k < referenceDistances.size(); ++k)
+        ASSERT_NEAR (drawn.points[k].distanceFromStart, referenceDistances[k], total * 1e-5f) << k;
+
+    const auto last = DrawingSurface::InternalPath::lookupSize - 1;
+    for (int i = 0; i <= last; ++i)
+    {
+        const auto expected =
+            reference.getPointAlongPath (total * (float)i / (float)last, juce::AffineTransform(), 0.001f);
+        ASSERT_LT (drawn.getPointAtFraction ((float)i / (float)last).getDistanceFrom (expected), total * 1e-5f) << i;
+    }
+}
+
+// A drawn path loads in time proportional to its anchors; one with more anchors than the editor can make is refused
+// at once and the current path stays.
+TEST (SolvanePath, LongDrawnPathsLoadQuicklyAndOversizedOnesAreRefused)
+{
+    PathHexagon hexagon (48000.0);
+    auto& engine = hexagon.processor.solvane;
+    constexpr auto most = DrawingSurface::InternalPath::maxPoints;
+
+    struct Case
+    {
+        int anchors;
+        double boundMs;
+        int expectedAnchors;
+    };
+    const Case cases[] = {
+        { 2000, 100.0, 2000 }, { most, 1000.0, most }, { most + 1, 100.0, most }, { 100000, 1000.0, most }
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto tree = wanderingTree (c.anchors);
+        EXPECT_LT (tf::threadCpuMilliseconds ([&] { engine.setNewDrawnPath (tree); }), c.boundMs) << c.anchors;
+        hexagon.block();
+        EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), c.expectedAnchors) << c.anchors;
     }
 }
 

@@ -65,6 +65,19 @@ struct HostedPlugin
         }
     }
 
+    // The host's bypass off and the product's global switch on, so every block runs the hexagon engine (which
+    // takes loaded paths over at the start of a block).
+    void setProcessing()
+    {
+        for (auto* parameter : instance->getParameters())
+        {
+            if (parameter->getName (64) == "Bypass")
+                parameter->setValueNotifyingHost (0.0f);
+            if (parameter->getName (64) == "General - Global - On")
+                parameter->setValueNotifyingHost (1.0f);
+        }
+    }
+
     juce::MemoryBlock state()
     {
         juce::MemoryBlock block;
@@ -217,6 +230,105 @@ TEST (PluginHost, UnreadableStatesChangeNothing)
         ASSERT_TRUE (plugin.runNoise (512, 2));
         EXPECT_EQ (plugin.values(), valuesBefore) << bytes.getSize();
         EXPECT_EQ (plugin.componentStateText(), beforeText) << bytes.getSize();
+    }
+}
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& bytes)
+{
+    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int)bytes.getSize());
+}
+
+juce::MemoryBlock bytesOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (xml, bytes);
+    return bytes;
+}
+
+// The state's three paths replaced by a recording, a drawn path and a timeline curve whose shapes follow the scale.
+void setPaths (juce::XmlElement& state, double scale)
+{
+    for (const auto* name : { "magnetPath", "magnetDrawnPath", "timelinePath" })
+        state.removeChildElement (state.getChildByName (name), true);
+
+    auto* recorded = state.createNewChildElement ("magnetPath");
+    recorded->setAttribute ("sampleRate", 48000.0);
+    for (int k = 0; k < 5; ++k)
+    {
+        auto* point = recorded->createNewChildElement ("point");
+        point->setAttribute ("x", 0.1 * k * scale);
+        point->setAttribute ("y", -0.1 * k);
+        point->setAttribute ("samplePosition", k * 4800);
+        point->setAttribute ("mouseClicked", k % 2);
+    }
+
+    auto* drawn = state.createNewChildElement ("magnetDrawnPath");
+    for (int k = 0; k < 3; ++k)
+    {
+        auto* point = drawn->createNewChildElement ("point");
+        point->setAttribute ("pointx", (k - 1) * 0.5 * scale);
+        point->setAttribute ("pointy", k == 1 ? 0.5 * scale : 0.0);
+        point->setAttribute ("controlx", (k - 1) * 0.4 * scale);
+        point->setAttribute ("controly", 0.45);
+        point->setAttribute ("mouseClicked", k == 2 ? 1 : 0);
+    }
+
+    auto* curve = state.createNewChildElement ("timelinePath");
+    for (int k = 0; k < 3; ++k)
+    {
+        auto* point = curve->createNewChildElement ("point");
+        point->setAttribute ("pointx", k * 0.5);
+        point->setAttribute ("pointy", k * 0.4 * scale);
+    }
+}
+} // namespace
+
+// Another product's state (readable binary XML of another root type, as a host sends after mixing up its plug-in
+// slots) changes nothing: the parameters, the non-automatable values and the paths stay, and the next saved state
+// is the same, byte for byte.
+TEST (PluginHost, AStateOfAnotherTypeChangesNothing)
+{
+    HostedPlugin plugin;
+    ASSERT_NE (plugin.instance, nullptr);
+    const auto defaults = xmlOf (plugin.componentState());
+    ASSERT_NE (defaults, nullptr);
+    const auto defaultValues = plugin.values();
+
+    juce::Random random (23);
+    plugin.randomise (random);
+    plugin.setProcessing();
+    ASSERT_TRUE (plugin.runNoise (512, 4));
+    auto ours = xmlOf (plugin.componentState());
+    setPaths (*ours, 1.0);
+    const auto withPaths = plugin.withComponentState (bytesOf (*ours));
+    plugin.instance->setStateInformation (withPaths.getData(), (int)withPaths.getSize());
+    ASSERT_TRUE (plugin.runNoise (512, 2));
+
+    const auto beforeText = plugin.componentStateText();
+    const auto valuesBefore = plugin.values();
+    ASSERT_TRUE (beforeText.contains ("<magnetDrawnPath path="));
+    ASSERT_NE (valuesBefore, defaultValues);
+
+    // The defaults, other paths and other non-automatable values, under other roots.
+    for (const auto* type : { "OtherProduct", "VST3PluginState", "torvelferranes", "PARAM", "NonAudioParameters" })
+    {
+        juce::XmlElement foreign (*defaults);
+        foreign.setTagName (type);
+        setPaths (foreign, 0.5);
+        if (auto* nonAutomatable = foreign.getChildByName ("NonAudioParameters"))
+            for (int i = 0; i < nonAutomatable->getNumAttributes(); ++i)
+                nonAutomatable->setAttribute (nonAutomatable->getAttributeName (i),
+                                              nonAutomatable->getAttributeValue (i) == "0" ? "1" : "0");
+
+        const auto hostState = plugin.withComponentState (bytesOf (foreign));
+        const auto justBefore = plugin.componentState();
+        plugin.instance->setStateInformation (hostState.getData(), (int)hostState.getSize());
+        EXPECT_TRUE (plugin.componentState() == justBefore) << type;
+        ASSERT_TRUE (plugin.runNoise (512, 2));
+        EXPECT_EQ (plugin.values(), valuesBefore) << type;
+        EXPECT_EQ (plugin.componentStateText(), beforeText) << type;
     }
 }
 

@@ -33,6 +33,13 @@ bool DrawingSurface::loadPath (const InternalPath& pathToLoad)
 void DrawingSurface::InternalPath::rebuild()
 {
     path.clear();
+    lookup.resize ((size_t)lookupSize);
+
+    // Each segment is measured on its own, so the work grows in step with the anchors (measuring the whole path at
+    // every anchor took minutes for a long one). Flattening a segment depends on its own points only, so the sum is
+    // the length of the whole path.
+    juce::Path segment;
+    double walked = 0.0;
 
     for (size_t k = 0; k < points.size(); ++k)
     {
@@ -47,18 +54,41 @@ void DrawingSurface::InternalPath::rebuild()
         {
             const juce::Point<float> previous (points[k - 1].pointx, points[k - 1].pointy);
             const juce::Point<float> handle (point.controlx, point.controly);
-            path.quadraticTo (handle * 2.0f - (previous + anchor) * 0.5f, anchor);
+            const auto control = handle * 2.0f - (previous + anchor) * 0.5f;
+            path.quadraticTo (control, anchor);
+
+            segment.clear();
+            segment.startNewSubPath (previous);
+            segment.quadraticTo (control, anchor);
+            walked += segment.getLength (juce::AffineTransform(), measuringTolerance);
         }
 
-        point.distanceFromStart = path.getLength (juce::AffineTransform(), 0.001f);
+        point.distanceFromStart = (float)walked;
     }
 
     length = points.empty() ? 0.0f : points.back().distanceFromStart;
-    lookup.resize ((size_t)lookupSize);
 
-    for (int i = 0; i < lookupSize; ++i)
-        lookup[(size_t)i] =
-            path.getPointAlongPath (length * (float)i / (float)(lookupSize - 1), juce::AffineTransform(), 0.001f);
+    // One walk along the flattened path fills the whole table, in place of a walk from the start for every entry.
+    auto end = points.empty() ? juce::Point<float>() : juce::Point<float> (points[0].pointx, points[0].pointy);
+    const auto target = [this] (int i) { return (double)length * (double)i / (double)(lookupSize - 1); };
+    juce::PathFlatteningIterator flattened (path, juce::AffineTransform(), measuringTolerance);
+    double start = 0.0;
+    int i = 0;
+
+    while (i < lookupSize && flattened.next())
+    {
+        const juce::Line<float> line (flattened.x1, flattened.y1, flattened.x2, flattened.y2);
+        const auto lineLength = (double)line.getLength();
+
+        for (; i < lookupSize && target (i) - start <= lineLength; ++i)
+            lookup[(size_t)i] = line.getPointAlongLine ((float)(target (i) - start));
+
+        start += lineLength;
+        end = line.getEnd();
+    }
+
+    for (; i < lookupSize; ++i)
+        lookup[(size_t)i] = end;
 }
 
 juce::Point<float> DrawingSurface::InternalPath::getPointAtFraction (float fraction) const

@@ -19,10 +19,16 @@ public:
         // Points sampled along the path at equal distances: the player reads positions here, since walking a
         // juce::Path allocates.
         static constexpr int lookupSize = 2048;
+        // The editor adds anchors one click at a time, and each one is two components on screen: ten thousand is
+        // far beyond any drawing. A loaded path with more is damaged data and is refused.
+        static constexpr int maxPoints = 10000;
+        // Flatness used to measure the curve, in normalised hexagon units.
+        static constexpr float measuringTolerance = 0.001f;
 
         // Message thread, after the anchors changed: rebuilds the path from the anchors and handles (the curve's
         // control point is 2 x handle - (previous anchor + anchor) / 2), each anchor's distance along it, and the
-        // lookup table. The editor calls this before it publishes a path.
+        // lookup table, in time proportional to the number of anchors. The editor calls this before it publishes a
+        // path.
         void rebuild();
 
         // Any thread, allocation-free: the point at a fraction 0 to 1 of the path's length (the start when empty).

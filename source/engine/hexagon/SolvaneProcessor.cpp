@@ -253,12 +253,15 @@ juce::ValueTree SolvaneProcessor::serializeDrawnPath() const
     juce::ValueTree tree ("magnetDrawnPath");
     const juce::ScopedLock lock (drawnPathLock);
 
-    if (drawnPath == nullptr || drawnPath->points.empty())
+    // A loaded path that no block has taken over yet (the chain is switched off, or the host bypasses it) is the
+    // current one as far as a save is concerned; writing the old one would lose it.
+    const auto& drawn = newDrawnPathLoaded ? pendingDrawnPath : drawnPath;
+    if (drawn == nullptr || drawn->points.empty())
         return tree;
 
-    tree.setProperty ("path", drawnPath->path.toString(), nullptr);
+    tree.setProperty ("path", drawn->path.toString(), nullptr);
 
-    for (const auto& anchor : drawnPath->points)
+    for (const auto& anchor : drawn->points)
     {
         juce::ValueTree point ("point");
         point.setProperty ("pointx", anchor.pointx, nullptr);
@@ -275,6 +278,10 @@ juce::ValueTree SolvaneProcessor::serializeDrawnPath() const
 
 void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
 {
+    // More anchors than the editor can make: damaged data, and the current path stays.
+    if (tree.getNumChildren() > DrawingSurface::InternalPath::maxPoints)
+        return;
+
     auto loaded = std::make_unique<DrawingSurface::InternalPath>();
 
     for (const auto& child : tree)
@@ -356,8 +363,10 @@ juce::ValueTree SolvaneProcessor::serializeTimelinePath() const
     juce::ValueTree tree ("timelinePath");
     const juce::ScopedLock lock (timelineLock);
 
-    if (timelineCurve != nullptr)
-        for (const auto& point : *timelineCurve)
+    // A loaded curve not yet taken over is the one a save holds, as for the drawn path.
+    const auto& curve = newTimelineLoaded ? pendingTimelineCurve : timelineCurve;
+    if (curve != nullptr)
+        for (const auto& point : *curve)
             tree.appendChild (juce::ValueTree ("point", { { "pointx", point.x },
                                                           { "pointy", point.y },
                                                           { "distanceFromStart", point.distanceFromStart } }),
@@ -673,9 +682,11 @@ juce::ValueTree SolvaneProcessor::serializeRecordedPath() const
     if (recording)
         return tree;
 
-    tree.setProperty ("sampleRate", recordingSampleRate, nullptr);
+    // A loaded recording not yet taken over is the one a save holds, as for the drawn path.
+    const auto loaded = newRecordingLoaded.load();
+    tree.setProperty ("sampleRate", loaded ? pendingSampleRate : recordingSampleRate, nullptr);
 
-    for (const auto& sample : recordedPath)
+    for (const auto& sample : loaded ? pendingRecording : recordedPath)
     {
         juce::ValueTree point ("point");
         point.setProperty ("x", sample.position.x, nullptr);

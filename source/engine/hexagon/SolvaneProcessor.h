@@ -103,6 +103,9 @@ public:
     void deleteRecordedPath() { deleteRecordingRequested = true; }
     void consolidateRecordingRequest() { cutRecordingRequested = true; }
 
+    // A loaded path reaches the audio thread at the start of the next block that runs the engine; until then the
+    // writers below write the loaded one, so a save in between holds what was loaded.
+
     // Message thread: the recording as a tree, and a tree loaded for the next block to take over. Values that are
     // not finite are refused point by point, positions are kept inside the hexagon's reach and times ascending.
     juce::ValueTree serializeRecordedPath() const;
@@ -113,7 +116,8 @@ public:
     bool hasDrawPath();
 
     // Message thread: the drawn path as a tree (anchors and handles as held), and a tree loaded for the next block
-    // to take over. Anchors or handles that are not finite are refused, others kept within the hexagon's reach.
+    // to take over. Anchors or handles that are not finite are refused, others kept within the hexagon's reach; a
+    // tree with more anchors than a drawn path can have is refused whole and the current path stays.
     juce::ValueTree serializeDrawnPath() const;
     void setNewDrawnPath (const juce::ValueTree& tree);
 
