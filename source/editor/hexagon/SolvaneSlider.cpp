@@ -69,6 +69,7 @@ void SolvaneSlider::mouseDown (const juce::MouseEvent& event)
     if (idleValueSliderHitTest (converted.getPosition().toFloat()))
     {
         showIdleValueSlider (true);
+        idleValueSliderPressed = true;
         idleValueSlider.mouseDown (converted);
     }
     else
@@ -96,8 +97,9 @@ void SolvaneSlider::mouseUp (const juce::MouseEvent& event)
         return;
 
     const auto converted = event.getEventRelativeTo (&idleValueSlider);
-    if (selectMode && idleValueSliderHitTest (converted.getPosition().toFloat()))
+    if (idleValueSliderPressed || (selectMode && idleValueSliderHitTest (converted.getPosition().toFloat())))
         idleValueSlider.mouseUp (converted);
+    idleValueSliderPressed = false;
     showIdleValueSlider (false);
 }
 

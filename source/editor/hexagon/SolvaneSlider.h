@@ -37,6 +37,8 @@ private:
     IdleValueSlider& idleValueSlider;
     juce::Path lowerTriangle, upperTriangle;
     bool selectMode = false;
+    // A press went to the idle-value slider: its release must reach it wherever it happens, or its gesture stays open.
+    bool idleValueSliderPressed = false;
     const int index;
     juce::Slider& channelSlider;
 
