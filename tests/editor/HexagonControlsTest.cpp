@@ -1,3 +1,4 @@
+#include "afw_gui/ComponentProperties.h"
 #include "afw_gui/ProcessorDescriptorGui.h"
 #include "editor/controls/AssignButton.h"
 #include "editor/controls/AssignGui.h"
@@ -174,4 +175,236 @@ TEST_F (SolvaneSliderTest, PressesThatDoNotCountChangeNothing)
     slider.mouseUp (tf::mouseEvent (layer, outside, {}, true, start));
     EXPECT_EQ (gestures.begins, gestures.ends);
     EXPECT_TRUE (channel.isVisible());
+}
+
+namespace
+{
+// The product's assignment controls, and a view standing for the hexagon that holds corners and panels.
+struct MatrixFixture : ::testing::Test
+{
+    MatrixFixture() { hexagon.setBounds (0, 0, 800, 800); }
+
+    juce::DragAndDropTarget::SourceDetails drag (juce::Component& handle) { return { {}, &handle, { 1, 1 } }; }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    Product product;
+    MappingMatrixGui matrix{ product.processor, nullptr };
+    juce::Component hexagon;
+};
+
+// A drag handle of the effect page: "Modulated" and the ID destination + 1.
+struct Handle : juce::Component
+{
+    explicit Handle (int destination)
+    {
+        setComponentID (juce::String (destination + 1));
+        getProperties().set (afw::gui::sModulatedIdentifier, true);
+    }
+};
+
+using SolvaneCornerTest = MatrixFixture;
+using ModulationPanelsTest = MatrixFixture;
+
+juce::Colour centreOf (SolvaneCorner& corner)
+{
+    return tf::paintedImage (corner).getPixelAt (22, 22);
+}
+} // namespace
+
+TEST_F (SolvaneCornerTest, EachStateDrawsItsFace)
+{
+    SolvaneCorner numbered (matrix.assignButtons[2]);
+    numbered.setComponentID ("3");
+    SolvaneCorner follower (matrix.assignButtons[6]);
+    follower.setComponentID ("7");
+    follower.setFollower (true);
+    for (auto* corner : { &numbered, &follower })
+        corner->setSize (45, 45);
+
+    const auto faint = colors::greyLinesColor.withAlpha (0.15f);
+    // The numbered corner's centre holds its number: probe the disc beside it and the ink of the label.
+    const auto discAt = [] (SolvaneCorner& corner) { return tf::paintedImage (corner).getPixelAt (22, 6); };
+    // Whether the label area holds ink of a colour (the disc around the label is of another).
+    const auto labelHas = [] (SolvaneCorner& corner, juce::Colour colour)
+    {
+        const auto image = tf::paintedImage (corner);
+        for (int y = 12; y < 33; ++y)
+            for (int x = 14; x < 31; ++x)
+                if (tf::sameColour (image.getPixelAt (x, y), colour, 24))
+                    return true;
+        return false;
+    };
+
+    numbered.setState (CornerState::idle);
+    EXPECT_TRUE (tf::sameColour (centreOf (numbered), faint, 6));
+    EXPECT_EQ (discAt (numbered).getAlpha(), 0);
+
+    numbered.setState (CornerState::highlighted);
+    EXPECT_TRUE (tf::sameColour (discAt (numbered), colors::sidebarOrange));
+    EXPECT_TRUE (labelHas (numbered, colors::white));
+
+    for (auto state : { CornerState::assigned, CornerState::hover, CornerState::drag })
+    {
+        numbered.setState (state);
+        EXPECT_TRUE (tf::sameColour (discAt (numbered), colors::white)) << (int)state;
+        // The label is faint when assigned, orange otherwise.
+        EXPECT_EQ (labelHas (numbered, colors::sidebarOrange), state != CornerState::assigned) << (int)state;
+    }
+    // The drag outline is dashed: along the rim some pixels are inked, others not.
+    numbered.setState (CornerState::drag);
+    auto image = tf::paintedImage (numbered);
+    int inked = 0, bare = 0;
+    for (int i = 0; i < 64; ++i)
+    {
+        const auto angle = juce::MathConstants<float>::twoPi * (float)i / 64.0f;
+        const auto colour = image.getPixelAt (juce::roundToInt (22.5f + 20.5f * std::cos (angle)),
+                                              juce::roundToInt (22.5f + 20.5f * std::sin (angle)));
+        (colour.getGreen() < 200 ? inked : bare)++;
+    }
+    EXPECT_GT (inked, 8);
+    EXPECT_GT (bare, 8);
+
+    follower.setState (CornerState::idle);
+    EXPECT_TRUE (tf::inkBounds (tf::paintedImage (follower), { 0, 0, 45, 45 }, 0).isEmpty());
+    follower.setState (CornerState::drag);
+    EXPECT_FALSE (tf::inkBounds (tf::paintedImage (follower), { 0, 0, 45, 45 }).isEmpty());
+    follower.setState (CornerState::hover);
+    EXPECT_TRUE (tf::sameColour (tf::paintedImage (follower).getPixelAt (22, 6), colors::white));
+}
+
+TEST_F (SolvaneCornerTest, FollowsDragsOverItsTargetAndSitsInFrontWhileActive)
+{
+    juce::Component other;
+    SolvaneCorner corner (matrix.assignButtons[1]);
+    hexagon.addAndMakeVisible (corner);
+    hexagon.addAndMakeVisible (other);
+    Handle handle (4);
+
+    auto& target = *matrix.assignButtons[1];
+    target.itemDragEnter (drag (handle));
+    EXPECT_EQ (corner.getState(), CornerState::highlighted);
+    EXPECT_EQ (hexagon.getIndexOfChildComponent (&corner), 1);
+    target.itemDragExit (drag (handle));
+    EXPECT_EQ (corner.getState(), CornerState::drag);
+    target.itemDropped (drag (handle));
+    EXPECT_EQ (corner.getState(), CornerState::idle);
+    EXPECT_EQ (hexagon.getIndexOfChildComponent (&corner), 0);
+    EXPECT_EQ (matrix.getAssignationIndex (4), 2);
+}
+
+TEST_F (SolvaneCornerTest, PanelOpenButtonAndPanelAgree)
+{
+    juce::Component panel;
+    hexagon.addChildComponent (panel);
+    PanelOpenButton button ("2", juce::DrawableButton::ImageFitted, &panel);
+    button.setClickingTogglesState (true);
+    hexagon.addAndMakeVisible (button);
+
+    button.setToggleState (true, juce::sendNotification);
+    EXPECT_TRUE (panel.isVisible());
+    panel.setVisible (false);
+    EXPECT_FALSE (button.getToggleState());
+    panel.setVisible (true);
+    EXPECT_TRUE (button.getToggleState());
+    button.setVisible (false);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (button.getToggleState());
+}
+
+TEST_F (ModulationPanelsTest, OnePanelAtATimeWithItsBlurRectangle)
+{
+    int opened = -1, closed = 0;
+    auto panels = std::make_unique<ModulationPanels> (
+        product.state(), matrix, [&] (int n) { opened = n; }, [&] { ++closed; });
+    for (int n = 1; n <= 7; ++n)
+    {
+        hexagon.addChildComponent (panels->getPanel (n));
+        panels->getPanel (n)->setBounds (346, 428, 384, n == 7 ? 340 : 236);
+    }
+    auto& blob = product.processor.getBlobPublisher();
+
+    panels->getPanel (5)->setVisible (true);
+    EXPECT_EQ (opened, 5);
+    panels->getPanel (3)->setVisible (true);
+    EXPECT_FALSE (panels->getPanel (5)->isVisible());
+    EXPECT_EQ (opened, 3);
+    EXPECT_EQ (blob.getBlurRectangle(), juce::Rectangle<float> (346.0f, 136.0f, 384.0f, 236.0f));
+
+    closed = 0;
+    panels->getPanel (3)->getCloseButton().onClick();
+    EXPECT_FALSE (panels->getPanel (3)->isVisible());
+    EXPECT_EQ (closed, 1);
+    EXPECT_TRUE (blob.getBlurRectangle().isEmpty());
+    EXPECT_EQ (blob.getBlurRectangle().getX(), 0.0f);
+
+    panels->getPanel (7)->setVisible (true);
+    EXPECT_EQ (blob.getBlurRectangle(), juce::Rectangle<float> (346.0f, 32.0f, 384.0f, 340.0f));
+    panels.reset();
+    EXPECT_EQ (blob.getBlurRectangle(), juce::Rectangle<float>());
+}
+
+TEST_F (ModulationPanelsTest, RowsFollowAssignmentsAndClearRemovesOnlyItsOwn)
+{
+    ModulationPanels panels (product.state(), matrix, {}, {});
+    auto& panel2 = *panels.getPanel (2);
+    hexagon.addChildComponent (panel2);
+    panel2.setBounds (0, 0, 384, 236);
+
+    EXPECT_EQ (panel2.getList().getModel()->getNumRows(), 0);
+    matrix.makeAssignation (7, 1);
+    matrix.makeAssignation (3, 1);
+    matrix.makeAssignation (5, 2);
+    EXPECT_EQ (panel2.getList().getModel()->getNumRows(), 2);
+    EXPECT_EQ (panel2.getModel().getRows(), (std::vector<int>{ 3, 7 }));
+
+    panel2.setVisible (true);
+    panel2.update();
+    auto* row = dynamic_cast<ModulationItem*> (panel2.getList().getComponentForRowNumber (1));
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->getDestination(), 7);
+    EXPECT_EQ (row->getAssignGui().removeButton.getTooltip(), "Removes this parameter from the macro slider.");
+
+    // The confirmation sits in the panel's parent, centred; "Clear" removes source 1's mappings only.
+    auto& confirmation = panel2.getConfirmationWindow();
+    EXPECT_EQ (confirmation.getParentComponent(), &hexagon);
+    EXPECT_EQ (confirmation.getBounds(), juce::Rectangle<int> (234, 300, 332, 200));
+    panel2.getTrashButton().onClick();
+    EXPECT_TRUE (confirmation.isVisible());
+    confirmation.clearButton.onClick();
+    EXPECT_EQ (matrix.getAssignationIndex (3), 0);
+    EXPECT_EQ (matrix.getAssignationIndex (7), 0);
+    EXPECT_EQ (matrix.getAssignationIndex (5), 3);
+    EXPECT_FALSE (confirmation.isVisible());
+    EXPECT_FALSE (panel2.isVisible());
+
+    // A drop on source 1's target opens its panel with the new row.
+    Handle handle (11);
+    matrix.assignButtons[1]->itemDropped (drag (handle));
+    EXPECT_TRUE (panel2.isVisible());
+    EXPECT_EQ (panel2.getList().getModel()->getNumRows(), 1);
+    EXPECT_EQ (panel2.getModel().getRows(), std::vector<int> { 11 });
+}
+
+TEST_F (ModulationPanelsTest, LayoutByTable)
+{
+    ModulationPanels panels (product.state(), matrix, {}, {});
+    auto& panel = *panels.getPanel (1);
+    panel.setBounds (0, 0, 384, 236);
+    EXPECT_EQ (panel.getCloseButton().getBounds(), juce::Rectangle<int> (360, 8, 16, 16));
+    EXPECT_EQ (panel.getTrashButton().getBounds(), juce::Rectangle<int> (330, 25, 16, 15));
+    EXPECT_EQ (panel.getList().getBounds(), juce::Rectangle<int> (20, 60, 352, 152));
+
+    auto& follower = dynamic_cast<FollowerModulationPanel&> (*panels.getPanel (7));
+    follower.setBounds (0, 0, 384, 340);
+    EXPECT_EQ (follower.getList().getBounds(), juce::Rectangle<int> (20, 60, 352, 256));
+    const int xs[] = { 6, 98, 190, 282 };
+    ASSERT_EQ (follower.getControls().sliders.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (follower.getControls().sliders[i]->getBounds(), juce::Rectangle<int> (xs[i], 256, 96, 60)) << i;
+
+    auto& confirmation = panel.getConfirmationWindow();
+    confirmation.setSize (332, 200);
+    EXPECT_EQ (confirmation.clearButton.getBounds(), juce::Rectangle<int> (138, 132, 72, 28));
+    EXPECT_EQ (confirmation.cancelButton.getBounds(), juce::Rectangle<int> (220, 132, 72, 28));
+    EXPECT_EQ (confirmation.titleLabel.getBounds(), juce::Rectangle<int> (40, 40, 252, 20));
 }
