@@ -20,7 +20,9 @@ namespace
 {
 struct Product
 {
-    Product() : owner (createPluginFilter()), processor (dynamic_cast<PluginAudioProcessor&> (*owner))
+    Product()
+        : owner (createPluginFilter())
+        , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
     {
         processor.setRateAndBufferSizeDetails (48000.0, 512);
         processor.prepareToPlay (48000.0, 512);
@@ -56,9 +58,9 @@ struct SliderFixture : ::testing::Test
         layer.setBounds (0, 0, 800, 800);
         layer.addAndMakeVisible (slider);
         slider.setBounds (416, 180, 276, 440);
-        slider.setTransform (juce::AffineTransform::rotation (
-            (float)axis * juce::MathConstants<float>::pi / 3.0f - 2.0f * juce::MathConstants<float>::pi / 3.0f,
-            400.0f, 400.0f));
+        slider.setTransform (juce::AffineTransform::rotation ((float)axis * juce::MathConstants<float>::pi / 3.0f -
+                                                                  2.0f * juce::MathConstants<float>::pi / 3.0f,
+                                                              400.0f, 400.0f));
         layer.addMouseListener (&slider, true);
         for (auto* p : product.processor.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
@@ -105,9 +107,9 @@ TEST_F (SolvaneSliderTest, WedgeAreasByTable)
     };
     // 276 x 440: 200-pixel triangles for the macro slider, 100-pixel ones for the idle-value slider.
     const Case cases[] = {
-        { 10, 5, false, false },   { 10, 435, false, false }, { 150, 20, false, true }, { 150, 420, false, true },
-        { 250, 5, true, true },    { 10, 220, true, true },   { 300, 100, false, false }, { 199, 1, false, true },
-        { 100, 200, true, true },  { -1, 220, false, false }, { 275, 439, true, true },
+        { 10, 5, false, false },  { 10, 435, false, false }, { 150, 20, false, true },   { 150, 420, false, true },
+        { 250, 5, true, true },   { 10, 220, true, true },   { 300, 100, false, false }, { 199, 1, false, true },
+        { 100, 200, true, true }, { -1, 220, false, false }, { 275, 439, true, true },
     };
     for (const auto& c : cases)
     {
@@ -382,7 +384,7 @@ TEST_F (ModulationPanelsTest, RowsFollowAssignmentsAndClearRemovesOnlyItsOwn)
     matrix.assignButtons[1]->itemDropped (drag (handle));
     EXPECT_TRUE (panel2.isVisible());
     EXPECT_EQ (panel2.getList().getModel()->getNumRows(), 1);
-    EXPECT_EQ (panel2.getModel().getRows(), std::vector<int> { 11 });
+    EXPECT_EQ (panel2.getModel().getRows(), std::vector<int>{ 11 });
 }
 
 TEST_F (ModulationPanelsTest, LayoutByTable)

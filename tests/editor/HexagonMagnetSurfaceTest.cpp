@@ -14,7 +14,9 @@ constexpr int blockSize = 512;
 // The product's processor, prepared, whose hexagon engine the surface drives.
 struct ProductPlugin
 {
-    ProductPlugin() : owner (createPluginFilter()), processor (dynamic_cast<PluginAudioProcessor&> (*owner))
+    ProductPlugin()
+        : owner (createPluginFilter())
+        , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
     {
         processor.setRateAndBufferSizeDetails (rate, blockSize);
         processor.prepareToPlay (rate, blockSize);
@@ -42,7 +44,8 @@ struct ProductPlugin
     juce::RangedAudioParameter* parameter (const juce::String& name) const
     {
         for (auto* p : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged && ranged->getParameterID().endsWith (name))
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+                ranged && ranged->getParameterID().endsWith (name))
                 return ranged;
         return nullptr;
     }
@@ -221,4 +224,39 @@ TEST (HexagonMagnetSurface, RecordedPathIsDrawnWhereItWasRecorded)
     surface.displayPath (false);
     image = tf::paintedImage (surface);
     EXPECT_TRUE (tf::inkBounds (image, image.getBounds()).isEmpty());
+}
+
+TEST (HexagonMagnetSurface, MagnetIsDrawnWhereTheEngineSaysUnlessBypassed)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProductPlugin plugin;
+    MagnetSurface surface (plugin.processor.valueTreeState, coordinatesFor ({ 0, 0, 200, 200 }));
+    surface.setBounds (0, 0, 200, 200);
+    surface.setMouseEnabled (true);
+    surface.setShouldDisplayCursor (true);
+
+    // The engine's magnet at (0.5, 0): pixel (135, 100). The outer field ring has the radius 200 x 0.3 x 0.66.
+    plugin.engine().setMousePosition ({ 0.5f, 0.0f });
+    plugin.process (2);
+    ASSERT_TRUE (plugin.engine().getMagnetPosition().on);
+    const juce::Rectangle<int> cursorArea (123, 88, 24, 24);
+    const juce::Rectangle<int> ringArea (135 + 38, 98, 3, 4);
+
+    auto image = tf::paintedImage (surface);
+    EXPECT_FALSE (tf::inkBounds (image, cursorArea).isEmpty());
+    EXPECT_FALSE (tf::inkBounds (image, ringArea, 60).isEmpty());
+    EXPECT_TRUE (tf::inkBounds (image, { 20, 20, 40, 40 }, 0).isEmpty());
+
+    // Bypassed: neither cursor nor field; the standard pointer shows.
+    surface.setBypassed (true);
+    image = tf::paintedImage (surface);
+    EXPECT_TRUE (tf::inkBounds (image, image.getBounds(), 0).isEmpty());
+    EXPECT_EQ (surface.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    // Not bypassed and not taking the mouse, with no path playing: nothing of the magnet either.
+    surface.setBypassed (false);
+    EXPECT_EQ (surface.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NoCursor));
+    surface.setMouseEnabled (false);
+    image = tf::paintedImage (surface);
+    EXPECT_TRUE (tf::inkBounds (image, image.getBounds(), 0).isEmpty());
 }

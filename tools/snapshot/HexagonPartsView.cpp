@@ -73,10 +73,10 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
 
     // The macro sliders, each turned onto its axis.
     auto* configuration = getTorvelConfiguration (state);
-    afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane> solvaneControls (configuration->solvane, state,
-                                                                                          nullptr, {});
+    afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane> solvaneControls (configuration->solvane,
+                                                                                           state, nullptr, {});
     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Torvel> torvelControls (configuration->torvel, state,
-                                                                                        nullptr, {});
+                                                                                         nullptr, {});
     juce::OwnedArray<SolvaneSlider> sliders;
     const auto half = (int)((float)square.getWidth() * 0.5f), inset = (int)((float)half * 0.1f);
     const float channelValues[] = { 0.8f, 0.35f, 0.6f, 0.15f, 0.5f, 0.9f };
@@ -88,8 +88,8 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
         hexagon.addAndMakeVisible (slider);
         slider->setBounds (square.getRight() - half + inset - 12, square.getY() + 60, half - inset + 24,
                            std::max (square.getWidth(), 320) - 120);
-        slider->setTransform (juce::AffineTransform::rotation ((float)axis * juce::MathConstants<float>::pi / 3.0f
-                                                                   - 2.0f * juce::MathConstants<float>::pi / 3.0f,
+        slider->setTransform (juce::AffineTransform::rotation ((float)axis * juce::MathConstants<float>::pi / 3.0f -
+                                                                   2.0f * juce::MathConstants<float>::pi / 3.0f,
                                                                centre.x, centre.y));
     }
 
@@ -111,8 +111,8 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
     // The corners: one per axis end and the follower at the centre, in every state.
     MappingMatrixGui matrix (processor, nullptr);
     juce::OwnedArray<SolvaneCorner> corners;
-    const CornerState states[] = { CornerState::idle,        CornerState::assigned, CornerState::hover,
-                                   CornerState::drag,        CornerState::highlighted, CornerState::hover,
+    const CornerState states[] = { CornerState::idle, CornerState::assigned,    CornerState::hover,
+                                   CornerState::drag, CornerState::highlighted, CornerState::hover,
                                    CornerState::drag };
     for (int number = 1; number <= 7; ++number)
     {
@@ -124,8 +124,8 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
         auto at = centre;
         if (number < 7)
         {
-            const auto angle = (float)(number - 1) * juce::MathConstants<float>::pi / 3.0f
-                               - 2.0f * juce::MathConstants<float>::pi / 3.0f;
+            const auto angle = (float)(number - 1) * juce::MathConstants<float>::pi / 3.0f -
+                               2.0f * juce::MathConstants<float>::pi / 3.0f;
             at += juce::Point<float> (std::cos (angle), std::sin (angle)) * (float)(half + 36);
         }
         corner->setBounds (juce::Rectangle<int> (45, 45).withCentre (at.toInt()));

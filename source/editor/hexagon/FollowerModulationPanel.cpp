@@ -8,13 +8,15 @@ FollowerModulationPanel::FollowerModulationPanel (juce::AudioProcessorValueTreeS
     : ModulationPanel (state, 7, matrix)
     , controls (getTorvelConfiguration (state)->sidechain, state, this, {})
 {
-    const char* tips[] = { "Controls the gain of the incoming signal.", "Controls the attack of the internal sidechain.",
+    const char* tips[] = { "Controls the gain of the incoming signal.",
+                           "Controls the attack of the internal sidechain.",
                            "Controls the release of the internal sidechain.",
                            "Controls the threshold of the internal sidechain." };
     for (int i = 0; i < controls.sliders.size() && i < (int)std::size (tips); ++i)
         controls.sliders[i]->setTooltip (tips[i]);
 
-    if (auto* processor = getTorvelAudioProcessor (state); processor != nullptr && controls.sliders.size() > sidechain::threshold)
+    if (auto* processor = getTorvelAudioProcessor (state);
+        processor != nullptr && controls.sliders.size() > sidechain::threshold)
         meterManager = std::make_unique<RotaryKnobMeterManager> (processor->followerMeter,
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f),
                                                                  *controls.sliders[sidechain::threshold]);

@@ -181,8 +181,8 @@ MagnetSurface::FieldRings MagnetSurface::getFieldRings (float range, float stren
 
 void MagnetSurface::drawFuzzyCircle (juce::Graphics& g, juce::Point<float> centre, float radius) const
 {
-    const auto rings = getFieldRings (parameters.getParameter (solvane::range),
-                                      parameters.getParameter (solvane::strength));
+    const auto rings =
+        getFieldRings (parameters.getParameter (solvane::range), parameters.getParameter (solvane::strength));
     auto diameter = 2.0f * radius;
     for (int i = 0; i < rings.count; ++i)
     {
@@ -211,12 +211,12 @@ void MagnetSurface::paint (juce::Graphics& g)
     const auto showsCursor = shouldDisplayCursor || playing;
     if (showsCursor)
     {
-        auto* image = cursorImage == tickCursor ? cursorTick.get()
-                       : cursorImage == crossCursor ? cursorCross.get()
-                                                    : cursorMouse.get();
+        auto* image = cursorImage == tickCursor    ? cursorTick.get()
+                      : cursorImage == crossCursor ? cursorCross.get()
+                                                   : cursorMouse.get();
         if (image != nullptr)
             image->drawWithin (g, { p.x - 12.0f, p.y - 12.0f, 24.0f, 24.0f }, juce::RectanglePlacement::fillDestination,
-                                1.0f);
+                               1.0f);
     }
 
     if (magnet.on && showsCursor)
@@ -247,8 +247,8 @@ void MagnetSurface::drawRecordedPath (juce::Graphics& g)
     const auto edgeStart = toPixels (edges.startPoint);
     const auto edgeEnd = toPixels (edges.endPoint);
 
-    if (fresh || edges.startIndex != startIndex || edges.endIndex != endIndex || edgeStart != startPoint
-        || edgeEnd != endPoint)
+    if (fresh || edges.startIndex != startIndex || edges.endIndex != endIndex || edgeStart != startPoint ||
+        edgeEnd != endPoint)
     {
         startPoint = edgeStart;
         endPoint = edgeEnd;
@@ -276,8 +276,8 @@ void MagnetSurface::drawRecordedPath (juce::Graphics& g)
         auto started = false;
         const auto add = [&] (juce::Point<float> point)
         {
-            if (!(point.x >= bounds.getX() && point.y >= bounds.getY() && point.x < bounds.getRight()
-                  && point.y < bounds.getBottom()))
+            if (!(point.x >= bounds.getX() && point.y >= bounds.getY() && point.x < bounds.getRight() &&
+                  point.y < bounds.getBottom()))
                 return;
             if (started)
                 path.lineTo (point);

@@ -4,7 +4,9 @@
 
 ModulationList::ModulationList (juce::AudioProcessorValueTreeState& stateToUse, const MappingMatrixGui& matrixToUse,
                                 int panelIndex)
-    : state (stateToUse), matrix (matrixToUse), index (panelIndex)
+    : state (stateToUse)
+    , matrix (matrixToUse)
+    , index (panelIndex)
 {
 }
 
@@ -24,7 +26,8 @@ juce::Component* ModulationList::refreshComponentForRow (int row, bool, juce::Co
         return nullptr;
 
     const auto destination = rows[(size_t)row];
-    if (auto* item = dynamic_cast<ModulationItem*> (old.get()); item != nullptr && item->getDestination() == destination)
+    if (auto* item = dynamic_cast<ModulationItem*> (old.get());
+        item != nullptr && item->getDestination() == destination)
         return old.release();
     return new ModulationItem (matrix, state, destination, index == 7);
 }

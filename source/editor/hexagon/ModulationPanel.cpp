@@ -36,8 +36,8 @@ ModulationPanel::ModulationPanel (juce::AudioProcessorValueTreeState& state, int
     confirmation.setVisible (false);
 
     const std::pair<juce::Label*, const char*> labels[] = { { &nameLabel, "Name" },
-                                                             { &minLabel, "Min" },
-                                                             { &maxLabel, "Max" } };
+                                                            { &minLabel, "Min" },
+                                                            { &maxLabel, "Max" } };
     for (const auto& [label, text] : labels)
     {
         label->setText (text, juce::dontSendNotification);
@@ -70,7 +70,7 @@ ModulationPanel::~ModulationPanel()
 MappingMatrixGui::AssignButton* ModulationPanel::target() const
 {
     return juce::isPositiveAndBelow (index - 1, matrix->assignButtons.size()) ? matrix->assignButtons[index - 1]
-                                                                             : nullptr;
+                                                                              : nullptr;
 }
 
 void ModulationPanel::visibilityChanged()
@@ -153,15 +153,14 @@ void ModulationPanel::paintCard (juce::Graphics& g, bool withSideGlow)
     g.setColour (colors::white.withAlpha (0.5f));
     g.fillRoundedRectangle (r, 6.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colours::white, r.getBottomRight(),
-                                             juce::Colours::white.withAlpha (0.0f), r.getTopLeft() - juce::Point (50.0f, 50.0f),
-                                             true));
+                                             juce::Colours::white.withAlpha (0.0f),
+                                             r.getTopLeft() - juce::Point (50.0f, 50.0f), true));
     g.fillRoundedRectangle (r, 6.0f);
     if (withSideGlow)
     {
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.8f),
-                                                 { r.getRight(), r.getY() + r.getHeight() * 0.5f },
-                                                 juce::Colours::white.withAlpha (0.0f),
-                                                 r.getTopLeft() - juce::Point (50.0f, 50.0f), true));
+        g.setGradientFill (juce::ColourGradient (
+            juce::Colours::white.withAlpha (0.8f), { r.getRight(), r.getY() + r.getHeight() * 0.5f },
+            juce::Colours::white.withAlpha (0.0f), r.getTopLeft() - juce::Point (50.0f, 50.0f), true));
         g.fillRoundedRectangle (r, 6.0f);
     }
     g.setColour (colors::white);

@@ -2,7 +2,8 @@
 
 PanelOpenButton::PanelOpenButton (const juce::String& name, juce::DrawableButton::ButtonStyle style,
                                   juce::Component* panelToOpen)
-    : juce::DrawableButton (name, style), panel (panelToOpen)
+    : juce::DrawableButton (name, style)
+    , panel (panelToOpen)
 {
     if (panel != nullptr)
         panel->addComponentListener (this);

@@ -7,8 +7,8 @@
 SolvaneCorner::SolvaneCorner (MappingMatrixGui::AssignButton* targetToShow)
     : centerReactive (juce::Drawable::createFromImageData (BinaryData::centerReactive_svg,
                                                            (size_t)BinaryData::centerReactive_svgSize))
-    , centerOpen (juce::Drawable::createFromImageData (BinaryData::centerOpen_svg,
-                                                       (size_t)BinaryData::centerOpen_svgSize))
+    , centerOpen (
+          juce::Drawable::createFromImageData (BinaryData::centerOpen_svg, (size_t)BinaryData::centerOpen_svgSize))
     , target (targetToShow)
 {
     setInterceptsMouseClicks (false, false);
@@ -61,7 +61,7 @@ void SolvaneCorner::paint (juce::Graphics& g)
 
     if (follower && state != CornerState::hover)
     {
-        auto* image = state == CornerState::drag ? centerReactive.get()
+        auto* image = state == CornerState::drag   ? centerReactive.get()
                       : state == CornerState::idle ? nullptr
                                                    : centerOpen.get();
         if (image != nullptr)

@@ -4,7 +4,9 @@
 #include "editor/lookandfeel/EditorProperties.h"
 
 SolvaneSlider::SolvaneSlider (IdleValueSlider& idle, juce::Slider& channel, int axisIndex)
-    : idleValueSlider (idle), index (axisIndex), channelSlider (channel)
+    : idleValueSlider (idle)
+    , index (axisIndex)
+    , channelSlider (channel)
 {
     const auto id = juce::String (axisIndex);
 
@@ -118,6 +120,6 @@ void SolvaneSlider::resized()
 
 bool SolvaneSlider::idleValueSliderHitTest (juce::Point<float> point) const
 {
-    return getLocalBounds().toFloat().contains (point) && !lowerTriangle.contains (point)
-           && !upperTriangle.contains (point);
+    return getLocalBounds().toFloat().contains (point) && !lowerTriangle.contains (point) &&
+           !upperTriangle.contains (point);
 }

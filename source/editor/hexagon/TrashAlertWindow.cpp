@@ -24,8 +24,8 @@ TrashAlertWindow::TrashAlertWindow()
     clearButton.setColour (juce::ToggleButton::textColourId, colors::sidebarOrange);
     cancelButton.onClick = [this] { setVisible (false); };
 
-    for (auto* child : std::initializer_list<juce::Component*>{ &titleLabel, &messageLabel, &clearButton,
-                                                                 &cancelButton })
+    for (auto* child :
+         std::initializer_list<juce::Component*>{ &titleLabel, &messageLabel, &clearButton, &cancelButton })
         addAndMakeVisible (child);
     setAlwaysOnTop (true);
     setSize (windowWidth, windowHeight);
