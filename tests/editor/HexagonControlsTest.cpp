@@ -206,6 +206,7 @@ struct Handle : juce::Component
 
 using SolvaneCornerTest = MatrixFixture;
 using ModulationPanelsTest = MatrixFixture;
+using HexagonPartsLifetime = MatrixFixture;
 
 juce::Colour centreOf (SolvaneCorner& corner)
 {
@@ -409,4 +410,22 @@ TEST_F (ModulationPanelsTest, LayoutByTable)
     EXPECT_EQ (confirmation.clearButton.getBounds(), juce::Rectangle<int> (138, 132, 72, 28));
     EXPECT_EQ (confirmation.cancelButton.getBounds(), juce::Rectangle<int> (220, 132, 72, 28));
     EXPECT_EQ (confirmation.titleLabel.getBounds(), juce::Rectangle<int> (40, 40, 252, 20));
+}
+
+TEST_F (HexagonPartsLifetime, TargetsAndPanelsDeletedFirstAreLeftAlone)
+{
+    auto ownMatrix = std::make_unique<MappingMatrixGui> (product.processor, nullptr);
+    auto corner = std::make_unique<SolvaneCorner> (ownMatrix->assignButtons[3]);
+    auto panel = std::make_unique<juce::Component>();
+    auto button = std::make_unique<PanelOpenButton> ("4", juce::DrawableButton::ImageFitted, panel.get());
+    hexagon.addAndMakeVisible (*button);
+
+    ownMatrix.reset();
+    corner->setState (CornerState::drag);
+    corner.reset();
+
+    panel.reset();
+    button->setToggleState (true, juce::sendNotification);
+    button->setVisible (false);
+    button.reset();
 }

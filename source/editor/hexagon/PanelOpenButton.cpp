@@ -31,6 +31,6 @@ void PanelOpenButton::visibilityChanged()
 
 void PanelOpenButton::componentVisibilityChanged (juce::Component& component)
 {
-    if (&component == panel)
+    if (&component == panel.getComponent())
         setToggleState (panel->isVisible(), juce::sendNotification);
 }

@@ -7,7 +7,7 @@
 class PanelOpenButton : public juce::DrawableButton, public juce::ComponentListener
 {
 public:
-    // The panel must outlive the button.
+    // A panel deleted first is left alone.
     PanelOpenButton (const juce::String& name, juce::DrawableButton::ButtonStyle style, juce::Component* panel);
     ~PanelOpenButton() override;
 
@@ -16,7 +16,7 @@ public:
     void componentVisibilityChanged (juce::Component& component) override;
 
 private:
-    juce::Component* panel;
+    juce::Component::SafePointer<juce::Component> panel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelOpenButton)
 };

@@ -13,7 +13,7 @@
 class SolvaneCorner : public juce::TextButton, public MappingMatrixGui::AssignButton::Listener
 {
 public:
-    // The target must outlive the corner.
+    // A target deleted first is left alone.
     explicit SolvaneCorner (MappingMatrixGui::AssignButton* target);
     ~SolvaneCorner() override;
 
@@ -30,7 +30,7 @@ public:
 
 private:
     std::unique_ptr<juce::Drawable> centerReactive, centerOpen;
-    MappingMatrixGui::AssignButton* target;
+    juce::Component::SafePointer<MappingMatrixGui::AssignButton> target;
     CornerState state = CornerState::idle;
     bool follower = false;
 
