@@ -1,0 +1,61 @@
+#include "FollowerModulationPanel.h"
+
+#include "afw_gui/ComponentProperties.h"
+#include "engine/PluginProcessor.h"
+#include "engine/Utils.h"
+
+FollowerModulationPanel::FollowerModulationPanel (juce::AudioProcessorValueTreeState& state, MappingMatrixGui& matrix)
+    : ModulationPanel (state, 7, matrix)
+    , controls (getTorvelConfiguration (state)->sidechain, state, this, {})
+{
+    const char* tips[] = { "Controls the gain of the incoming signal.",
+                           "Controls the attack of the internal sidechain.",
+                           "Controls the release of the internal sidechain.",
+                           "Controls the threshold of the internal sidechain." };
+    for (int i = 0; i < controls.sliders.size() && i < (int)std::size (tips); ++i)
+        controls.sliders[i]->setTooltip (tips[i]);
+
+    if (auto* processor = getTorvelAudioProcessor (state);
+        processor != nullptr && controls.sliders.size() > sidechain::threshold)
+        meterManager = std::make_unique<RotaryKnobMeterManager> (processor->followerMeter,
+                                                                 juce::NormalisableRange<float> (0.0f, 1.0f),
+                                                                 *controls.sliders[sidechain::threshold]);
+}
+
+FollowerModulationPanel::~FollowerModulationPanel()
+{
+    meterManager.reset();
+}
+
+void FollowerModulationPanel::resized()
+{
+    ModulationPanel::resized();
+
+    const auto l = list.getBounds();
+    const auto a = std::min (l.getHeight(), 85);
+    footerLine = { (float)l.getX(), (float)(l.getBottom() - a), (float)l.getRight(), (float)(l.getBottom() - a) };
+
+    const auto rowHeight = std::min (l.getHeight(), 60);
+    auto remaining = l.getWidth();
+    auto x0 = l.getX() + std::min (remaining, 16);
+    remaining -= std::min (remaining, 16);
+    for (auto* slider : controls.sliders)
+    {
+        slider->getProperties().set (afw::gui::sDisplayNameIdentifier, true);
+        const auto cw = std::min (remaining, 36);
+        slider->setBounds (x0 - 30, l.getBottom() - rowHeight, cw + 60, rowHeight);
+        x0 += cw;
+        remaining -= cw;
+        const auto gap = std::min (remaining, 56);
+        x0 += gap;
+        remaining -= gap;
+    }
+}
+
+void FollowerModulationPanel::paint (juce::Graphics& g)
+{
+    paintCard (g, true);
+    g.setColour (juce::Colours::black.withAlpha (0.1f));
+    g.drawLine (footerLine);
+    g.drawLine (dividerLine);
+}
