@@ -21,7 +21,7 @@ namespace
 struct Product
 {
     Product()
-        : owner (createPluginFilter())
+        : owner (createPluginAudioProcessor())
         , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
     {
         processor.setRateAndBufferSizeDetails (48000.0, 512);

@@ -15,7 +15,7 @@ constexpr int blockSize = 512;
 struct ProductPlugin
 {
     ProductPlugin()
-        : owner (createPluginFilter())
+        : owner (createPluginAudioProcessor())
         , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
     {
         processor.setRateAndBufferSizeDetails (rate, blockSize);
@@ -158,8 +158,12 @@ TEST (HexagonMagnetSurface, PointerDrivesTheEngineMagnetAndTheChannels)
         EXPECT_NEAR (magnet.position.y, 0.0f, 1e-5f);
         EXPECT_TRUE (magnet.on);
         for (int axis = 0; axis < 6; ++axis)
+        {
             if (axis != 2)
+            {
                 EXPECT_GT (plugin.channel (2), plugin.channel (axis) + 0.2f) << axis;
+            }
+        }
 
         // Outside the component still goes to the engine, which then lets the magnet go.
         surface.mouseMove (tf::mouseEvent (surface, { 1000.0f, 400.0f }, {}));

@@ -53,7 +53,7 @@ juce::ValueTree recordedLoop()
 
 juce::Image renderHexagonParts (const SnapshotOptions& options)
 {
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);

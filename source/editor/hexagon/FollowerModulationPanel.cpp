@@ -4,8 +4,9 @@
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 
-FollowerModulationPanel::FollowerModulationPanel (juce::AudioProcessorValueTreeState& state, MappingMatrixGui& matrix)
-    : ModulationPanel (state, 7, matrix)
+FollowerModulationPanel::FollowerModulationPanel (juce::AudioProcessorValueTreeState& state,
+                                                  MappingMatrixGui& mappingMatrix)
+    : ModulationPanel (state, 7, mappingMatrix)
     , controls (getTorvelConfiguration (state)->sidechain, state, this, {})
 {
     const char* tips[] = { "Controls the gain of the incoming signal.",
@@ -35,7 +36,7 @@ void FollowerModulationPanel::resized()
     const auto a = std::min (l.getHeight(), 85);
     footerLine = { (float)l.getX(), (float)(l.getBottom() - a), (float)l.getRight(), (float)(l.getBottom() - a) };
 
-    const auto rowHeight = std::min (l.getHeight(), 60);
+    const auto rowSize = std::min (l.getHeight(), 60);
     auto remaining = l.getWidth();
     auto x0 = l.getX() + std::min (remaining, 16);
     remaining -= std::min (remaining, 16);
@@ -43,7 +44,7 @@ void FollowerModulationPanel::resized()
     {
         slider->getProperties().set (afw::gui::sDisplayNameIdentifier, true);
         const auto cw = std::min (remaining, 36);
-        slider->setBounds (x0 - 30, l.getBottom() - rowHeight, cw + 60, rowHeight);
+        slider->setBounds (x0 - 30, l.getBottom() - rowSize, cw + 60, rowSize);
         x0 += cw;
         remaining -= cw;
         const auto gap = std::min (remaining, 56);

@@ -1,8 +1,8 @@
 #include "PanelOpenButton.h"
 
-PanelOpenButton::PanelOpenButton (const juce::String& name, juce::DrawableButton::ButtonStyle style,
+PanelOpenButton::PanelOpenButton (const juce::String& name, juce::DrawableButton::ButtonStyle buttonStyle,
                                   juce::Component* panelToOpen)
-    : juce::DrawableButton (name, style)
+    : juce::DrawableButton (name, buttonStyle)
     , panel (panelToOpen)
 {
     if (panel != nullptr)
