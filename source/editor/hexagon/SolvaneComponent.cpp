@@ -19,3 +19,8 @@ bool SolvaneComponent::canPressPlay() const
 {
     return false;
 }
+
+// The corners and panels land with the hexagon's modes; until then the flow has nothing to show.
+void SolvaneComponent::setAssignFlowState (CornerState, int) {}
+
+void SolvaneComponent::openAssignmentWindow (int) {}

@@ -4,6 +4,7 @@
 
 #include "afw_gui/ProcessorDescriptorGui.h"
 #include "editor/controls/MappingMatrixGui.h"
+#include "editor/hexagon/CornerState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,6 +26,11 @@ public:
     bool arePathsDisplayed() const noexcept { return pathsDisplayed; }
     // Whether the current mode has a path to play.
     bool canPressPlay() const;
+
+    // The editor's hover and drag flow: `corner` is the number (1 to 7, 0 none) of the parameter's current source.
+    void setAssignFlowState (CornerState state, int corner);
+    // Opens modulation panel `index` (0 to 6); anything else does nothing.
+    void openAssignmentWindow (int index);
 
 private:
     bool pathsDisplayed = false;

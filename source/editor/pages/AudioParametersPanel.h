@@ -15,6 +15,10 @@ public:
     AudioParametersPanel (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
                           afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui);
 
+    class DragSource;
+    class DragSourceManager;
+    class VisibilityManager;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioParametersPanel)
 };

@@ -2,6 +2,7 @@
 
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DropShadow.h"
+#include "editor/shell/FlowCard.h"
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
@@ -226,4 +227,43 @@ juce::Image SolvaneAudioProcessorEditorComponent::makeOverBlobBackground (int pa
     }
 
     return result;
+}
+
+bool SolvaneAudioProcessorEditorComponent::isDestination (int destination) const
+{
+    return destination >= 0 && destination < mappingMatrixGui.assignGuis.size();
+}
+
+void SolvaneAudioProcessorEditorComponent::setHoverFlow (int destination, bool hovered)
+{
+    if (isDestination (destination))
+        hexagon.setAssignFlowState (hovered ? CornerState::hover : CornerState::idle,
+                                    mappingMatrixGui.getAssignationIndex (destination));
+}
+
+void SolvaneAudioProcessorEditorComponent::parameterRightClicked (int destination)
+{
+    if (isDestination (destination))
+        hexagon.openAssignmentWindow (mappingMatrixGui.getAssignationIndex (destination) - 1);
+}
+
+void SolvaneAudioProcessorEditorComponent::startDraggingFlow (const juce::String& name, int destination,
+                                                              juce::Component* source)
+{
+    // Every mouse-drag event of the handle lands here; the card is built once, when the drag starts.
+    if (!isDestination (destination) || source == nullptr || isDragAndDropActive())
+        return;
+
+    draggedFlow = mappingMatrixGui.getAssignationIndex (destination);
+    startDragging (juce::var (destination), source, juce::ScaledImage (flowcard::makeFlowCard (name), 1.0), false);
+}
+
+void SolvaneAudioProcessorEditorComponent::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
+{
+    hexagon.setAssignFlowState (CornerState::drag, draggedFlow);
+}
+
+void SolvaneAudioProcessorEditorComponent::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
+{
+    hexagon.setAssignFlowState (CornerState::idle, 0);
 }

@@ -47,6 +47,18 @@ public:
     // Sets the path page's "Repel" toggle, with notification.
     void setRepelState (bool shouldRepel);
 
+    // The modulation flow between the effect page's handles and the hexagon's corners. Destinations are 0-based;
+    // an index outside the destinations does nothing.
+    // The pointer entered (or left) the handle of a destination: its source's corner lights up (or rests).
+    void setHoverFlow (int destination, bool hovered);
+    // A right click on a modulatable control opens the panel of the source driving it, if any.
+    void parameterRightClicked (int destination);
+    // Starts dragging a handle, with a card showing name; a drag already running is left alone. Drops are taken
+    // only inside this editor.
+    void startDraggingFlow (const juce::String& name, int destination, juce::Component* source);
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
+
     bool drawActive = false;
     bool advancedPanelOpen = false;
 
@@ -79,6 +91,10 @@ public:
     Plugin::BlobRenderComponent blob;
 
 private:
+    bool isDestination (int destination) const;
+
+    // The source (0 none, k + 1 for source k) of the destination being dragged.
+    int draggedFlow = -1;
     // The page toggles' first report arrives while the editor is still being built; it lays itself out afterwards.
     bool built = false;
 

@@ -1,0 +1,110 @@
+#include "editor/pages/DragSource.h"
+
+#include "BinaryData.h"
+#include "afw_gui/ComponentProperties.h"
+#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
+
+AudioParametersPanel::DragSource::DragSource (SolvaneAudioProcessorEditorComponent* editorToUse, int number,
+                                              juce::Component* controlToUse, DragSourceManager& managerToUse,
+                                              bool isBandHandle)
+    : control (controlToUse)
+    , bandHandle (isBandHandle)
+    , editor (editorToUse)
+    , manager (managerToUse)
+{
+    if (control != nullptr)
+        control->addMouseListener (this, true);
+
+    setComponentID (juce::String (number));
+    getProperties().set (afw::gui::sModulatedIdentifier, true);
+    handleImage = juce::Drawable::createFromImageData (BinaryData::draganddropsource_svg,
+                                                       (size_t)BinaryData::draganddropsource_svgSize);
+    updateVisibility();
+}
+
+AudioParametersPanel::DragSource::~DragSource()
+{
+    if (control != nullptr)
+        control->removeMouseListener (this);
+}
+
+int AudioParametersPanel::DragSource::destination() const
+{
+    return getComponentID().getIntValue() - 1;
+}
+
+bool AudioParametersPanel::DragSource::isPointerOver() const
+{
+    return isMouseOverOrDragging (true) || (control != nullptr && control->isMouseOverOrDragging (true));
+}
+
+void AudioParametersPanel::DragSource::show (bool shouldShow)
+{
+    if (bandHandle)
+    {
+        getProperties().set (afw::gui::sShouldBeDisplayedIdentifier, shouldShow);
+        return;
+    }
+
+    if (shouldShow)
+    {
+        stopTimer();
+        setVisible (true);
+    }
+    else if (!isTimerRunning())
+    {
+        startTimer (hideDelayMs);
+    }
+}
+
+void AudioParametersPanel::DragSource::updateVisibility()
+{
+    show (isPointerOver());
+}
+
+void AudioParametersPanel::DragSource::timerCallback()
+{
+    stopTimer();
+    setVisible (false);
+}
+
+void AudioParametersPanel::DragSource::mouseEnter (const juce::MouseEvent& event)
+{
+    updateVisibility();
+    if (event.eventComponent != this)
+        return;
+
+    if (editor != nullptr)
+        editor->setHoverFlow (destination(), true);
+    manager.displayDashedBox (bandHandle ? this : control.getComponent(), bandHandle);
+}
+
+void AudioParametersPanel::DragSource::mouseExit (const juce::MouseEvent& event)
+{
+    updateVisibility();
+    if (event.eventComponent != this)
+        return;
+
+    if (editor != nullptr)
+        editor->setHoverFlow (destination(), false);
+    manager.hideDashedBox();
+}
+
+void AudioParametersPanel::DragSource::mouseDrag (const juce::MouseEvent& event)
+{
+    if (event.originalComponent == this && editor != nullptr)
+        editor->startDraggingFlow (control != nullptr ? control->getName() : juce::String(), destination(), this);
+}
+
+void AudioParametersPanel::DragSource::visibilityChanged()
+{
+    if (bandHandle && control != nullptr)
+        control->getProperties().set (afw::gui::sShouldBeDisplayedIdentifier, !isVisible());
+}
+
+void AudioParametersPanel::DragSource::paint (juce::Graphics& g)
+{
+    if (handleImage != nullptr)
+        handleImage->drawWithin (g, getLocalBounds().toFloat(),
+                                 juce::RectanglePlacement::centred | juce::RectanglePlacement::doNotResize, 1.0f);
+}

@@ -1,0 +1,257 @@
+#include "EditorHarness.h"
+
+#include "editor/controls/AssignButton.h"
+#include "editor/pages/DragSource.h"
+#include "editor/pages/DragSourceManager.h"
+#include "editor/pages/VisibilityManager.h"
+#include "editor/shell/FlowCard.h"
+
+#include <gtest/gtest.h>
+
+// The effect page's drag handles, the dashed hover box, the display fades, and the drag of a handle onto a source's
+// drop target, driven through the window's peer like a real pointer.
+namespace
+{
+// Moves and presses the real pointer of an editor on screen.
+struct PeerMouse
+{
+    explicit PeerMouse (juce::Component& windowToUse)
+        : window (windowToUse)
+    {
+    }
+
+    void send (juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto inWindow = window.getLocalPoint (&target, local).toFloat();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+
+    void moveTo (juce::Component& target) { send (target, target.getLocalBounds().getCentre(), {}); }
+    void moveTo (juce::Component& target, juce::Point<int> local) { send (target, local, {}); }
+
+    // Presses on from's centre, drags in steps to to's centre and releases there.
+    void drag (juce::Component& from, juce::Component& to)
+    {
+        const auto left = juce::ModifierKeys::leftButtonModifier;
+        const auto start = window.getLocalPoint (&from, from.getLocalBounds().getCentre());
+        const auto end = window.getLocalPoint (&to, to.getLocalBounds().getCentre());
+        send (window, start, {});
+        send (window, start, left);
+        for (int step = 1; step <= 8; ++step)
+        {
+            send (window, start + (end - start) * step / 8, left);
+            pumpMessages (5);
+        }
+        send (window, end, {});
+        pumpMessages (20);
+    }
+
+    juce::Component& window;
+};
+
+// An editor on screen with one knob carrying handle `number`, the drop target of source 1 (corner 2) and the page's
+// box manager, all laid over the content component.
+struct FlowFixture
+{
+    explicit FlowFixture (int number = 7)
+    {
+        harness.storeScale (1.0);
+        editor = harness.open();
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        auto& content = editor->getContent();
+        page.setBounds (100, 100, 400, 300);
+        content.addAndMakeVisible (page);
+        knob.setName ("Bit Depth");
+        knob.setComponentID (juce::String (number));
+        knob.setBounds (141, 68, 86, 60);
+        page.addAndMakeVisible (knob);
+        manager = std::make_unique<AudioParametersPanel::DragSourceManager> (content);
+        handle = std::make_unique<AudioParametersPanel::DragSource> (&content, number, &knob, *manager, false);
+        handle->setBounds (227, 61, 14, 14);
+        page.addChildComponent (*handle);
+
+        target = content.mappingMatrixGui.assignButtons[1];
+        content.addAndMakeVisible (*target);
+        target->setBounds (600, 500, 40, 40);
+        page.toFront (false);
+        target->toFront (false);
+        pumpMessages (40);
+    }
+
+    ~FlowFixture()
+    {
+        handle.reset();
+        if (editor != nullptr)
+            editor->getContent().removeChildComponent (target);
+    }
+
+    EditorHarness harness;
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor;
+    juce::Component page;
+    juce::Slider knob;
+    std::unique_ptr<AudioParametersPanel::DragSourceManager> manager;
+    std::unique_ptr<AudioParametersPanel::DragSource> handle;
+    juce::Component* target = nullptr;
+};
+} // namespace
+
+TEST (ModulationDragFlow, DraggingHandleSevenOntoCornerTwoAssignsDestinationSix)
+{
+    FlowFixture fixture;
+    auto& content = fixture.editor->getContent();
+    PeerMouse mouse (*fixture.editor);
+    ASSERT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
+
+    mouse.moveTo (fixture.knob);
+    pumpMessages (10);
+    ASSERT_TRUE (fixture.handle->isVisible());
+
+    mouse.drag (*fixture.handle, *fixture.target);
+    EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 2);
+    pumpMessages (500); // the drag image goes on its own timer
+    EXPECT_FALSE (content.isDragAndDropActive());
+}
+
+TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
+{
+    FlowFixture fixture;
+    auto& content = fixture.editor->getContent();
+    PeerMouse mouse (*fixture.editor);
+
+    mouse.drag (fixture.knob, *fixture.target);
+    EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
+
+    mouse.moveTo (fixture.knob);
+    pumpMessages (10);
+    mouse.drag (*fixture.handle, fixture.page);
+    EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
+    pumpMessages (500); // the drag image goes on its own timer
+    EXPECT_FALSE (content.isDragAndDropActive());
+}
+
+TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
+{
+    FlowFixture first, second;
+    PeerMouse mouse (*second.editor);
+    second.editor->setTopLeftPosition (first.editor->getScreenPosition());
+    pumpMessages (20);
+
+    mouse.moveTo (second.knob);
+    pumpMessages (10);
+    mouse.drag (*second.handle, *second.target);
+    EXPECT_EQ (second.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 2);
+    EXPECT_EQ (first.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 0);
+
+    // A drop target of the first editor hears of a drag from the second one: it takes nothing.
+    const juce::DragAndDropTarget::SourceDetails foreign (juce::var (6), second.handle.get(), {});
+    auto* firstTarget = dynamic_cast<juce::DragAndDropTarget*> (first.target);
+    ASSERT_NE (firstTarget, nullptr);
+    firstTarget->itemDropped (foreign);
+    EXPECT_EQ (first.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 0);
+}
+
+TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeaves)
+{
+    FlowFixture fixture;
+    PeerMouse mouse (*fixture.editor);
+
+    mouse.moveTo (fixture.knob);
+    pumpMessages (10);
+    ASSERT_TRUE (fixture.handle->isVisible());
+
+    // Knob to handle: no hide on the way.
+    mouse.moveTo (*fixture.handle);
+    pumpMessages (400);
+    EXPECT_TRUE (fixture.handle->isVisible());
+
+    mouse.moveTo (fixture.page, { 5, 290 });
+    pumpMessages (200);
+    EXPECT_TRUE (fixture.handle->isVisible());
+    pumpMessages (250);
+    EXPECT_FALSE (fixture.handle->isVisible());
+}
+
+TEST (ModulationDragFlow, TheDashedBoxIsCentredOnTheHoveredHandlesControl)
+{
+    FlowFixture fixture;
+    PeerMouse mouse (*fixture.editor);
+
+    mouse.moveTo (fixture.knob);
+    pumpMessages (10);
+    mouse.moveTo (*fixture.handle);
+    pumpMessages (10);
+    const auto box = fixture.manager->getShownBox();
+    ASSERT_TRUE (box.has_value());
+    // The knob's centre (184, 98) in its area, moved by the area's place in the page.
+    EXPECT_EQ (box->getCentre(), juce::Point<float> (284.0f, 198.0f));
+
+    mouse.moveTo (fixture.page, { 5, 290 });
+    pumpMessages (10);
+    EXPECT_FALSE (fixture.manager->getShownBox().has_value());
+}
+
+TEST (ModulationDragFlow, FlowCardIsAWhiteCardWithASoftShadowOnTransparency)
+{
+    const auto card = flowcard::makeFlowCard ("Sample Rate");
+    ASSERT_EQ (card.getWidth(), 136);
+    ASSERT_EQ (card.getHeight(), 120);
+    EXPECT_EQ (card.getPixelAt (20, 60).getARGB(), 0xFFFFFAF9u);
+    EXPECT_EQ (card.getPixelAt (0, 0).getAlpha(), 0);
+    // Shadow below the card, pushed down by its offset.
+    EXPECT_GT (card.getPixelAt (68, 106).getAlpha(), 0);
+    EXPECT_LT (card.getPixelAt (68, 106).getAlpha(), 255);
+
+    // The name is drawn in the card's middle, in the control colour.
+    bool textFound = false;
+    for (int x = 22; x < 114 && !textFound; ++x)
+        for (int y = 52; y < 68 && !textFound; ++y)
+            textFound = card.getPixelAt (x, y).getARGB() != 0xFFFFFAF9u;
+    EXPECT_TRUE (textFound);
+}
+
+TEST (ModulationDragFlow, DisplayFadesTakeEightTicksAndOnlyAForcedChangeWhileDisabled)
+{
+    juce::Component a, b;
+    AudioParametersPanel::VisibilityManager fade;
+    fade.addComponent (&a);
+    fade.addComponent (&b);
+
+    // Disabled: a change without force does nothing.
+    fade.setVisible (true, false);
+    EXPECT_FALSE (fade.isTimerRunning());
+
+    fade.enableVisibility (true);
+    fade.setVisible (true, false);
+    for (int tick = 1; tick <= 8; ++tick)
+    {
+        fade.timerCallback();
+        EXPECT_FLOAT_EQ (fade.getAlpha(), 0.125f * (float)tick);
+        EXPECT_TRUE (a.isVisible());
+    }
+    fade.timerCallback();
+    EXPECT_FALSE (fade.isTimerRunning());
+    EXPECT_TRUE (b.isVisible());
+    EXPECT_FLOAT_EQ (b.getAlpha(), 1.0f);
+
+    // Disabling in the middle of a fade-in reverses it and ends truly hidden.
+    fade.setVisible (false, false);
+    for (int tick = 0; tick < 9; ++tick)
+        fade.timerCallback();
+    fade.setVisible (true, false);
+    fade.timerCallback();
+    fade.timerCallback();
+    EXPECT_FLOAT_EQ (fade.getAlpha(), 0.25f);
+    fade.enableVisibility (false);
+    for (int tick = 0; tick < 12; ++tick)
+        fade.timerCallback();
+    EXPECT_FALSE (fade.isTimerRunning());
+    EXPECT_FLOAT_EQ (fade.getAlpha(), 0.0f);
+    EXPECT_FALSE (a.isVisible());
+    EXPECT_FALSE (b.isVisible());
+}
