@@ -170,11 +170,15 @@ TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeav
     pumpMessages (400);
     EXPECT_TRUE (fixture.handle->isVisible());
 
+    // Timed from the leave: never hidden early, hidden soon after the delay even on a loaded machine.
     mouse.moveTo (fixture.page, { 5, 290 });
-    pumpMessages (200);
-    EXPECT_TRUE (fixture.handle->isVisible());
-    pumpMessages (250);
+    const auto left = juce::Time::getMillisecondCounterHiRes();
+    while (fixture.handle->isVisible() && juce::Time::getMillisecondCounterHiRes() - left < 2000.0)
+        pumpMessages (5);
+    const auto hiddenAfter = juce::Time::getMillisecondCounterHiRes() - left;
     EXPECT_FALSE (fixture.handle->isVisible());
+    EXPECT_GE (hiddenAfter, 290.0);
+    EXPECT_LT (hiddenAfter, 1000.0);
 }
 
 TEST (ModulationDragFlow, TheDashedBoxIsCentredOnTheHoveredHandlesControl)

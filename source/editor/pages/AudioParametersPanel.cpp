@@ -1,6 +1,203 @@
 #include "editor/pages/AudioParametersPanel.h"
 
-AudioParametersPanel::AudioParametersPanel (juce::AudioProcessorValueTreeState&, SolvaneAudioProcessorEditorComponent&,
-                                            afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>&)
+#include "afw_gui/ComponentProperties.h"
+#include "editor/lookandfeel/Colors.h"
+#include "editor/lookandfeel/EditorProperties.h"
+#include "editor/pages/CrossoverSliderRepaintManager.h"
+#include "editor/pages/DragSource.h"
+#include "editor/pages/DragSourceManager.h"
+#include "editor/pages/RightClickManager.h"
+#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
+#include "engine/Utils.h"
+
+#include <cmath>
+
+namespace
 {
+std::vector<juce::Component*> allBut (const std::vector<juce::Component*>& controls, const juce::Component* left)
+{
+    std::vector<juce::Component*> result;
+    for (auto* control : controls)
+        if (control != left)
+            result.push_back (control);
+    return result;
+}
+} // namespace
+
+AudioParametersPanel::AudioParametersPanel (
+    juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
+    afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& general)
+    : bitcrusherGui (getTorvelConfiguration (state)->bitcrusher, state, &fxArea, {})
+    , distortionGui (getTorvelConfiguration (state)->distortion, state, &fxArea, {})
+    , peaksGui (getTorvelConfiguration (state)->peaks, state, &filterArea, {})
+    , lowPassGui (getTorvelConfiguration (state)->hiCut, state, &filterArea, {})
+    , highPassGui (getTorvelConfiguration (state)->lowCut, state, &filterArea, {})
+    , generalGui (general)
+    , dragSourceManager (std::make_unique<DragSourceManager> (editor))
+    , rightClickManager (std::make_unique<RightClickManager> (editor))
+{
+    setOpaque (false);
+    addAndMakeVisible (fxArea);
+    addAndMakeVisible (filterArea);
+    fxArea.addAndMakeVisible (bitcrusherCrossoverIcon);
+    fxArea.addAndMakeVisible (distortionCrossoverIcon);
+    for (auto* button : { generalGui.buttons[general::peakPre], generalGui.buttons[general::lppre],
+                          generalGui.buttons[general::hppre] })
+        filterArea.addAndMakeVisible (button);
+
+    auto& bitSliders = bitcrusherGui.sliders;
+    auto& distSliders = distortionGui.sliders;
+    setUpBand (bitcrusherCrossover, *bitSliders[bitcrusher::bitLoFreq], *bitSliders[bitcrusher::bitHiFreq]);
+    setUpBand (distortionCrossover, *distSliders[distortion::distLoFreq], *distSliders[distortion::distHiFreq]);
+    bitcrusherCrossoverRepaint = std::make_unique<CrossoverSliderRepaintManager> (bitcrusherCrossover);
+    distortionCrossoverRepaint = std::make_unique<CrossoverSliderRepaintManager> (distortionCrossover);
+
+    for (auto* label : { &bitcrusherLoLabel, &bitcrusherHiLabel, &distortionLoLabel, &distortionHiLabel })
+    {
+        fxArea.addAndMakeVisible (label);
+        label->setText (label == &bitcrusherLoLabel || label == &distortionLoLabel ? "Lo" : "Hi",
+                        juce::sendNotification);
+        label->setColour (juce::Label::textColourId, colors::sidebarAccent);
+        label->setJustificationType (juce::Justification::centred);
+    }
+
+    generalGui.buttons[general::lppre]->setTooltip (
+        "Place the low-pass Filter before or after the Bitcrusher and Distortion.");
+
+    // The handles, in the order of the modulation destinations.
+    const auto addHandle = [&] (juce::Component& area, juce::Component& control, bool band)
+    {
+        auto* handle =
+            dragSources.add (new DragSource (&editor, dragSources.size() + 1, &control, *dragSourceManager, band));
+        handle->setAlwaysOnTop (true);
+        area.addChildComponent (handle);
+        if (band)
+            listenForRightClicks (*handle);
+    };
+    for (int i = 0; i < bitcrusher::bitLoFreq; ++i)
+        addHandle (fxArea, *bitSliders[i], false);
+    addHandle (fxArea, bitcrusherLoLabel, true);
+    addHandle (fxArea, bitcrusherHiLabel, true);
+    for (int i = 0; i < distortion::distLoFreq; ++i)
+        addHandle (fxArea, *distSliders[i], false);
+    addHandle (fxArea, distortionLoLabel, true);
+    addHandle (fxArea, distortionHiLabel, true);
+    for (auto* slider : peaksGui.sliders)
+        addHandle (filterArea, *slider, false);
+    for (auto* slider : highPassGui.sliders)
+        addHandle (filterArea, *slider, false);
+    for (auto* slider : lowPassGui.sliders)
+        addHandle (filterArea, *slider, false);
+
+    for (auto* set : { &bitcrusherGui.sliders, &distortionGui.sliders, &lowPassGui.sliders, &highPassGui.sliders,
+                       &peaksGui.sliders })
+        for (auto* slider : *set)
+            listenForRightClicks (*slider);
+
+    for (auto* onSwitch : { bitcrusherGui.buttons[0], distortionGui.buttons[0], peaksGui.buttons[0],
+                            lowPassGui.buttons[0], highPassGui.buttons[0] })
+        onSwitch->getProperties().set (afw::gui::sTitleIdentifier, true);
+
+    // Every change of an on switch (click, automation, preset) and once now, so a section that is off opens
+    // disabled.
+    const juce::Component::SafePointer<AudioParametersPanel> safeThis (this);
+    const auto bind = [safeThis] (juce::Button& onSwitch, std::vector<juce::Component*> controls,
+                                  std::vector<juce::Component*> extras)
+    {
+        auto* button = &onSwitch;
+        onSwitch.onClick = [safeThis, button, controls, extras]
+        {
+            if (safeThis != nullptr)
+                safeThis->applySectionSwitch (*button, controls, extras);
+        };
+        safeThis->applySectionSwitch (onSwitch, controls, extras);
+    };
+    auto bitControls = allBut (bitcrusherGui.components, bitcrusherGui.buttons[0]);
+    bitControls.push_back (&bitcrusherCrossover);
+    auto distControls = allBut (distortionGui.components, distortionGui.buttons[0]);
+    distControls.push_back (&distortionCrossover);
+    bind (*bitcrusherGui.buttons[0], bitControls, { &bitcrusherCrossoverIcon });
+    bind (*distortionGui.buttons[0], distControls, { &distortionCrossoverIcon });
+    bind (*peaksGui.buttons[0], allBut (peaksGui.components, peaksGui.buttons[0]),
+          { generalGui.buttons[general::peakPre] });
+    bind (*lowPassGui.buttons[0], allBut (lowPassGui.components, lowPassGui.buttons[0]),
+          { generalGui.buttons[general::lppre] });
+    bind (*highPassGui.buttons[0], allBut (highPassGui.components, highPassGui.buttons[0]),
+          { generalGui.buttons[general::hppre] });
+}
+
+AudioParametersPanel::~AudioParametersPanel()
+{
+    dragSources.clear();
+    for (auto& source : rightClickSources)
+        if (source != nullptr)
+            source->removeMouseListener (rightClickManager.get());
+}
+
+void AudioParametersPanel::listenForRightClicks (juce::Component& component)
+{
+    component.addMouseListener (rightClickManager.get(), true);
+    rightClickSources.emplace_back (&component);
+}
+
+void AudioParametersPanel::applySectionSwitch (juce::Button& onSwitch, std::vector<juce::Component*> controls,
+                                               std::vector<juce::Component*> extras)
+{
+    const auto on = onSwitch.getToggleState();
+    for (auto* control : controls)
+        control->setEnabled (on);
+    for (auto* extra : extras)
+        extra->setEnabled (on);
+}
+
+juce::String AudioParametersPanel::bandEdgeText (double normalised)
+{
+    const auto hz = 20.0 * std::pow (1100.0, juce::jlimit (0.0, 1.0, normalised));
+    if (hz < 1000.0)
+        return juce::String::formatted ("%.0f hz", hz);
+    if (hz < 20000.0)
+        return juce::String::formatted ("%.1f khz", hz / 1000.0);
+    return juce::String::formatted ("%.0f khz", hz / 1000.0);
+}
+
+void AudioParametersPanel::setUpBand (juce::Slider& band, juce::Slider& low, juce::Slider& high)
+{
+    fxArea.addAndMakeVisible (band);
+    band.setName ("Spectral focus");
+    band.getProperties().set (sCrossoverIdentifier, true);
+    band.setSliderStyle (juce::Slider::TwoValueHorizontal);
+    band.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    band.setRange (0.0, 1.0);
+    band.setMinAndMaxValues (low.getValue(), high.getValue(), juce::sendNotification);
+    band.textFromValueFunction = [] (double value) { return bandEdgeText (value); };
+    band.setPopupDisplayEnabled (true, true, this, 2000);
+
+    auto* lowSlider = &low;
+    auto* highSlider = &high;
+    band.onValueChange = [this, &band, lowSlider, highSlider]
+    {
+        // A parameter that moved the band (possibly clamped) is never rewritten by it.
+        if (applyingParameters)
+            return;
+        lowSlider->setValue (band.getMinValue(), juce::sendNotificationAsync);
+        highSlider->setValue (band.getMaxValue(), juce::sendNotificationAsync);
+    };
+    low.onValueChange = [this, &band, lowSlider]
+    {
+        const juce::ScopedValueSetter<bool> applying (applyingParameters, true);
+        band.setMinValue (lowSlider->getValue(), juce::sendNotificationSync, false);
+    };
+    high.onValueChange = [this, &band, highSlider]
+    {
+        const juce::ScopedValueSetter<bool> applying (applyingParameters, true);
+        band.setMaxValue (highSlider->getValue(), juce::sendNotificationSync, false);
+    };
+
+    band.addChildComponent (low);
+    band.addChildComponent (high);
+}
+
+void AudioParametersPanel::paint (juce::Graphics& g)
+{
+    dragSourceManager->drawDashedBox (g);
 }

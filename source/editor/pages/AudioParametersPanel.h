@@ -1,24 +1,64 @@
 #pragma once
 
+#include "editor/controls/SectionControls.h"
 #include "engine/Config.h"
 
 #include "afw_gui/ProcessorDescriptorGui.h"
+#include "afw_synth/LadderFilterDescriptor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class SolvaneAudioProcessorEditorComponent;
+#include <array>
+#include <memory>
 
-// The Effects page of the advanced panel. Its units and displays land later; for now it is an empty page.
+class SolvaneAudioProcessorEditorComponent;
+class RightClickManager;
+class CrossoverSliderRepaintManager;
+
+// The Effects page of the advanced panel: the bitcrusher and distortion in the upper area, the peak bank and the two
+// ladder filters in the lower one, each section's controls enabled by its on switch, a band slider per bitcrusher and
+// distortion standing in for its low and high frequency sliders, and a numbered drag handle per modulatable control.
 class AudioParametersPanel : public juce::Component
 {
 public:
     AudioParametersPanel (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
                           afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui);
+    ~AudioParametersPanel() override;
 
     class DragSource;
     class DragSourceManager;
     class VisibilityManager;
 
+    // The text of a band edge: 20 Hz to 22 kHz on a logarithmic scale.
+    static juce::String bandEdgeText (double normalised);
+
+    void paint (juce::Graphics& g) override;
+
+    juce::Component fxArea, filterArea;
+    SectionControls<TorvelConfiguration::Bitcrusher> bitcrusherGui;
+    SectionControls<TorvelConfiguration::Distortion> distortionGui;
+    SectionControls<TorvelConfiguration::Peaks> peaksGui;
+    SectionControls<afw::synth::LadderFilterDescriptor> lowPassGui, highPassGui;
+    juce::Slider bitcrusherCrossover, distortionCrossover;
+    juce::Label bitcrusherLoLabel, bitcrusherHiLabel, distortionLoLabel, distortionHiLabel;
+    juce::ToggleButton bitcrusherCrossoverIcon, distortionCrossoverIcon;
+    afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui;
+    std::unique_ptr<DragSourceManager> dragSourceManager;
+    // Numbered from 1 in the order of the modulation destinations; deleted first.
+    juce::OwnedArray<DragSource> dragSources;
+
 private:
+    // Applies a section's on switch to its controls and extras.
+    void applySectionSwitch (juce::Button& onSwitch, std::vector<juce::Component*> controls,
+                             std::vector<juce::Component*> extras);
+    void setUpBand (juce::Slider& band, juce::Slider& low, juce::Slider& high);
+    void listenForRightClicks (juce::Component& component);
+
+    std::unique_ptr<RightClickManager> rightClickManager;
+    std::vector<juce::Component::SafePointer<juce::Component>> rightClickSources;
+    std::unique_ptr<CrossoverSliderRepaintManager> bitcrusherCrossoverRepaint, distortionCrossoverRepaint;
+    // Set while a parameter moves a band: the band then writes nothing back.
+    bool applyingParameters = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioParametersPanel)
 };

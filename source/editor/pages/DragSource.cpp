@@ -53,6 +53,7 @@ void AudioParametersPanel::DragSource::show (bool shouldShow)
     }
     else if (!isTimerRunning())
     {
+        hideRequestedAt = juce::Time::getMillisecondCounter();
         startTimer (hideDelayMs);
     }
 }
@@ -64,6 +65,14 @@ void AudioParametersPanel::DragSource::updateVisibility()
 
 void AudioParametersPanel::DragSource::timerCallback()
 {
+    // A timer's first call may come early; the handle never goes before the full delay.
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - hideRequestedAt);
+    if (elapsed < hideDelayMs)
+    {
+        startTimer (hideDelayMs - elapsed);
+        return;
+    }
+
     stopTimer();
     setVisible (false);
 }

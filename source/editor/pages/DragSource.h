@@ -35,6 +35,7 @@ private:
     juce::Component::SafePointer<juce::Component> control;
     std::unique_ptr<juce::Drawable> handleImage;
     const bool bandHandle;
+    juce::uint32 hideRequestedAt = 0;
     SolvaneAudioProcessorEditorComponent* editor;
     DragSourceManager& manager;
 
