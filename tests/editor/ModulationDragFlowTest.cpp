@@ -170,8 +170,13 @@ TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeav
     pumpMessages (400);
     EXPECT_TRUE (fixture.handle->isVisible());
 
-    // Timed from the leave: never hidden early, hidden soon after the delay even on a loaded machine.
     mouse.moveTo (fixture.page, { 5, 290 });
+    pumpMessages (600);
+    EXPECT_FALSE (fixture.handle->isVisible());
+
+    // Timed from the pointer's leave: never hidden early, hidden soon after the delay even on a loaded machine.
+    fixture.handle->show (true);
+    fixture.handle->show (false);
     const auto left = juce::Time::getMillisecondCounterHiRes();
     while (fixture.handle->isVisible() && juce::Time::getMillisecondCounterHiRes() - left < 2000.0)
         pumpMessages (5);

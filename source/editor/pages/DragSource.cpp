@@ -66,7 +66,7 @@ void AudioParametersPanel::DragSource::updateVisibility()
 void AudioParametersPanel::DragSource::timerCallback()
 {
     // A timer's first call may come early; the handle never goes before the full delay.
-    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - hideRequestedAt);
+    const auto elapsed = (int)(juce::Time::getMillisecondCounter() - hideRequestedAt);
     if (elapsed < hideDelayMs)
     {
         startTimer (hideDelayMs - elapsed);
