@@ -151,3 +151,73 @@ TEST (EffectsPage, HandleNumbersAreTheDestinationsOfTheirSliders)
     EXPECT_EQ (page.bitcrusherGui.sliders[bitcrusher::bitLoFreq]->getComponentID(), "5");
     EXPECT_EQ (page.distortionGui.sliders[distortion::distHiFreq]->getComponentID(), "15");
 }
+
+TEST (EffectsPage, LayoutAtTheDesignSize)
+{
+    EditorHarness harness;
+    auto editor = harness.open();
+    auto& page = editor->getContent().effectsPage;
+    page.setBounds (0, 0, 484, 776);
+    const auto inPage = [&] (juce::Component& c) { return page.getLocalArea (c.getParentComponent(), c.getBounds()); };
+    using R = juce::Rectangle<int>;
+
+    struct Case
+    {
+        const char* what;
+        juce::Component* component;
+        R expected;
+    };
+    auto& general = page.generalGui;
+    const Case cases[] = {
+        { "bitcrusher switch", page.bitcrusherGui.buttons[0], { 22, 28, 120, 20 } },
+        { "bit depth", page.bitcrusherGui.sliders[0], { 25, 68, 86, 60 } },
+        { "sample rate", page.bitcrusherGui.sliders[1], { 141, 68, 86, 60 } },
+        { "bit dynamic", page.bitcrusherGui.sliders[2], { 257, 68, 86, 60 } },
+        { "bit mix", page.bitcrusherGui.sliders[3], { 373, 68, 86, 60 } },
+        { "bit band icon", &page.bitcrusherCrossoverIcon, { 134, 26, 24, 24 } },
+        { "bit lo", &page.bitcrusherLoLabel, { 170, 28, 41, 20 } },
+        { "bit band", &page.bitcrusherCrossover, { 211, 28, 128, 20 } },
+        { "bit hi", &page.bitcrusherHiLabel, { 339, 28, 41, 20 } },
+        { "distortion switch", page.distortionGui.buttons[0], { 22, 164, 120, 20 } },
+        { "drive", page.distortionGui.sliders[0], { 25, 204, 86, 60 } },
+        { "feedback switch", page.distortionGui.buttons[distortion::feedbackOn], { 25, 284, 86, 60 } },
+        { "distortion mix", page.distortionGui.sliders[6], { 373, 284, 86, 60 } },
+        { "peaks switch", page.peaksGui.buttons[0], { 22, 411, 120, 20 } },
+        { "peaks pre/post", general.buttons[general::peakPre], { 375, 409, 76, 24 } },
+        { "peak number", page.peaksGui.sliders[0], { 25, 451, 86, 60 } },
+        { "adaptive q", page.peaksGui.buttons[peaks::adaptiveQ], { 25, 531, 86, 60 } },
+        { "invert", page.peaksGui.buttons[peaks::invertContrast], { 373, 531, 86, 60 } },
+        { "low-cut switch", page.highPassGui.buttons[0], { 22, 629, 96, 20 } },
+        { "low-cut pre/post", general.buttons[general::hppre], { 146, 627, 76, 24 } },
+        { "low-cut cutoff", page.highPassGui.sliders[0], { 25, 669, 86, 60 } },
+        { "low-cut resonance", page.highPassGui.sliders[1], { 141, 669, 86, 60 } },
+        { "low-cut slope", page.highPassGui.comboBoxes[0], { 25, 725, 86, 30 } },
+        { "hi-cut switch", page.lowPassGui.buttons[0], { 254, 629, 96, 20 } },
+        { "hi-cut pre/post", general.buttons[general::lppre], { 378, 627, 76, 24 } },
+        { "hi-cut cutoff", page.lowPassGui.sliders[0], { 257, 669, 86, 60 } },
+        { "hi-cut resonance", page.lowPassGui.sliders[1], { 373, 669, 86, 60 } },
+        { "hi-cut slope", page.lowPassGui.comboBoxes[0], { 257, 725, 86, 30 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (inPage (*c.component), c.expected) << c.what;
+
+    // Handles: beside their knobs, the band handles exactly on the Lo/Hi labels.
+    const std::pair<int, juce::Point<int>> handles[] = {
+        { 1, { 88, 61 } },    { 2, { 204, 61 } },   { 3, { 320, 61 } },   { 4, { 436, 61 } },   { 7, { 88, 197 } },
+        { 8, { 204, 197 } },  { 9, { 320, 197 } },  { 10, { 436, 197 } }, { 11, { 204, 277 } }, { 12, { 320, 277 } },
+        { 13, { 436, 277 } }, { 16, { 88, 444 } },  { 17, { 204, 444 } }, { 18, { 320, 444 } }, { 19, { 436, 444 } },
+        { 20, { 204, 524 } }, { 21, { 320, 524 } }, { 22, { 88, 662 } },  { 23, { 204, 662 } }, { 24, { 320, 662 } },
+        { 25, { 436, 662 } },
+    };
+    for (const auto& [number, topLeft] : handles)
+        EXPECT_EQ (inPage (*page.dragSources[number - 1]), R (topLeft.x, topLeft.y, 14, 14)) << number;
+    EXPECT_EQ (inPage (*page.dragSources[4]), inPage (page.bitcrusherLoLabel));
+    EXPECT_EQ (inPage (*page.dragSources[5]), inPage (page.bitcrusherHiLabel));
+    EXPECT_EQ (inPage (*page.dragSources[13]), R (170, 164, 41, 20));
+    EXPECT_EQ (inPage (*page.dragSources[14]), R (339, 164, 41, 20));
+
+    // Narrower than designed: nothing gets a negative size.
+    page.setBounds (0, 0, 120, 300);
+    for (auto* child : page.fxArea.getChildren())
+        EXPECT_GE (child->getWidth(), 0);
+}

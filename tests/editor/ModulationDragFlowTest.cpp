@@ -53,6 +53,15 @@ struct PeerMouse
     juce::Component& window;
 };
 
+// Pumps messages until done() holds or a second has passed; a loaded machine slows pointer events.
+bool waitFor (const std::function<bool()>& done)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (!done() && juce::Time::getMillisecondCounterHiRes() - start < 1000.0)
+        pumpMessages (5);
+    return done();
+}
+
 // An editor on screen with one knob carrying handle `number`, the drop target of source 1 (corner 2) and the page's
 // box manager, all laid over the content component.
 struct FlowFixture
@@ -109,13 +118,12 @@ TEST (ModulationDragFlow, DraggingHandleSevenOntoCornerTwoAssignsDestinationSix)
     ASSERT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
 
     mouse.moveTo (fixture.knob);
-    pumpMessages (10);
-    ASSERT_TRUE (fixture.handle->isVisible());
+    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
 
     mouse.drag (*fixture.handle, *fixture.target);
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 2);
-    pumpMessages (500); // the drag image goes on its own timer
-    EXPECT_FALSE (content.isDragAndDropActive());
+    // The drag image goes on its own timer.
+    EXPECT_TRUE (waitFor ([&] { return !content.isDragAndDropActive(); }));
 }
 
 TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
@@ -128,11 +136,11 @@ TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
 
     mouse.moveTo (fixture.knob);
-    pumpMessages (10);
+    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
     mouse.drag (*fixture.handle, fixture.page);
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
-    pumpMessages (500); // the drag image goes on its own timer
-    EXPECT_FALSE (content.isDragAndDropActive());
+    // The drag image goes on its own timer.
+    EXPECT_TRUE (waitFor ([&] { return !content.isDragAndDropActive(); }));
 }
 
 TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
@@ -143,7 +151,7 @@ TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
     pumpMessages (20);
 
     mouse.moveTo (second.knob);
-    pumpMessages (10);
+    ASSERT_TRUE (waitFor ([&] { return second.handle->isVisible(); }));
     mouse.drag (*second.handle, *second.target);
     EXPECT_EQ (second.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 2);
     EXPECT_EQ (first.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 0);
@@ -162,8 +170,7 @@ TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeav
     PeerMouse mouse (*fixture.editor);
 
     mouse.moveTo (fixture.knob);
-    pumpMessages (10);
-    ASSERT_TRUE (fixture.handle->isVisible());
+    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
 
     // Knob to handle: no hide on the way.
     mouse.moveTo (*fixture.handle);
@@ -192,17 +199,15 @@ TEST (ModulationDragFlow, TheDashedBoxIsCentredOnTheHoveredHandlesControl)
     PeerMouse mouse (*fixture.editor);
 
     mouse.moveTo (fixture.knob);
-    pumpMessages (10);
+    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
     mouse.moveTo (*fixture.handle);
-    pumpMessages (10);
+    ASSERT_TRUE (waitFor ([&] { return fixture.manager->getShownBox().has_value(); }));
     const auto box = fixture.manager->getShownBox();
-    ASSERT_TRUE (box.has_value());
     // The knob's centre (184, 98) in its area, moved by the area's place in the page.
     EXPECT_EQ (box->getCentre(), juce::Point<float> (284.0f, 198.0f));
 
     mouse.moveTo (fixture.page, { 5, 290 });
-    pumpMessages (10);
-    EXPECT_FALSE (fixture.manager->getShownBox().has_value());
+    EXPECT_TRUE (waitFor ([&] { return !fixture.manager->getShownBox().has_value(); }));
 }
 
 TEST (ModulationDragFlow, FlowCardIsAWhiteCardWithASoftShadowOnTransparency)

@@ -201,3 +201,124 @@ void AudioParametersPanel::paint (juce::Graphics& g)
 {
     dragSourceManager->drawDashedBox (g);
 }
+
+void AudioParametersPanel::placeItem (juce::Rectangle<int> row, int columnX, juce::Component& item, int& handle)
+{
+    item.setBounds (columnX - 25, row.getY(), 86, row.getHeight());
+    if (dynamic_cast<juce::Slider*> (&item) != nullptr && handle < dragSources.size())
+        dragSources[handle++]->setBounds (columnX + 38, row.getY() - 7, DragSource::size, DragSource::size);
+}
+
+void AudioParametersPanel::layOutSection (juce::Rectangle<int> area, juce::Button& onSwitch,
+                                          const std::vector<juce::Component*>& items, juce::Component* prePost,
+                                          int& handle, juce::Rectangle<int>& header)
+{
+    header = area.removeFromTop (20);
+    onSwitch.setBounds (header.getX() + 22, header.getY(), juce::jmin (juce::jmax (header.getWidth() - 22, 0), 120),
+                        20);
+    onSwitch.getProperties().set (afw::gui::sTitleIdentifier, true);
+    const auto right = header.getRight() - onSwitch.getRight();
+
+    if (prePost != nullptr)
+    {
+        const auto u = juce::jmax (right, 33);
+        const auto m = juce::jmin (u - 33, 76);
+        prePost->setBounds (onSwitch.getRight() + u - 33 - m - (76 - m) / 2, header.getY() - 2, 76, 24);
+    }
+
+    juce::Rectangle<int> strip;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (i % 4 == 0)
+        {
+            area.removeFromTop (20);
+            const auto row = area.removeFromTop (60);
+            strip = row.withTrimmedLeft (50);
+        }
+        const auto column = strip.removeFromLeft (36);
+        strip.removeFromLeft (80);
+        placeItem (column, column.getX(), *items[i], handle);
+    }
+}
+
+void AudioParametersPanel::layOutBand (juce::Rectangle<int> header, juce::Component& icon, juce::Component& lo,
+                                       juce::Slider& band, juce::Component& hi, int& handle)
+{
+    // Narrower headers cut the widths, never below nothing.
+    const auto clip = [header] (juce::Rectangle<int> r) { return r.getIntersection (header.expanded (0, 2)); };
+    icon.setBounds (clip ({ header.getX() + 134, header.getY() - 2, 24, 24 }));
+    lo.setBounds (clip ({ header.getX() + 170, header.getY(), 41, 20 }));
+    band.setBounds (clip ({ header.getX() + 211, header.getY(), 128, 20 }));
+    hi.setBounds (clip ({ header.getX() + 339, header.getY(), 41, 20 }));
+    for (auto* label : { &lo, &hi })
+        if (handle < dragSources.size())
+            dragSources[handle++]->setBounds (label->getBounds());
+}
+
+void AudioParametersPanel::layOutFilter (juce::Rectangle<int> area, int inset, int stripOffset,
+                                         SectionControls<afw::synth::LadderFilterDescriptor>& ladder,
+                                         juce::Component& prePost, int& handle)
+{
+    const auto header = area.removeFromTop (20);
+    auto& onSwitch = *ladder.buttons[0];
+    onSwitch.setBounds (header.getX() + inset, header.getY(),
+                        juce::jmax (0, juce::jmin (header.getWidth() - inset, 96)), 20);
+    onSwitch.getProperties().set (afw::gui::sTitleIdentifier, true);
+    const auto right = juce::jmax (header.getRight() - onSwitch.getRight(), 28);
+    const auto d = right >= 104 ? 0 : (104 - right) / 2;
+    prePost.setBounds (onSwitch.getRight() + 28 - d, header.getY() - 2, 76, 24);
+
+    area.removeFromTop (20);
+    auto strip = area.removeFromTop (60).withTrimmedLeft (stripOffset);
+    auto& cutoff = *ladder.sliders[0];
+    auto column = strip.removeFromLeft (36);
+    strip.removeFromLeft (80);
+    placeItem (column, column.getX(), cutoff, handle);
+    if (ladder.comboBoxes.size() > 0)
+        ladder.comboBoxes[0]->setBounds (cutoff.getX(), cutoff.getBottom() - 4, cutoff.getWidth(), 30);
+    column = strip.removeFromLeft (36);
+    placeItem (column, column.getX(), *ladder.sliders[1], handle);
+}
+
+void AudioParametersPanel::resized()
+{
+    for (auto* source : dragSources)
+        source->updateVisibility();
+
+    const auto t = juce::jmin (getHeight(), 379);
+    fxArea.setBounds (0, 0, getWidth(), t);
+    filterArea.setBounds (0, t, getWidth(), getHeight() - t);
+
+    int handle = 0;
+    juce::Rectangle<int> header;
+    const auto fx = fxArea.getLocalBounds();
+    layOutSection (
+        fx.withTrimmedTop (28), *bitcrusherGui.buttons[0],
+        { bitcrusherGui.sliders[0], bitcrusherGui.sliders[1], bitcrusherGui.sliders[2], bitcrusherGui.sliders[3] },
+        nullptr, handle, header);
+    layOutBand (header, bitcrusherCrossoverIcon, bitcrusherLoLabel, bitcrusherCrossover, bitcrusherHiLabel, handle);
+
+    auto& dist = distortionGui;
+    layOutSection (fx.withTrimmedTop (164), *dist.buttons[0],
+                   { dist.sliders[0], dist.sliders[1], dist.sliders[2], dist.sliders[3],
+                     dist.buttons[distortion::feedbackOn], dist.sliders[4], dist.sliders[5], dist.sliders[6] },
+                   nullptr, handle, header);
+    layOutBand (header, distortionCrossoverIcon, distortionLoLabel, distortionCrossover, distortionHiLabel, handle);
+
+    auto lower = filterArea.getLocalBounds().withTrimmedTop (32);
+    const std::vector<juce::Component*> peakItems{ peaksGui.sliders[0],
+                                                   peaksGui.sliders[1],
+                                                   peaksGui.sliders[2],
+                                                   peaksGui.sliders[3],
+                                                   peaksGui.buttons[peaks::adaptiveQ],
+                                                   peaksGui.sliders[4],
+                                                   peaksGui.sliders[5],
+                                                   peaksGui.buttons[peaks::invertContrast] };
+    layOutSection (lower, *peaksGui.buttons[0], peakItems, generalGui.buttons[general::peakPre], handle, header);
+    // Header, two rows with their gaps and the closing gap.
+    lower.removeFromTop (20 + 2 * (20 + 60) + 38);
+
+    auto left = lower.removeFromLeft (lower.getWidth() / 2);
+    layOutFilter (left, 22, 50, highPassGui, *generalGui.buttons[general::hppre], handle);
+    layOutFilter (lower, 12, 40, lowPassGui, *generalGui.buttons[general::lppre], handle);
+}

@@ -33,6 +33,7 @@ public:
     static juce::String bandEdgeText (double normalised);
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
     juce::Component fxArea, filterArea;
     SectionControls<TorvelConfiguration::Bitcrusher> bitcrusherGui;
@@ -53,6 +54,18 @@ private:
                              std::vector<juce::Component*> extras);
     void setUpBand (juce::Slider& band, juce::Slider& low, juce::Slider& high);
     void listenForRightClicks (juce::Component& component);
+
+    // One section in its area from its top edge: the on switch on the header line, then rows of four items (a control
+    // centred on a 36-pixel column, a slider's handle beside it); handle counts the handles placed so far.
+    void layOutSection (juce::Rectangle<int> area, juce::Button& onSwitch, const std::vector<juce::Component*>& items,
+                        juce::Component* prePost, int& handle, juce::Rectangle<int>& header);
+    void layOutBand (juce::Rectangle<int> header, juce::Component& icon, juce::Component& lo, juce::Slider& band,
+                     juce::Component& hi, int& handle);
+    void layOutFilter (juce::Rectangle<int> area, int inset, int stripOffset,
+                       SectionControls<afw::synth::LadderFilterDescriptor>& ladder, juce::Component& prePost,
+                       int& handle);
+    // Places the control of a 36-pixel column and, for a slider, the next handle.
+    void placeItem (juce::Rectangle<int> row, int columnX, juce::Component& item, int& handle);
 
     std::unique_ptr<RightClickManager> rightClickManager;
     std::vector<juce::Component::SafePointer<juce::Component>> rightClickSources;
