@@ -147,6 +147,11 @@ TEST (EffectsPage, HandleNumbersAreTheDestinationsOfTheirSliders)
         if (auto* slider = sliderOrder[(size_t)n - 1])
             EXPECT_EQ (slider->getComponentID(), juce::String (n));
     }
+    // The low-pass pre/post switch is told like its neighbours.
+    EXPECT_EQ (page.generalGui.buttons[general::lppre]->getTooltip(),
+               "Place the low-pass Filter before or after the Bitcrusher and Distortion.");
+    EXPECT_EQ (page.lowPassGui.sliders[0]->getName(), "LPF Freq");
+
     // The band edges' own sliders carry the band handles' numbers.
     EXPECT_EQ (page.bitcrusherGui.sliders[bitcrusher::bitLoFreq]->getComponentID(), "5");
     EXPECT_EQ (page.distortionGui.sliders[distortion::distHiFreq]->getComponentID(), "15");

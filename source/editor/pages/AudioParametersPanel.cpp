@@ -61,8 +61,7 @@ AudioParametersPanel::AudioParametersPanel (
         label->setJustificationType (juce::Justification::centred);
     }
 
-    generalGui.buttons[general::lppre]->setTooltip (
-        "Place the low-pass Filter before or after the Bitcrusher and Distortion.");
+    applyNamesAndTooltips();
 
     // The handles, in the order of the modulation destinations.
     const auto addHandle = [&] (juce::Component& area, juce::Component& control, bool band)
@@ -321,4 +320,82 @@ void AudioParametersPanel::resized()
     auto left = lower.removeFromLeft (lower.getWidth() / 2);
     layOutFilter (left, 22, 50, highPassGui, *generalGui.buttons[general::hppre], handle);
     layOutFilter (lower, 12, 40, lowPassGui, *generalGui.buttons[general::lppre], handle);
+}
+
+void AudioParametersPanel::applyNamesAndTooltips()
+{
+    struct Text
+    {
+        juce::Component* control;
+        const char* name; // null: the controls kit's name stays
+        const char* tooltip;
+    };
+    auto& bit = bitcrusherGui;
+    auto& dist = distortionGui;
+    auto& peak = peaksGui;
+    auto& general = generalGui;
+    const Text texts[] = {
+        { bit.buttons[0], nullptr,
+          "Restricts digital audio data to produce grainy textures and harsh digital deconstructions." },
+        { bit.sliders[0], nullptr, "Reduces the bit depth of the incoming audio to generate digital distortion." },
+        { bit.sliders[1], nullptr, "Reduces the sample rate of the incoming audio to generate digital distortion." },
+        { bit.sliders[2], "Dynamic", "Focuses the processing on the transients." },
+        { bit.sliders[3], "Mix", "Controls the dry/wet balance of the outgoing signal." },
+        { &bitcrusherCrossover, "Spectral focus", "Set the frequency range that the Bitcrusher will process." },
+        { dist.buttons[0], nullptr,
+          "Adds additional harmonics to provide analogue warmth, gritty distortion and aggressive fuzz." },
+        { dist.sliders[0], nullptr, "Controls the amount and intensity of distortion." },
+        { dist.sliders[1], nullptr, "Blend smoothly between saturation, distortion and fuzz algorithms." },
+        { dist.sliders[2], "Dynamic", "Focuses the processing on the transients." },
+        { dist.sliders[3], nullptr, "Controls the tonal balance of the wet signal." },
+        { dist.buttons[distortion::feedbackOn], nullptr, "Turns on/off the Feedback frequency." },
+        { dist.sliders[4], nullptr, "Controls the amount of feedback." },
+        { dist.sliders[5], "Frequency", "Controls the frequency of feedback." },
+        { dist.sliders[6], "Mix", "Controls the dry/wet balance of the outgoing signal." },
+        { &distortionCrossover, "Spectral focus", "Set the frequency range that the Distortion will process." },
+        { peak.buttons[0], nullptr, "Creates a number of frequency peaks to sweep through the frequency range." },
+        { peak.sliders[0], "Number", "Controls the number of peaks." },
+        { peak.sliders[1], "Gain", "Controls the gain of the peaks." },
+        { peak.sliders[2], nullptr, "Controls the distance of the peaks from the centre frequency." },
+        { peak.sliders[3], "Frequency", "Controls the centre frequency of the peaks." },
+        { peak.buttons[peaks::adaptiveQ], nullptr,
+          "Turns Adaptive Q on/off. When Adaptive Q is on, Q will increase with Gain." },
+        { peak.sliders[4], nullptr, "Controls the steepness of peaks." },
+        { peak.sliders[5], nullptr, "Controls the difference in gain between the centre peak and the side peaks." },
+        { peak.buttons[peaks::invertContrast], nullptr,
+          "Inverts the contrast to make the gain of the side peaks greater than the centre." },
+        { general.buttons[general::peakPre], "Pre/Post FX Toggle",
+          "Place the Peak Filter before or after the Bitcrusher and Distortion." },
+        { general.buttons[general::hppre], "Pre/Post FX Toggle",
+          "Place the high-pass Filter before or after the Bitcrusher and Distortion." },
+        { general.buttons[general::lppre], "Pre/Post FX Toggle",
+          "Place the low-pass Filter before or after the Bitcrusher and Distortion." },
+        { lowPassGui.buttons[0], nullptr, "A low-pass filter that removes high frequencies." },
+        { lowPassGui.sliders[0], "LPF Freq", "Controls the cut-off frequency of the filter." },
+        { lowPassGui.sliders[1], "LPF Res", "Adds a resonance peak at the cut-off frequency of the filter." },
+        { lowPassGui.comboBoxes[0], "LPF Slope", "Controls the steepness of the cut-off." },
+        { highPassGui.buttons[0], nullptr, "A high-pass filter that removes low frequencies." },
+        { highPassGui.sliders[0], "HPF Freq", "Controls the cut-off frequency of the filter." },
+        { highPassGui.sliders[1], "HPF Res", "Adds a resonance peak at the cut-off frequency of the highpass filter." },
+        { highPassGui.comboBoxes[0], "HPF Slope", "Controls the steepness of the cut-off." },
+    };
+    for (const auto& text : texts)
+    {
+        if (text.name != nullptr)
+            text.control->setName (text.name);
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (text.control))
+            client->setTooltip (text.tooltip);
+    }
+
+    lowPassGui.buttons[0]->setButtonText ("LP Filter");
+    highPassGui.buttons[0]->setButtonText ("HP Filter");
+    for (auto* box : { lowPassGui.comboBoxes[0], highPassGui.comboBoxes[0] })
+        box->setJustificationType (juce::Justification::centred);
+    for (auto* button :
+         { dist.buttons[distortion::feedbackOn], peak.buttons[peaks::adaptiveQ], peak.buttons[peaks::invertContrast] })
+    {
+        button->getProperties().set (afw::gui::sTextOnOffIdentifier, true);
+        button->getProperties().set (afw::gui::sSlidingToggleIdentifier, true);
+    }
+    general.buttons[general::limiter]->getProperties().set (afw::gui::sDisplayNameIdentifier, true);
 }

@@ -54,6 +54,7 @@ private:
                              std::vector<juce::Component*> extras);
     void setUpBand (juce::Slider& band, juce::Slider& low, juce::Slider& high);
     void listenForRightClicks (juce::Component& component);
+    void applyNamesAndTooltips();
 
     // One section in its area from its top edge: the on switch on the header line, then rows of four items (a control
     // centred on a 36-pixel column, a slider's handle beside it); handle counts the handles placed so far.
