@@ -1,4 +1,4 @@
-#include "engine/dsp/BitcrusherProcessor.h"
+#include "engine/dsp/crusher/BitcrusherProcessor.h"
 #include "support/UnitTestProcessor.h"
 #include "support/Signals.h"
 

@@ -1,4 +1,4 @@
-#include "engine/dsp/DriveProcessor.h"
+#include "engine/dsp/drive/DriveProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/ProductTestProcessor.h"
 #include "support/Signals.h"

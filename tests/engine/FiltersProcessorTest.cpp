@@ -1,4 +1,4 @@
-#include "engine/dsp/FiltersProcessor.h"
+#include "engine/dsp/peaks/FiltersProcessor.h"
 #include "support/UnitTestProcessor.h"
 #include "support/Signals.h"
 

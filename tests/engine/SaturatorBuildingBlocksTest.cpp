@@ -1,12 +1,12 @@
-#include "engine/dsp/BiquadRBJ.h"
-#include "engine/dsp/CurveTable.h"
-#include "engine/dsp/DoublePair.h"
-#include "engine/dsp/DriveGains.h"
-#include "engine/dsp/FuzzSaturator.h"
-#include "engine/dsp/PeakFollower.h"
-#include "engine/dsp/SaturatorBase.h"
-#include "engine/dsp/SmootherGeneric.h"
-#include "engine/dsp/TubeSaturator.h"
+#include "engine/dsp/drive/BiquadRBJ.h"
+#include "engine/dsp/drive/CurveTable.h"
+#include "engine/dsp/drive/DoublePair.h"
+#include "engine/dsp/drive/DriveGains.h"
+#include "engine/dsp/drive/FuzzSaturator.h"
+#include "engine/dsp/drive/PeakFollower.h"
+#include "engine/dsp/drive/SaturatorBase.h"
+#include "engine/dsp/drive/SmootherGeneric.h"
+#include "engine/dsp/drive/TubeSaturator.h"
 
 #include <complex>
 #include <gtest/gtest.h>

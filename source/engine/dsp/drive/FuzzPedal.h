@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/dsp/FuzzSaturator.h"
-#include "engine/dsp/MixableEffectBase.h"
-#include "engine/dsp/VolumeStereo.h"
+#include "engine/dsp/drive/FuzzSaturator.h"
+#include "engine/dsp/drive/MixableEffectBase.h"
+#include "engine/dsp/drive/VolumeStereo.h"
 
 // Fuzz character: the fuzz core (+56 dB in, -16 dB make-up at full drive,
 // always fully wet) and an output volume.

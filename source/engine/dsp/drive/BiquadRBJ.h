@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/DoublePair.h"
+#include "engine/dsp/drive/DoublePair.h"
 
 // Second-order filter after the Audio EQ Cookbook, direct form I, for up to
 // a stereo pair. The q of this filter acts as the inverse of a bandwidth in

@@ -1,4 +1,4 @@
-#include "engine/dsp/VolumeStereo.h"
+#include "engine/dsp/drive/VolumeStereo.h"
 
 void VolumeStereo::initialize (double sampleRate, int, int)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/dsp/BiquadRBJ.h"
-#include "engine/dsp/MixableEffectBase.h"
-#include "engine/dsp/TubeSaturator.h"
+#include "engine/dsp/drive/BiquadRBJ.h"
+#include "engine/dsp/drive/MixableEffectBase.h"
+#include "engine/dsp/drive/TubeSaturator.h"
 
 // Tube character: the tube core (+56 dB in, -24 dB make-up at full drive, with
 // its own volume and DC high-pass) and an output low-pass that closes from

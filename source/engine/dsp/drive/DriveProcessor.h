@@ -5,10 +5,10 @@
 #include "afw_dsp/ThreeWayLinkwitzRiley.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
-#include "engine/dsp/FeedbackDelay.h"
-#include "engine/dsp/FuzzPedal.h"
-#include "engine/dsp/Tape.h"
-#include "engine/dsp/Tube.h"
+#include "engine/dsp/drive/FeedbackDelay.h"
+#include "engine/dsp/drive/FuzzPedal.h"
+#include "engine/dsp/drive/Tape.h"
+#include "engine/dsp/drive/Tube.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/DoublePair.h"
+#include "engine/dsp/drive/DoublePair.h"
 
 // Attack/release follower of a value: moves its envelope towards each input
 // with the attack coefficient when rising and the release one when falling.

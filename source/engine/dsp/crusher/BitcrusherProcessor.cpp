@@ -1,4 +1,4 @@
-#include "engine/dsp/BitcrusherProcessor.h"
+#include "engine/dsp/crusher/BitcrusherProcessor.h"
 
 #include "afw_parameters/AfwPluginProcessor.h"
 #include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"

@@ -1,4 +1,4 @@
-#include "engine/dsp/CurveTable.h"
+#include "engine/dsp/drive/CurveTable.h"
 
 void CurveTable::initialise (const std::function<float (float)>& curve, float minimum, float maximum, size_t numPoints)
 {

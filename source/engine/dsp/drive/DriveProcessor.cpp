@@ -1,4 +1,4 @@
-#include "engine/dsp/DriveProcessor.h"
+#include "engine/dsp/drive/DriveProcessor.h"
 
 #include "afw_parameters/AfwPluginProcessor.h"
 #include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"

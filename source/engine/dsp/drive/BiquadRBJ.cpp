@@ -1,4 +1,4 @@
-#include "engine/dsp/BiquadRBJ.h"
+#include "engine/dsp/drive/BiquadRBJ.h"
 
 #include <algorithm>
 #include <cmath>

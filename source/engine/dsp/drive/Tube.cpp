@@ -1,4 +1,4 @@
-#include "engine/dsp/Tube.h"
+#include "engine/dsp/drive/Tube.h"
 
 void Tube::initialize (double sampleRate, int, int)
 {

@@ -1,4 +1,4 @@
-#include "engine/dsp/FeedbackDelay.h"
+#include "engine/dsp/drive/FeedbackDelay.h"
 
 #include <algorithm>
 

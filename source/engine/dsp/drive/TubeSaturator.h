@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/dsp/BiquadRBJ.h"
-#include "engine/dsp/CurveTable.h"
-#include "engine/dsp/DriveGains.h"
-#include "engine/dsp/PeakFollower.h"
-#include "engine/dsp/SmootherGeneric.h"
-#include "engine/dsp/VolumeStereo.h"
+#include "engine/dsp/drive/BiquadRBJ.h"
+#include "engine/dsp/drive/CurveTable.h"
+#include "engine/dsp/drive/DriveGains.h"
+#include "engine/dsp/drive/PeakFollower.h"
+#include "engine/dsp/drive/SmootherGeneric.h"
+#include "engine/dsp/drive/VolumeStereo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/dsp/Tape.h"
+#include "engine/dsp/drive/Tape.h"
 
 void Tape::initialize (double sampleRate, int numChannels, int blockSize)
 {

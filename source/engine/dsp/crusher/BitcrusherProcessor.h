@@ -5,7 +5,7 @@
 #include "afw_dsp/ThreeWayLinkwitzRiley.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
-#include "engine/dsp/SampleAndHoldContinuous.h"
+#include "engine/dsp/crusher/SampleAndHoldContinuous.h"
 
 // The bit-reduction stage: crushes one band of the signal (or all of it) through a companding
 // quantiser, lowers its sample rate with a sample-and-hold per channel and mixes the result

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/dsp/BiquadRBJ.h"
-#include "engine/dsp/MixableEffectBase.h"
-#include "engine/dsp/SaturatorBase.h"
-#include "engine/dsp/VolumeStereo.h"
+#include "engine/dsp/drive/BiquadRBJ.h"
+#include "engine/dsp/drive/MixableEffectBase.h"
+#include "engine/dsp/drive/SaturatorBase.h"
+#include "engine/dsp/drive/VolumeStereo.h"
 
 // Tape character: the tape core (+30 dB in, -20 dB make-up at full drive),
 // an output volume and a high shelf at 1 kHz.

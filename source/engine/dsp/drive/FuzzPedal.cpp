@@ -1,4 +1,4 @@
-#include "engine/dsp/FuzzPedal.h"
+#include "engine/dsp/drive/FuzzPedal.h"
 
 void FuzzPedal::initialize (double sampleRate, int numChannels, int blockSize)
 {

@@ -1,4 +1,4 @@
-#include "engine/dsp/PeakFollower.h"
+#include "engine/dsp/drive/PeakFollower.h"
 
 #include <cmath>
 

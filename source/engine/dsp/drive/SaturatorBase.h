@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/dsp/DoublePair.h"
-#include "engine/dsp/DriveGains.h"
-#include "engine/dsp/PeakFollower.h"
-#include "engine/dsp/SmootherGeneric.h"
+#include "engine/dsp/drive/DoublePair.h"
+#include "engine/dsp/drive/DriveGains.h"
+#include "engine/dsp/drive/PeakFollower.h"
+#include "engine/dsp/drive/SmootherGeneric.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/dsp/DoublePair.h"
-#include "engine/dsp/MixableEffectBase.h"
-#include "engine/dsp/SmootherGeneric.h"
+#include "engine/dsp/drive/DoublePair.h"
+#include "engine/dsp/drive/MixableEffectBase.h"
+#include "engine/dsp/drive/SmootherGeneric.h"
 
 // Output volume of a stereo pair, with its gain smoothed over 20 ms.
 class VolumeStereo : public MixableEffectBase
