@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
+
+using afw::dsp::DoublePair;
 
 // Second-order filter after the Audio EQ Cookbook, direct form I, for up to
 // a stereo pair. The q of this filter acts as the inverse of a bandwidth in

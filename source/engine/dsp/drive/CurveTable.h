@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
 
 #include <functional>
 #include <vector>
+
+using afw::dsp::DoublePair;
 
 // A saturator's curve sampled at evenly spaced points and read with linear interpolation, inputs held to the
 // sampled range: juce::dsp::LookupTableTransform<float>'s table and arithmetic, read for both channels at once.

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
 
 #include <cmath>
+
+using afw::dsp::DoublePair;
 
 // Input gain and make-up of a saturator core for its smoothed drive (0 dB at drive 0, the given decibels at
 // drive 1), worked out only again when the drive moves.

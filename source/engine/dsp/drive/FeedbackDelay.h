@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
 
 #include <cstddef>
 #include <vector>
+
+using afw::dsp::DoublePair;
 
 // The drive's feedback delay for a stereo pair: a ring of both channels' samples side by side, read with linear
 // interpolation at a fractional length that may change every sample.

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
+
+using afw::dsp::DoublePair;
 
 // Attack/release follower of a value: moves its envelope towards each input
 // with the attack coefficient when rising and the release one when falling.

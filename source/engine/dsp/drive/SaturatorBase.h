@@ -1,12 +1,14 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
 #include "engine/dsp/drive/DriveGains.h"
 #include "engine/dsp/drive/PeakFollower.h"
 #include "engine/dsp/drive/SmootherGeneric.h"
 
 #include <algorithm>
 #include <cmath>
+
+using afw::dsp::DoublePair;
 
 // The tape core. The mean magnitude of both channels, raised by a
 // drive-dependent input gain, goes through a tanh-like curve; the level

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
 
 #include <cmath>
+
+using afw::dsp::DoublePair;
 
 // One-pole smoother that covers 99 % of a jump in its time. The target lives
 // with the owner, which passes it to every step. FloatType is float, double

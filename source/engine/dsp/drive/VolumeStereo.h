@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/dsp/drive/DoublePair.h"
+#include "afw_dsp/simd/DoublePair.h"
 #include "engine/dsp/drive/MixableEffectBase.h"
 #include "engine/dsp/drive/SmootherGeneric.h"
+
+using afw::dsp::DoublePair;
 
 // Output volume of a stereo pair, with its gain smoothed over 20 ms.
 class VolumeStereo : public MixableEffectBase

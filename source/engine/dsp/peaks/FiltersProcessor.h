@@ -1,6 +1,6 @@
 #pragma once
 
-#include "afw_dsp/FloatPair.h"
+#include "afw_dsp/simd/FloatPair.h"
 #include "afw_dsp/SVF.h"
 #include "afw_dsp/SeqLock.h"
 #include "afw_dsp/SimpleDryWet.h"

@@ -2,39 +2,36 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <cmath>
-
 #if JUCE_USE_SSE_INTRINSICS
 #include <emmintrin.h>
-#endif
 
-// Two channels' double values, worked together: in one SSE2 register where there is one, as two doubles elsewhere.
-// Each operation is lane by lane the IEEE operation of scalar double code, so a pair gives bit for bit what each
-// channel run alone gives. The drive's characters keep their double precision (their 10 and 20 Hz filters need it)
-// and still run both channels at once.
-struct DoublePair
+namespace afw::dsp
 {
-#if JUCE_USE_SSE_INTRINSICS
+// Two channels' double values in one SSE2 register. Each operation is lane by lane the IEEE operation of scalar double
+// code, so a pair gives bit for bit what each channel run alone gives. The drive's characters keep their double
+// precision (their 10 and 20 Hz filters need it) and still run both channels at once.
+struct SseDoublePair
+{
     __m128d v;
 
-    DoublePair() noexcept = default;
-    DoublePair (double x) noexcept
+    SseDoublePair() noexcept = default;
+    SseDoublePair (double x) noexcept
         : v (_mm_set1_pd (x))
     {
     }
-    DoublePair (double left, double right) noexcept
+    SseDoublePair (double left, double right) noexcept
         : v (_mm_setr_pd (left, right))
     {
     }
-    explicit DoublePair (__m128d x) noexcept
+    explicit SseDoublePair (__m128d x) noexcept
         : v (x)
     {
     }
 
     // Two adjacent doubles, left first.
-    static DoublePair load (const double* p) noexcept
+    static SseDoublePair load (const double* p) noexcept
     {
-        return DoublePair (_mm_loadu_pd (p));
+        return SseDoublePair (_mm_loadu_pd (p));
     }
     void store (double* p) const noexcept
     {
@@ -50,35 +47,35 @@ struct DoublePair
         return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v));
     }
 
-    friend DoublePair operator+ (DoublePair a, DoublePair b) noexcept
+    friend SseDoublePair operator+ (SseDoublePair a, SseDoublePair b) noexcept
     {
-        return DoublePair (_mm_add_pd (a.v, b.v));
+        return SseDoublePair (_mm_add_pd (a.v, b.v));
     }
-    friend DoublePair operator- (DoublePair a, DoublePair b) noexcept
+    friend SseDoublePair operator- (SseDoublePair a, SseDoublePair b) noexcept
     {
-        return DoublePair (_mm_sub_pd (a.v, b.v));
+        return SseDoublePair (_mm_sub_pd (a.v, b.v));
     }
-    friend DoublePair operator* (DoublePair a, DoublePair b) noexcept
+    friend SseDoublePair operator* (SseDoublePair a, SseDoublePair b) noexcept
     {
-        return DoublePair (_mm_mul_pd (a.v, b.v));
+        return SseDoublePair (_mm_mul_pd (a.v, b.v));
     }
-    friend DoublePair operator/ (DoublePair a, DoublePair b) noexcept
+    friend SseDoublePair operator/ (SseDoublePair a, SseDoublePair b) noexcept
     {
-        return DoublePair (_mm_div_pd (a.v, b.v));
+        return SseDoublePair (_mm_div_pd (a.v, b.v));
     }
 
-    friend DoublePair abs (DoublePair a) noexcept
+    friend SseDoublePair abs (SseDoublePair a) noexcept
     {
-        return DoublePair (_mm_andnot_pd (_mm_set1_pd (-0.0), a.v));
+        return SseDoublePair (_mm_andnot_pd (_mm_set1_pd (-0.0), a.v));
     }
     // As std::min (a, b) and std::max (a, b): b where the comparison with a NaN fails.
-    friend DoublePair min (DoublePair a, DoublePair b) noexcept
+    friend SseDoublePair min (SseDoublePair a, SseDoublePair b) noexcept
     {
-        return DoublePair (_mm_min_pd (b.v, a.v));
+        return SseDoublePair (_mm_min_pd (b.v, a.v));
     }
-    friend DoublePair max (DoublePair a, DoublePair b) noexcept
+    friend SseDoublePair max (SseDoublePair a, SseDoublePair b) noexcept
     {
-        return DoublePair (_mm_max_pd (b.v, a.v));
+        return SseDoublePair (_mm_max_pd (b.v, a.v));
     }
 
     // Lane-wise conditions and a choice by them.
@@ -86,19 +83,19 @@ struct DoublePair
     {
         __m128d m;
     };
-    friend Mask operator<(DoublePair a, DoublePair b) noexcept
+    friend Mask operator<(SseDoublePair a, SseDoublePair b) noexcept
     {
         return { _mm_cmplt_pd (a.v, b.v) };
     }
-    friend Mask operator> (DoublePair a, DoublePair b) noexcept
+    friend Mask operator> (SseDoublePair a, SseDoublePair b) noexcept
     {
         return { _mm_cmpgt_pd (a.v, b.v) };
     }
-    friend Mask operator<= (DoublePair a, DoublePair b) noexcept
+    friend Mask operator<= (SseDoublePair a, SseDoublePair b) noexcept
     {
         return { _mm_cmple_pd (a.v, b.v) };
     }
-    friend Mask isFinite (DoublePair a) noexcept
+    friend Mask isFinite (SseDoublePair a) noexcept
     {
         return { _mm_cmpeq_pd (_mm_sub_pd (a.v, a.v), _mm_setzero_pd()) };
     }
@@ -106,174 +103,70 @@ struct DoublePair
     {
         return { _mm_and_pd (a.m, b.m) };
     }
-    friend DoublePair select (Mask m, DoublePair whereTrue, DoublePair whereFalse) noexcept
+    friend SseDoublePair select (Mask m, SseDoublePair whereTrue, SseDoublePair whereFalse) noexcept
     {
-        return DoublePair (_mm_or_pd (_mm_and_pd (m.m, whereTrue.v), _mm_andnot_pd (m.m, whereFalse.v)));
+        return SseDoublePair (_mm_or_pd (_mm_and_pd (m.m, whereTrue.v), _mm_andnot_pd (m.m, whereFalse.v)));
     }
 
     // e^x of both lanes, within 3e-10 of it relative for |x| <= 700 (held there): far below what a float output
     // resolves, at half the cost of the library's exp.
-    friend DoublePair exp (DoublePair x) noexcept
+    friend SseDoublePair exp (SseDoublePair x) noexcept
     {
-        x = min (max (x, DoublePair (-700.0)), DoublePair (700.0));
+        x = min (max (x, SseDoublePair (-700.0)), SseDoublePair (700.0));
         const auto k = _mm_cvtpd_epi32 (_mm_mul_pd (x.v, _mm_set1_pd (1.4426950408889634)));
-        const auto r = reducedByLn2 (x, DoublePair (_mm_cvtepi32_pd (k)));
+        const auto r = reducedByLn2 (x, SseDoublePair (_mm_cvtepi32_pd (k)));
         const auto biased = _mm_unpacklo_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (1023)), _mm_setzero_si128());
-        return expPolynomial (r) * DoublePair (_mm_castsi128_pd (_mm_slli_epi64 (biased, 52)));
+        return expPolynomial (r) * SseDoublePair (_mm_castsi128_pd (_mm_slli_epi64 (biased, 52)));
     }
 
     // ln x of both lanes for positive normal x, within 2e-11 of it absolute.
-    friend DoublePair log (DoublePair x) noexcept
+    friend SseDoublePair log (SseDoublePair x) noexcept
     {
         const auto bits = _mm_castpd_si128 (x.v);
         const auto exponents = _mm_shuffle_epi32 (_mm_srli_epi64 (bits, 52), _MM_SHUFFLE (3, 3, 2, 0));
-        auto e = DoublePair (_mm_sub_pd (_mm_cvtepi32_pd (exponents), _mm_set1_pd (1023.0)));
+        auto e = SseDoublePair (_mm_sub_pd (_mm_cvtepi32_pd (exponents), _mm_set1_pd (1023.0)));
         const auto mantissa = _mm_and_si128 (bits, _mm_set1_epi64x (0x000FFFFFFFFFFFFFLL));
-        auto m = DoublePair (_mm_castsi128_pd (_mm_or_si128 (mantissa, _mm_set1_epi64x (0x3FF0000000000000LL))));
-        const auto above = m > DoublePair (1.4142135623730951);
-        m = select (above, m * DoublePair (0.5), m);
-        e = e + select (above, DoublePair (1.0), DoublePair (0.0));
+        auto m = SseDoublePair (_mm_castsi128_pd (_mm_or_si128 (mantissa, _mm_set1_epi64x (0x3FF0000000000000LL))));
+        const auto above = m > SseDoublePair (1.4142135623730951);
+        m = select (above, m * SseDoublePair (0.5), m);
+        e = e + select (above, SseDoublePair (1.0), SseDoublePair (0.0));
         return logOfMantissa (e, m);
     }
-#else
-    double l, r;
 
-    DoublePair() noexcept = default;
-    DoublePair (double x) noexcept
-        : l (x)
-        , r (x)
-    {
-    }
-    DoublePair (double left, double right) noexcept
-        : l (left)
-        , r (right)
-    {
-    }
-
-    static DoublePair load (const double* p) noexcept
-    {
-        return { p[0], p[1] };
-    }
-    void store (double* p) const noexcept
-    {
-        p[0] = l;
-        p[1] = r;
-    }
-
-    double left() const noexcept
-    {
-        return l;
-    }
-    double right() const noexcept
-    {
-        return r;
-    }
-
-    friend DoublePair operator+ (DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l + b.l, a.r + b.r };
-    }
-    friend DoublePair operator- (DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l - b.l, a.r - b.r };
-    }
-    friend DoublePair operator* (DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l * b.l, a.r * b.r };
-    }
-    friend DoublePair operator/ (DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l / b.l, a.r / b.r };
-    }
-
-    friend DoublePair abs (DoublePair a) noexcept
-    {
-        return { std::abs (a.l), std::abs (a.r) };
-    }
-    friend DoublePair min (DoublePair a, DoublePair b) noexcept
-    {
-        return { b.l < a.l ? b.l : a.l, b.r < a.r ? b.r : a.r };
-    }
-    friend DoublePair max (DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l < b.l ? b.l : a.l, a.r < b.r ? b.r : a.r };
-    }
-
-    struct Mask
-    {
-        bool l, r;
-    };
-    friend Mask operator<(DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l < b.l, a.r < b.r };
-    }
-    friend Mask operator> (DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l > b.l, a.r > b.r };
-    }
-    friend Mask operator<= (DoublePair a, DoublePair b) noexcept
-    {
-        return { a.l <= b.l, a.r <= b.r };
-    }
-    friend Mask isFinite (DoublePair a) noexcept
-    {
-        return { std::isfinite (a.l), std::isfinite (a.r) };
-    }
-    friend Mask operator&& (Mask a, Mask b) noexcept
-    {
-        return { a.l && b.l, a.r && b.r };
-    }
-    friend DoublePair select (Mask m, DoublePair whereTrue, DoublePair whereFalse) noexcept
-    {
-        return { m.l ? whereTrue.l : whereFalse.l, m.r ? whereTrue.r : whereFalse.r };
-    }
-
-    friend DoublePair exp (DoublePair x) noexcept
-    {
-        return { std::exp (x.l), std::exp (x.r) };
-    }
-    friend DoublePair log (DoublePair x) noexcept
-    {
-        return { std::log (x.l), std::log (x.r) };
-    }
-#endif
-
-#if JUCE_USE_SSE_INTRINSICS
 private:
     // x - k ln 2 in two parts (Cody and Waite), so that the reduction itself loses nothing.
-    static DoublePair reducedByLn2 (DoublePair x, DoublePair k) noexcept
+    static SseDoublePair reducedByLn2 (SseDoublePair x, SseDoublePair k) noexcept
     {
-        return x - k * DoublePair (0.6931471803691238) - k * DoublePair (1.9082149292705877e-10);
+        return x - k * SseDoublePair (0.6931471803691238) - k * SseDoublePair (1.9082149292705877e-10);
     }
 
     // e^r for |r| <= ln 2 / 2: its Taylor polynomial of degree 8.
-    static DoublePair expPolynomial (DoublePair r) noexcept
+    static SseDoublePair expPolynomial (SseDoublePair r) noexcept
     {
-        auto p = DoublePair (1.0 / 40320.0);
+        auto p = SseDoublePair (1.0 / 40320.0);
         for (auto c : { 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
-            p = p * r + DoublePair (c);
+            p = p * r + SseDoublePair (c);
         return p;
     }
 
     // e ln 2 + ln m for m within sqrt (1/2) .. sqrt 2, through s = (m - 1) / (m + 1):
     // ln m = 2 (s + s^3 / 3 + s^5 / 5 + ...), |s| <= 0.172, to s^11.
-    static DoublePair logOfMantissa (DoublePair e, DoublePair m) noexcept
+    static SseDoublePair logOfMantissa (SseDoublePair e, SseDoublePair m) noexcept
     {
-        const auto s = (m - DoublePair (1.0)) / (m + DoublePair (1.0));
+        const auto s = (m - SseDoublePair (1.0)) / (m + SseDoublePair (1.0));
         const auto z = s * s;
-        auto p = DoublePair (1.0 / 11.0);
+        auto p = SseDoublePair (1.0 / 11.0);
         for (auto c : { 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0 })
-            p = p * z + DoublePair (c);
+            p = p * z + SseDoublePair (c);
         const auto twoS = s + s;
-        return e * DoublePair (0.6931471803691238) + (e * DoublePair (1.9082149292705877e-10) + (twoS + twoS * z * p));
+        return e * SseDoublePair (0.6931471803691238)
+               + (e * SseDoublePair (1.9082149292705877e-10) + (twoS + twoS * z * p));
     }
-#endif
 };
 
 // Logarithms and exponentials of both lanes at float accuracy, for gains that reach a float output: within about
 // 3e-7 (relative for the exponential, absolute for the logarithm), -130 dB, and without a division. Each works
 // through four float lanes.
-#if JUCE_USE_SSE_INTRINSICS
 namespace floatLanes
 {
 // The constants below, each in four lanes. They are not const on purpose, and nothing writes them: a constant the
@@ -376,46 +269,28 @@ inline __m128 exp (__m128 x) noexcept
     return _mm_mul_ps (y, _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23)));
 }
 } // namespace floatLanes
-#endif
 
 // ln (a / b) of both lanes for positive a and b within float range, both logarithms in one go.
-inline DoublePair logOfRatioInFloat (DoublePair a, DoublePair b) noexcept
+inline SseDoublePair logOfRatioInFloat (SseDoublePair a, SseDoublePair b) noexcept
 {
-#if JUCE_USE_SSE_INTRINSICS
     const auto both = floatLanes::log (_mm_movelh_ps (_mm_cvtpd_ps (a.v), _mm_cvtpd_ps (b.v)));
-    return DoublePair (_mm_cvtps_pd (_mm_sub_ps (both, _mm_movehl_ps (both, both))));
-#else
-    return log (a / b);
-#endif
+    return SseDoublePair (_mm_cvtps_pd (_mm_sub_ps (both, _mm_movehl_ps (both, both))));
 }
 
 // e^x of both lanes, held within ±87.
-inline DoublePair expInFloat (DoublePair x) noexcept
+inline SseDoublePair expInFloat (SseDoublePair x) noexcept
 {
-#if JUCE_USE_SSE_INTRINSICS
-    return DoublePair (_mm_cvtps_pd (floatLanes::exp (_mm_cvtpd_ps (x.v))));
-#else
-    return exp (min (max (x, DoublePair (-87.0)), DoublePair (87.0)));
-#endif
+    return SseDoublePair (_mm_cvtps_pd (floatLanes::exp (_mm_cvtpd_ps (x.v))));
 }
 
 // Lane-wise equality and either of two conditions.
-#if JUCE_USE_SSE_INTRINSICS
-inline DoublePair::Mask operator== (DoublePair a, DoublePair b) noexcept
+inline SseDoublePair::Mask operator== (SseDoublePair a, SseDoublePair b) noexcept
 {
     return { _mm_cmpeq_pd (a.v, b.v) };
 }
-inline DoublePair::Mask operator|| (DoublePair::Mask a, DoublePair::Mask b) noexcept
+inline SseDoublePair::Mask operator|| (SseDoublePair::Mask a, SseDoublePair::Mask b) noexcept
 {
     return { _mm_or_pd (a.m, b.m) };
 }
-#else
-inline DoublePair::Mask operator== (DoublePair a, DoublePair b) noexcept
-{
-    return { a.l == b.l, a.r == b.r };
-}
-inline DoublePair::Mask operator|| (DoublePair::Mask a, DoublePair::Mask b) noexcept
-{
-    return { a.l || b.l, a.r || b.r };
-}
+} // namespace afw::dsp
 #endif
