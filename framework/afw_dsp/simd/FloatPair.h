@@ -26,9 +26,51 @@ struct FloatPair
     {
     }
 
+    // Four lanes, for kernels that run two filters of a stereo pair side by side.
+    FloatPair (float lane0, float lane1, float lane2, float lane3) noexcept
+        : v (_mm_setr_ps (lane0, lane1, lane2, lane3))
+    {
+    }
+
     explicit FloatPair (__m128 x) noexcept
         : v (x)
     {
+    }
+
+    // The pair left[0], right[0] in the low lanes, zeros above.
+    static FloatPair loadPair (const float* left, const float* right) noexcept
+    {
+        return FloatPair (_mm_unpacklo_ps (_mm_load_ss (left), _mm_load_ss (right)));
+    }
+
+    // The low two lanes of each, low's below high's.
+    static FloatPair joinLowHalves (FloatPair low, FloatPair high) noexcept
+    {
+        return FloatPair (_mm_movelh_ps (low.v, high.v));
+    }
+
+    void store (float* four) const noexcept { _mm_storeu_ps (four, v); }
+
+    template<int index>
+    float lane() const noexcept
+    {
+        return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (index, index, index, index)));
+    }
+
+    // Which lanes a choice takes from its first value.
+    struct Mask
+    {
+        __m128 m;
+
+        Mask (bool lane0, bool lane1, bool lane2, bool lane3) noexcept
+            : m (_mm_castsi128_ps (_mm_setr_epi32 (-(int)lane0, -(int)lane1, -(int)lane2, -(int)lane3)))
+        {
+        }
+    };
+
+    friend FloatPair select (Mask mask, FloatPair whereTrue, FloatPair whereFalse) noexcept
+    {
+        return FloatPair (_mm_or_ps (_mm_and_ps (mask.m, whereTrue.v), _mm_andnot_ps (mask.m, whereFalse.v)));
     }
 
     friend FloatPair operator+ (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_add_ps (a.v, b.v)); }

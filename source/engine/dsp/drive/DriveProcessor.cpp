@@ -1,6 +1,7 @@
 #include "engine/dsp/drive/DriveProcessor.h"
 
 #include "afw_parameters/AfwPluginProcessor.h"
+#include "afw_dsp/simd/FloatPair.h"
 #include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"
 
 #include <cmath>
@@ -60,51 +61,40 @@ afw::dsp::SVF<float>::ShelfCoefficients shelfCoefficients (float gainDb, float w
 #if JUCE_USE_SSE_INTRINSICS
 // Both shelves of a stereo pair in one register, lanes low left, low right, high left, high right, the high shelf
 // one sample behind the low one: each step shapes a new sample by the low shelf and the previous one by the high
-// shelf. Every lane does the arithmetic of SVF::processShelf, so the samples are those of the shelves in turn.
+// shelf. Every lane takes SVF::processShelf's step, so the samples are those of the shelves in turn.
 void shelvesInFourLanes (const afw::dsp::SVF<float>::ShelfCoefficients& low,
                          const afw::dsp::SVF<float>::ShelfCoefficients& high, float* left, float* right, size_t length,
-                         __m128& z1, __m128& z2) noexcept
+                         afw::dsp::FloatPair& z1, afw::dsp::FloatPair& z2) noexcept
 {
-    const auto lanes = [] (float lowValue, float highValue)
-    { return _mm_setr_ps (lowValue, lowValue, highValue, highValue); };
-    const auto g = lanes (low.g, high.g), kPlusG = lanes (low.kPlusG, high.kPlusG), h = lanes (low.h, high.h);
-    const auto m0 = lanes (low.m0, high.m0), m1 = lanes (low.m1, high.m1), m2 = lanes (low.m2, high.m2);
+    using Lanes = afw::dsp::FloatPair;
+    const auto lanes = [] (float lowValue, float highValue) { return Lanes (lowValue, lowValue, highValue, highValue); };
+    const afw::dsp::SVF<float>::ShelfCoefficientsOf<Lanes> c{ lanes (low.g, high.g),   lanes (low.kPlusG, high.kPlusG),
+                                                              lanes (low.h, high.h),   lanes (low.m0, high.m0),
+                                                              lanes (low.m1, high.m1), lanes (low.m2, high.m2) };
 
-    const auto step = [&] (__m128 input)
-    {
-        const auto hp = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (input, _mm_mul_ps (kPlusG, z1)), z2), h);
-        const auto bp = _mm_add_ps (z1, _mm_mul_ps (g, hp));
-        z1 = _mm_add_ps (_mm_mul_ps (g, hp), bp);
-        const auto lp = _mm_add_ps (z2, _mm_mul_ps (g, bp));
-        z2 = _mm_add_ps (_mm_mul_ps (g, bp), lp);
-        return _mm_add_ps (_mm_add_ps (_mm_mul_ps (m0, input), _mm_mul_ps (m1, bp)), _mm_mul_ps (m2, lp));
-    };
+    const auto step = [&] (Lanes input) { return afw::dsp::SVF<float>::processShelf (c, z1, z2, input); };
     // A step that moves only the lanes of the mask (the other shelf has no sample then).
-    const auto partialStep = [&] (__m128 input, __m128 mask)
+    const auto partialStep = [&] (Lanes input, Lanes::Mask mask)
     {
         const auto before1 = z1, before2 = z2;
         const auto y = step (input);
-        z1 = _mm_or_ps (_mm_and_ps (mask, z1), _mm_andnot_ps (mask, before1));
-        z2 = _mm_or_ps (_mm_and_ps (mask, z2), _mm_andnot_ps (mask, before2));
+        z1 = select (mask, z1, before1);
+        z2 = select (mask, z2, before2);
         return y;
     };
-    const auto pairAt = [] (const float* l, const float* r)
-    { return _mm_unpacklo_ps (_mm_load_ss (l), _mm_load_ss (r)); };
-    const auto lowLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
-    const auto storeHigh = [] (__m128 y, float* l, float* r)
+    const auto storeHigh = [] (Lanes y, float* l, float* r)
     {
-        *l = _mm_cvtss_f32 (_mm_movehl_ps (y, y));
-        *r = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3)));
+        *l = y.lane<2>();
+        *r = y.lane<3>();
     };
 
-    auto y = partialStep (pairAt (left, right), lowLanes);
+    auto y = partialStep (Lanes::loadPair (left, right), Lanes::Mask (true, true, false, false));
     for (size_t i = 1; i < length; ++i)
     {
-        y = step (_mm_movelh_ps (pairAt (left + i, right + i), y));
+        y = step (Lanes::joinLowHalves (Lanes::loadPair (left + i, right + i), y));
         storeHigh (y, left + i - 1, right + i - 1);
     }
-    y = partialStep (_mm_movelh_ps (_mm_setzero_ps(), y),
-                     _mm_xor_ps (lowLanes, _mm_castsi128_ps (_mm_set1_epi32 (-1))));
+    y = partialStep (Lanes::joinLowHalves (Lanes (0.0f), y), Lanes::Mask (false, false, true, true));
     storeHigh (y, left + length - 1, right + length - 1);
 }
 #endif
@@ -425,15 +415,15 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
         {
             auto* left = work.getChannelPointer (0) + start;
             auto* right = work.getChannelPointer (1) + start;
-            auto z1 =
-                _mm_setr_ps (lowShelf.state1 (0), lowShelf.state1 (1), highShelf.state1 (0), highShelf.state1 (1));
-            auto z2 =
-                _mm_setr_ps (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0), highShelf.state2 (1));
+            afw::dsp::FloatPair z1 (lowShelf.state1 (0), lowShelf.state1 (1), highShelf.state1 (0),
+                                    highShelf.state1 (1));
+            afw::dsp::FloatPair z2 (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0),
+                                    highShelf.state2 (1));
             shelvesInFourLanes (low, high, left, right, length, z1, z2);
 
-            alignas (16) float states[2][4];
-            _mm_store_ps (states[0], z1);
-            _mm_store_ps (states[1], z2);
+            float states[2][4];
+            z1.store (states[0]);
+            z2.store (states[1]);
             for (int channel = 0; channel < 2; ++channel)
             {
                 lowShelf.state1 (channel) = states[0][channel];
