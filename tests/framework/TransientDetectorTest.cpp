@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 using Detector = afw::dsp::TransientDetector<float>;
@@ -280,4 +282,25 @@ TEST (TransientDetector, StagedProcessingGivesTheSampleBySampleNumbers)
     ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.9f);
     for (size_t i = 0; i < length; ++i)
         ASSERT_EQ (actual[i], expected[i]) << "sample " << i;
+}
+
+// The chains run on the platform's pair type; the portable pair, which processors without SSE2 run, must give the
+// same magnitudes bit for bit, over designs of several chain lengths and a signal with a huge and a tiny stretch.
+TEST (TransientDetector, HilbertMagnitudesAreTheSameOnThePortablePairType)
+{
+    for (const auto attenuationDb : { 40.0, 100.0, 160.0 })
+    {
+        transient_shaper::IirHilbert platform, portable;
+        platform.init (48000.0, 20.0, 2000.0, attenuationDb, 1);
+        portable.init (48000.0, 20.0, 2000.0, attenuationDb, 1);
+
+        auto signal = tf::noise (4096, 0.5f, 8);
+        std::fill (signal.begin() + 1000, signal.begin() + 1100, 3.0e30f);
+        std::fill (signal.begin() + 2000, signal.begin() + 3000, 1.0e-30f);
+        auto portableSignal = signal;
+        platform.processMagnitudes (0, signal.data(), signal.size());
+        portable.processMagnitudesOn<afw::dsp::ScalarDoublePair> (0, portableSignal.data(), portableSignal.size());
+        EXPECT_EQ (std::memcmp (signal.data(), portableSignal.data(), signal.size() * sizeof (float)), 0)
+            << platform.getOrder();
+    }
 }
