@@ -2,6 +2,19 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+namespace afw::dsp
+{
+// a > b ? a : b and a < b ? a : b: b where a is NaN. Kernels written once for a float and for a FloatPair take these.
+inline float laneMax (float a, float b) noexcept
+{
+    return a > b ? a : b;
+}
+inline float laneMin (float a, float b) noexcept
+{
+    return a < b ? a : b;
+}
+} // namespace afw::dsp
+
 #if JUCE_USE_SSE_INTRINSICS
 #include <xmmintrin.h>
 
@@ -49,6 +62,7 @@ struct FloatPair
         return FloatPair (_mm_movelh_ps (low.v, high.v));
     }
 
+    static FloatPair load (const float* four) noexcept { return FloatPair (_mm_loadu_ps (four)); }
     void store (float* four) const noexcept { _mm_storeu_ps (four, v); }
 
     template<int index>
@@ -88,6 +102,16 @@ struct FloatPair
         v = _mm_and_ps (v, _mm_or_ps (_mm_cmplt_ps (v, minusThreshold), _mm_cmpgt_ps (v, threshold)));
     }
 };
+
+// The same choices for each lane of a pair (maxps and minps choose so).
+inline FloatPair laneMax (FloatPair a, FloatPair b) noexcept
+{
+    return FloatPair (_mm_max_ps (a.v, b.v));
+}
+inline FloatPair laneMin (FloatPair a, FloatPair b) noexcept
+{
+    return FloatPair (_mm_min_ps (a.v, b.v));
+}
 
 // Two channels side by side (left, right, left, right...) for loops that step a stereo pair through SSE registers;
 // `pairs` is 16-byte aligned and holds 2 * length values.
