@@ -16,7 +16,7 @@ inline float laneMin (float a, float b) noexcept
 } // namespace afw::dsp
 
 #if JUCE_USE_SSE_INTRINSICS
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace afw::dsp
 {
@@ -64,6 +64,9 @@ struct FloatPair
 
     static FloatPair load (const float* four) noexcept { return FloatPair (_mm_loadu_ps (four)); }
     void store (float* four) const noexcept { _mm_storeu_ps (four, v); }
+
+    // Each lane rounded toward zero to a whole number (lanes within the int range).
+    FloatPair truncated() const noexcept { return FloatPair (_mm_cvtepi32_ps (_mm_cvttps_epi32 (v))); }
 
     template<int index>
     float lane() const noexcept

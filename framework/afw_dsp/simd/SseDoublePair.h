@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_dsp/simd/FloatPair.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #if JUCE_USE_SSE_INTRINSICS
@@ -281,6 +283,17 @@ inline SseDoublePair logOfRatioInFloat (SseDoublePair a, SseDoublePair b) noexce
 inline SseDoublePair expInFloat (SseDoublePair x) noexcept
 {
     return SseDoublePair (_mm_cvtps_pd (floatLanes::exp (_mm_cvtpd_ps (x.v))));
+}
+
+// The pair rounded to float in the low lanes of a float register (zeros above), and back: for a pair's reads of
+// float tables.
+inline FloatPair toFloatLanes (SseDoublePair x) noexcept
+{
+    return FloatPair (_mm_cvtpd_ps (x.v));
+}
+inline SseDoublePair toDoublePair (FloatPair x) noexcept
+{
+    return SseDoublePair (_mm_cvtps_pd (x.v));
 }
 
 // Lane-wise equality and either of two conditions.

@@ -8,7 +8,7 @@ void CurveTable::initialise (const std::function<float (float)>& curve, float mi
     scaler = (float)(numPoints - 1) / (maximum - minimum);
     offset = -minimum * scaler;
 #if JUCE_USE_SSE_INTRINSICS
-    lanes = { _mm_set1_ps (minimumInput), _mm_set1_ps (maximumInput), _mm_set1_ps (scaler), _mm_set1_ps (offset) };
+    lanes = { minimumInput, maximumInput, scaler, offset };
 #endif
 
     points.resize (numPoints + 1);

@@ -19,16 +19,15 @@ public:
     DoublePair processPair (DoublePair x) const noexcept
     {
 #if JUCE_USE_SSE_INTRINSICS
-        auto v = _mm_cvtpd_ps (x.v);
-        v = _mm_min_ps (_mm_max_ps (v, lanes.minimumInput), lanes.maximumInput);
-        const auto index = _mm_add_ps (_mm_mul_ps (lanes.scaler, v), lanes.offset);
-        const auto whole = _mm_cvttps_epi32 (index);
-        const auto fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
-        const auto* left = &points[(size_t)_mm_cvtsi128_si32 (whole)];
-        const auto* right = &points[(size_t)_mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)))];
-        const auto x0 = _mm_setr_ps (left[0], right[0], 0.0f, 0.0f);
-        const auto x1 = _mm_setr_ps (left[1], right[1], 0.0f, 0.0f);
-        return DoublePair (_mm_cvtps_pd (_mm_add_ps (x0, _mm_mul_ps (fraction, _mm_sub_ps (x1, x0)))));
+        using afw::dsp::laneMax, afw::dsp::laneMin;
+        const auto v = laneMin (laneMax (toFloatLanes (x), lanes.minimumInput), lanes.maximumInput);
+        const auto index = lanes.scaler * v + lanes.offset;
+        const auto whole = index.truncated();
+        const auto fraction = index - whole;
+        const auto* left = &points[(size_t)whole.left()];
+        const auto* right = &points[(size_t)whole.right()];
+        const afw::dsp::FloatPair x0 (left[0], right[0]), x1 (left[1], right[1]);
+        return toDoublePair (x0 + fraction * (x1 - x0));
 #else
         return { (double)read ((float)x.l), (double)read ((float)x.r) };
 #endif
@@ -51,7 +50,7 @@ private:
     // The four values below in every lane, so that a read loads them as they are.
     struct
     {
-        __m128 minimumInput, maximumInput, scaler, offset;
+        afw::dsp::FloatPair minimumInput, maximumInput, scaler, offset;
     } lanes{};
 #endif
     float minimumInput = 0.0f, maximumInput = 1.0f, scaler = 1.0f, offset = 0.0f;
