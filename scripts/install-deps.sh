@@ -8,7 +8,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev
     libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
-    libgl-dev mesa-common-dev libgl1-mesa-dri
+    libgl-dev mesa-common-dev libgl1-mesa-dri libglx-mesa0
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-inter fonts-league-spartan valgrind
 )

@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -26,6 +27,7 @@ int main (int argc, char** argv)
     int result = 0;
     {
         testing::InitGoogleTest (&argc, argv);
+        tf::internWindowManagerAtoms();
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }

@@ -3,6 +3,8 @@
 //   torvel_snapshot --list
 #include "SnapshotView.h"
 
+#include "support/WindowManagerAtoms.h"
+
 #include <iostream>
 
 namespace
@@ -27,6 +29,7 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
 
+    tf::internWindowManagerAtoms();
     const juce::ScopedJuceInitialiser_GUI juce;
 
     if (args.contains ("--list"))

@@ -48,7 +48,13 @@ public:
 
     // For a display that shows the spectrum only while it is visible.
     void start() { startThread (juce::Thread::Priority::normal); }
-    void release() { stopThread (1000); }
+    // The thread may be waiting for audio: wake it so that it sees the request to exit at once.
+    void release()
+    {
+        signalThreadShouldExit();
+        wakeUp.signal();
+        stopThread (1000);
+    }
 
     // Audio thread: queues the sum of the block's channels, or drops the whole block when the
     // queue cannot take all of it. Allocates nothing; the wake-up signal, once per frame, is its only lock.

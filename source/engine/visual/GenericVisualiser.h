@@ -110,6 +110,56 @@ public:
             return value;
         }
 
+        // Display side, message thread only: the level history the waveform view draws, one column per entry, each
+        // the peak of its samples as a display value (-1 to 1). It lives here so it outlasts an editor.
+        static constexpr int initialColumns = 1024;
+
+        // Keeps the first entries up to the new count (new ones at the floor) and a write position inside them.
+        void resizeHistory (int numColumns)
+        {
+            numColumns = juce::jmax (1, numColumns);
+            if (levels.size() > numColumns)
+                levels.removeLast (levels.size() - numColumns);
+            while (levels.size() < numColumns)
+                levels.add (floorColumn());
+            if (writeIndex.load() >= numColumns)
+                writeIndex.store (0);
+        }
+
+        void setSamplesPerColumn (int newSamplesPerColumn) noexcept
+        {
+            samplesPerColumn = juce::jmax (1, newSamplesPerColumn);
+        }
+        int getSamplesPerColumn() const noexcept { return samplesPerColumn; }
+
+        // Folds one drained sample into the column being collected. A finished column's raw peak is converted when
+        // the next one finishes, so the newest entry holds the raw range of the column just ended.
+        void consumeSample (float x)
+        {
+            if (--samplesLeft > 0)
+            {
+                currentRange = { juce::jmin (currentRange.getStart(), x),
+                                 juce::jmax (currentRange.getEnd(), x, currentRange.getStart()) };
+                return;
+            }
+
+            auto& finished = levels.getReference (writeIndex.load());
+            const auto value = toDisplayValue (finished.getEnd());
+            finished = { juce::jmin (finished.getStart(), value), value };
+
+            auto next = writeIndex.load() + 1;
+            if (next >= levels.size())
+                next = 0;
+            writeIndex.store (next);
+            samplesLeft.store (samplesPerColumn);
+
+            levels.set (next, currentRange);
+            currentRange = { x, x };
+        }
+
+        const juce::Array<juce::Range<float>>& getLevels() const noexcept { return levels; }
+        int getWriteIndex() const noexcept { return writeIndex.load(); }
+
         void setDisplayRange (juce::NormalisableRange<float> newRange)
         {
             displayRange = std::move (newRange);
@@ -150,6 +200,21 @@ public:
         }
 
     private:
+        // An empty column shows as no level at all, not as the middle of the display.
+        static juce::Range<float> floorColumn() noexcept { return { -1.0f, -1.0f }; }
+
+        static juce::Array<juce::Range<float>> initialLevels()
+        {
+            juce::Array<juce::Range<float>> initial;
+            initial.insertMultiple (0, floorColumn(), initialColumns);
+            return initial;
+        }
+
+        juce::Array<juce::Range<float>> levels = initialLevels();
+        juce::Range<float> currentRange;
+        std::atomic<int> writeIndex{ 0 }, samplesLeft{ 0 };
+        int samplesPerColumn = 1;
+
         std::function<void (float&)> displayFunction;
         std::atomic<bool> prepared{ false };
         juce::NormalisableRange<float> displayRange{ 0.0f, 1.0f };

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "editor/blob/BackgroundComponent.h"
+#include "editor/blob/BlobRenderer.h"
+#include "engine/BlobParameters.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <atomic>
+
+class PluginAudioProcessor;
+
+namespace Plugin
+{
+// The editor's main area: an opaque component that owns the editor's OpenGL context and draws, in every frame, the
+// background, then the animated blob following the engine's blob record; the context then paints the editor's
+// components over it. The content component attaches the context (to itself) and adds the hexagon as a child.
+class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
+{
+public:
+    // The two images belong to the content component, which re-renders them under getImagesLock().
+    BlobRenderComponent (PluginAudioProcessor& processor, const juce::Image& backgroundImage,
+                         const juce::Image& overBlobImage);
+    // As above, building the renderer with other shaders (tests force a failing one).
+    BlobRenderComponent (PluginAudioProcessor& processor, const juce::Image& backgroundImage,
+                         const juce::Image& overBlobImage, BlobRenderer::Setup rendererSetup);
+    ~BlobRenderComponent() override;
+
+    juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
+
+    // OpenGL entry points as the current context gives them (the renderer's loader).
+    static BlobRenderer::Setup::Procedure loadEntryPoint (const char* name);
+
+    // Held by the message thread while it re-renders the two images; the OpenGL thread skips the background for a
+    // frame rather than wait for it.
+    juce::CriticalSection& getImagesLock() noexcept { return imagesLock; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    // Whether a renderer exists (OpenGL thread state, read anywhere), and why the last one could not be built.
+    bool hasRenderer() const noexcept { return rendererPresent.load(); }
+    juce::String getRendererFailure() const;
+
+    // The blob record the next frames render from.
+    BlobParameters getParameters() const;
+
+    // Reads the background and blob of the next frame back, before the components are painted over them: tests and
+    // the snapshot tool look at the frame this way. The image stays null until that frame has been rendered.
+    void requestFrameCapture();
+    juce::Image getCapturedFrame() const;
+
+private:
+    void captureFrame (int width, int height);
+
+    juce::OpenGLContext openGLContext;
+    BlobParameters parameters;
+    juce::CriticalSection parametersLock;
+    juce::Colour clearColour { 0x00000000 };
+    PluginAudioProcessor& processor;
+    std::unique_ptr<BlobRenderer> renderer;
+    BackgroundComponent background;
+    const juce::Image& overBlobImage;
+    juce::CriticalSection imagesLock;
+    BlobRenderer::Setup setup;
+
+    // Read by the OpenGL thread, kept by the message thread.
+    std::atomic<int> width { 0 }, height { 0 };
+    std::atomic<float> componentScale { 1.0f };
+    std::atomic<float> renderingScale { 1.0f }; // the context's, as of the last frame
+    std::atomic<bool> rendererPresent { false };
+
+    juce::CriticalSection reportLock;
+    juce::String rendererFailure;
+    std::atomic<bool> captureRequested { false };
+    juce::Image capturedFrame;
+};
+} // namespace Plugin

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Plugin
+{
+// One pass of the blob's separable blur. The passes alternate horizontal and vertical, and each spreads one texel
+// step less than the one before; an intensity of 2.1 gives three passes of strength 1.1, 0.1 and -0.9.
+struct BlurPass
+{
+    bool horizontal = true;
+    float strength = 0.0f;
+
+    // The intensity comes from the engine's record: it is clamped to 0..maximumIntensity (not a number reads as 0),
+    // so a corrupt record can never stall the render thread.
+    static constexpr float maximumIntensity = 64.0f;
+    static float clampIntensity (float intensity) noexcept;
+
+    // Passes i = 0, 1, 2, ... while i < intensity.
+    static int count (float intensity) noexcept;
+    static BlurPass at (float intensity, int index) noexcept;
+};
+} // namespace Plugin
