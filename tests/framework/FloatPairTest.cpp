@@ -1,4 +1,5 @@
 #include "afw_dsp/simd/FloatPair.h"
+#include "afw_dsp/simd/SseDoublePair.h"
 
 #include <gtest/gtest.h>
 
@@ -51,5 +52,15 @@ TEST (FloatPair, LaneChoicesAndMovesMatchTheFloatForms)
     EXPECT_EQ (joined.lane<2>(), 5.0f);
     EXPECT_EQ (joined.lane<3>(), 6.0f);
     EXPECT_EQ (lanesOf (FloatPair::loadPair (left, right)), (std::array<float, 4>{ 1.0f, 3.0f, 0.0f, 0.0f }));
+
+    // Truncation toward zero, and the trip between the double pair and float lanes (rounding to nearest on the way
+    // down, exact on the way up).
+    EXPECT_EQ (lanesOf (FloatPair (2.75f, -2.75f, 0.5f, -126.0f).truncated()),
+               (std::array<float, 4>{ 2.0f, -2.0f, 0.0f, -126.0f }));
+    const auto down = afw::dsp::toFloatLanes (afw::dsp::SseDoublePair (0.1, -1.0e300));
+    EXPECT_EQ (lanesOf (down), (std::array<float, 4>{ 0.1f, -std::numeric_limits<float>::infinity(), 0.0f, 0.0f }));
+    const auto up = afw::dsp::toDoublePair (FloatPair (0.1f, -3.0f));
+    EXPECT_EQ (up.left(), (double)0.1f);
+    EXPECT_EQ (up.right(), -3.0);
 }
 #endif
