@@ -26,8 +26,9 @@ public:
 class TestPresetManager : public PresetManager
 {
 public:
-    TestPresetManager (TestProcessor& p, const juce::File& root, juce::TimeSliceThread* watcher)
-        : PresetManager (p, p.state, root, watcher)
+    TestPresetManager (TestProcessor& p, const juce::File& root, juce::TimeSliceThread* watcher,
+                       int rescanInterval = 1000)
+        : PresetManager (p, p.state, root, watcher, rescanInterval)
     {
         search();
     }
