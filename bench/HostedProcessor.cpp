@@ -1,5 +1,6 @@
 #include "HostedProcessor.h"
 
+#include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 
 #include <array>
@@ -49,7 +50,7 @@ double threadCpuSeconds (const juce::Thread& thread)
 } // namespace
 
 HostedProcessor::HostedProcessor (int blockSizeToUse, Settings settings)
-    : owner (createPluginFilter())
+    : owner (createPluginAudioProcessor())
     , processor (productProcessorOf (owner.get()))
     , blockSize (blockSizeToUse)
 {

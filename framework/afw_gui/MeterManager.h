@@ -1,13 +1,17 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <cmath>
 
 // The meters' side of a level: the audio thread feeds one block peak and stores the level once per block; the
 // editor only loads the level, so the two threads share nothing but one atomic float.
-class MeterManager
+//
+// The manager itself polls one source 24 times a second on the message thread, maps the level to a display value
+// (decibels first when asked; a unit range passes the level through unclamped) and hands it to refresh().
+class MeterManager : public juce::Timer
 {
 public:
     struct DataSource
@@ -66,4 +70,21 @@ public:
         float releaseOverBlock = 0.0f;
         float current = 0.0f;
     };
+
+    // The source must outlive the manager (the engine's sources outlive every editor).
+    MeterManager (const DataSource& source, juce::NormalisableRange<float> range, bool inDecibels);
+    ~MeterManager() override;
+
+    void timerCallback() override;
+
+    // Hands `value` to wherever this meter shows it.
+    virtual void refresh() = 0;
+
+    const bool inDecibels;
+    const bool rangeIsUnit;
+    const DataSource& source;
+    float value = 0.0f;
+    const juce::NormalisableRange<float> range;
+
+    static constexpr int pollingHz = 24;
 };

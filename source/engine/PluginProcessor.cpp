@@ -363,9 +363,9 @@ void PluginAudioProcessor::forceUpdate()
             mirror->forceUpdate();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+std::unique_ptr<PluginAudioProcessor> createPluginAudioProcessor()
 {
     auto configuration = std::make_unique<TorvelConfiguration> (TorvelConfiguration::stateType,
                                                                 TorvelConfiguration::createModulationsConfiguration());
-    return new PluginAudioProcessor (TorvelConfiguration::stateType, std::move (configuration));
+    return std::make_unique<PluginAudioProcessor> (TorvelConfiguration::stateType, std::move (configuration));
 }

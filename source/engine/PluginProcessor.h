@@ -23,6 +23,7 @@
 #include "presets/TorvelPresetManager.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // The product's processor: owns the effect chain, the hexagon engine, the preferences and the preset managers, and
@@ -36,9 +37,12 @@ public:
     const juce::String getName() const override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    // No editor yet: hosts show none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    // The engine knows no editor: the plug-in installs the factory that builds one, before a host can ask. Without a
+    // factory (tests, tools) there is none.
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (PluginAudioProcessor&)>;
+    void setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
+    juce::AudioProcessorEditor* createEditor() override { return editorFactory ? editorFactory (*this) : nullptr; }
+    bool hasEditor() const override { return editorFactory != nullptr; }
     // Bytes that are no readable state change nothing.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -62,6 +66,8 @@ public:
     // "All/-Default-.qval" under the preset root, loaded at start-up when it exists.
     PresetManager::Preset getDefaultPreset() const;
     SolvaneProcessor& getSolvaneProcessor() noexcept { return *solvane; }
+    // Message thread: the next block cuts the recording to its trimmed section.
+    void consolidateRecordingRequest() { solvane->consolidateRecordingRequest(); }
     bool isPrepared() const noexcept { return prepared.load(); }
 
     using Tap = GenericVisualiser<float>::DataSource;
@@ -121,6 +127,10 @@ private:
     afw::parameters::ProcessorParametersLite<afw::synth::LadderFilterDescriptor> hiCutMirror, lowCutMirror;
     std::atomic<float> crushValue{ 0.0f };
     std::atomic<bool> prepared{ false };
+    EditorFactory editorFactory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };
+
+// A new processor on the product's configuration, without an editor factory.
+std::unique_ptr<PluginAudioProcessor> createPluginAudioProcessor();

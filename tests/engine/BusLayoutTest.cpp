@@ -3,7 +3,7 @@
 
 TEST (PluginAudioProcessor, AcceptsMonoAndStereoLayoutsOnly)
 {
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& processor = *owner;
     using Set = juce::AudioChannelSet;
     struct Case { Set in, out; bool supported; };

@@ -9,7 +9,7 @@
 // follower gain is added on top.
 TEST (FollowerProcessor, LevelInDecibelsMatchesTheLibraryLogarithm)
 {
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& state = getSolvaneAudioProcessor (owner.get())->valueTreeState;
     FollowerProcessor follower (state);
     constexpr double rate = 48000.0;

@@ -45,7 +45,7 @@ float rmsDb (const juce::AudioBuffer<float>& buffer, int start, int length)
 struct Chain
 {
     explicit Chain (int maximumBlock = blockSize)
-        : owner (createPluginFilter())
+        : owner (createPluginAudioProcessor())
         , processor (*getSolvaneAudioProcessor (owner.get()))
     {
         processor.setRateAndBufferSizeDetails (rate, maximumBlock);
@@ -270,7 +270,7 @@ TEST (PluginProcessorChain, ReprepareAtEveryFormat)
 
 TEST (PluginProcessorChain, MonoInputFeedsBothOutputs)
 {
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (juce::AudioChannelSet::mono());
     layout.outputBuses.add (juce::AudioChannelSet::stereo());

@@ -26,7 +26,7 @@ struct CleanPresetRoot
 struct Instance
 {
     Instance()
-        : owner (createPluginFilter())
+        : owner (createPluginAudioProcessor())
         , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
         , manager (dynamic_cast<TorvelPresetManager&> (*processor.getPresetManager()))
     {

@@ -32,7 +32,7 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
     auto& manager = dynamic_cast<TorvelPresetManager&> (*processor.getPresetManager());
 

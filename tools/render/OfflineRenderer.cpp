@@ -1,6 +1,8 @@
 #include "OfflineRenderer.h"
 
-OfflineRenderer::OfflineRenderer() : processor (createPluginFilter()) {}
+#include "engine/PluginProcessor.h"
+
+OfflineRenderer::OfflineRenderer() : processor (createPluginAudioProcessor()) {}
 
 bool OfflineRenderer::setParameter (const juce::String& id, const juce::String& value)
 {

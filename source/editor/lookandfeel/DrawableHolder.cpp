@@ -243,3 +243,9 @@ juce::Drawable* getDrawableRightOn (juce::Component& component, DrawableHolder& 
 {
     return entryNamedBy (component, sDrawableRightOnIdentifier, holder);
 }
+
+juce::Drawable* getDrawableNamedBy (juce::Component& component, const juce::Identifier& property,
+                                    DrawableHolder& holder)
+{
+    return entryNamedBy (component, property, holder);
+}

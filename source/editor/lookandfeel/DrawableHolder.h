@@ -64,3 +64,7 @@ juce::Drawable* getDrawableLeftDefault (juce::Component& component, DrawableHold
 juce::Drawable* getDrawableLeftOn (juce::Component& component, DrawableHolder& holder);
 juce::Drawable* getDrawableRightDefault (juce::Component& component, DrawableHolder& holder);
 juce::Drawable* getDrawableRightOn (juce::Component& component, DrawableHolder& holder);
+
+// The icon that a component's property names; null under the same rules.
+juce::Drawable* getDrawableNamedBy (juce::Component& component, const juce::Identifier& property,
+                                    DrawableHolder& holder);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "afw_gui/PolledParameterAttachment.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace afw::gui
+{
+// A toggle bound to an on/off host parameter: a click is one complete gesture; host changes set the toggle (with
+// its click notification, so owners' click handlers follow) without writing back. The button must outlive the
+// attachment.
+class ButtonAttachment : private juce::Button::Listener
+{
+public:
+    ButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, juce::Button& button);
+    ~ButtonAttachment() override;
+
+private:
+    void show (float plainValue);
+    void buttonClicked (juce::Button*) override;
+
+    juce::Button& button;
+    PolledParameterAttachment attachment;
+    bool showing = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ButtonAttachment)
+};
+} // namespace afw::gui

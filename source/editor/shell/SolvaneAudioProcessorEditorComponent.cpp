@@ -1,0 +1,219 @@
+#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
+
+#include "editor/lookandfeel/Colors.h"
+#include "editor/lookandfeel/DropShadow.h"
+#include "editor/shell/SolvaneAudioProcessorEditor.h"
+#include "engine/PluginProcessor.h"
+#include "engine/Utils.h"
+
+namespace
+{
+// The card of the advanced panel and its three soft shadows.
+struct CardShadow
+{
+    juce::uint32 colour;
+    int radius;
+    juce::Point<int> offset;
+};
+constexpr CardShadow cardShadows[] = {
+    { 0x17FF6915, 52, { 0, 0 } },
+    { 0x1458431B, 34, { 3, 9 } },
+    { 0x42FF7D75, 9, { 1, 4 } },
+};
+constexpr float cardCornerRadius = 4.0f;
+constexpr int pageMargin = 12;
+} // namespace
+
+SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (PluginAudioProcessor& processorToUse,
+                                                                            SolvaneAudioProcessorEditor& editorToUse)
+    : advancedTooltipWindow (&tooltipArea, *this)
+    , lookAndFeel (&drawables)
+    , processor (processorToUse)
+    , editor (editorToUse)
+    , generalGui (getTorvelConfiguration (processorToUse.valueTreeState)->general, processorToUse.valueTreeState, this,
+                  {})
+    , pathPage (processorToUse.valueTreeState)
+    , effectsPage (processorToUse.valueTreeState, *this, generalGui)
+    , hexagon (processorToUse.valueTreeState, this, pathPage.solvaneGui, pathPage.timelineGui, generalGui)
+    , blob (processorToUse, background, overBlob)
+{
+    setLookAndFeel (&lookAndFeel);
+
+    addAndMakeVisible (tooltipArea);
+    tooltipArea.setAlwaysOnTop (true);
+    tooltipArea.setInterceptsMouseClicks (false, false);
+
+    addChildComponent (effectsPage);
+    addChildComponent (pathPage);
+
+    addAndMakeVisible (blob);
+    blob.addAndMakeVisible (hexagon);
+
+    // Each callback hears the stored value at once, so the editor opens on the pages as they were saved.
+    const juce::Component::SafePointer<SolvaneAudioProcessorEditorComponent> safeThis (this);
+    auto& pageManagers = generalGui.nonAudioBooleanManagers;
+    pageManagers[general::audioPanel]->setNewCallback (
+        [safeThis] (bool)
+        {
+            if (safeThis != nullptr)
+                safeThis->pageToggled (true);
+        });
+    pageManagers[general::slvPanel]->setNewCallback (
+        [safeThis] (bool)
+        {
+            if (safeThis != nullptr)
+                safeThis->pageToggled (false);
+        });
+
+    auto& buttons = generalGui.buttons;
+    auto& toggles = generalGui.nonAudioButtons;
+    auto& sliders = generalGui.sliders;
+    buttons[general::bypass]->setTooltip ("Click to Bypass the plugin.");
+    toggles[general::audioPanel]->setTooltip ("Click to view the Effects page of the advanced panel.");
+    toggles[general::slvPanel]->setTooltip ("Click to view the Path & Cursor page of the advanced panel.");
+    sliders[general::inputGain]->setTooltip ("Controls the level of the input gain.");
+    sliders[general::outputGain]->setTooltip ("Controls the level of the output gain.");
+    buttons[general::limiter]->setName ("Safety Limiter");
+    buttons[general::limiter]->setTooltip (
+        "Click to turn on the safety limiter to heavily compress any peaks above 0dB.");
+    toggles[general::mainPageConfig]->setName ("Settings");
+    toggles[general::mainPageConfig]->setTooltip ("Click to view and change cursor settings.");
+
+    // The whole interface, children included, is composited over the blob.
+    blob.openGLContext.attachTo (*this);
+    startTimerHz (10);
+    built = true;
+}
+
+SolvaneAudioProcessorEditorComponent::~SolvaneAudioProcessorEditorComponent()
+{
+    blob.openGLContext.detach();
+    setLookAndFeel (nullptr);
+}
+
+void SolvaneAudioProcessorEditorComponent::pageToggled (bool fromEffects)
+{
+    auto& effectsToggle = *generalGui.nonAudioButtons[general::audioPanel];
+    auto& pathToggle = *generalGui.nonAudioButtons[general::slvPanel];
+
+    if (fromEffects && effectsToggle.getToggleState())
+        pathToggle.setToggleState (false, juce::sendNotification);
+    if (!fromEffects && pathToggle.getToggleState())
+        effectsToggle.setToggleState (false, juce::sendNotification);
+
+    const auto effectsOn = effectsToggle.getToggleState();
+    const auto pathOn = pathToggle.getToggleState();
+    advancedPanelOpen = effectsOn || pathOn;
+    effectsPage.setVisible (effectsOn);
+    pathPage.setVisible (pathOn);
+    hexagon.displayPaths (pathOn);
+
+    // While the editor is being built it sizes itself once the content exists.
+    if (built)
+        editor.recalcSize();
+}
+
+void SolvaneAudioProcessorEditorComponent::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat();
+    for (const auto& image : { background, advancedPanelOpen ? overBlobOpen : overBlobClosed })
+        if (image.isValid())
+            g.drawImage (image, area, juce::RectanglePlacement::stretchToFit);
+}
+
+void SolvaneAudioProcessorEditorComponent::resized()
+{
+    juce::Rectangle<int> pageArea;
+
+    if (advancedPanelOpen)
+    {
+        const auto panel = std::min (getWidth(), panelWidth);
+        pageArea = { getWidth() - panel, pageMargin, std::max (0, panel - pageMargin - 1),
+                     std::max (0, getHeight() - 2 * pageMargin) };
+        blob.setBounds (0, 0, getWidth() - panel, getHeight());
+    }
+    else
+    {
+        blob.setBounds (getLocalBounds());
+    }
+
+    effectsPage.setBounds (pageArea);
+    pathPage.setBounds (pageArea);
+    tooltipArea.setBounds (pageArea);
+
+    makeBackgrounds();
+}
+
+void SolvaneAudioProcessorEditorComponent::timerCallback()
+{
+    pathPage.canPressPlay (hexagon.canPressPlay());
+    advancedTooltipWindow.setEnabled (static_cast<bool> (processor.getPreferences().getProperty ("TooltipsEnabled")));
+}
+
+void SolvaneAudioProcessorEditorComponent::makeBackgrounds()
+{
+    makeBackground (background);
+    makeOverBlobBackground (overBlobClosed, -1);
+    makeOverBlobBackground (overBlobOpen, panelWidth);
+
+    if (overBlobClosed.isValid() && overBlobOpen.isValid())
+        overBlob = advancedPanelOpen ? overBlobOpen : overBlobClosed;
+}
+
+void SolvaneAudioProcessorEditorComponent::setRepelState (bool shouldRepel)
+{
+    pathPage.repelButton.setToggleState (shouldRepel, juce::sendNotification);
+}
+
+void SolvaneAudioProcessorEditorComponent::makeBackground (juce::Image& image) const
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const auto width = (float)getWidth();
+    const auto height = (float)getHeight();
+    juce::Image result (juce::Image::ARGB, getWidth(), getHeight(), true);
+    juce::Graphics g (result);
+    g.fillAll (juce::Colour (0xfffffcfa));
+
+    // Both washes run from the bottom-left to the top-right corner, turned by about 15 degrees about the origin.
+    constexpr auto angle = 0.2628466f;
+    const auto from = juce::Point<float> (0.0f, height).rotatedAboutOrigin (angle);
+    const auto to = juce::Point<float> (width, 0.0f).rotatedAboutOrigin (angle);
+    const std::pair<juce::uint32, juce::uint32> washes[] = { { 0x17FF5387, 0x00FF8786 }, { 0x0EFFC08D, 0x1FFFBA83 } };
+    for (const auto& [start, end] : washes)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (start), from, juce::Colour (end), to, false));
+        g.fillAll();
+    }
+
+    image = result;
+}
+
+void SolvaneAudioProcessorEditorComponent::makeOverBlobBackground (juce::Image& image, int panel) const
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    juce::Image result (juce::Image::ARGB, getWidth(), getHeight(), true);
+    juce::Graphics g (result);
+
+    // Draw mode whitens the blob.
+    if (drawActive)
+        g.fillAll (juce::Colour (0x80FFFFFF));
+
+    if (panel >= 0)
+    {
+        const juce::Rectangle<float> card ((float)(getWidth() - panel), (float)pageMargin,
+                                           (float)std::max (0, panel - pageMargin - 1),
+                                           (float)std::max (0, getHeight() - 2 * pageMargin));
+        juce::Path path;
+        path.addRoundedRectangle (card, cardCornerRadius);
+        for (const auto& shadow : cardShadows)
+            renderDropShadow (g, path, juce::Colour (shadow.colour), shadow.radius, shadow.offset);
+        g.setColour (colors::white);
+        g.fillPath (path);
+    }
+
+    image = result;
+}

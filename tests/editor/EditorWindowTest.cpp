@@ -1,0 +1,148 @@
+#include "EditorHarness.h"
+#include "support/SyntheticMouse.h"
+
+#include <gtest/gtest.h>
+
+// The window's size follows the stored scale and the panel; the height a host or the user gives it decides the scale,
+// which the state keeps.
+namespace
+{
+struct SizingCase
+{
+    const char* name;
+    juce::var stored;
+    bool panelSavedOpen;
+    int width, height;
+};
+
+float contentScale (SolvaneAudioProcessorEditor& editor)
+{
+    return editor.getContent().getTransform().mat00;
+}
+} // namespace
+
+TEST (EditorWindow, OpensAtTheStoredScaleWithinItsLimits)
+{
+    const SizingCase cases[] = {
+        { "no stored scale", {}, false, 800, 800 },
+        { "no stored scale, a page saved open", {}, true, 1297, 800 },
+        { "2.0 opens at the largest scale", 2.0, false, 1200, 1200 },
+        { "0.5 opens at the smallest scale", 0.5, false, 600, 600 },
+        { "non-numeric text reads as 0", "abc", false, 600, 600 },
+        { "NaN reads as no scale", std::numeric_limits<double>::quiet_NaN(), false, 800, 800 },
+        { "1.5 with a page open", 1.5, true, 1945, 1200 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditorHarness harness;
+        if (!c.stored.isVoid())
+            harness.storeScale (c.stored);
+        harness.storePage ("audioPanel", c.panelSavedOpen);
+
+        auto editor = harness.open();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+        EXPECT_FLOAT_EQ (contentScale (*editor), (float)c.height / 800.0f);
+        EXPECT_EQ (editor->getContent().getWidth(), c.panelSavedOpen ? 1297 : 800);
+        EXPECT_DOUBLE_EQ ((double)harness.storedScale(), c.height / 800.0);
+
+        // The constrainer keeps the design's aspect ratio between 0.75 and 1.5.
+        auto* limits = editor->getConstrainer();
+        const auto designWidth = c.panelSavedOpen ? 1297 : 800;
+        EXPECT_DOUBLE_EQ (limits->getFixedAspectRatio(), designWidth / 800.0);
+        EXPECT_EQ (limits->getMinimumWidth(), (int)(0.75 * designWidth));
+        EXPECT_EQ (limits->getMaximumWidth(), (int)(1.5 * designWidth));
+        EXPECT_EQ (limits->getMinimumHeight(), 600);
+        EXPECT_EQ (limits->getMaximumHeight(), 1200);
+    }
+}
+
+TEST (EditorWindow, HeightDecidesTheScaleAndItSurvivesTheState)
+{
+    juce::MemoryBlock saved;
+    {
+        EditorHarness harness;
+        auto editor = harness.open();
+
+        // A host that sizes the window to nothing while creating it changes no stored scale.
+        editor->setSize (0, 0);
+        EXPECT_DOUBLE_EQ ((double)harness.storedScale(), 1.0);
+
+        // The width follows the aspect ratio, whatever the host asked for.
+        editor->setSize (900, 1000);
+        EXPECT_EQ (editor->getWidth(), 1000);
+        EXPECT_EQ (editor->getHeight(), 1000);
+        EXPECT_DOUBLE_EQ ((double)harness.storedScale(), 1.25);
+        EXPECT_FLOAT_EQ (contentScale (*editor), 1.25f);
+        EXPECT_EQ (editor->getContent().getBounds(), juce::Rectangle<int> (0, 0, 800, 800));
+
+        editor.reset();
+        harness.processor->getStateInformation (saved);
+    }
+
+    EditorHarness restored;
+    restored.processor->setStateInformation (saved.getData(), (int)saved.getSize());
+    EXPECT_DOUBLE_EQ ((double)restored.storedScale(), 1.25);
+    auto editor = restored.open();
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (editor->getHeight(), 1000);
+}
+
+TEST (EditorWindow, AStateRestoredWhileOpenAppliesItsScale)
+{
+    juce::MemoryBlock saved;
+    {
+        EditorHarness other;
+        other.storeScale (1.5);
+        other.processor->getStateInformation (saved);
+    }
+
+    EditorHarness harness;
+    auto editor = harness.open();
+    ASSERT_EQ (editor->getHeight(), 800);
+
+    // On the message thread at once.
+    harness.processor->setStateInformation (saved.getData(), (int)saved.getSize());
+    EXPECT_EQ (editor->getHeight(), 1200);
+    EXPECT_DOUBLE_EQ ((double)harness.storedScale(), 1.5);
+
+    // From a host's worker thread: posted to the message thread.
+    harness.storeScale (0.75);
+    harness.processor->getStateInformation (saved);
+    harness.storeScale (1.0);
+    ASSERT_EQ (editor->getHeight(), 800);
+    juce::Thread::launch ([&] { harness.processor->setStateInformation (saved.getData(), (int)saved.getSize()); });
+    for (int i = 0; i < 100 && editor->getHeight() != 600; ++i)
+        pumpMessages (10);
+    EXPECT_EQ (editor->getHeight(), 600);
+}
+
+TEST (EditorWindow, CornerIsAnInvisibleGrabAreaThatIgnoresDoubleClicks)
+{
+    EditorHarness harness;
+    harness.storeScale (1.25);
+    auto editor = harness.open();
+
+    ArdeenResizeCorner* corner = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* c = dynamic_cast<ArdeenResizeCorner*> (child))
+            corner = c;
+    ASSERT_NE (corner, nullptr);
+    EXPECT_EQ (corner->getBounds(), juce::Rectangle<int> (950, 950, 50, 50));
+    EXPECT_EQ (editor->getIndexOfChildComponent (corner), editor->getNumChildComponents() - 1);
+
+    juce::Image image (juce::Image::ARGB, 50, 50, true);
+    {
+        juce::Graphics g (image);
+        corner->paintEntireComponent (g, false);
+    }
+    for (int y = 0; y < 50; y += 7)
+        for (int x = 0; x < 50; x += 7)
+            EXPECT_EQ (image.getPixelAt (x, y).getAlpha(), 0);
+
+    corner->mouseDoubleClick (tf::mouseEvent (*corner, { 25.0f, 25.0f }));
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 1000));
+}
