@@ -55,7 +55,7 @@ struct AudioThread
 // filters move.
 TEST (DisplaysConcurrency, DisplaysFollowARunningProcessor)
 {
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
     processor.setRateAndBufferSizeDetails (rate, blockSize);
     processor.prepareToPlay (rate, blockSize);

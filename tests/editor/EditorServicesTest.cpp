@@ -18,7 +18,7 @@ struct ForeignProcessor : tf::ProductTestProcessor
 
 TEST (EditorServices, TheProductsStateLeadsToItsProcessorAndItsManagers)
 {
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& state = getSolvaneAudioProcessor (owner.get())->valueTreeState;
 
     auto* processor = getTorvelAudioProcessor (state);
@@ -39,13 +39,13 @@ TEST (EditorServices, TheEditorScaleOnTheStateRootTravelsWithTheSession)
     const juce::Identifier scale ("scale_fac_id");
     juce::MemoryBlock saved;
     {
-        std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+        std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
         auto& state = getSolvaneAudioProcessor (owner.get())->valueTreeState;
         EXPECT_FALSE (state.state.hasProperty (scale));
         state.state.setProperty (scale, 1.25, nullptr);
         owner->getStateInformation (saved);
     }
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     owner->setStateInformation (saved.getData(), (int)saved.getSize());
     EXPECT_EQ ((double)getSolvaneAudioProcessor (owner.get())->valueTreeState.state.getProperty (scale), 1.25);
 }
@@ -56,7 +56,7 @@ TEST (EditorServices, PreferencesAreReadAsCopies)
 {
     static_assert (std::is_same_v<decltype (std::declval<const Preferences&>().getProperty ({})), juce::var>);
 
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& preferences = getSolvaneAudioProcessor (owner.get())->getPreferences();
     EXPECT_FALSE ((bool)preferences.getProperty ("NoSuchKey"));
 }

@@ -14,7 +14,7 @@ constexpr int blockSize = 512;
 
 struct Processor
 {
-    Processor() : owner (createPluginFilter()), processor (dynamic_cast<PluginAudioProcessor&> (*owner))
+    Processor() : owner (createPluginAudioProcessor()), processor (dynamic_cast<PluginAudioProcessor&> (*owner))
     {
         processor.setRateAndBufferSizeDetails (rate, blockSize);
         processor.prepareToPlay (rate, blockSize);

@@ -42,7 +42,7 @@ void fillTestSignal (juce::AudioBuffer<float>& buffer, juce::int64 start, juce::
 
 juce::Image renderDisplays (const SnapshotOptions& options)
 {
-    std::unique_ptr<juce::AudioProcessor> owner (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
