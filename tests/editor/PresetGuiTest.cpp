@@ -7,6 +7,7 @@
 #include "editor/presets/PresetListComp.h"
 #include "support/ProductPresets.h"
 #include "support/SyntheticMouse.h"
+#include "support/TolerateXErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ void pump (int milliseconds = 30)
 // Pumps until the condition holds or the time is up; whether it held.
 bool pumpUntil (const std::function<bool()>& condition, int milliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
     while (!condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
@@ -210,8 +211,8 @@ TEST_F (PresetGui, RefusedNamesKeepTheWindowOpenWithTheReason)
     const auto current = instance.manager.getCurrentPreset();
     const auto before = filesUnder (DataFolders::getDataDirectory().getParentDirectory());
 
-    const juce::StringArray names{ "../x", "a/b", "", "  ", "/tmp/abs", "bell" + juce::String::charToString (7), "..",
-                                   "x\\y" };
+    const juce::StringArray names{ "../x", "a/b", "", "  ", "/tmp/abs", "bell" + juce::String::charToString (7),
+                                   "..",   "x\\y" };
     for (const auto& name : names)
     {
         SCOPED_TRACE (name.quoted());
@@ -340,9 +341,9 @@ TEST_F (PresetGui, TheBarLaysOutItsButtonsAndNamesItself)
         SCOPED_TRACE (r.name);
         EXPECT_EQ (r.button.getName(), r.name);
         EXPECT_EQ (r.button.getBounds(), r.bounds);
-        EXPECT_EQ ((int) r.button.getProperties()[sDrawableDefaultIdentifier], r.normal);
-        EXPECT_EQ ((int) r.button.getProperties()[sDrawableHoverIdentifier], r.hover);
-        EXPECT_EQ ((int) r.button.getProperties()[sDrawableOnIdentifier], r.on);
+        EXPECT_EQ ((int)r.button.getProperties()[sDrawableDefaultIdentifier], r.normal);
+        EXPECT_EQ ((int)r.button.getProperties()[sDrawableHoverIdentifier], r.hover);
+        EXPECT_EQ ((int)r.button.getProperties()[sDrawableOnIdentifier], r.on);
         EXPECT_EQ (r.button.getClickingTogglesState(), r.toggles);
     }
     EXPECT_EQ (gui.bar.getName(), "Preset Browser");
@@ -387,7 +388,8 @@ TEST_F (PresetGui, PreviousAndNextStepThroughTheShownCategory)
         ASSERT_TRUE (instance.manager.savePreset (file));
     }
     pump();
-    ASSERT_TRUE (instance.manager.loadPreset (instance.manager.createPresetFromFile (root.getChildFile ("Bass/B1.qva"))));
+    ASSERT_TRUE (
+        instance.manager.loadPreset (instance.manager.createPresetFromFile (root.getChildFile ("Bass/B1.qva"))));
     pump();
     ASSERT_EQ (gui.rowNames(), juce::StringArray ("B1", "B2", "B3"));
 
@@ -414,7 +416,7 @@ TEST_F (PresetGui, TheTooltipSwitchSurvivesThroughTheSettingsFile)
     EXPECT_EQ (instance.processor.getPreferences().getProperty ("TooltipsEnabled").toString(), "true");
 
     press (gui.bar.getTooltipButton());
-    EXPECT_FALSE ((bool) instance.processor.getPreferences().getProperty ("TooltipsEnabled"));
+    EXPECT_FALSE ((bool)instance.processor.getPreferences().getProperty ("TooltipsEnabled"));
 
     // Another instance, open at the same time, follows within its poll; nothing different is written back.
     {
@@ -424,9 +426,14 @@ TEST_F (PresetGui, TheTooltipSwitchSurvivesThroughTheSettingsFile)
         EXPECT_FALSE (otherGui.bar.getTooltipButton().getToggleState());
 
         press (otherGui.bar.getTooltipButton());
-        EXPECT_TRUE (pumpUntil ([this] { gui.bar.timerCallback(); return gui.bar.getTooltipButton().getToggleState(); },
-                                3000));
-        EXPECT_TRUE ((bool) other.processor.getPreferences().getProperty ("TooltipsEnabled"));
+        EXPECT_TRUE (pumpUntil (
+            [this]
+            {
+                gui.bar.timerCallback();
+                return gui.bar.getTooltipButton().getToggleState();
+            },
+            3000));
+        EXPECT_TRUE ((bool)other.processor.getPreferences().getProperty ("TooltipsEnabled"));
         press (gui.bar.getTooltipButton());
     }
     pump();
@@ -576,8 +583,13 @@ TEST_F (PresetGui, ASecondInstanceSeesASavedPresetWithinTheRescan)
     ASSERT_TRUE (gui.save ("Fresh", true, true));
     const auto start = juce::Time::getMillisecondCounter();
     // The list takes a new library over when it is recomputed: on the next filter, category or preset change.
-    EXPECT_TRUE (pumpUntil ([&] { otherGui.browser.setFilters(); return otherGui.rowNames().contains ("Fresh"); },
-                            2500));
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            otherGui.browser.setFilters();
+            return otherGui.rowNames().contains ("Fresh");
+        },
+        2500));
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
 }
 
@@ -614,4 +626,85 @@ TEST_F (PresetGui, RowsShowTheTickAndTheirKinds)
     EXPECT_TRUE (inked (*both, { 305, 0, 137, 31 }));
     EXPECT_TRUE (inked (*path, { 168, 0, 137, 31 }));
     EXPECT_FALSE (inked (*path, { 305, 0, 137, 31 }));
+}
+
+//==============================================================================
+TEST (PresetBrowserLifetime, RealPointerEventsReachTheBrowserOnlyWhileItLives)
+{
+    CleanMachine machine;
+    Instance instance;
+    auto gui = std::make_unique<PresetComponents> (instance);
+    tf::tolerateXErrors();
+    gui->view.addToDesktop (0);
+    gui->view.setVisible (true);
+    pump (40);
+    auto* peer = gui->view.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // Events as the window system delivers them, in the window's coordinates.
+    auto time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::ComponentPeer& target, juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        target.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, time += 50);
+        pump (10);
+    };
+    const auto click = [&] (juce::ComponentPeer& target, juce::Point<float> at)
+    {
+        send (target, at, juce::ModifierKeys::leftButtonModifier);
+        send (target, at, {});
+    };
+
+    // The bar's name area opens the browser; a move over the second category row is that row's hover.
+    click (*peer, { 400.0f, 60.0f });
+    ASSERT_TRUE (gui->browser.isVisible());
+    send (*peer, { 66.0f, 82.0f + 80.0f + 32.0f + 16.0f }, {});
+    EXPECT_EQ (gui->browser.getCategoryModel().getMouseOverRow(), 1);
+    send (*peer, { 400.0f, 400.0f }, {});
+    EXPECT_EQ (gui->browser.getCategoryModel().getMouseOverRow(), -1);
+
+    // A click on the view below the browser closes it; the bar opens and closes it.
+    click (*peer, { 10.0f, 790.0f });
+    EXPECT_FALSE (gui->browser.isVisible());
+    click (*peer, { 400.0f, 60.0f });
+    EXPECT_TRUE (gui->browser.isVisible());
+    click (*peer, { 400.0f, 60.0f });
+    EXPECT_FALSE (gui->browser.isVisible());
+
+    // Gone with its editor: pointer events elsewhere reach nothing of it.
+    juce::Component other;
+    other.setSize (100, 100);
+    other.addToDesktop (0);
+    other.setVisible (true);
+    gui.reset();
+    pump (20);
+    ASSERT_NE (other.getPeer(), nullptr);
+    send (*other.getPeer(), { 50.0f, 50.0f }, {});
+    click (*other.getPeer(), { 50.0f, 50.0f });
+}
+
+TEST (PresetBarHover, TheButtonsAndTheLineShowOnlyUnderThePointer)
+{
+    CleanMachine machine;
+    Instance instance;
+    PresetComponents gui (instance);
+    tf::tolerateXErrors();
+    gui.view.addToDesktop (0);
+    gui.view.setVisible (true);
+    pump (40);
+
+    const auto buttonsShown = [&]
+    { return gui.bar.getPreviousButton().isVisible() && gui.bar.getSaveButton().isVisible(); };
+    juce::Desktop::setMousePosition (gui.view.localPointToGlobal (juce::Point<int> (10, 790)));
+    EXPECT_TRUE (pumpUntil ([&] { return !buttonsShown(); }, 500));
+    EXPECT_FALSE (gui.bar.isHovered());
+
+    juce::Desktop::setMousePosition (gui.bar.localPointToGlobal (juce::Point<int> (200, 16)));
+    EXPECT_TRUE (pumpUntil ([&] { return buttonsShown() && gui.bar.isHovered(); }, 500));
+    const auto image = gui.bar.createComponentSnapshot (gui.bar.getLocalBounds(), false, 1.0f);
+    EXPECT_GT (image.getPixelAt (150, 31).getAlpha(), 60);
+    EXPECT_EQ (image.getPixelAt (150, 29).getAlpha(), 0);
+
+    juce::Desktop::setMousePosition (gui.view.localPointToGlobal (juce::Point<int> (10, 790)));
+    EXPECT_TRUE (pumpUntil ([&] { return !buttonsShown() && !gui.bar.isHovered(); }, 500));
 }

@@ -1,5 +1,5 @@
 // The preset components as the hexagon view places them: the bar with its buttons, the open browser over a small
-// library with a few favourites and the current preset highlighted, and the save window below them.
+// library with a few favourites and the current preset highlighted, and the save window below them, refusing a name.
 #include "SnapshotView.h"
 
 #include "editor/lookandfeel/Colors.h"
@@ -32,7 +32,7 @@ juce::Image renderPresets (const SnapshotOptions& options)
     FavoritesManager favorites (preferences, manager);
 
     const std::pair<const char*, TorvelPresetManager::PresetTypeFlags> library[] = {
-        { "Bass/Deep Sub.qva", 6 }, { "Bass/Wobble Lane.qve", 4 }, { "Ambient/Slow Orbit.qvp", 2 },
+        { "Bass/Deep Sub.qva", 6 },      { "Bass/Wobble Lane.qve", 4 },  { "Ambient/Slow Orbit.qvp", 2 },
         { "Ambient/Glass Rain.qva", 6 }, { "User/First Sketch.qva", 6 }, { "Drums/Tight Room.qve", 4 },
     };
     for (const auto& [path, type] : library)
@@ -66,10 +66,13 @@ juce::Image renderPresets (const SnapshotOptions& options)
     browser.setVisible (true);
     saveWindow.setVisible (true);
     browser.getPathFilter().setToggleState (true, juce::sendNotificationSync);
+    // A refused name, as the dialog shows it.
+    saveWindow.getNameField().setText ("../Glass Rain", false);
+    saveWindow.savePreset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     // As the pointer over the bar would show them.
-    for (auto* button : { &bar.getPreviousButton(), &bar.getNextButton(), &bar.getBrowserButton(),
-                          &bar.getSaveButton(), &bar.getTooltipButton() })
+    for (auto* button : { &bar.getPreviousButton(), &bar.getNextButton(), &bar.getBrowserButton(), &bar.getSaveButton(),
+                          &bar.getTooltipButton() })
         button->setVisible (true);
 
     auto image = SnapshotView::paintComponent (view, options.scale, colors::white);

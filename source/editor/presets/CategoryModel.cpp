@@ -45,7 +45,8 @@ juce::StringArray CategoryModel::getCategories() const
 {
     auto names = manager.getCategories();
     if (names.size() > 1)
-        std::stable_sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
+        std::stable_sort (names.begin(), names.end(),
+                          [] (const juce::String& a, const juce::String& b)
                           { return CustomComparator::compareElements (a, b) < 0; });
     return names;
 }

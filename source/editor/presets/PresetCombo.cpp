@@ -9,8 +9,8 @@ const juce::String PresetCombo::tooltipsEnabledKey ("TooltipsEnabled");
 
 namespace
 {
-void setUpButton (juce::ToggleButton& button, const char* name, const char* tooltip, int normal, int hover,
-                  int on = -1, int onHover = -1)
+void setUpButton (juce::ToggleButton& button, const char* name, const char* tooltip, int normal, int hover, int on = -1,
+                  int onHover = -1)
 {
     button.setName (name);
     button.setTooltip (tooltip);
@@ -23,8 +23,7 @@ void setUpButton (juce::ToggleButton& button, const char* name, const char* tool
 }
 } // namespace
 
-PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, PresetWindow& b,
-                          PresetSaveWindow& s)
+PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, PresetWindow& b, PresetSaveWindow& s)
     : saveWindow (s)
     , browser (b)
     , manager (m)
@@ -67,7 +66,7 @@ bool PresetCombo::readTooltipsEnabled() const
 {
     // A settings file that lacks the switch (one written before any bar existed) keeps tooltips on.
     const auto value = preferences.getProperty (tooltipsEnabledKey);
-    return value.isVoid() || (bool) value;
+    return value.isVoid() || (bool)value;
 }
 
 void PresetCombo::presetChanged (const PresetManager::Preset& preset)
@@ -115,7 +114,7 @@ void PresetCombo::resized()
     setTooltip ("Click to open the preset browser.");
 
     for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
-        button->getProperties().set (afw::gui::sScaleFactorIdentifier, (double) getScaleFactor());
+        button->getProperties().set (afw::gui::sScaleFactorIdentifier, (double)getScaleFactor());
 
     const auto w = getWidth(), h = getHeight();
     previousButton.setBounds (0, -5, 24, h);

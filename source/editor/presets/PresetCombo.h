@@ -17,8 +17,8 @@ public:
 
     // The favourites are the browser's rows' business; the bar takes them so its creator hands every preset
     // service the same way.
-    PresetCombo (PresetManager& manager, FavoritesManager& favorites, Preferences& preferences,
-                 PresetWindow& browser, PresetSaveWindow& saveWindow);
+    PresetCombo (PresetManager& manager, FavoritesManager& favorites, Preferences& preferences, PresetWindow& browser,
+                 PresetSaveWindow& saveWindow);
     ~PresetCombo() override;
 
     void presetChanged (const PresetManager::Preset& preset) override;

@@ -10,7 +10,7 @@ std::unique_ptr<juce::Drawable> create (const char* resourceName)
 {
     int size = 0;
     if (const auto* data = BinaryData::getNamedResource (resourceName, size))
-        if (auto drawable = juce::Drawable::createFromImageData (data, (size_t) size))
+        if (auto drawable = juce::Drawable::createFromImageData (data, (size_t)size))
             return drawable;
 
     return std::make_unique<juce::DrawableComposite>();

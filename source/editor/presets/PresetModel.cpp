@@ -86,9 +86,9 @@ void PresetModel::updateDisplayedPresets()
     {
         const auto& preset = displayedPresets.getReference (i);
         const auto kinds = getFlagsFromPreset (preset);
-        if ((favouritesFilter && !favorites.isFavorite (preset))
-            || (pathFilter && (kinds & TorvelPresetManager::pathAndCursor) == 0)
-            || (effectFilter && (kinds & TorvelPresetManager::effectMapping) == 0))
+        if ((favouritesFilter && !favorites.isFavorite (preset)) ||
+            (pathFilter && (kinds & TorvelPresetManager::pathAndCursor) == 0) ||
+            (effectFilter && (kinds & TorvelPresetManager::effectMapping) == 0))
             displayedPresets.remove (i);
     }
 }

@@ -52,8 +52,8 @@ PresetSaveWindow::PresetSaveWindow (TorvelPresetManager& m)
 
 void PresetSaveWindow::updateSaveType()
 {
-    manager.setSaveType ((effectMappingToggle.getToggleState() ? TorvelPresetManager::effectMapping : 0)
-                         | (pathAndCursorToggle.getToggleState() ? TorvelPresetManager::pathAndCursor : 0));
+    manager.setSaveType ((effectMappingToggle.getToggleState() ? TorvelPresetManager::effectMapping : 0) |
+                         (pathAndCursorToggle.getToggleState() ? TorvelPresetManager::pathAndCursor : 0));
 }
 
 bool PresetSaveWindow::savePreset()
@@ -88,7 +88,7 @@ void PresetSaveWindow::paint (juce::Graphics& g)
 void PresetSaveWindow::resized()
 {
     const auto s = getScaleFactor();
-    const auto scaled = [s] (float v) { return (int) (v * s); };
+    const auto scaled = [s] (float v) { return (int)(v * s); };
 
     const auto x = 20 + scaled (28), y = 20 + scaled (20);
     const auto w = juce::jmax (0, juce::jmax (0, getWidth() - 40) - 2 * scaled (28));
@@ -100,7 +100,7 @@ void PresetSaveWindow::resized()
     nameField.setBounds (content.removeFromTop (scaled (36)));
     content.removeFromTop (scaled (20));
     auto toggles = content.removeFromTop (scaled (20));
-    pathAndCursorToggle.setBounds (toggles.removeFromLeft ((int) (w * 0.5)));
+    pathAndCursorToggle.setBounds (toggles.removeFromLeft ((int)(w * 0.5)));
     effectMappingToggle.setBounds (toggles);
 
     auto buttons = content.removeFromBottom (scaled (24));

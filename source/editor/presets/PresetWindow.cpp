@@ -94,8 +94,8 @@ void PresetWindow::setFilters()
     const auto effectOn = effectFilter.getToggleState();
 
     presetModel.setFilters (favouritesOn, pathOn, effectOn);
-    manager.setLoadFilter ((pathOn ? TorvelPresetManager::pathAndCursor : 0)
-                           | (effectOn ? TorvelPresetManager::effectMapping : 0));
+    manager.setLoadFilter ((pathOn ? TorvelPresetManager::pathAndCursor : 0) |
+                           (effectOn ? TorvelPresetManager::effectMapping : 0));
     presetModel.updateDisplayedPresets();
     presetList.updateContent();
     categoryModel.updateSelectedPreset();
