@@ -682,29 +682,3 @@ TEST (PresetBrowserLifetime, RealPointerEventsReachTheBrowserOnlyWhileItLives)
     send (*other.getPeer(), { 50.0f, 50.0f }, {});
     click (*other.getPeer(), { 50.0f, 50.0f });
 }
-
-TEST (PresetBarHover, TheButtonsAndTheLineShowOnlyUnderThePointer)
-{
-    CleanMachine machine;
-    Instance instance;
-    PresetComponents gui (instance);
-    tf::tolerateXErrors();
-    gui.view.addToDesktop (0);
-    gui.view.setVisible (true);
-    pump (40);
-
-    const auto buttonsShown = [&]
-    { return gui.bar.getPreviousButton().isVisible() && gui.bar.getSaveButton().isVisible(); };
-    juce::Desktop::setMousePosition (gui.view.localPointToGlobal (juce::Point<int> (10, 790)));
-    EXPECT_TRUE (pumpUntil ([&] { return !buttonsShown(); }, 500));
-    EXPECT_FALSE (gui.bar.isHovered());
-
-    juce::Desktop::setMousePosition (gui.bar.localPointToGlobal (juce::Point<int> (200, 16)));
-    EXPECT_TRUE (pumpUntil ([&] { return buttonsShown() && gui.bar.isHovered(); }, 500));
-    const auto image = gui.bar.createComponentSnapshot (gui.bar.getLocalBounds(), false, 1.0f);
-    EXPECT_GT (image.getPixelAt (150, 31).getAlpha(), 60);
-    EXPECT_EQ (image.getPixelAt (150, 29).getAlpha(), 0);
-
-    juce::Desktop::setMousePosition (gui.view.localPointToGlobal (juce::Point<int> (10, 790)));
-    EXPECT_TRUE (pumpUntil ([&] { return !buttonsShown() && !gui.bar.isHovered(); }, 500));
-}

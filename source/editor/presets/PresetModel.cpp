@@ -42,7 +42,7 @@ juce::Component* PresetModel::refreshComponentForRow (int row, bool isRowSelecte
     comp->setSelected (isRowSelected);
     comp->setHovered (false);
     comp->setFilters (pathFilter, effectFilter);
-    comp->setWantsKeyboardFocus (false);
+    comp->setMouseClickGrabsKeyboardFocus (false);
     return comp;
 }
 

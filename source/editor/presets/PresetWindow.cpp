@@ -38,7 +38,7 @@ PresetWindow::PresetWindow (TorvelPresetManager& m, FavoritesManager& f)
         addAndMakeVisible (*list);
     }
     presetList.setMouseMoveSelectsRows (false);
-    presetList.setWantsKeyboardFocus (false);
+    presetList.setMouseClickGrabsKeyboardFocus (false);
     categoryList.setRowHeight (32);
 
     manager.addListener (this);
