@@ -582,14 +582,9 @@ TEST_F (PresetGui, ASecondInstanceSeesASavedPresetWithinTheRescan)
 
     ASSERT_TRUE (gui.save ("Fresh", true, true));
     const auto start = juce::Time::getMillisecondCounter();
-    // The list takes a new library over when it is recomputed: on the next filter, category or preset change.
-    EXPECT_TRUE (pumpUntil (
-        [&]
-        {
-            otherGui.browser.setFilters();
-            return otherGui.rowNames().contains ("Fresh");
-        },
-        2500));
+    // The open list follows the rescan (once a second) without a click.
+    EXPECT_TRUE (pumpUntil ([&] { return otherGui.rowNames().contains ("Fresh"); }, 2500));
+    ASSERT_NE (otherGui.row ("Fresh"), nullptr);
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
 }
 

@@ -18,7 +18,7 @@ public:
     juce::Component* refreshComponentForRow (int row, bool isRowSelected, juce::Component* existing) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
 
-    // A new library keeps the rows as they are until the next recompute (category, filters, current preset).
+    // A new library refreshes the category's presets; the rows change at the next recompute.
     void presetListChanged() override;
     void presetChanged (const PresetManager::Preset&) override {}
 

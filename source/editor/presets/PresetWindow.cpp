@@ -148,10 +148,14 @@ void PresetWindow::presetChanged (const PresetManager::Preset& preset)
 
 void PresetWindow::presetListChanged()
 {
+    // The models hear the change too, in no fixed order: refreshing them here first keeps the lists current. The
+    // rows follow the library at once, so a preset that another instance saved shows without a click.
     categoryModel.presetListChanged();
     presetModel.presetListChanged();
+    presetModel.updateDisplayedPresets();
     categoryList.updateContent();
     presetList.updateContent();
+    categoryModel.updateSelectedPreset();
     categoryList.repaint();
     presetList.repaint();
 }
