@@ -5,9 +5,9 @@
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/presets/PresetCombo.h"
 #include "editor/presets/PresetListComp.h"
+#include "support/MessageLoop.h"
 #include "support/ProductPresets.h"
 #include "support/SyntheticMouse.h"
-#include "support/TolerateXErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,7 @@ void pump (int milliseconds = 30)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-// Pumps until the condition holds or the time is up; whether it held.
-bool pumpUntil (const std::function<bool()>& condition, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        pump (20);
-    }
-    return true;
-}
+using tf::pumpUntil;
 
 void press (juce::Button& button)
 {
@@ -629,7 +618,6 @@ TEST (PresetBrowserLifetime, RealPointerEventsReachTheBrowserOnlyWhileItLives)
     CleanMachine machine;
     Instance instance;
     auto gui = std::make_unique<PresetComponents> (instance);
-    tf::tolerateXErrors();
     gui->view.addToDesktop (0);
     gui->view.setVisible (true);
     pump (40);

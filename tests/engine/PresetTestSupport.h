@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/PresetManager.h"
+#include "support/MessageLoop.h"
 #include "support/StateProcessor.h"
 
 #include <gtest/gtest.h>
@@ -76,18 +77,7 @@ private:
     juce::File folder;
 };
 
-// Runs the message loop until the condition holds or the time is up.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
+using tf::pumpUntil;
 
 inline void pumpFor (int ms)
 {
