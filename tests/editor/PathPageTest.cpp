@@ -1,0 +1,184 @@
+#include "editor/pages/HexagonParametersPanel.h"
+#include "engine/PluginProcessor.h"
+#include "support/SyntheticMouse.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The path page at its design size on a product processor.
+struct PathPageTest : ::testing::Test
+{
+    PathPageTest() { page.setBounds (0, 0, 484, 776); }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        return *processor->valueTreeState.getParameter (id);
+    }
+    juce::Button& button (int index) { return *page.timelineGui.buttons[index]; }
+    juce::Slider& slider (int index) { return *page.timelineGui.sliders[index]; }
+
+    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::unique_ptr<PluginAudioProcessor> processor = createPluginAudioProcessor();
+    HexagonParametersPanel page{ processor->valueTreeState };
+};
+
+TEST_F (PathPageTest, LayoutAtDesignSize)
+{
+    using R = juce::Rectangle<int>;
+    const std::pair<juce::Component*, R> cases[] = {
+        { &button (timeline::loop), { 435, 467, 24, 24 } },
+        { &page.pendulumButton, { 383, 467, 24, 24 } },
+        { &page.backwardsButton, { 351, 467, 24, 24 } },
+        { &page.forwardButton, { 319, 467, 24, 24 } },
+        { &button (timeline::play), { 38, 513, 48, 48 } },
+        { page.timelineView.get(), { 112, 503, 347, 68 } },
+        { &page.deleteDrawnPathButton, { 327, 297, 132, 36 } },
+        { &page.deleteRecordingButton, { 327, 297, 132, 36 } },
+        { &page.drawToolButtons, { 199, 371, 260, 60 } },
+        { &page.trimSlider, { 112, 371, 347, 60 } },
+        { &page.cutRecordingButton, { 435, 409, 24, 24 } },
+        { page.timelineGui.comboBoxes[timeline::retrigger], { 366, 608, 93, 60 } },
+        { &button (timeline::sync), { 38, 692, 94, 56 } },
+        { &slider (timeline::lengthValue), { 147, 692, 94, 56 } },
+        { &slider (timeline::syncValue), { 147, 692, 94, 56 } },
+        { &slider (timeline::multiplier), { 256, 692, 94, 56 } },
+        { &slider (timeline::offset), { 365, 692, 94, 56 } },
+        { &page.cursorModeButtons, { 38, 70, 156, 56 } },
+        { &page.magnetModeButtons, { 38, 150, 156, 56 } },
+        { page.solvaneGui.sliders[solvane::range], { 232, 70, 96, 60 } },
+        { page.solvaneGui.sliders[solvane::strength], { 232, 150, 96, 60 } },
+        { page.solvaneGui.sliders[solvane::hold], { 368, 70, 96, 60 } },
+        { page.solvaneGui.sliders[solvane::release], { 368, 150, 96, 60 } },
+        { page.sectionTitles[0], { 38, 28, 421, 20 } },
+        { page.sectionTitles[1], { 38, 257, 421, 20 } },
+        { page.sectionTitles[2], { 38, 467, 421, 20 } },
+    };
+    for (const auto& [component, bounds] : cases)
+        EXPECT_EQ (component->getBounds(), bounds) << component->getName();
+
+    EXPECT_EQ (page.timelineGui.comboBoxes[timeline::direction]->getParentComponent(), nullptr);
+}
+
+TEST_F (PathPageTest, ModeSwitchShowsTheModesControlsAndEnablesByTable)
+{
+    auto& draw = button (timeline::draw);
+    auto& record = button (timeline::armRecord);
+    auto& free = button (timeline::freeDuration);
+
+    struct Case
+    {
+        bool recording, free;
+        bool freeEnabled, timingEnabled;
+    };
+    for (const auto c : { Case{ false, false, false, true }, Case{ false, true, false, true },
+                          Case{ true, false, true, true }, Case{ true, true, true, false } })
+    {
+        free.setToggleState (c.free, juce::sendNotification);
+        draw.setToggleState (c.recording, juce::sendNotification);
+        EXPECT_EQ (record.isVisible(), c.recording);
+        EXPECT_EQ (page.trimSlider.isVisible(), c.recording);
+        EXPECT_EQ (page.cutRecordingButton.isVisible(), c.recording);
+        EXPECT_EQ (page.deleteRecordingButton.isVisible(), c.recording);
+        EXPECT_EQ (page.drawToolButtons.isVisible(), !c.recording);
+        EXPECT_EQ (page.deleteDrawnPathButton.isVisible(), !c.recording);
+        EXPECT_EQ (page.timelineGui.nonAudioButtons[timeline::pathLineOrCircle]->isVisible(), !c.recording);
+
+        EXPECT_EQ (free.isEnabled(), c.freeEnabled);
+        EXPECT_EQ (button (timeline::speed).isEnabled(), c.freeEnabled);
+        for (auto* timing :
+             { (juce::Component*)&slider (timeline::syncValue), (juce::Component*)&slider (timeline::lengthValue),
+               (juce::Component*)&slider (timeline::multiplier), (juce::Component*)&button (timeline::sync) })
+            EXPECT_EQ (timing->isEnabled(), c.timingEnabled) << timing->getName();
+        EXPECT_TRUE (slider (timeline::offset).isEnabled());
+    }
+
+    record.setToggleState (true, juce::sendNotification);
+    draw.setToggleState (false, juce::sendNotification);
+    EXPECT_FALSE (record.getToggleState()) << "leaving recording mode disarms recording";
+}
+
+TEST_F (PathPageTest, SyncDirectionAndRecordPlayExclusion)
+{
+    auto& sync = button (timeline::sync);
+    for (const auto on : { true, false })
+    {
+        sync.setToggleState (on, juce::sendNotification);
+        EXPECT_EQ (slider (timeline::syncValue).isVisible(), on);
+        EXPECT_EQ (slider (timeline::lengthValue).isVisible(), !on);
+    }
+
+    auto& direction = parameter ("timelinedirection");
+    page.backwardsButton.triggerClick();
+    pump();
+    EXPECT_EQ (direction.convertFrom0to1 (direction.getValue()), 1.0f);
+    EXPECT_TRUE (page.backwardsButton.getToggleState());
+
+    direction.setValueNotifyingHost (direction.convertTo0to1 (2.0f));
+    pump();
+    EXPECT_TRUE (page.pendulumButton.getToggleState());
+    EXPECT_FALSE (page.forwardButton.getToggleState());
+    EXPECT_FALSE (page.backwardsButton.getToggleState());
+
+    auto& record = button (timeline::armRecord);
+    auto& play = button (timeline::play);
+    record.setToggleState (true, juce::sendNotification);
+    play.setToggleState (true, juce::sendNotification);
+    EXPECT_FALSE (record.getToggleState());
+    record.setToggleState (true, juce::sendNotification);
+    EXPECT_FALSE (play.getToggleState());
+    pump();
+    EXPECT_EQ (parameter ("timelineplay").getValue(), 0.0f);
+    EXPECT_EQ (parameter ("timelinearmRecord").getValue(), 1.0f);
+}
+
+TEST_F (PathPageTest, TrimSliderAndParametersFollowEachOtherWithoutRewritingTheHost)
+{
+    auto& start = parameter ("timelinetrimRecordingStart");
+    auto& end = parameter ("timelinetrimRecordingEnd");
+
+    page.trimSlider.setMinAndMaxValues (0.2, 0.7);
+    pump();
+    EXPECT_NEAR (start.convertFrom0to1 (start.getValue()), 0.2f, 1e-4f);
+    EXPECT_NEAR (end.convertFrom0to1 (end.getValue()), 0.7f, 1e-4f);
+
+    // A host sets the start above the end: the thumb is clamped, the parameter keeps the host's value.
+    start.setValueNotifyingHost (start.convertTo0to1 (0.9f));
+    pump();
+    EXPECT_NEAR (start.convertFrom0to1 (start.getValue()), 0.9f, 1e-4f);
+    EXPECT_NEAR (end.convertFrom0to1 (end.getValue()), 0.7f, 1e-4f);
+    EXPECT_NEAR (page.trimSlider.getMaxValue(), 0.7, 1e-4);
+}
+
+TEST_F (PathPageTest, RepelLightsAfterTwoTicksWithoutACursorMode)
+{
+    parameter ("slvattract").setValueNotifyingHost (0.0f);
+    parameter ("slvselect").setValueNotifyingHost (0.0f);
+    page.repelButton.setToggleState (false, juce::dontSendNotification);
+    pump();
+    page.timerCallback();
+    EXPECT_FALSE (page.repelButton.getToggleState());
+    page.timerCallback();
+    EXPECT_TRUE (page.repelButton.getToggleState());
+}
+
+TEST_F (PathPageTest, PlayableOrNotAndEngineRequests)
+{
+    page.canPressPlay (false);
+    EXPECT_FALSE (button (timeline::play).isEnabled());
+    EXPECT_FALSE (page.timelineView->isEnabled());
+    page.canPressPlay (true);
+    EXPECT_TRUE (button (timeline::play).isEnabled());
+    EXPECT_TRUE (page.timelineView->isEnabled());
+
+    // The engine's one-shot requests are consumed by its next block; the buttons must only not toggle.
+    for (auto* b : { &page.cutRecordingButton, &page.deleteDrawnPathButton, &page.deleteRecordingButton })
+    {
+        b->triggerClick();
+        pump();
+        EXPECT_FALSE (b->getToggleState()) << b->getName();
+    }
+}
+} // namespace
