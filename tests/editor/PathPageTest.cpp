@@ -1,3 +1,5 @@
+#include "editor/hexagon/HexagonCoordinatesUtility.h"
+#include "editor/hexagon/MagnetSurface.h"
 #include "editor/pages/HexagonParametersPanel.h"
 #include "engine/PluginProcessor.h"
 #include "support/SyntheticMouse.h"
@@ -182,3 +184,101 @@ TEST_F (PathPageTest, PlayableOrNotAndEngineRequests)
     }
 }
 } // namespace
+
+namespace
+{
+// The product's processor prepared to run blocks, with the path page and a magnet surface over it.
+struct PathPageEndToEnd : PathPageTest
+{
+    PathPageEndToEnd()
+    {
+        processor->setRateAndBufferSizeDetails (48000.0, 512);
+        processor->prepareToPlay (48000.0, 512);
+        surface.setBounds (0, 0, 400, 400);
+        surface.setMouseEnabled (true);
+        block();
+    }
+
+    void block()
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+
+    float channel (int axis) { return parameter ("Channel " + juce::String (axis)).getValue(); }
+    juce::Point<float> magnet() { return processor->getSolvaneProcessor().getMagnetPosition().position; }
+
+    std::shared_ptr<HexagonCoordinatesUtility> coordinates = []
+    {
+        auto c = std::make_shared<HexagonCoordinatesUtility>();
+        c->setSize ({ 0, 0, 400, 400 });
+        return c;
+    }();
+    MagnetSurface surface{ processor->valueTreeState, coordinates };
+};
+} // namespace
+
+TEST_F (PathPageEndToEnd, RecordedGestureReplaysWithThePlayheadOnTheTimeline)
+{
+    auto& record = button (timeline::armRecord);
+    auto& play = button (timeline::play);
+    button (timeline::draw).setToggleState (true, juce::sendNotification);
+    // The recording's own length, its speed following the timeline curve: the playhead moves along the timeline.
+    button (timeline::freeDuration).setToggleState (true, juce::sendNotification);
+    button (timeline::speed).setToggleState (false, juce::sendNotification);
+    button (timeline::loop).setToggleState (false, juce::sendNotification);
+    record.setToggleState (true, juce::sendNotification);
+    block();
+
+    // A gesture from the left of the centre to the right, one position per block.
+    std::vector<juce::Point<float>> recorded;
+    std::vector<float> recordedRight;
+    const juce::Point<float> from{ 120.0f, 200.0f }, to{ 330.0f, 200.0f };
+    for (int k = 0; k <= 30; ++k)
+    {
+        surface.mouseMove (tf::mouseEvent (surface, from + (to - from) * (float)k / 30.0f, {}));
+        block();
+        recorded.push_back (magnet());
+        recordedRight.push_back (channel (2));
+    }
+    record.setToggleState (false, juce::sendNotification);
+    block();
+    // The pointer leaves: the magnet is the player's alone from here.
+    surface.mouseExit (tf::mouseEvent (surface, { 1000.0f, 1000.0f }, {}));
+
+    page.canPressPlay (true);
+    play.setToggleState (true, juce::sendNotification);
+    auto& timelineView = *page.timelineView;
+    std::vector<juce::Point<float>> played;
+    float lowestRight = 1.0f;
+    float lastPlayhead = -1.0f;
+    bool playheadMoved = false;
+    for (int k = 0; k < 40; ++k)
+    {
+        block();
+        played.push_back (magnet());
+        lowestRight = std::min (lowestRight, channel (2));
+        if (timelineView.isPlaying)
+        {
+            playheadMoved = playheadMoved || (lastPlayhead >= 0.0f && timelineView.playheadPosition > lastPlayhead);
+            lastPlayhead = timelineView.playheadPosition;
+        }
+    }
+    EXPECT_TRUE (playheadMoved) << "the timeline shows the playhead while the engine plays";
+
+    // Every played position lies on the recorded stroke, and playback reaches its end.
+    ASSERT_GT (recorded.back().x, recorded.front().x + 0.5f);
+    for (auto p : played)
+    {
+        EXPECT_NEAR (p.y, recorded.front().y, 1e-3f);
+        EXPECT_GE (p.x, recorded.front().x - 1e-3f);
+        EXPECT_LE (p.x, recorded.back().x + 1e-3f);
+    }
+    EXPECT_NEAR (played.back().x, recorded.back().x, 1e-3f);
+    // The replay starts at the left, where the right-hand axis sinks, and rises with the magnet's way right, past
+    // where the recording left it.
+    EXPECT_GT (channel (2), lowestRight + 0.2f) << "the channels follow the replayed positions";
+    EXPECT_GT (channel (2), recordedRight.back());
+}

@@ -31,11 +31,12 @@ juce::Image renderPage (bool recording, float scale)
     return image;
 }
 
-const SnapshotView pathPageView ("path-page", [] (const SnapshotOptions& options)
-{
-    juce::Array<std::pair<juce::String, juce::Image>> cells;
-    cells.add ({ "drawing (magnet tool)", renderPage (false, options.scale) });
-    cells.add ({ "recording", renderPage (true, options.scale) });
-    return SnapshotView::makeSheet (cells, 2, options.scale);
-});
+const SnapshotView pathPageView ("path-page",
+                                 [] (const SnapshotOptions& options)
+                                 {
+                                     juce::Array<std::pair<juce::String, juce::Image>> cells;
+                                     cells.add ({ "drawing (magnet tool)", renderPage (false, options.scale) });
+                                     cells.add ({ "recording", renderPage (true, options.scale) });
+                                     return SnapshotView::makeSheet (cells, 2, options.scale);
+                                 });
 } // namespace
