@@ -166,7 +166,7 @@ TEST_F (PathPageTest, RepelLightsAfterTwoTicksWithoutACursorMode)
     EXPECT_TRUE (page.repelButton.getToggleState());
 }
 
-TEST_F (PathPageTest, PlayableOrNotAndEngineRequests)
+TEST_F (PathPageTest, PlayAndTimelineFollowWhetherAPathExists)
 {
     page.canPressPlay (false);
     EXPECT_FALSE (button (timeline::play).isEnabled());
@@ -174,14 +174,6 @@ TEST_F (PathPageTest, PlayableOrNotAndEngineRequests)
     page.canPressPlay (true);
     EXPECT_TRUE (button (timeline::play).isEnabled());
     EXPECT_TRUE (page.timelineView->isEnabled());
-
-    // The engine's one-shot requests are consumed by its next block; the buttons must only not toggle.
-    for (auto* b : { &page.cutRecordingButton, &page.deleteDrawnPathButton, &page.deleteRecordingButton })
-    {
-        b->triggerClick();
-        pump();
-        EXPECT_FALSE (b->getToggleState()) << b->getName();
-    }
 }
 } // namespace
 
@@ -281,4 +273,39 @@ TEST_F (PathPageEndToEnd, RecordedGestureReplaysWithThePlayheadOnTheTimeline)
     // where the recording left it.
     EXPECT_GT (channel (2), lowestRight + 0.2f) << "the channels follow the replayed positions";
     EXPECT_GT (channel (2), recordedRight.back());
+}
+
+TEST_F (PathPageEndToEnd, CutAndDeleteButtonsReachTheEngine)
+{
+    auto& engine = processor->getSolvaneProcessor();
+    button (timeline::draw).setToggleState (true, juce::sendNotification);
+    button (timeline::armRecord).setToggleState (true, juce::sendNotification);
+    block();
+    for (int k = 0; k <= 20; ++k)
+    {
+        surface.mouseMove (tf::mouseEvent (surface, { 120.0f + 10.0f * (float)k, 200.0f }, {}));
+        block();
+    }
+    button (timeline::armRecord).setToggleState (false, juce::sendNotification);
+    block();
+    const auto recorded = engine.getRecording().points.size();
+    ASSERT_GT (recorded, 10u);
+
+    // Cut keeps the trimmed middle only.
+    page.trimSlider.setMinAndMaxValues (0.25, 0.75);
+    pump();
+    block();
+    page.cutRecordingButton.triggerClick();
+    pump();
+    block();
+    const auto cut = engine.getRecording().points.size();
+    EXPECT_LT (cut, recorded);
+    EXPECT_GT (cut, 2u);
+
+    page.deleteRecordingButton.triggerClick();
+    pump();
+    block();
+    EXPECT_TRUE (engine.getRecording().points.empty());
+    for (auto* b : { &page.cutRecordingButton, &page.deleteRecordingButton })
+        EXPECT_FALSE (b->getToggleState()) << "request buttons do not toggle";
 }
