@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -244,3 +246,43 @@ TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
     EXPECT_EQ (engineView.getNumPoints(), 2);
 }
 } // namespace
+
+// An audio thread taking curves and reporting the playhead while the message thread edits and loads: every curve
+// taken is complete, and the last edit is never lost.
+TEST (TimelineConcurrency, TakesCompleteCurvesWhileEditing)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    TimelineView view;
+    view.setBounds (0, 0, 110, 110);
+
+    std::atomic<bool> done{ false };
+    std::atomic<int> incomplete{ 0 };
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; !done; ++i)
+            {
+                if (const auto curve = view.getPath();
+                    curve != nullptr && (curve->size() < 2 || curve->front().x != 0.0f))
+                    ++incomplete;
+                view.setPlayheadPosition ((float)(i % 100) / 100.0f);
+            }
+        });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        while (!view.loadPath ({ { 0, 0.5f, 0 }, { 1, 0.5f, 0 } }))
+            std::this_thread::yield();
+        view.createPoint (1, { 10 + i % 90, 30 });
+    }
+    done = true;
+    audio.join();
+
+    EXPECT_EQ (incomplete, 0);
+    // The last edit is still there for the next take, or was taken already.
+    ASSERT_EQ (view.getNumPoints(), 3);
+    view.createPoint (1, { 50, 50 });
+    const auto last = view.getPath();
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->size(), 4u);
+}
