@@ -4,6 +4,7 @@
 #include "engine/hexagon/DrawingSurface.h"
 #include "engine/hexagon/SolvaneProcessor.h"
 #include "support/ImageProbes.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,20 @@ struct Hexagon : ::testing::Test
     juce::Button& tool (int index) { return *content().pathPage.timelineGui.nonAudioButtons[index]; }
     juce::Button& general (int index) { return *content().generalGui.buttons[index]; }
     juce::Button& settingsToggle() { return *content().generalGui.nonAudioButtons[general::mainPageConfig]; }
+    float channel (int axis)
+    {
+        return processor().valueTreeState.getParameter ("Channel " + juce::String (axis))->getValue();
+    }
+    void process (int blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < blocks; ++i)
+        {
+            buffer.clear();
+            processor().processBlock (buffer, midi);
+        }
+    }
     bool parameter (const char* id) { return processor().valueTreeState.getRawParameterValue (id)->load() > 0.5f; }
     static void set (juce::Button& button, bool on) { button.setToggleState (on, juce::sendNotification); }
 
@@ -319,4 +334,26 @@ TEST_F (Hexagon, ClosingTheEditorLeavesSelectModeAndKeepsTheDrawingSurface)
     editor.reset();
     EXPECT_FALSE (engine.selectMode.load());
     EXPECT_FALSE (surface.expired());
+}
+
+TEST_F (Hexagon, MagnetModeDragMovesTheChannelsAndSelectModeDoesNot)
+{
+    auto& view = hexagon();
+    set (solvane (solvane::attract), true);
+    set (solvane (solvane::select), false);
+    set (solvane (solvane::constantMagnet), true);
+    auto& surface = view.getMagnetSurface();
+    ASSERT_TRUE (surface.isMouseEnabled());
+
+    // Towards corner 3, on the right-hand axis: its channel rises above all the others.
+    tf::dragComponent (surface, { 400.0f, 400.0f }, { 680.0f, 400.0f });
+    process (400);
+    for (int axis = 0; axis < 6; ++axis)
+        if (axis != 2)
+            EXPECT_GT (channel (2), channel (axis) + 0.2f) << axis;
+
+    // Select mode: the surface takes no mouse and the engine holds the axes at their idle values.
+    set (solvane (solvane::select), true);
+    EXPECT_FALSE (surface.isMouseEnabled());
+    EXPECT_TRUE (processor().getSolvaneProcessor().selectMode.load());
 }
