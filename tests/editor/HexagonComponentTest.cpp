@@ -131,6 +131,24 @@ TEST_F (Hexagon, LayoutPlacesEveryItemOnItsAxisWithUprightLabels)
     }
 }
 
+TEST_F (Hexagon, RenderedHexagonShowsItsItemsWhereTheLayoutPutsThem)
+{
+    const auto image = tf::paintedImage (hexagon());
+    // Each bottom-bar and right-edge control draws inside its own rectangle.
+    for (const juce::Rectangle<int> area : { juce::Rectangle<int> (40, 712, 56, 56),
+                                             { 108, 712, 60, 56 },
+                                             { 728, 344, 40, 40 },
+                                             { 728, 392, 40, 40 },
+                                             { 40, 34, 82, 35 } })
+    {
+        const auto ink = tf::inkBounds (image, area.expanded (4));
+        EXPECT_FALSE (ink.isEmpty()) << area.toString();
+        EXPECT_TRUE (area.expanded (1).contains (ink)) << area.toString() << " ink " << ink.toString();
+    }
+    // Nothing in the bottom bar between the controls while Settings is off.
+    EXPECT_TRUE (tf::inkBounds (image, { 200, 712, 360, 56 }).isEmpty());
+}
+
 TEST_F (Hexagon, SettingsToggleShowsTheFourTogglesInTheirPills)
 {
     auto& view = hexagon();
