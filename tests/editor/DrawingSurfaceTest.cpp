@@ -543,3 +543,26 @@ TEST (DrawingSurfaceLifetime, SurfaceOutlivesItsEditorSafelyAndTheEngineKeepsPla
     for (const auto at : drawnClicks)
         EXPECT_LT (nearestDistance (played, toNorm (at)), 0.01f);
 }
+
+TEST (DrawingTools, SegmentMenuItemsShowTheirStateInColour)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    DrawableHolder icons;
+    DrawPopUpMenuLnF lookAndFeel (&icons);
+    EXPECT_EQ (lookAndFeel.getPopupMenuBorderSize(), 20);
+
+    const auto textColourOf = [&] (bool ticked, bool highlighted)
+    {
+        juce::PopupMenu::Item item ("Mouse On");
+        item.itemID = 1;
+        item.isTicked = ticked;
+        juce::Image image (juce::Image::ARGB, 200, 40, true);
+        juce::Graphics g (image);
+        lookAndFeel.drawPopupMenuItemWithOptions (g, { 0, 0, 200, 40 }, highlighted, item, {});
+        // The text starts 42 + 28 pixels in; the icon sits before it.
+        return tf::mostOpaqueIn (image, { 70, 10, 80, 30 });
+    };
+    EXPECT_TRUE (tf::sameColour (textColourOf (true, false), colors::sidebarOrange, 40));
+    EXPECT_TRUE (tf::sameColour (textColourOf (false, false), colors::mainControl, 40));
+    EXPECT_LT (textColourOf (false, true).getAlpha(), 200);
+}

@@ -3,19 +3,16 @@
 PathPoint* PathPoints::createPoint (const juce::Point<float>& position, int index, float t)
 {
     const int n = points.size();
-    auto point = std::make_unique<PathPoint> (position);
+    const bool splits = index >= 1 && index < n;
+    std::unique_ptr<PathPoint> point;
 
-    if (index == -1 && n > 0)
+    if (splits)
     {
-        point->handle.placeAt ((points.getLast()->anchor.getPointPosition() + position) * 0.5f);
-    }
-    else if (index >= 1 && index < n)
-    {
+        // The split point of the quadratic through the handle, by de Casteljau; both halves keep the old curve.
         auto* next = points[index];
         const auto a = points[index - 1]->anchor.getPointPosition();
         const auto b = next->anchor.getPointPosition();
-        const auto h = next->handle.getPointPosition();
-        const auto c = h * 2.0f - a * 0.5f - b * 0.5f;
+        const auto c = next->handle.getPointPosition() * 2.0f - a * 0.5f - b * 0.5f;
         const auto s = 1.0f - t;
         const auto q0 = a * s + c * t;
         const auto q1 = c * s + b * t;
@@ -27,6 +24,12 @@ PathPoint* PathPoints::createPoint (const juce::Point<float>& position, int inde
         next->handle.storeLastPosition();
         next->handle.placeAt (b * 0.25f + q1 * 0.5f + p * 0.25f);
         point->mouseClicked = next->mouseClicked;
+    }
+    else
+    {
+        point = std::make_unique<PathPoint> (position);
+        if (index == -1 && n > 0)
+            point->handle.placeAt ((points.getLast()->anchor.getPointPosition() + position) * 0.5f);
     }
 
     auto* created = point.get();
