@@ -527,7 +527,11 @@ TEST (DrawingSurfaceLifetime, SurfaceOutlivesItsEditorSafelyAndTheEngineKeepsPla
         editor.s->selectTool (PathDrawingSurface::SelectToolId);
         editor.s->openSegmentMouseStateMenu (1.0f);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
     }
+    // The open menu went with the editor.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 
     // The editor is gone; the engine's reference keeps the surface, which no longer ticks.
     auto surface = kept.lock();

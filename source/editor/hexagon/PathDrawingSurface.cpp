@@ -31,7 +31,19 @@ PathDrawingSurface::PathDrawingSurface (std::shared_ptr<HexagonCoordinatesUtilit
 PathDrawingSurface::~PathDrawingSurface()
 {
     stopTimer();
+    dismissSegmentMenu();
     removeAllChildren();
+}
+
+void PathDrawingSurface::dismissSegmentMenu()
+{
+    // JUCE deletes a dismissed menu window itself, once its result has been delivered.
+    for (auto* child : getChildren())
+        if (child->isCurrentlyModal (false))
+        {
+            child->setVisible (false);
+            child->exitModalState (0);
+        }
 }
 
 Tool& PathDrawingSurface::toolFor (ToolEnum tool)
@@ -434,6 +446,7 @@ void PathDrawingSurface::parentHierarchyChanged()
     {
         stopTimer();
         previewVisible = false;
+        dismissSegmentMenu();
     }
 }
 

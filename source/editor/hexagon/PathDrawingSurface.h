@@ -96,6 +96,8 @@ protected:
 
 private:
     Tool& toolFor (ToolEnum tool);
+    // Closes an open segment menu (it is a child of the surface), so none outlives the surface's editor.
+    void dismissSegmentMenu();
     // The fraction along a segment at which a distance lies; a segment of no length counts its middle.
     float fractionAlong (int segment, float distance) const;
 
