@@ -332,6 +332,17 @@ TEST (DrawingTools, SegmentMenuSwitchesTheMouseFlagAndTheSegmentIsDrawnDashed)
     };
     EXPECT_EQ (ticked (s->createSegmentMenu (1)), std::vector<int> { 1 });
 
+    // Only a right-click near the curve opens the menu.
+    auto* modal = juce::ModalComponentManager::getInstance();
+    s.click ({ 200, 204 });
+    s.click ({ 200, 230 }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+    s.click ({ 200, 204 }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (modal->getNumModalComponents(), 1);
+    juce::PopupMenu::dismissAllActiveMenus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (s->getPoints().size(), 2);
+
     // A solid line: every pixel along it is ink.
     auto image = tf::paintedImage (*s);
     int inked = 0;
@@ -569,4 +580,32 @@ TEST (DrawingTools, SegmentMenuItemsShowTheirStateInColour)
     EXPECT_TRUE (tf::sameColour (textColourOf (true, false), colors::sidebarOrange, 40));
     EXPECT_TRUE (tf::sameColour (textColourOf (false, false), colors::mainControl, 40));
     EXPECT_LT (textColourOf (false, true).getAlpha(), 200);
+}
+
+TEST (DrawingTools, AddToolPreviewsTheNextPoint)
+{
+    Surface s;
+    s->appendPoint ({ 100, 200 });
+    s->appendPoint ({ 200, 200 });
+    s->selectTool (PathDrawingSurface::AddToolId);
+
+    // Off the curve: an orange square and a line from the path's end.
+    s->drawNewPoint ({ 300, 300 });
+    s->showPreview (true);
+    auto image = tf::paintedImage (*s);
+    EXPECT_TRUE (tf::sameColour (image.getPixelAt (300, 300), colors::sidebarOrange, 20));
+    EXPECT_TRUE (tf::sameColour (tf::mostOpaqueIn (image, { 248, 248, 4, 4 }), colors::sidebarOrange, 60));
+
+    // On the curve: a dark disc on it.
+    s->drawNewPointOnPath (50.0f);
+    image = tf::paintedImage (*s);
+    EXPECT_TRUE (tf::sameColour (image.getPixelAt (150, 200), colors::sidebarAccent, 20));
+
+    // Circle mode shows no preview; another tool hides it.
+    s->getAddTool().setCircleMode (true);
+    s->getAddTool().externalTimerCallback();
+    EXPECT_FALSE (s->isPreviewVisible());
+    s->showPreview (true);
+    s->selectTool (PathDrawingSurface::SelectToolId);
+    EXPECT_FALSE (s->isPreviewVisible());
 }
