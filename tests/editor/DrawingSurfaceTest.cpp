@@ -306,7 +306,8 @@ TEST (DrawingTools, SelectToolDragsAnchorsWithTheirHandlesAndStraightensSegments
     dragPoint (handle, { 0, -60 });
     expectNear (s.handle (2), { 250, 160 });
     (void)s->getPath();
-    handle.mouseDoubleClick (tf::mouseEvent (handle, { 8, 8 }, juce::ModifierKeys::leftButtonModifier, false, { 8, 8 }));
+    handle.mouseDoubleClick (
+        tf::mouseEvent (handle, { 8, 8 }, juce::ModifierKeys::leftButtonModifier, false, { 8, 8 }));
     expectNear (s.handle (2), { 250, 220 });
     ASSERT_NE (s->getPath(), nullptr);
 
@@ -330,7 +331,7 @@ TEST (DrawingTools, SegmentMenuSwitchesTheMouseFlagAndTheSegmentIsDrawnDashed)
                 ids.push_back (it.getItem().itemID);
         return ids;
     };
-    EXPECT_EQ (ticked (s->createSegmentMenu (1)), std::vector<int> { 1 });
+    EXPECT_EQ (ticked (s->createSegmentMenu (1)), std::vector<int>{ 1 });
 
     // Only a right-click near the curve opens the menu.
     auto* modal = juce::ModalComponentManager::getInstance();
@@ -354,7 +355,7 @@ TEST (DrawingTools, SegmentMenuSwitchesTheMouseFlagAndTheSegmentIsDrawnDashed)
     EXPECT_TRUE (s->getPoints()[1]->mouseClicked);
     s->applySegmentMenuResult (5, 2);
     s->applySegmentMenuResult (1, 2);
-    EXPECT_EQ (ticked (s->createSegmentMenu (1)), std::vector<int> { 2 });
+    EXPECT_EQ (ticked (s->createSegmentMenu (1)), std::vector<int>{ 2 });
     const auto record = s->getPath();
     ASSERT_NE (record, nullptr);
     EXPECT_FALSE (record->points[1].mouseClicked);

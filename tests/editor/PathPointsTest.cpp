@@ -140,8 +140,9 @@ TEST (PathPoints, SplittingASegmentKeepsTheCurveExactly)
             for (int j = 0; j <= 2000; ++j)
             {
                 const auto u = (float)j / 2000.0f;
-                nearest = juce::jmin (nearest, sample.getDistanceFrom (quadratic (a, split->handle.getPointPosition(), p, u)),
-                                      sample.getDistanceFrom (quadratic (p, points[2]->handle.getPointPosition(), b, u)));
+                nearest =
+                    juce::jmin (nearest, sample.getDistanceFrom (quadratic (a, split->handle.getPointPosition(), p, u)),
+                                sample.getDistanceFrom (quadratic (p, points[2]->handle.getPointPosition(), b, u)));
             }
             EXPECT_LT (nearest, 0.1f) << "t " << c.t << " sample " << i;
         }

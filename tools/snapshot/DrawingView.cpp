@@ -28,7 +28,8 @@ juce::Image drawnPath (float scale)
     surface->appendPoint ({ 170, 130 });
     surface->appendPoint ({ 300, 150 });
     surface->appendPoint ({ 320, 300 });
-    surface->createPointAlongPath (surface->getPoints()[3]->lengthToHere * 0.5f + surface->getPoints()[2]->lengthToHere * 0.5f);
+    surface->createPointAlongPath (surface->getPoints()[3]->lengthToHere * 0.5f +
+                                   surface->getPoints()[2]->lengthToHere * 0.5f);
     surface->selectTool (PathDrawingSurface::SelectToolId);
     surface->highlightHoveredPath (2);
     return SnapshotView::paintComponent (*surface, scale, background);

@@ -26,8 +26,8 @@ void DrawPopUpMenuLnF::drawPopupMenuItemWithOptions (juce::Graphics& g, const ju
                                                      bool isHighlighted, const juce::PopupMenu::Item& item,
                                                      const juce::PopupMenu::Options&)
 {
-    auto box = juce::Rectangle<int> (area.getX() + 42, area.getY(), juce::jmax (0, area.getWidth() - 62),
-                                     area.getHeight());
+    auto box =
+        juce::Rectangle<int> (area.getX() + 42, area.getY(), juce::jmax (0, area.getWidth() - 62), area.getHeight());
     const auto trim = juce::jmin (10, box.getHeight());
     box = item.itemID == 1 ? box.withTrimmedTop (trim) : box.withTrimmedBottom (trim);
 
@@ -47,7 +47,7 @@ void DrawPopUpMenuLnF::drawPopupMenuItemWithOptions (juce::Graphics& g, const ju
     }
 
     g.setFont (getLabelsMButtonsFont());
-    g.setColour (item.isTicked ? colors::sidebarOrange
+    g.setColour (item.isTicked   ? colors::sidebarOrange
                  : isHighlighted ? colors::sidebarOrange.withAlpha (0.5f)
                                  : colors::mainControl);
     g.drawText (item.text, box, juce::Justification::centredLeft, false);

@@ -50,11 +50,16 @@ Tool& PathDrawingSurface::toolFor (ToolEnum tool)
 {
     switch (tool)
     {
-        case SelectToolId: return toolSelect;
-        case AddToolId: return toolAdd;
-        case RemoveToolId: return toolRemove;
-        case ResizeToolId: return toolResize;
-        case NoneToolId: break;
+        case SelectToolId:
+            return toolSelect;
+        case AddToolId:
+            return toolAdd;
+        case RemoveToolId:
+            return toolRemove;
+        case ResizeToolId:
+            return toolResize;
+        case NoneToolId:
+            break;
     }
     return toolNone;
 }
@@ -297,9 +302,8 @@ void PathDrawingSurface::flattenLine (int index)
     if (index < 1 || index >= points.size())
         return;
 
-    points[index]->handle.placeAt ((points[index - 1]->anchor.getPointPosition()
-                                    + points[index]->anchor.getPointPosition())
-                                   * 0.5f);
+    points[index]->handle.placeAt (
+        (points[index - 1]->anchor.getPointPosition() + points[index]->anchor.getPointPosition()) * 0.5f);
     pathChanged (true);
 }
 
@@ -486,8 +490,8 @@ void PathDrawingSurface::showLoadedPath (const InternalPath& loaded)
 
     for (const auto& entry : loaded.points)
     {
-        auto* point = points.createPoint (juce::Point<float> (entry.pointx, entry.pointy).transformedBy (fromNorm), -1,
-                                          0.0f);
+        auto* point =
+            points.createPoint (juce::Point<float> (entry.pointx, entry.pointy).transformedBy (fromNorm), -1, 0.0f);
         point->handle.storeLastPosition();
         point->handle.placeAt (juce::Point<float> (entry.controlx, entry.controly).transformedBy (fromNorm));
         point->mouseClicked = entry.mouseClicked;
