@@ -610,3 +610,38 @@ TEST (DrawingTools, AddToolPreviewsTheNextPoint)
     s->selectTool (PathDrawingSurface::SelectToolId);
     EXPECT_FALSE (s->isPreviewVisible());
 }
+
+TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEdits)
+{
+    Surface s;
+    std::atomic<bool> done{ false };
+    std::atomic<int> taken{ 0 }, broken{ 0 };
+    std::unique_ptr<DrawingSurface::InternalPath> last;
+
+    std::thread audio ([&]
+                       {
+                           while (!done)
+                               if (auto record = s->getPath())
+                               {
+                                   // A whole record: one point per anchor, distances rising.
+                                   for (size_t k = 1; k < record->points.size(); ++k)
+                                       if (record->points[k].distanceFromStart < record->points[k - 1].distanceFromStart)
+                                           ++broken;
+                                   ++taken;
+                                   last = std::move (record);
+                               }
+                       });
+
+    for (int i = 0; i < 200; ++i)
+        s->appendPoint ({ 60.0f + (float)(i % 280), 60.0f + (float)((i * 37) % 280) });
+
+    done = true;
+    audio.join();
+    if (auto rest = s->getPath())
+        last = std::move (rest);
+
+    EXPECT_GT (taken.load(), 0);
+    EXPECT_EQ (broken.load(), 0);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->points.size(), 200u);
+}
