@@ -256,6 +256,8 @@ TEST (DrawingTools, ResizeFrameScalesAboutTheOppositeSideAndMovesFromInside)
         { { { 100, 100 }, { 300, 300 } }, { 199, 100 }, { 299, 100 }, { { 100, 100 }, { 400, 300 } } },
         // Inside: moved without scaling.
         { { { 100, 100 }, { 300, 300 } }, { 100, 100 }, { 130, 90 }, { { 130, 90 }, { 330, 290 } } },
+        // A path 10 pixels high: the frame's 20-pixel minimum does not blow it up; x scales 1.25 alone.
+        { { { 100, 200 }, { 300, 210 } }, { 199, 5 }, { 249, 5 }, { { 100, 200 }, { 350, 210 } } },
         // A frame of no height takes a drag as a move (JUCE finds no edge on it); nothing turns infinite.
         { { { 100, 200 }, { 300, 200 } }, { 199, 0 }, { 249, 30 }, { { 150, 230 }, { 350, 230 } } },
         { { { 100, 200 } }, { 0, 0 }, { 10, 30 }, { { 110, 230 } } },
@@ -618,19 +620,20 @@ TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEdits
     std::atomic<int> taken{ 0 }, broken{ 0 };
     std::unique_ptr<DrawingSurface::InternalPath> last;
 
-    std::thread audio ([&]
-                       {
-                           while (!done)
-                               if (auto record = s->getPath())
-                               {
-                                   // A whole record: one point per anchor, distances rising.
-                                   for (size_t k = 1; k < record->points.size(); ++k)
-                                       if (record->points[k].distanceFromStart < record->points[k - 1].distanceFromStart)
-                                           ++broken;
-                                   ++taken;
-                                   last = std::move (record);
-                               }
-                       });
+    std::thread audio (
+        [&]
+        {
+            while (!done)
+                if (auto record = s->getPath())
+                {
+                    // A whole record: one point per anchor, distances rising.
+                    for (size_t k = 1; k < record->points.size(); ++k)
+                        if (record->points[k].distanceFromStart < record->points[k - 1].distanceFromStart)
+                            ++broken;
+                    ++taken;
+                    last = std::move (record);
+                }
+        });
 
     for (int i = 0; i < 200; ++i)
         s->appendPoint ({ 60.0f + (float)(i % 280), 60.0f + (float)((i * 37) % 280) });

@@ -17,7 +17,7 @@ ResizeRectangle::ResizeRectangle (PathDrawingSurface& owner)
     : surface (owner)
 {
     border.setBorderThickness (juce::BorderSize<int> (20));
-    limits.setMinimumSize (20, 20);
+    limits.setMinimumSize (minimumSize, minimumSize);
     setPositioner (new ResizableRectanglePositioner (*this));
     addAndMakeVisible (border);
 }
@@ -40,9 +40,8 @@ void ResizeRectangle::applyNewBounds (const juce::Rectangle<int>& newBounds)
         return;
     }
 
-    // A side too small to measure keeps its scale: dividing by it would send infinite points to the engine.
     const auto scaleOf = [] (int newSize, int oldSize)
-    { return oldSize < minimumScalableSize ? 1.0f : (float)newSize / (float)oldSize; };
+    { return oldSize < minimumSize ? 1.0f : (float)newSize / (float)oldSize; };
     const auto pivotX = (float)(zone.isDraggingLeftEdge() ? old.getRight() : old.getX());
     const auto pivotY = (float)(zone.isDraggingTopEdge() ? old.getBottom() : old.getY());
     const auto t = juce::AffineTransform::scale (scaleOf (newBounds.getWidth(), old.getWidth()),

@@ -14,8 +14,9 @@ public:
     void resized() override;
     void applyNewBounds (const juce::Rectangle<int>& newBounds);
 
-    // Below this size a side is left unscaled: a single point or a straight line has no width or height to scale.
-    static constexpr int minimumScalableSize = 1;
+    // The frame's smallest size. A side of the path below it is left unscaled: a single point or a straight line
+    // has no width or height to divide by, and a narrow path would jump to this size on the first drag.
+    static constexpr int minimumSize = 20;
 
 private:
     // The whole frame takes the mouse, not only its border.
