@@ -367,8 +367,12 @@ TEST_F (Hexagon, MagnetModeDragMovesTheChannelsAndSelectModeDoesNot)
     tf::dragComponent (surface, { 400.0f, 400.0f }, { 680.0f, 400.0f });
     process (400);
     for (int axis = 0; axis < 6; ++axis)
+    {
         if (axis != 2)
+        {
             EXPECT_GT (channel (2), channel (axis) + 0.2f) << axis;
+        }
+    }
 
     // Select mode: the surface takes no mouse and the engine holds the axes at their idle values.
     set (solvane (solvane::select), true);

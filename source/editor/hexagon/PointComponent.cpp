@@ -40,9 +40,9 @@ void PointComponent::storeLastPosition()
 
 juce::Point<float> PointComponent::getLastPosition() const
 {
-    const auto& properties = getProperties();
-    return { (float)(double)properties.getWithDefault (slastXIdentifier, -1.0),
-             (float)(double)properties.getWithDefault (slastYIdentifier, -1.0) };
+    const auto& stored = getProperties();
+    return { (float)(double)stored.getWithDefault (slastXIdentifier, -1.0),
+             (float)(double)stored.getWithDefault (slastYIdentifier, -1.0) };
 }
 
 void PointComponent::parentHierarchyChanged()
