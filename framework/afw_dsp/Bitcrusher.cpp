@@ -1,4 +1,5 @@
 #include "afw_dsp/Bitcrusher.h"
+#include "afw_dsp/simd/SseMaths.h"
 
 #include <cmath>
 
@@ -49,27 +50,6 @@ __m128 log2Of (__m128 x) noexcept
     p = _mm_add_ps (_mm_mul_ps (p, w), _mm_set1_ps ((float)(c1 / 3.0)));
     p = _mm_add_ps (_mm_mul_ps (p, w), _mm_set1_ps ((float)c1));
     return _mm_add_ps (_mm_cvtepi32_ps (e), _mm_mul_ps (p, z));
-}
-
-// 2^s for four floats between -126 and 127, within 2e-8 relative (plus rounding): 2^n, n the nearest whole number,
-// times 2^f, |f| <= 1/2, by its Taylor series to the seventh power. Under another rounding mode |f| stays below 1
-// and the error below 2e-6.
-__m128 exp2Of (__m128 s) noexcept
-{
-    const auto n = _mm_cvtps_epi32 (s);
-    const auto f = _mm_sub_ps (s, _mm_cvtepi32_ps (n));
-
-    // ln (2)^k / k!
-    constexpr float terms[] = { 0.69314718055994531f,   0.24022650695910071f,   0.055504108664821580f,
-                                0.0096181291076284772f, 0.0013333558146428443f, 0.00015403530393381609f,
-                                1.5252733804059840e-5f };
-    auto p = _mm_set1_ps (terms[6]);
-    for (int k = 5; k >= 0; --k)
-        p = _mm_add_ps (_mm_mul_ps (p, f), _mm_set1_ps (terms[k]));
-    p = _mm_add_ps (_mm_mul_ps (p, f), _mm_set1_ps (1.0f));
-
-    const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (n, _mm_set1_epi32 (127)), 23));
-    return _mm_mul_ps (p, scale);
 }
 
 // Four lanes' table values at positions from 0 to 127, two lanes in each of low and high, in place.
@@ -252,7 +232,7 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
 
             // Result = input x 2^state limited to the output range, 0 at or below the floor, then the make-up gain.
             const auto result =
-                _mm_min_ps (_mm_max_ps (_mm_mul_ps (x, exp2Of (_mm_max_ps (s, floor))), minusLimit), limit);
+                _mm_min_ps (_mm_max_ps (_mm_mul_ps (x, sse::exp2 (_mm_max_ps (s, floor))), minusLimit), limit);
             _mm_storeu_ps (input[k] + i, _mm_and_ps (_mm_cmpgt_ps (s, floor), _mm_mul_ps (result, makeUp)));
         }
 

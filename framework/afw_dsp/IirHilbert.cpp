@@ -4,13 +4,6 @@
 #include <cmath>
 #include <iterator>
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
-#define TF_HILBERT_SSE2 1
-#include <emmintrin.h>
-#else
-#define TF_HILBERT_SSE2 0
-#endif
-
 namespace transient_shaper
 {
 namespace
@@ -105,54 +98,34 @@ void IirHilbert::init (double sampleRate, double lowerHz, double upperHz, double
     states.assign ((size_t)(maxSectionsPerChain * numChannels), zero);
 }
 
-template<int numSections>
+template<int numSections, typename Lanes>
 void IirHilbert::runMagnitudes (const Section* chain, Pair* state, float* samples, size_t numSamples) noexcept
 {
-#if TF_HILBERT_SSE2
-    __m128d s[(size_t)numSections];
+    Lanes s[(size_t)numSections];
     for (int k = 0; k < numSections; ++k)
-        s[k] = _mm_load_pd (&state[k].a);
+        s[k] = Lanes::load (&state[k].a);
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        auto x = _mm_set1_pd ((double)samples[i]);
+        auto x = Lanes ((double)samples[i]);
         for (int k = 0; k < numSections; ++k)
         {
-            const auto y = _mm_add_pd (_mm_mul_pd (_mm_load_pd (&chain[k].b0.a), x), s[k]);
+            const auto y = Lanes::load (&chain[k].b0.a) * x + s[k];
             // b1 is 1 past the first section, and 1 * x is x.
-            const auto b1x = k == 0 ? _mm_mul_pd (_mm_load_pd (&chain[k].b1.a), x) : x;
-            s[k] = _mm_sub_pd (b1x, _mm_mul_pd (_mm_load_pd (&chain[k].a1.a), y));
+            const auto b1x = k == 0 ? Lanes::load (&chain[k].b1.a) * x : x;
+            s[k] = b1x - Lanes::load (&chain[k].a1.a) * y;
             x = y;
         }
-        const auto squares = _mm_mul_pd (x, x);
-        const auto sum = _mm_add_sd (squares, _mm_unpackhi_pd (squares, squares));
-        samples[i] = (float)_mm_cvtsd_f64 (_mm_sqrt_sd (sum, sum));
+        const auto squares = x * x;
+        samples[i] = (float)std::sqrt (squares.left() + squares.right());
     }
 
     for (int k = 0; k < numSections; ++k)
-        _mm_store_pd (&state[k].a, s[k]);
-#else
-    Pair s[(size_t)numSections];
-    std::copy (state, state + numSections, s);
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        Pair x{ (double)samples[i], (double)samples[i] };
-        for (int k = 0; k < numSections; ++k)
-        {
-            const Pair y{ chain[k].b0.a * x.a + s[k].a, chain[k].b0.b * x.b + s[k].b };
-            const Pair b1x = k == 0 ? Pair{ chain[k].b1.a * x.a, chain[k].b1.b * x.b } : x;
-            s[k] = { b1x.a - chain[k].a1.a * y.a, b1x.b - chain[k].a1.b * y.b };
-            x = y;
-        }
-        samples[i] = (float)std::sqrt (x.a * x.a + x.b * x.b);
-    }
-
-    std::copy (s, s + numSections, state);
-#endif
+        s[k].store (&state[k].a);
 }
 
-void IirHilbert::processMagnitudes (int channel, float* samples, size_t numSamples) noexcept
+template<typename Lanes>
+void IirHilbert::processMagnitudesOn (int channel, float* samples, size_t numSamples) noexcept
 {
     if (channel < 0 || channel >= numChannels || length == 0)
         return;
@@ -160,15 +133,20 @@ void IirHilbert::processMagnitudes (int channel, float* samples, size_t numSampl
     // One loop per chain length, so that every section's state stays in a register.
     using Run = void (*) (const Section*, Pair*, float*, size_t) noexcept;
     static constexpr Run kernels[] = {
-        &runMagnitudes<1>,  &runMagnitudes<2>,  &runMagnitudes<3>,  &runMagnitudes<4>,
-        &runMagnitudes<5>,  &runMagnitudes<6>,  &runMagnitudes<7>,  &runMagnitudes<8>,
-        &runMagnitudes<9>,  &runMagnitudes<10>, &runMagnitudes<11>, &runMagnitudes<12>,
-        &runMagnitudes<13>, &runMagnitudes<14>, &runMagnitudes<15>, &runMagnitudes<16>,
+        &runMagnitudes<1, Lanes>,  &runMagnitudes<2, Lanes>,  &runMagnitudes<3, Lanes>,  &runMagnitudes<4, Lanes>,
+        &runMagnitudes<5, Lanes>,  &runMagnitudes<6, Lanes>,  &runMagnitudes<7, Lanes>,  &runMagnitudes<8, Lanes>,
+        &runMagnitudes<9, Lanes>,  &runMagnitudes<10, Lanes>, &runMagnitudes<11, Lanes>, &runMagnitudes<12, Lanes>,
+        &runMagnitudes<13, Lanes>, &runMagnitudes<14, Lanes>, &runMagnitudes<15, Lanes>, &runMagnitudes<16, Lanes>,
     };
     static_assert (std::size (kernels) == maxSectionsPerChain);
 
     kernels[length - 1](sections, states.data() + (size_t)(channel * maxSectionsPerChain), samples, numSamples);
 }
+
+template void IirHilbert::processMagnitudesOn<afw::dsp::ScalarDoublePair> (int, float*, size_t) noexcept;
+#if JUCE_USE_SSE_INTRINSICS
+template void IirHilbert::processMagnitudesOn<afw::dsp::SseDoublePair> (int, float*, size_t) noexcept;
+#endif
 
 void IirHilbert::snapToZero() noexcept
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_dsp/simd/DoublePair.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -25,7 +27,14 @@ public:
 
     // Replaces each sample of a channel by the magnitude of its analytic
     // signal, sqrt (a^2 + b^2) of the two chains' outputs, worked out in double.
-    void processMagnitudes (int channel, float* samples, size_t numSamples) noexcept;
+    void processMagnitudes (int channel, float* samples, size_t numSamples) noexcept
+    {
+        processMagnitudesOn<afw::dsp::DoublePair> (channel, samples, numSamples);
+    }
+
+    // The same on a given pair type: ScalarDoublePair, or SseDoublePair where there is SSE2.
+    template<typename Lanes>
+    void processMagnitudesOn (int channel, float* samples, size_t numSamples) noexcept;
 
     // Flushes state values too small to matter, so silence never turns subnormal.
     void snapToZero() noexcept;
@@ -48,7 +57,7 @@ private:
         Pair b0, b1, a1;
     };
 
-    template<int length>
+    template<int length, typename Lanes>
     static void runMagnitudes (const Section* sections, Pair* state, float* samples, size_t numSamples) noexcept;
 
     int numChannels = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "afw_dsp/BoundedDecibels.h"
-#include "afw_dsp/FloatPair.h"
+#include "afw_dsp/simd/FloatPair.h"
 
 #include <juce_dsp/juce_dsp.h>
 

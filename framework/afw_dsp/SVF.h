@@ -1,7 +1,7 @@
 #pragma once
 
 #include "afw_dsp/BoundedDecibels.h"
-#include "afw_dsp/SseMaths.h"
+#include "afw_dsp/simd/SseMaths.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -236,10 +236,13 @@ public:
 
     // The same for the shelves, whose output mixes input, band and low-pass (m0 is 1 for the low shelf): one step
     // gives what processSample gives, value for value, for one channel or a register of channels.
-    struct ShelfCoefficients
+    // T is SampleType, or a lane type that holds several shelves' values side by side.
+    template<typename T>
+    struct ShelfCoefficientsOf
     {
-        SampleType g, kPlusG, h, m0, m1, m2;
+        T g, kPlusG, h, m0, m1, m2;
     };
+    using ShelfCoefficients = ShelfCoefficientsOf<SampleType>;
 
     // A shelf's coefficients from its gain factor A = 10^(dB / 40), its damping k = 1 / resonance and the warped
     // cutoff tan (pi f / rate): what update works out, for an owner that keeps the warp while only the gain moves.
@@ -258,8 +261,8 @@ public:
         return { g, k + g, h, m0, m1, m2 };
     }
 
-    template<typename V>
-    static V processShelf (const ShelfCoefficients& c, V& z1, V& z2, V input) noexcept
+    template<typename V, typename T>
+    static V processShelf (const ShelfCoefficientsOf<T>& c, V& z1, V& z2, V input) noexcept
     {
         const auto hp = (input - V (c.kPlusG) * z1 - z2) * V (c.h);
         const auto bp = z1 + V (c.g) * hp;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "afw_dsp/FloatPair.h"
+#include "afw_dsp/simd/FloatPair.h"
 
 #if JUCE_USE_SSE_INTRINSICS
 #include <emmintrin.h>

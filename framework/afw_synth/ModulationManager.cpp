@@ -5,9 +5,7 @@
 #include "afw_synth/MappingMatrixAssignationManager.h"
 #include "afw_synth/ModulationMatrixWithParameters.h"
 
-#if JUCE_USE_SSE_INTRINSICS
-#include <xmmintrin.h>
-#endif
+#include "afw_dsp/simd/FloatPair.h"
 
 namespace afw::synth
 {
@@ -110,27 +108,30 @@ struct Sweep
     {
         size_t i = 0;
 #if JUCE_USE_SSE_INTRINSICS
-        const auto widths = _mm_set1_ps (width), mins = _mm_set1_ps (min);
-        const auto starts = _mm_set1_ps (start), spans = _mm_set1_ps (span);
-        const auto zeros = _mm_setzero_ps(), ones = _mm_set1_ps (1.0f);
+        using Lanes = afw::dsp::FloatPair;
         for (; i + 4 <= count; i += 4)
         {
-            const auto swept = _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (amounts + i), widths), mins);
-            // maxps gives its second operand when either is NaN: a NaN sweep becomes 0, as clampTo0to1 has it.
-            const auto value = _mm_add_ps (starts, _mm_mul_ps (spans, _mm_min_ps (_mm_max_ps (swept, zeros), ones)));
-            _mm_storeu_ps (first + i, value);
+            const auto value = linearValue (Lanes::load (amounts + i), Lanes (start), Lanes (span));
+            value.store (first + i);
             if (both)
-                _mm_storeu_ps (second + i, value);
+                value.store (second + i);
         }
 #endif
         for (; i < count; ++i)
         {
-            const auto swept = amounts[i] * width + min;
-            const auto lower = swept > 0.0f ? swept : 0.0f;
-            first[i] = start + span * (lower < 1.0f ? lower : 1.0f);
+            first[i] = linearValue (amounts[i], start, span);
             if (both)
                 second[i] = first[i];
         }
+    }
+
+    // One sample's value, or a register's: a NaN sweep counts as 0, as clampTo0to1 has it.
+    template<typename V>
+    V linearValue (V amount, V start, V span) const noexcept
+    {
+        using afw::dsp::laneMax, afw::dsp::laneMin;
+        const auto swept = amount * V (width) + V (min);
+        return start + span * laneMin (laneMax (swept, V (0.0f)), V (1.0f));
     }
 };
 

@@ -33,10 +33,11 @@ bool operator<(const PresetManager::Preset& a, const PresetManager::Preset& b)
 
 //==============================================================================
 PresetManager::PresetManager (juce::AudioProcessor& p, juce::AudioProcessorValueTreeState& s, const juce::File& root,
-                              juce::TimeSliceThread* t)
+                              juce::TimeSliceThread* t, int rescanInterval)
     : state (s)
     , processor (p)
     , thread (t)
+    , rescanIntervalMs (rescanInterval)
     , presetRoot (root)
 {
     if (!state.state.getChildWithName (CurrPresetTreeId).isValid())
@@ -46,7 +47,7 @@ PresetManager::PresetManager (juce::AudioProcessor& p, juce::AudioProcessorValue
     presetRoot.getChildFile (UserCat.toString()).createDirectory();
 
     if (thread != nullptr)
-        thread->addTimeSliceClient (this, 1000);
+        thread->addTimeSliceClient (this, rescanIntervalMs);
 }
 
 PresetManager::~PresetManager()
@@ -366,7 +367,7 @@ void PresetManager::rescanAndUpdate()
 int PresetManager::useTimeSlice()
 {
     rescanAndUpdate();
-    return 1000;
+    return rescanIntervalMs;
 }
 
 //==============================================================================

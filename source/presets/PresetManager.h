@@ -9,7 +9,7 @@
 
 // The library of preset files under the preset root folder, filed into
 // categories by top-level folder, and the preset that is current. A rescan runs
-// once a second on the shared file-watcher thread; listeners hear about changes
+// once a second (by default) on the shared file-watcher thread; listeners hear about changes
 // on the message thread. Saving and loading belong to the concrete manager.
 class PresetManager : public juce::ValueTree::Listener, public juce::TimeSliceClient
 {
@@ -66,7 +66,7 @@ public:
 
     // The thread may be null: there is then no periodic rescan.
     PresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& state,
-                   const juce::File& presetRoot, juce::TimeSliceThread* thread);
+                   const juce::File& presetRoot, juce::TimeSliceThread* thread, int rescanIntervalMs = 1000);
     ~PresetManager() override;
 
     // Adds the listener once and tells it the current preset at once, on the
@@ -130,6 +130,7 @@ private:
     juce::Array<juce::File> findPresetFiles();
 
     juce::TimeSliceThread* thread;
+    const int rescanIntervalMs;
     juce::ListenerList<PresetManagerListener, juce::Array<PresetManagerListener*, juce::CriticalSection>> listeners;
     juce::ReadWriteLock mapLock;
     std::map<juce::Identifier, Category, TextOrder> categories;

@@ -172,9 +172,9 @@ TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeav
     mouse.moveTo (fixture.knob);
     ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
 
-    // Knob to handle: no hide on the way.
+    // Knob to handle: the handle stays and shows its box.
     mouse.moveTo (*fixture.handle);
-    pumpMessages (400);
+    ASSERT_TRUE (waitFor ([&] { return fixture.manager->getShownBox().has_value(); }));
     EXPECT_TRUE (fixture.handle->isVisible());
 
     mouse.moveTo (fixture.page, { 5, 290 });

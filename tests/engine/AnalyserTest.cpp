@@ -1,5 +1,6 @@
 #include "engine/visual/Analyser.h"
 #include "support/AllocationCounter.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@ namespace
 {
 using FloatAnalyser = Analyser<float>;
 using Clock = std::chrono::steady_clock;
-
-std::vector<float> sine (double hz, double rate, int length, float amplitude, int phaseOffset = 0)
-{
-    std::vector<float> x ((size_t)length);
-    for (int i = 0; i < length; ++i)
-        x[(size_t)i] =
-            amplitude * (float)std::sin (juce::MathConstants<double>::twoPi * hz * (double)(i + phaseOffset) / rate);
-    return x;
-}
 
 void push (FloatAnalyser& analyser, std::vector<float>& left, std::vector<float>& right, int blockSize)
 {
@@ -77,7 +69,7 @@ TEST (Analyser, SinePeaksInItsBinOfTheAveragedSpectrum)
     analyser.prepare (48000.0);
 
     // Both channels carry half the level: the analyser sees their sum, a sine of amplitude 1.
-    auto left = sine (1000.0, 48000.0, 24000, 0.5f);
+    auto left = tf::sine (1000.0, 48000.0, 24000, 0.5f);
     auto right = left;
     push (analyser, left, right, 480);
 
@@ -119,7 +111,7 @@ TEST (Analyser, AFrameQueuedInRealTimeIsFoundWithinAHop)
     analyser.prepare (48000.0);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
 
-    auto left = sine (1000.0, 48000.0, FloatAnalyser::getFftSize(), 0.5f);
+    auto left = tf::sine (1000.0, 48000.0, FloatAnalyser::getFftSize(), 0.5f);
     auto right = left;
     push (analyser, left, right, 512);
 
@@ -183,11 +175,11 @@ TEST (Analyser, BlockThatDoesNotFitIsDroppedWhole)
     analyser.prepare (rate);
     analyser.release();
 
-    auto kept = sine (500.0, rate, 6000, 0.5f);
+    auto kept = tf::sine (500.0, rate, 6000, 0.5f);
     auto keptRight = kept;
     push (analyser, kept, keptRight, 6000);
 
-    auto dropped = sine (2000.0, rate, 4096, 0.5f);
+    auto dropped = tf::sine (2000.0, rate, 4096, 0.5f);
     auto droppedRight = dropped;
     push (analyser, dropped, droppedRight, 4096);
 
@@ -202,7 +194,7 @@ TEST (Analyser, PushAllocatesNothing)
 {
     FloatAnalyser analyser;
     analyser.prepare (48000.0);
-    auto left = sine (440.0, 48000.0, 512, 0.5f);
+    auto left = tf::sine (440.0, 48000.0, 512, 0.5f);
     auto right = left;
     float* channels[] = { left.data(), right.data() };
     juce::dsp::AudioBlock<float> block (channels, 2, 512); // as the processor holds its block

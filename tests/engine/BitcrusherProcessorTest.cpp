@@ -1,5 +1,6 @@
-#include "engine/dsp/BitcrusherProcessor.h"
+#include "engine/dsp/crusher/BitcrusherProcessor.h"
 #include "support/UnitTestProcessor.h"
+#include "support/Signals.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -46,23 +47,6 @@ struct Rig
     juce::AudioBuffer<float> detector;
 };
 
-std::vector<float> noise (int length, float level = 0.5f, int seed = 1)
-{
-    juce::Random random (seed);
-    std::vector<float> v ((size_t)length);
-    for (auto& x : v)
-        x = level * (2.0f * random.nextFloat() - 1.0f);
-    return v;
-}
-
-double rmsDifference (const std::vector<float>& a, const std::vector<float>& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += (double)(a[i] - b[i]) * (a[i] - b[i]);
-    return std::sqrt (sum / (double)a.size());
-}
-
 double expand (double y)
 {
     return (std::pow (72.37, y) - 1.0) / 71.37;
@@ -91,8 +75,8 @@ TEST (BitcrusherProcessor, DefaultsMixZeroAndSwitchOffPassTheInput)
         SCOPED_TRACE (c.name);
         Rig rig (48000.0, 0.0f);
         rig.host.setAll (c.settings);
-        const auto input = noise (48000);
-        const auto output = rig.render ({ input, noise (48000, 0.5f, 2) });
+        const auto input = tf::noise (48000, 0.5f, 1);
+        const auto output = rig.render ({ input, tf::noise (48000, 0.5f, 2) });
         EXPECT_EQ (output[0], input);
     }
 }
@@ -210,7 +194,7 @@ TEST (BitcrusherProcessor, EveryDestinationIsModulated)
                                                             { "bitcrushSample Rate", 0.3f } };
     const std::pair<int, float> cases[] = { { 0, 0.95f }, { 1, 0.9f }, { 2, 1.0f },
                                             { 3, 0.0f },  { 4, 0.6f }, { 5, 0.4f } };
-    const auto input = noise (22050);
+    const auto input = tf::noise (22050, 0.5f, 1);
 
     Rig plain (44100.0, 0.0f);
     plain.host.setAll (base);
@@ -223,7 +207,7 @@ TEST (BitcrusherProcessor, EveryDestinationIsModulated)
         rig.host.setAll (base);
         rig.host.sources->values[3] = sourceValue;
         rig.host.assign (destination, 3);
-        EXPECT_GT (rmsDifference (rig.renderMono (input), reference), 0.01);
+        EXPECT_GT (tf::rmsDifference (rig.renderMono (input), reference), 0.01);
     }
 }
 
@@ -237,12 +221,12 @@ TEST (BitcrusherProcessor, RecoversFromANonFiniteInput)
         rig.host.setAll ({ { "bitcrushBit Depth", 0.6f },
                            { "bitcrushSample Rate", 0.4f },
                            { "bitcrushbitLoFreq", split ? 0.2f : 0.0f } });
-        auto input = noise (blockSize);
+        auto input = tf::noise (blockSize, 0.5f, 1);
         input[10] = std::numeric_limits<float>::infinity();
         input[11] = std::numeric_limits<float>::quiet_NaN();
         rig.renderMono (input);
 
-        for (const auto x : rig.renderMono (noise (blockSize, 2)))
+        for (const auto x : rig.renderMono (tf::noise (blockSize, 2.0f, 1)))
             ASSERT_TRUE (std::isfinite (x));
     }
 }
@@ -253,7 +237,7 @@ TEST (BitcrusherProcessor, SwitchingOffFadesOutThenPasses)
 {
     Rig rig (48000.0);
     rig.host.setAll ({ { "bitcrushBit Depth", 0.8f } });
-    const auto input = noise (4800);
+    const auto input = tf::noise (4800, 0.5f, 1);
     rig.renderMono (input);
 
     rig.host.set ("bitcrushbitcrusherBypass", 0.0f);
@@ -278,7 +262,7 @@ TEST (BitcrusherProcessor, MonoMatchesEachChannelOfStereo)
 {
     const std::vector<std::pair<juce::String, float>> settings{ { "bitcrushBit Depth", 0.7f },
                                                                 { "bitcrushSample Rate", 0.3f } };
-    const auto input = noise (8192);
+    const auto input = tf::noise (8192, 0.5f, 1);
     Rig stereo;
     stereo.host.setAll (settings);
     const auto expected = stereo.render ({ input, input });

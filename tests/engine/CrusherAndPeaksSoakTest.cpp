@@ -1,5 +1,5 @@
-#include "engine/dsp/BitcrusherProcessor.h"
-#include "engine/dsp/FiltersProcessor.h"
+#include "engine/dsp/crusher/BitcrusherProcessor.h"
+#include "engine/dsp/peaks/FiltersProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/UnitTestProcessor.h"
 

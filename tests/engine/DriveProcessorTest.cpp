@@ -1,6 +1,7 @@
-#include "engine/dsp/DriveProcessor.h"
+#include "engine/dsp/drive/DriveProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/ProductTestProcessor.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +86,6 @@ public:
 };
 
 constexpr double rate = 48000.0;
-
-std::vector<float> sine (double frequency, float amplitude, int length)
-{
-    std::vector<float> samples ((size_t)length);
-    for (int i = 0; i < length; ++i)
-        samples[(size_t)i] = amplitude * (float)std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate);
-    return samples;
-}
 
 // Noise with a falling spectrum (a one-pole low-pass of white noise), fixed seed.
 std::vector<float> pinkishNoise (int length, float amplitude = 0.3f, unsigned seed = 7)
@@ -240,7 +233,7 @@ TEST (DriveProcessor, HarmonicsRiseWithDriveForEveryCharacter)
             DriveHost host;
             host.start();
             apply (host, { { "Character", character.value }, { "distodrive", d } });
-            const auto input = sine (1000.0, 0.05f, 24000);
+            const auto input = tf::sine (1000.0, rate, 24000, 0.05f);
             const auto output = host.render ({ input, input });
             measured.push_back (distortionDb (output[0], 1000.0, 12000));
         }
@@ -265,7 +258,7 @@ TEST (DriveProcessor, DynamicScalesTheMixByTheDetector)
     };
     const Case cases[] = { { 0.5f, 0.0f, 0.0f }, { 1.0f, 0.5f, 0.0f }, { 1.0f, 1.0f, 0.5f }, { 0.5f, 1.0f, 1.0f } };
 
-    const auto input = sine (1000.0, 0.3f, 12000);
+    const auto input = tf::sine (1000.0, rate, 12000, 0.3f);
     std::vector<std::vector<float>> outputs;
     for (const auto& c : cases)
     {
@@ -296,7 +289,7 @@ TEST (DriveProcessor, ToneTiltsAroundItsShelfFrequency)
         DriveHost host;
         host.start();
         apply (host, { { "Tone", c.tone } });
-        const auto input = sine (c.frequency, 0.01f, 24000);
+        const auto input = tf::sine (c.frequency, rate, 24000, 0.01f);
         const auto fit = fitSine (host.render ({ input, input })[1], c.frequency, 12000);
         EXPECT_NEAR (juce::Decibels::gainToDecibels (fit.amplitude / 0.01), c.expectedDb, 1.0)
             << c.tone << " at " << c.frequency;
@@ -359,7 +352,7 @@ TEST (DriveProcessor, BandLimitsConfineTheDistortion)
                            { "Character", character },
                            { "distLoFreq", edge (2000.0) },
                            { "distHiFreq", edge (8000.0) } });
-            const auto input = sine (frequency, 0.5f, 48000);
+            const auto input = tf::sine (frequency, rate, 48000, 0.5f);
             const auto thd = distortionDb (host.render ({ input, input })[0], frequency, 24000);
 
             if (frequency < 2000.0)
@@ -471,7 +464,7 @@ TEST (DriveProcessor, RecoversFromANonFiniteInputSample)
     host.start();
     apply (host, { { "distodrive", 0.5f }, { "Character", 0.6f }, { "Feedback", 1.0f } });
 
-    auto input = sine (440.0, 0.3f, 24000);
+    auto input = tf::sine (440.0, rate, 24000, 0.3f);
     input[1000] = std::numeric_limits<float>::quiet_NaN();
     input[1001] = std::numeric_limits<float>::infinity();
     const auto output = host.render ({ input, input })[0];
@@ -529,7 +522,7 @@ TEST (DriveProcessor, OnSwitchWithALimitedBandDoesNotClick)
         apply (host,
                { { "distLoFreq", edge (2000.0) }, { "distHiFreq", edge (8000.0) }, { "distortionBypass", c.from } });
 
-        const auto input = sine (c.frequency, 0.5f, 24000);
+        const auto input = tf::sine (c.frequency, rate, 24000, 0.5f);
         const auto first = host.render ({ input, input })[0];
         host.set ("distortionBypass", c.to);
         const auto second = host.render ({ input, input })[0];

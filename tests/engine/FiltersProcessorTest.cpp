@@ -1,5 +1,6 @@
-#include "engine/dsp/FiltersProcessor.h"
+#include "engine/dsp/peaks/FiltersProcessor.h"
 #include "support/UnitTestProcessor.h"
+#include "support/Signals.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,35 +35,6 @@ struct Rig
     Host host;
 };
 
-std::vector<float> noise (int length, int seed = 1)
-{
-    juce::Random random (seed);
-    std::vector<float> v ((size_t)length);
-    for (auto& x : v)
-        x = 0.5f * (2.0f * random.nextFloat() - 1.0f);
-    return v;
-}
-
-double rmsDifference (const std::vector<float>& a, const std::vector<float>& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += (double)(a[i] - b[i]) * (a[i] - b[i]);
-    return std::sqrt (sum / (double)a.size());
-}
-
-// Magnitude in dB of an impulse response, zero-padded to 2^order points.
-std::vector<double> spectrumDb (const std::vector<float>& response, int order)
-{
-    juce::dsp::FFT fft (order);
-    std::vector<float> data ((size_t)(2 << order), 0.0f);
-    std::copy (response.begin(), response.end(), data.begin());
-    fft.performFrequencyOnlyForwardTransform (data.data());
-    std::vector<double> db ((size_t)(1 << order) / 2);
-    for (size_t i = 0; i < db.size(); ++i)
-        db[i] = 20.0 * std::log10 (std::max (1.0e-12, (double)data[i]));
-    return db;
-}
 } // namespace
 
 TEST (FiltersProcessor, DefaultsZeroGainAndSwitchOffPassTheInputBitForBit)
@@ -84,7 +56,7 @@ TEST (FiltersProcessor, DefaultsZeroGainAndSwitchOffPassTheInputBitForBit)
         SCOPED_TRACE (c.name);
         Rig rig;
         rig.host.setAll (c.settings);
-        const auto input = noise (44100);
+        const auto input = tf::noise (44100, 0.5f, 1);
         EXPECT_EQ (rig.render (input), input);
     }
 }
@@ -94,11 +66,11 @@ TEST (FiltersProcessor, GainBackAtZeroPassesTheInputOnceSettled)
 {
     Rig rig;
     rig.host.setAll ({ { "peaksnumber", 1.0f }, { "peaksGain", 12.0f } });
-    const auto input = noise (4096);
-    EXPECT_GT (rmsDifference (rig.render (input), input), 0.01);
+    const auto input = tf::noise (4096, 0.5f, 1);
+    EXPECT_GT (tf::rmsDifference (rig.render (input), input), 0.01);
 
     rig.host.set ("peaksGain", 0.0f);
-    rig.render (noise (2048, 2)); // the 20 ms ramp
+    rig.render (tf::noise (2048, 0.5f, 2)); // the 20 ms ramp
     EXPECT_EQ (rig.render (input), input);
 }
 
@@ -129,7 +101,7 @@ TEST (FiltersProcessor, SevenPeaksSitWhereTheSpreadPutsThem)
                            { "peakspeakFreq", c.centre } });
         std::vector<float> impulse (length, 0.0f);
         impulse[0] = 1.0f;
-        const auto db = spectrumDb (rig.render (impulse), order);
+        const auto db = tf::spectrumDb (rig.render (impulse), order);
         const auto binHz = sampleRate / (double)(1 << order);
 
         std::vector<double> found;
@@ -163,7 +135,7 @@ TEST (FiltersProcessor, EveryDestinationIsModulated)
                                                             { "peaksQ", 0.5f },      { "peaksContrast", 0.5f } };
     const std::pair<int, float> cases[] = { { 15, 1.0f }, { 16, 0.0f }, { 17, 1.0f },
                                             { 18, 0.2f }, { 19, 1.0f }, { 20, 0.0f } };
-    const auto input = noise (22050);
+    const auto input = tf::noise (22050, 0.5f, 1);
 
     Rig plain;
     plain.host.setAll (base);
@@ -176,7 +148,7 @@ TEST (FiltersProcessor, EveryDestinationIsModulated)
         rig.host.setAll (base);
         rig.host.sources->values[5] = sourceValue;
         rig.host.assign (destination, 5);
-        EXPECT_GT (rmsDifference (rig.render (input), reference), 0.01);
+        EXPECT_GT (tf::rmsDifference (rig.render (input), reference), 0.01);
     }
 }
 
@@ -186,7 +158,7 @@ TEST (FiltersProcessor, FilterInfosShowTheCurrentTuning)
 {
     Rig rig;
     rig.host.setAll ({ { "peaksnumber", 0.0f }, { "peaksGain", 12.0f }, { "peakspeakFreq", 1000.0f } });
-    rig.render (noise (1024));
+    rig.render (tf::noise (1024, 0.5f, 1));
 
     const auto infos = rig.host.unit->getFilterInfos();
     ASSERT_EQ (infos.size(), 7u);
@@ -227,7 +199,7 @@ TEST (FiltersProcessor, ContrastAndAdaptiveQFollowTheirSwitches)
                            { "peaksGain", c.gain },
                            { "peaksinvertContrast", c.invert ? 1.0f : 0.0f },
                            { "peaksadaptiveQ", c.adaptive ? 1.0f : 0.0f } });
-        rig.render (noise (1024));
+        rig.render (tf::noise (1024, 0.5f, 1));
 
         const auto infos = rig.host.unit->getFilterInfos();
         const auto toDb = [] (float a) { return 40.0f * std::log10 (a); };
@@ -243,11 +215,11 @@ TEST (FiltersProcessor, RecoversFromANonFiniteInput)
 {
     Rig rig;
     rig.host.setAll ({ { "peaksnumber", 1.0f }, { "peaksGain", 12.0f } });
-    auto input = noise (blockSize);
+    auto input = tf::noise (blockSize, 0.5f, 1);
     input[10] = std::numeric_limits<float>::quiet_NaN();
     rig.render (input);
 
-    for (const auto x : rig.render (noise (blockSize, 2)))
+    for (const auto x : rig.render (tf::noise (blockSize, 0.5f, 2)))
         ASSERT_TRUE (std::isfinite (x));
 }
 
@@ -273,7 +245,7 @@ TEST (FiltersProcessor, CutoffsStopAtTheEndsAndBelowNyquist)
                            { "peaksSpread", 1.0f },
                            { "peaksQ", 1.0f },
                            { "peakspeakFreq", c.centre } });
-        const auto output = rig.render (noise (16384));
+        const auto output = rig.render (tf::noise (16384, 0.5f, 1));
         for (const auto x : output)
             ASSERT_TRUE (std::isfinite (x) && std::abs (x) < 100.0f);
 
@@ -292,7 +264,7 @@ TEST (FiltersProcessor, MonoMatchesEachChannelOfStereo)
     {
         SCOPED_TRACE (number);
         const std::vector<std::pair<juce::String, float>> settings{ { "peaksnumber", number }, { "peaksGain", -9.0f } };
-        const auto input = noise (8192 + 33); // the last block ends in a one-sample span
+        const auto input = tf::noise (8192 + 33, 0.5f, 1); // the last block ends in a one-sample span
         Rig stereo;
         stereo.host.setAll (settings);
         const auto expected = stereo.render (input);
@@ -309,7 +281,7 @@ TEST (FiltersProcessor, MonoMatchesEachChannelOfStereo)
             mono.host.startBlock (n);
             mono.host.unit->process (juce::dsp::ProcessContextReplacing<float> (block));
         }
-        EXPECT_GT (rmsDifference (output, input), 0.01);
+        EXPECT_GT (tf::rmsDifference (output, input), 0.01);
         EXPECT_EQ (output, expected);
     }
 }
@@ -329,7 +301,7 @@ TEST (FiltersProcessor, SteadyBankRendersItsExactBellChain)
                        { "peaksContrast", 0.3f } });
     rig.render (std::vector<float> (4096, 0.0f)); // the ramps settle; silence leaves every state at rest
 
-    const auto input = noise (44100);
+    const auto input = tf::noise (44100, 0.5f, 1);
     const auto output = rig.render (input);
     const auto infos = rig.host.unit->getFilterInfos();
 
@@ -383,7 +355,7 @@ TEST (FiltersProcessor, SettledBankFollowsEveryChange)
                                                        { "peaksSpread", 0.9f },    { "peakspeakFreq", 2500.0f },
                                                        { "peaksQ", 0.8f },         { "peaksContrast", 0.0f },
                                                        { "peaksadaptiveQ", 1.0f }, { "peaksinvertContrast", 1.0f } };
-    const auto input = noise (3 * 44100);
+    const auto input = tf::noise (3 * 44100, 0.5f, 1);
 
     for (const auto& [id, value] : changes)
     {
@@ -404,6 +376,6 @@ TEST (FiltersProcessor, SettledBankFollowsEveryChange)
         const std::vector<float> lastExpected (expected.end() - 44100, expected.end()),
             lastOutput (output.end() - 44100, output.end());
         const std::vector<float> silence (lastExpected.size(), 0.0f);
-        EXPECT_LT (rmsDifference (lastOutput, lastExpected), 1.0e-5 * rmsDifference (lastExpected, silence));
+        EXPECT_LT (tf::rmsDifference (lastOutput, lastExpected), 1.0e-5 * tf::rmsDifference (lastExpected, silence));
     }
 }

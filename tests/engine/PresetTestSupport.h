@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/PresetManager.h"
+#include "support/MessageLoop.h"
 #include "support/StateProcessor.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,9 @@ public:
 class TestPresetManager : public PresetManager
 {
 public:
-    TestPresetManager (TestProcessor& p, const juce::File& root, juce::TimeSliceThread* watcher)
-        : PresetManager (p, p.state, root, watcher)
+    TestPresetManager (TestProcessor& p, const juce::File& root, juce::TimeSliceThread* watcher,
+                       int rescanInterval = 1000)
+        : PresetManager (p, p.state, root, watcher, rescanInterval)
     {
         search();
     }
@@ -75,18 +77,7 @@ private:
     juce::File folder;
 };
 
-// Runs the message loop until the condition holds or the time is up.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
+using tf::pumpUntil;
 
 inline void pumpFor (int ms)
 {

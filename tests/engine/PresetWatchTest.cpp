@@ -25,6 +25,9 @@ struct RecordingListener : PresetManager::PresetManagerListener
     bool offMessageThread = false;
 };
 
+// Short, so the watch is seen at work without sitting out the product's one-second period.
+constexpr int rescanInterval = 50;
+
 struct WatchedLibrary
 {
     WatchedLibrary()
@@ -44,35 +47,35 @@ struct WatchedLibrary
     juce::File root = folder.get().getChildFile ("Presets");
     juce::TimeSliceThread watcher{ "File Watcher Thread" };
     TestProcessor processor;
-    TestPresetManager manager{ processor, root, &watcher };
+    TestPresetManager manager{ processor, root, &watcher, rescanInterval };
     RecordingListener listener;
 };
 
 // One rescan period and a margin for a loaded machine.
-constexpr int withinAboutASecond = 2500;
+constexpr int withinARescan = rescanInterval + 1500;
 } // namespace
 
-TEST (PresetWatch, AddedRenamedAndRemovedFilesReachTheListWithinAboutASecond)
+TEST (PresetWatch, AddedRenamedAndRemovedFilesReachTheListWithinARescanPeriod)
 {
     WatchedLibrary library;
     const auto start = juce::Time::getMillisecondCounter();
 
     const auto file = library.folder.write ("Presets/Bass/Deep.qva");
-    ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 1; }, withinAboutASecond));
+    ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 1; }, withinARescan));
     EXPECT_TRUE (library.lists ("Bass", "Deep"));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32)withinAboutASecond);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32)withinARescan);
 
     ASSERT_TRUE (file.moveFileTo (library.root.getChildFile ("Bass/Deeper.qva")));
-    ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 2; }, withinAboutASecond));
+    ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 2; }, withinARescan));
     EXPECT_TRUE (library.lists ("Bass", "Deeper"));
     EXPECT_FALSE (library.lists ("Bass", "Deep"));
 
     ASSERT_TRUE (library.root.getChildFile ("Bass/Deeper.qva").deleteFile());
-    ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 3; }, withinAboutASecond));
+    ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 3; }, withinARescan));
     EXPECT_EQ (library.manager.getCategories(), juce::StringArray ("All", "User"));
 
     // A rescan that finds nothing new posts nothing.
-    pumpFor (1500);
+    pumpFor (5 * rescanInterval);
     EXPECT_EQ (library.listener.listChanges, 3);
     EXPECT_FALSE (library.listener.offMessageThread);
 }
@@ -89,14 +92,14 @@ TEST (PresetWatch, DeletedCurrentPresetFallsBackToTheSameNameInAnotherCategory)
 
     ASSERT_TRUE (bassPad.deleteFile());
     ASSERT_TRUE (
-        pumpUntil ([&] { return library.manager.getCurrentPreset().getPresetFile() == keysPad; }, withinAboutASecond));
+        pumpUntil ([&] { return library.manager.getCurrentPreset().getPresetFile() == keysPad; }, withinARescan));
     EXPECT_GT (library.listener.changed.size(), changesBefore);
     EXPECT_EQ (library.listener.changed.getLast().getPresetFile(), keysPad);
 
     // With no preset of its name left, the current preset keeps its value.
     ASSERT_TRUE (keysPad.deleteFile());
     ASSERT_TRUE (pumpUntil ([&] { return library.manager.getNumPresetsInCategory (PresetManager::AllCat) == 0; },
-                            withinAboutASecond));
+                            withinARescan));
     pumpFor (100);
     EXPECT_EQ (library.manager.getCurrentPreset().getPresetFile(), keysPad);
     EXPECT_FALSE (library.listener.offMessageThread);

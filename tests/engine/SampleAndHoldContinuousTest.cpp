@@ -1,4 +1,4 @@
-#include "engine/dsp/SampleAndHoldContinuous.h"
+#include "engine/dsp/crusher/SampleAndHoldContinuous.h"
 
 #include <array>
 #include <cmath>

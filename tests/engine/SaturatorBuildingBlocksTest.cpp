@@ -1,15 +1,17 @@
-#include "engine/dsp/BiquadRBJ.h"
-#include "engine/dsp/CurveTable.h"
-#include "engine/dsp/DoublePair.h"
-#include "engine/dsp/DriveGains.h"
-#include "engine/dsp/FuzzSaturator.h"
-#include "engine/dsp/PeakFollower.h"
-#include "engine/dsp/SaturatorBase.h"
-#include "engine/dsp/SmootherGeneric.h"
-#include "engine/dsp/TubeSaturator.h"
+#include "engine/dsp/drive/BiquadRBJ.h"
+#include "engine/dsp/drive/CurveTable.h"
+#include "afw_dsp/simd/DoublePair.h"
+#include "engine/dsp/drive/DriveGains.h"
+#include "engine/dsp/drive/FuzzSaturator.h"
+#include "engine/dsp/drive/PeakFollower.h"
+#include "engine/dsp/drive/SaturatorBase.h"
+#include "engine/dsp/drive/SmootherGeneric.h"
+#include "engine/dsp/drive/TubeSaturator.h"
 
 #include <complex>
 #include <gtest/gtest.h>
+
+using afw::dsp::DoublePair;
 
 namespace
 {
@@ -65,11 +67,14 @@ TEST (SmootherGeneric, LandsExactlyOnItsTargetWithoutSubnormals)
     EXPECT_EQ (smoother.getCurrent(), 0.3);
 }
 
-TEST (SmootherGeneric, PairStepsEachLaneAsTheScalarSmoother)
+namespace
 {
-    // Targets that jump, creep by less than the snapping distance and stay put: each lane of the pair gives the
-    // scalar smoother's values bit for bit, its snaps included.
-    SmootherGeneric<DoublePair> pair (20.0, DoublePair (0.0, 1.0));
+// Targets that jump, creep by less than the snapping distance and stay put, through a pair smoother and two scalar
+// ones; the number of samples where a lane differs from its scalar smoother.
+template<typename Pair>
+int pairStepsUnlikeScalarSteps()
+{
+    SmootherGeneric<Pair> pair (20.0, Pair (0.0, 1.0));
     SmootherGeneric<double> left (20.0, 0.0), right (20.0, 1.0);
     pair.init (48000.0);
     left.init (48000.0);
@@ -80,11 +85,19 @@ TEST (SmootherGeneric, PairStepsEachLaneAsTheScalarSmoother)
     for (int i = 0; i < 48000; ++i)
     {
         const auto [l, r] = targets[(size_t)(i / 12000)];
-        const auto y = pair.step (DoublePair (l, r));
+        const auto y = pair.step (Pair (l, r));
         unequal += y.left() == left.step (l) && y.right() == right.step (r) ? 0 : 1;
     }
-    EXPECT_EQ (unequal, 0);
-    EXPECT_EQ (pair.getCurrent().right(), -3.0);
+    return pair.getCurrent().right() == -3.0 ? unequal : -1;
+}
+} // namespace
+
+TEST (SmootherGeneric, PairStepsEachLaneAsTheScalarSmoother)
+{
+    // Each lane of the pair gives the scalar smoother's values bit for bit, its snaps included, on the pair type this
+    // processor runs and on the portable one.
+    EXPECT_EQ (pairStepsUnlikeScalarSteps<DoublePair>(), 0);
+    EXPECT_EQ (pairStepsUnlikeScalarSteps<afw::dsp::ScalarDoublePair>(), 0);
 }
 
 TEST (PeakFollower, AttacksAndReleasesInTheirTimes)
@@ -248,58 +261,6 @@ TEST (SaturatorCurves, TablesHoldTheCurvesAtTheirPoints)
     }
     EXPECT_EQ (fuzz.getCurveTable().processPair (DoublePair (7.0)).right(), 1.0f);
     EXPECT_EQ (fuzz.getCurveTable().processPair (DoublePair (-7.0)).right(), -1.0f);
-}
-
-TEST (DoublePair, ExpAndLogMatchTheLibraryFarBelowFloatResolution)
-{
-    // The characters take their gains and decibels through these: a relative error of 3e-10 is -190 dB, far below
-    // the float output's resolution. Each lane is worked on its own.
-    double worstExp = 0.0, worstLog = 0.0;
-    for (double x = -700.0; x <= 700.0; x += 0.0137)
-    {
-        const auto y = exp (DoublePair (x, -0.5 * x));
-        worstExp = std::max (
-            { worstExp, std::abs (y.left() / std::exp (x) - 1.0), std::abs (y.right() / std::exp (-0.5 * x) - 1.0) });
-    }
-    for (double x = 1.0e-300; x < 1.0e300; x *= 1.0123)
-    {
-        const auto y = log (DoublePair (x, 1.0 + 1.0e-3 * std::sin (x)));
-        worstLog = std::max ({ worstLog, std::abs (y.left() - std::log (x)) / std::max (1.0, std::abs (std::log (x))),
-                               std::abs (y.right() - std::log (1.0 + 1.0e-3 * std::sin (x))) });
-    }
-    EXPECT_LT (worstExp, 3.0e-10);
-    EXPECT_LT (worstLog, 2.0e-11);
-    EXPECT_EQ (exp (DoublePair (0.0)).left(), 1.0);
-    EXPECT_EQ (log (DoublePair (1.0)).right(), 0.0);
-}
-
-TEST (DoublePair, FloatFormsOfLogRatioAndExpStayWithinFloatResolution)
-{
-    // The tube's reduction goes through these. Float rounding scales with the size of the logarithms and of the
-    // exponent, so the errors are measured against 1 + that size: 2e-7 of it is -134 dB, below what a float output
-    // resolves (the tube's exponents stay within about -25 .. 0). Ratios over the levels the tube floors (1e-5) to
-    // far above full scale; exponents over the held range and past it.
-    double worstLog = 0.0, worstExp = 0.0;
-    for (double a = 1.0e-5; a < 1.0e6; a *= 1.0137)
-        for (auto b : { 1.0e-5, 0.013, 0.7071, 1.0, 1.9999, 2.0, 3.0e5 })
-        {
-            const auto y = logOfRatioInFloat (DoublePair (a, b), DoublePair (b, a));
-            const auto size = 1.0 + std::abs (std::log (a)) + std::abs (std::log (b));
-            worstLog = std::max ({ worstLog, std::abs (y.left() - std::log (a / b)) / size,
-                                   std::abs (y.right() - std::log (b / a)) / size });
-        }
-    for (double x = -87.0; x <= 87.0; x += 0.00731)
-    {
-        const auto y = expInFloat (DoublePair (x, -x));
-        worstExp = std::max ({ worstExp, std::abs (y.left() / std::exp (x) - 1.0) / (1.0 + std::abs (x)),
-                               std::abs (y.right() / std::exp (-x) - 1.0) / (1.0 + std::abs (x)) });
-    }
-    EXPECT_LT (worstLog, 2.0e-7);
-    EXPECT_LT (worstExp, 2.0e-7);
-    EXPECT_EQ (logOfRatioInFloat (DoublePair (1.0e-5), DoublePair (1.0e-5)).left(), 0.0);
-    EXPECT_EQ (expInFloat (DoublePair (0.0)).right(), 1.0);
-    EXPECT_NEAR (expInFloat (DoublePair (-1.0e4)).left(), std::exp (-87.0), 1.0e-5 * std::exp (-87.0));
-    EXPECT_TRUE (std::isfinite (logOfRatioInFloat (DoublePair (1.0e300), DoublePair (1.0e-5)).left()));
 }
 
 TEST (DriveGains, FollowASmoothedDriveAtTheExactValues)

@@ -1,7 +1,7 @@
-#include "engine/dsp/FuzzPedal.h"
-#include "engine/dsp/Tape.h"
-#include "engine/dsp/Tube.h"
-#include "engine/dsp/VolumeStereo.h"
+#include "engine/dsp/drive/FuzzPedal.h"
+#include "engine/dsp/drive/Tape.h"
+#include "engine/dsp/drive/Tube.h"
+#include "engine/dsp/drive/VolumeStereo.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

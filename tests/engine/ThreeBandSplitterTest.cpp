@@ -1,5 +1,6 @@
 #include "engine/dsp/ModulatedThreeBandLinkwitzRiley.h"
 #include "support/AllocationCounter.h"
+#include "support/Signals.h"
 
 #include <complex>
 #include <gtest/gtest.h>
@@ -60,31 +61,6 @@ Responses impulseResponses (double sampleRate, float lower, float upper)
     return run (sampleRate, impulse, [=] (size_t) { return std::pair{ lower, upper }; });
 }
 
-double magnitudeDb (const std::vector<float>& h, double frequency, double sampleRate)
-{
-    std::complex<double> sum;
-    const auto w = -2.0 * juce::MathConstants<double>::pi * frequency / sampleRate;
-    for (size_t n = 0; n < h.size(); ++n)
-        sum += (double)h[n] * std::polar (1.0, w * (double)n);
-    return juce::Decibels::gainToDecibels (std::abs (sum), -400.0);
-}
-
-std::vector<float> sine (double frequency, double sampleRate, size_t length, float amplitude)
-{
-    std::vector<float> s (length);
-    for (size_t n = 0; n < length; ++n)
-        s[n] = amplitude * (float)std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double)n / sampleRate);
-    return s;
-}
-
-double rms (const std::vector<float>& x, size_t from)
-{
-    double sum = 0;
-    for (size_t n = from; n < x.size(); ++n)
-        sum += (double)x[n] * x[n];
-    return std::sqrt (sum / (double)(x.size() - from));
-}
-
 // Peak of what a steep 6 kHz high-pass lets through: a click is broadband, a
 // low tone is not.
 double clickLevel (const std::vector<float>& x, double sampleRate, size_t from)
@@ -122,7 +98,7 @@ TEST (ThreeBandSplitter, BandsRecombineFlatFrom20HzTo20kHz)
             const auto r = impulseResponses (rate, lower, upper);
             double worst = 0;
             for (double f = 20.0; f <= 20000.0; f *= 1.12)
-                worst = juce::jmax (worst, std::abs (magnitudeDb (r.sum, f, rate)));
+                worst = juce::jmax (worst, std::abs (tf::magnitudeDb (r.sum, f, rate)));
             EXPECT_LT (worst, 0.01) << rate << " Hz, crossovers " << lower << " / " << upper;
         }
 }
@@ -152,13 +128,13 @@ TEST (ThreeBandSplitter, BandEdgesSitAtTheCrossoverFrequencies)
         { &r.high, fHigh * 4.0, 0.0, 0.01, "high band passes above" },
     };
     for (const auto& c : cases)
-        EXPECT_NEAR (magnitudeDb (*c.band, c.frequency, rate), c.expectedDb, c.tolerance) << c.what;
+        EXPECT_NEAR (tf::magnitudeDb (*c.band, c.frequency, rate), c.expectedDb, c.tolerance) << c.what;
 
     // Two octaves past an edge a fourth-order band is down by more than 40 dB.
-    EXPECT_LT (magnitudeDb (r.low, fLow * 4.0, rate), -40.0);
-    EXPECT_LT (magnitudeDb (r.middle, fLow / 4.0, rate), -40.0);
-    EXPECT_LT (magnitudeDb (r.middle, fHigh * 4.0, rate), -40.0);
-    EXPECT_LT (magnitudeDb (r.high, fHigh / 4.0, rate), -40.0);
+    EXPECT_LT (tf::magnitudeDb (r.low, fLow * 4.0, rate), -40.0);
+    EXPECT_LT (tf::magnitudeDb (r.middle, fLow / 4.0, rate), -40.0);
+    EXPECT_LT (tf::magnitudeDb (r.middle, fHigh * 4.0, rate), -40.0);
+    EXPECT_LT (tf::magnitudeDb (r.high, fHigh / 4.0, rate), -40.0);
 
     // Widest setting: the middle band is nearly all of the signal. Crossed
     // edges (lower above upper): it holds next to nothing.
@@ -166,8 +142,8 @@ TEST (ThreeBandSplitter, BandEdgesSitAtTheCrossoverFrequencies)
     const auto crossed = impulseResponses (rate, 0.8f, 0.2f);
     for (auto f : { 100.0, 1000.0, 10000.0 })
     {
-        EXPECT_NEAR (magnitudeDb (widest.middle, f, rate), 0.0, 0.05) << f;
-        EXPECT_LT (magnitudeDb (crossed.middle, f, rate), -60.0) << f;
+        EXPECT_NEAR (tf::magnitudeDb (widest.middle, f, rate), 0.0, 0.05) << f;
+        EXPECT_LT (tf::magnitudeDb (crossed.middle, f, rate), -60.0) << f;
     }
 }
 
@@ -193,19 +169,19 @@ TEST (ThreeBandSplitter, NeutralSplitKeepsPolaritySoADryMixDoesNotCancel)
 
     for (auto frequency : { 100.0, 1000.0, 5000.0 })
     {
-        const auto x = sine (frequency, rate, 22050, 0.5f);
+        const auto x = tf::sine (frequency, rate, 22050, 0.5f);
         const auto wet = run (rate, x, neutral).sum;
         std::vector<float> mix (x.size());
         for (size_t n = 0; n < x.size(); ++n)
             mix[n] = 0.5f * x[n] + 0.5f * wet[n];
-        EXPECT_GT (rms (mix, 11025) / rms (x, 11025), 0.9) << frequency << " Hz";
+        EXPECT_GT (tf::rms (mix, 11025) / tf::rms (x, 11025), 0.9) << frequency << " Hz";
     }
 }
 
 TEST (ThreeBandSplitter, EdgesMovedEveryBlockMakeNoClick)
 {
     const double rate = 48000.0;
-    const auto x = sine (500.0, rate, 96000, 0.5f);
+    const auto x = tf::sine (500.0, rate, 96000, 0.5f);
 
     // The host moves both edges every 64-sample block, sweeping them across the
     // tone and back; the units see each move as a per-sample ramp.
@@ -299,7 +275,7 @@ TEST (ThreeBandSplitter, StaysFiniteAtLowRatesAndWithNonFiniteInput)
 {
     for (auto rate : { 22050.0, 32000.0, 44100.0 })
     {
-        auto x = sine (1000.0, rate, 8192, 0.5f);
+        auto x = tf::sine (1000.0, rate, 8192, 0.5f);
         x[100] = std::numeric_limits<float>::quiet_NaN();
         x[200] = std::numeric_limits<float>::infinity();
         const auto r = run (rate, x, [] (size_t) { return std::pair{ 0.0f, 1.0f }; });

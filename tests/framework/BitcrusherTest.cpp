@@ -1,4 +1,5 @@
 #include "afw_dsp/Bitcrusher.h"
+#include "support/Signals.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -42,14 +43,6 @@ struct ReferenceCrusher
     std::array<double, 2> states{};
 };
 
-std::vector<float> noise (int length, float level, int seed)
-{
-    juce::Random random (seed);
-    std::vector<float> v ((size_t)length);
-    for (auto& x : v)
-        x = level * (2.0f * random.nextFloat() - 1.0f);
-    return v;
-}
 } // namespace
 
 // Block form against the plain reference, both channels, over levels from -80 dB to +6 dB over full scale, steady
@@ -77,7 +70,7 @@ TEST (Bitcrusher, BlockFormMatchesThePlainCrusherSampleForSample)
             {
                 SCOPED_TRACE (juce::String (rate) + " Hz, depth case " + juce::String ((int)d) + ", level " +
                               juce::String (level));
-                std::vector<float> channels[] = { noise (length, level, 1), noise (length, level, 2) };
+                std::vector<float> channels[] = { tf::noise (length, level, 1), tf::noise (length, level, 2) };
                 channels[0][100] = std::numeric_limits<float>::quiet_NaN();
                 channels[1][333] = -std::numeric_limits<float>::infinity();
                 const float gain = d == 2 ? 2.2f : 1.0f;

@@ -2,6 +2,7 @@
 #include "MirrorTestSetup.h"
 #include "afw_gui/ComponentProperties.h"
 #include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -281,8 +282,12 @@ TEST (ProcessorDescriptorGuiConcurrency, HostAutomationOnAnotherThreadIsPolled)
     host.join();
     EXPECT_EQ (allocations, 0);
 
-    pump (80);
-    EXPECT_NEAR (controls.sliders[Sliders::depth]->getValue(), 0.5, 1e-4);
-    EXPECT_EQ (controls.comboBoxes[Choices::mode]->getSelectedId(), 3);
-    EXPECT_TRUE (controls.buttons[Booleans::enabled]->getToggleState());
+    // The controls catch up on their own polling timer.
+    EXPECT_TRUE (tf::pumpUntil (
+        [&]
+        {
+            return std::abs (controls.sliders[Sliders::depth]->getValue() - 0.5) < 1e-4
+                   && controls.comboBoxes[Choices::mode]->getSelectedId() == 3
+                   && controls.buttons[Booleans::enabled]->getToggleState();
+        }));
 }

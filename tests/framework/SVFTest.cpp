@@ -1,5 +1,5 @@
 #include "afw_dsp/SVF.h"
-#include "afw_dsp/FloatPair.h"
+#include "afw_dsp/simd/FloatPair.h"
 #include "support/SineResponse.h"
 
 #include <gtest/gtest.h>

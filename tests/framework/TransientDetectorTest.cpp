@@ -1,7 +1,10 @@
 #include "afw_dsp/TransientDetector.h"
 #include "support/AllocationCounter.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -35,14 +38,6 @@ std::vector<std::vector<float>> detect (const std::vector<std::vector<float>>& i
     return output;
 }
 
-std::vector<float> noise (size_t length, float amplitude, int seed)
-{
-    juce::Random random (seed);
-    std::vector<float> x (length);
-    for (auto& v : x)
-        v = amplitude * (random.nextFloat() * 2.0f - 1.0f);
-    return x;
-}
 } // namespace
 
 TEST (TransientDetector, HilbertDesignHasTheStatedOrder)
@@ -101,7 +96,7 @@ TEST (TransientDetector, EachDrumHitFiresOnceAtItsOnset)
     };
 
     std::vector<float> left (105600, 0.0f), right (105600, 0.0f);
-    const auto hiss = noise (ms (300), 1.0f, 3);
+    const auto hiss = tf::noise (ms (300), 1.0f, 3);
     for (const auto& hit : hits)
         for (size_t i = 0; i < hiss.size(); ++i)
         {
@@ -154,7 +149,7 @@ TEST (TransientDetector, SteadySignalsDoNotFire)
     // well above 0, but it never rises to what a hit gives.
     for (int seed : { 1, 2, 3 })
     {
-        const auto steadyNoise = detect ({ noise (length, 0.5f, seed) }, rate)[0];
+        const auto steadyNoise = detect ({ tf::noise (length, 0.5f, seed) }, rate)[0];
         EXPECT_LT (*std::max_element (steadyNoise.begin() + (long)settled, steadyNoise.end()), 0.7f) << seed;
     }
 }
@@ -163,7 +158,7 @@ TEST (TransientDetector, RecoversFromNonFiniteInputAndDecaysWithoutSubnormals)
 {
     const double rate = 44100.0;
     std::vector<float> x (size_t (rate * 11), 0.0f);
-    const auto hit = noise (4410, 0.9f, 9);
+    const auto hit = tf::noise (4410, 0.9f, 9);
     std::copy (hit.begin(), hit.end(), x.begin());
     x[100] = std::numeric_limits<float>::quiet_NaN();
     x[200] = -std::numeric_limits<float>::infinity();
@@ -247,8 +242,8 @@ TEST (TransientDetector, StagedProcessingGivesTheSampleBySampleNumbers)
 
     // Hits over quiet noise, a non-finite sample, and a decay into silence.
     const auto length = (size_t)rate * 3;
-    auto left = noise (length, 0.01f, 4), right = noise (length, 0.01f, 5);
-    const auto hit = noise (2400, 0.9f, 6);
+    auto left = tf::noise (length, 0.01f, 4), right = tf::noise (length, 0.01f, 5);
+    const auto hit = tf::noise (2400, 0.9f, 6);
     for (auto onset : { (size_t)9000, (size_t)40017, (size_t)70001 })
         for (size_t i = 0; i < hit.size(); ++i)
             right[onset + i] += hit[i] * std::exp (-(float)i / 480.0f);
@@ -287,4 +282,25 @@ TEST (TransientDetector, StagedProcessingGivesTheSampleBySampleNumbers)
     ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.9f);
     for (size_t i = 0; i < length; ++i)
         ASSERT_EQ (actual[i], expected[i]) << "sample " << i;
+}
+
+// The chains run on the platform's pair type; the portable pair, which processors without SSE2 run, must give the
+// same magnitudes bit for bit, over designs of several chain lengths and a signal with a huge and a tiny stretch.
+TEST (TransientDetector, HilbertMagnitudesAreTheSameOnThePortablePairType)
+{
+    for (const auto attenuationDb : { 40.0, 100.0, 160.0 })
+    {
+        transient_shaper::IirHilbert platform, portable;
+        platform.init (48000.0, 20.0, 2000.0, attenuationDb, 1);
+        portable.init (48000.0, 20.0, 2000.0, attenuationDb, 1);
+
+        auto signal = tf::noise (4096, 0.5f, 8);
+        std::fill (signal.begin() + 1000, signal.begin() + 1100, 3.0e30f);
+        std::fill (signal.begin() + 2000, signal.begin() + 3000, 1.0e-30f);
+        auto portableSignal = signal;
+        platform.processMagnitudes (0, signal.data(), signal.size());
+        portable.processMagnitudesOn<afw::dsp::ScalarDoublePair> (0, portableSignal.data(), portableSignal.size());
+        EXPECT_EQ (std::memcmp (signal.data(), portableSignal.data(), signal.size() * sizeof (float)), 0)
+            << platform.getOrder();
+    }
 }

@@ -2,38 +2,141 @@
 
 #include "engine/Config.h"
 
+#include "afw_gui/HoverGroupManager.h"
+#include "afw_gui/HoverManager.h"
+#include "afw_gui/MeterComponent.h"
 #include "afw_gui/ProcessorDescriptorGui.h"
 #include "editor/controls/MappingMatrixGui.h"
 #include "editor/hexagon/CornerState.h"
+#include "editor/hexagon/HexagonCoordinatesUtility.h"
+#include "editor/hexagon/MagnetSurface.h"
+#include "editor/hexagon/ModulationPanels.h"
+#include "editor/hexagon/PanelOpenButton.h"
+#include "editor/hexagon/SolvaneCorner.h"
+#include "editor/hexagon/SolvaneSlider.h"
+#include "editor/shell/CustomToolTipWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class SolvaneAudioProcessorEditorComponent;
+#include <memory>
 
-// The main area of the editor: the hexagon with everything drawn over it. Its controls, modes and panels land
-// later; for now it is a transparent layer over the blob.
-class SolvaneComponent : public juce::Component
+class DrawingSurface;
+class PluginAudioProcessor;
+class SolvaneAudioProcessorEditorComponent;
+class SolvaneProcessor;
+
+// The main area of the editor: the hexagon with its macro sliders, magnet and drawing surfaces, corners, panels and
+// the bottom-bar controls. It arbitrates the three ways the hexagon is used: magnet mode (the pointer pulls the axes
+// through the engine), select mode (idle values and assignment panels) and draw mode (the drawn path), keeping the
+// engine, the editor and its own children in step with the switches that choose them.
+class SolvaneComponent : public juce::Component, public juce::Timer
 {
 public:
-    SolvaneComponent (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent* editorComponent,
-                      afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane>& solvaneGui,
-                      afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Timeline>& timelineGui,
-                      afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui,
-                      MappingMatrixGui& mappingMatrixGui);
+    using SolvaneControls = afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane>;
+    using TimelineControls = afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Timeline>;
+    using GeneralControls = afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>;
+    using TorvelControls = afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Torvel>;
 
-    // True while the Path & Cursor page is open: the drawn and recorded paths are shown.
+    SolvaneComponent (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent* editorComponent,
+                      SolvaneControls& solvaneGui, TimelineControls& timelineGui, GeneralControls& generalGui,
+                      MappingMatrixGui& mappingMatrixGui);
+    ~SolvaneComponent() override;
+
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    // 10 Hz: tooltips, Play enablement, the magnet's cursor, the bypass view and the macros' "Active" style.
+    void timerCallback() override;
+
+    // True while the Path & Cursor page is open: the drawn and recorded paths are shown. Closing it picks the
+    // magnet tool, which leaves draw mode.
     void displayPaths (bool shouldDisplay);
     bool arePathsDisplayed() const noexcept { return pathsDisplayed; }
-    // Whether the current mode has a path to play.
+    // Whether the current position (draw or record) has a path to play.
     bool canPressPlay() const;
 
     // The editor's hover and drag flow: `corner` is the number (1 to 7, 0 none) of the parameter's current source.
     void setAssignFlowState (CornerState state, int corner);
     // Opens modulation panel `index` (0 to 6); anything else does nothing.
     void openAssignmentWindow (int index);
+    void modulationPanelOpened (int number);
+    void modulationPanelClosed();
+
+    bool isSelectModeActive() const noexcept { return selectModeActive; }
+    bool isDrawModeActive() const noexcept { return drawModeActive; }
+    bool isPluginBypassed() const noexcept { return pluginBypassed; }
+
+    // Children, reachable for the editor's wiring and for inspection.
+    juce::Component generalControlsLayer, selectControlsLayer;
+    juce::ToggleButton playToggle;
+    juce::ToggleButton attractToggle, repelToggle, magnetOnToggle, magnetOffToggle;
+    MagnetSurface& getMagnetSurface() noexcept { return magnetSurface; }
+    MeterComponent& getInputMeter() noexcept { return inputMeter; }
+    MeterComponent& getOutputMeter() noexcept { return outputMeter; }
+    SolvaneSlider& getSlider (int axis) const { return *sliders[axis]; }
+    SolvaneCorner& getCorner (int index) const { return *corners[index]; }
+    PanelOpenButton& getPanelOpenButton (int index) const { return *panelOpenButtons[index]; }
+    ModulationPanel& getModulationPanel (int index) const { return *modulationPanels.getPanel (index + 1); }
+    const std::shared_ptr<DrawingSurface>& getDrawingSurface() const noexcept { return drawingSurface; }
 
 private:
-    bool pathsDisplayed = false;
+    void setupMagnetSurface();
+    void setupDrawingSurface();
+    void setupGeneralControls();
+    void updateMode();
+    void showDrawModeInEditor();
+    void updateSelectControls();
+    void setMagnetSurfaceVisibility();
+    void setIsPlaying (bool isPlaying);
+    void setPluginBypassed();
+    void updateCursor();
+    void updateActiveMacros();
+    void selectFromAttractAndRepel();
+    // The editor component once it is whole: it is parented only after all its members are built.
+    SolvaneAudioProcessorEditorComponent* readyEditor() const;
 
+    juce::Button& solvaneButton (int index) const { return *solvaneGui.buttons[index]; }
+    juce::Button& timelineButton (int index) const { return *timelineGui.buttons[index]; }
+
+    std::shared_ptr<DrawingSurface> drawingSurface;
+    // The path page's own reaction to the Record / Draw switch, run before ours and given back when we go.
+    std::function<void()> drawCallbackBefore;
+    MappingMatrixGui& mappingMatrixGui;
+    juce::AudioProcessorValueTreeState& parameterState;
+    PluginAudioProcessor* processor;
+
+    bool magnetToolSelected = false;
+    bool inSelectMode = false;
+    bool selectModeActive = false;
+    bool drawModeActive = false;
+    bool pathPlaying = false;
+    bool inDrawMode = false;
+    bool pathsDisplayed = false;
+    bool configurationDisplayed = false;
+
+    std::shared_ptr<HexagonCoordinatesUtility> coordinates;
+    SolvaneControls& solvaneGui;
+    TimelineControls& timelineGui;
+    GeneralControls& generalGui;
+    TorvelControls torvelGui;
+    juce::OwnedArray<SolvaneSlider> sliders;
+    afw::gui::HoverManager hoverManager;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> playAttachment;
+    SolvaneAudioProcessorEditorComponent* editorComponent;
+    SolvaneProcessor* engine;
+    MeterComponent inputMeter, outputMeter;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> magnetOnAttachment, magnetOffAttachment;
+    afw::gui::HoverGroupManager hoverGroup;
+    CustomToolTipWindow tooltipWindow;
+    MagnetSurface magnetSurface;
+    ModulationPanels modulationPanels;
+    juce::OwnedArray<SolvaneCorner> corners;
+    juce::OwnedArray<PanelOpenButton> panelOpenButtons;
+    std::unique_ptr<juce::Drawable> panelOpenImageOff, panelOpenImageOn;
+    bool flowIdle = true;
+    bool pluginBypassed = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SolvaneComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneComponent)
 };

@@ -1,13 +1,462 @@
 #include "editor/pages/HexagonParametersPanel.h"
 
+#include "afw_gui/ButtonText.h"
+#include "afw_gui/ComponentProperties.h"
+#include "editor/lookandfeel/Colors.h"
+#include "editor/lookandfeel/EditorProperties.h"
+#include "editor/lookandfeel/Fonts.h"
+#include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 
-HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeState& state)
-    : solvaneGui (getTorvelConfiguration (state)->solvane, state, nullptr, {})
-    , timelineGui (getTorvelConfiguration (state)->timeline, state, nullptr, {})
+namespace
 {
-    repelButton.setButtonText ("Repel");
-    repelButton.setName ("Repel");
+namespace sl = timeline;
+
+// Icons by state, in the order default, on, hover, on-hover, disabled; -1 leaves a state without its own icon.
+void setIcons (juce::Component& component, std::initializer_list<int> icons)
+{
+    static const juce::Identifier* const ids[] = { &sDrawableDefaultIdentifier, &sDrawableOnIdentifier,
+                                                   &sDrawableHoverIdentifier, &sDrawableOnHoverIdentifier,
+                                                   &sDrawableDisabledIdentifier };
+    size_t i = 0;
+    for (auto icon : icons)
+    {
+        if (icon >= 0)
+            component.getProperties().set (*ids[i], icon);
+        ++i;
+    }
 }
 
-void HexagonParametersPanel::canPressPlay (bool) {}
+void setFlag (juce::Component& component, const juce::Identifier& id)
+{
+    component.getProperties().set (id, true);
+}
+
+// Takes `amount` from the top of an area, or what is left.
+juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int amount)
+{
+    return area.removeFromTop (std::min (amount, area.getHeight()));
+}
+} // namespace
+
+HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeState& stateToUse)
+    : solvaneGui (getTorvelConfiguration (stateToUse)->solvane, stateToUse, this, {})
+    , timelineGui (getTorvelConfiguration (stateToUse)->timeline, stateToUse, this, {})
+    , timelineView (std::make_shared<TimelineView>())
+    , state (stateToUse)
+{
+    using namespace afw::gui;
+    auto* processor = getTorvelAudioProcessor (state);
+    if (processor != nullptr)
+        processor->getSolvaneProcessor().setTimelineSurface (timelineView);
+
+    setOpaque (false);
+    const std::pair<const char*, const char*> titles[] = {
+        { "Cursor & Hexagon", "This section conrtrols the behaviour of the cursor and macro sliders." },
+        { "Path", "This sections allows you to create a path for the cursor to follow." },
+        { "Timeline", "This sections allows you to edit the duration of the path and the speed of the cursor." },
+    };
+    for (const auto& [text, tooltip] : titles)
+    {
+        auto* title = sectionTitles.add (new juce::Label (text, text));
+        title->setTooltip (tooltip);
+        title->setFont (getNexaBold().withHeight (16.0f).withExtraKerningFactor (0.03f));
+        title->setJustificationType (juce::Justification::centredLeft);
+        title->setBorderSize ({});
+        addAndMakeVisible (title);
+    }
+
+    // Cursor & Hexagon.
+    auto& select = solvaneButton (solvane::select);
+    auto& attract = solvaneButton (solvane::attract);
+    repelButton.setButtonText ("Repel");
+    repelButton.setName ("Repel");
+    repelButton.setClickingTogglesState (true);
+    addAndMakeVisible (repelButton);
+    const std::tuple<juce::Button*, int, const char*> cursorModes[] = {
+        { &select, 32, "Sets the cursor to select mode and turns off the magnet." },
+        { &attract, 36, "Changes the cursor into a magnet that attracts the macro sliders." },
+        { &repelButton, 41, "Changes the cursor into a magnet that repels the macro slider handles." },
+    };
+    for (const auto& [button, icon, tooltip] : cursorModes)
+    {
+        setIcons (*button, { icon, icon + 1, icon + 2 });
+        button->setTooltip (tooltip);
+        button->setRadioGroupId (2, juce::sendNotification);
+        cursorModeButtons.addButton (button);
+    }
+
+    const std::tuple<int, int, const char*> magnetModes[] = {
+        { solvane::constantMagnet, 18, "Sets the magnet to be active constantly." },
+        { solvane::clickOffMagnet, 27, "Sets the magnet to be inactive when your mouse is clicked." },
+        { solvane::clickOnMagnet, 22, "Sets the magnet to be active when your mouse is clicked." },
+    };
+    for (const auto& [index, icon, tooltip] : magnetModes)
+    {
+        auto& button = solvaneButton (index);
+        setIcons (button, { icon, icon + 1, icon + 2 });
+        button.setTooltip (tooltip);
+        button.setRadioGroupId (1, juce::sendNotification);
+        magnetModeButtons.addButton (&button);
+    }
+    addAndMakeVisible (cursorModeButtons);
+    addAndMakeVisible (magnetModeButtons);
+
+    const std::pair<int, const char*> magnetSliders[] = {
+        { solvane::range, "Controls the size of the magnetic field." },
+        { solvane::strength, "Controls the strength of the magnetic field." },
+        { solvane::hold,
+          "Sets the amount of time the macro sliders stay in place before returning to their start position." },
+        { solvane::release, "Sets the amount of time the macro sliders take to return to the start position." },
+    };
+    for (const auto& [index, tooltip] : magnetSliders)
+    {
+        setFlag (*solvaneGui.sliders[index], sDisplayNameIdentifier);
+        solvaneGui.sliders[index]->setTooltip (tooltip);
+    }
+
+    // Path.
+    auto& draw = timelineButton (sl::draw);
+    draw.setName ("Draw/Record modes");
+    setIcons (draw, { 46, 47, 48, 49 });
+    draw.setTooltip ("Create a path by recording cursor movements or by plotting individual points.");
+    draw.onClick = [this] { modeChanged(); };
+
+    for (auto* button : { &deleteDrawnPathButton, &deleteRecordingButton })
+    {
+        button->setButtonText ("DELETE PATH");
+        button->setName ("Delete Path");
+        setFlag (*button, sBordersIdentifier);
+        button->setClickingTogglesState (false);
+        button->setTooltip ("Deletes the current path.");
+        addAndMakeVisible (button);
+    }
+    deleteDrawnPathButton.onClick = [processor]
+    {
+        if (processor != nullptr)
+            processor->getSolvaneProcessor().deleteDrawPath();
+    };
+    deleteRecordingButton.onClick = [processor]
+    {
+        if (processor != nullptr)
+            processor->getSolvaneProcessor().deleteRecordedPath();
+    };
+
+    auto& shape = *timelineGui.nonAudioButtons[sl::pathLineOrCircle];
+    setButtonTextOnAndOff (&shape, "Circle", "Line");
+    setFlag (shape, sDualToggleIdentifier);
+    setFlag (shape, sDisplayNameIdentifier);
+    shape.getProperties().set (sDrawableLeftDefaultIdentifier, 75);
+    shape.getProperties().set (sDrawableLeftOnIdentifier, 74);
+    shape.getProperties().set (sDrawableRightDefaultIdentifier, 76);
+    shape.getProperties().set (sDrawableRightOnIdentifier, 77);
+    shape.setTooltip ("Draw a circular path or add individual points with lines between them.");
+
+    const std::tuple<int, int, const char*> tools[] = {
+        { sl::drawToolMagnet, 18, "Exits Draw Mode and changes the cursor back into a magnet." },
+        { sl::drawToolSelect, 50, "Select and move points of the path and curve the lines of the path." },
+        { sl::drawToolAdd, 54, "Add points to the path." },
+        { sl::drawToolDelete, 58, "Remove points from the path." },
+        { sl::drawToolCircle, 62, "Scales the size of the path." },
+    };
+    for (const auto& [index, icon, tooltip] : tools)
+    {
+        auto& button = *timelineGui.nonAudioButtons[index];
+        setIcons (button, { icon, icon + 1, icon + 2 });
+        button.setTooltip (tooltip);
+        button.setRadioGroupId (4, juce::sendNotification);
+        drawToolButtons.addButton (&button);
+    }
+    addAndMakeVisible (drawToolButtons);
+
+    auto& record = timelineButton (sl::armRecord);
+    auto& play = timelineButton (sl::play);
+    record.setName ("Record");
+    setIcons (record, { 13, 14, 15, 16, 17 });
+    record.setTooltip (juce::String ("Starts recording the position and speed of the cursor.") + "\r\n" +
+                       "Press [R] to start/stop recording.");
+    record.onClick = [&record, &play]
+    {
+        if (record.getToggleState())
+            play.setToggleState (false, juce::sendNotification);
+    };
+
+    trimSlider.setName ("Trim Recording");
+    setFlag (trimSlider, sDisplayNameIdentifier);
+    trimSlider.setSliderStyle (juce::Slider::TwoValueHorizontal);
+    trimSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    trimSlider.setRange (0.0, 1.0);
+    trimSlider.setTooltip ("Sets the part of the recording that plays.");
+    auto& trimStart = timelineSlider (sl::trimRecordingStart);
+    auto& trimEnd = timelineSlider (sl::trimRecordingEnd);
+    setFlag (trimStart, sDisplayNameIdentifier);
+    setFlag (trimEnd, sDisplayNameIdentifier);
+    trimSlider.setMinAndMaxValues (trimStart.getValue(), trimEnd.getValue(), juce::dontSendNotification);
+    trimSlider.onValueChange = [this, &trimStart, &trimEnd]
+    {
+        // Values that came from the parameters are not written back: a host's start above its end stays as it is.
+        if (followingTrim)
+            return;
+        trimStart.setValue (trimSlider.getMinValue(), juce::sendNotificationAsync);
+        trimEnd.setValue (trimSlider.getMaxValue(), juce::sendNotificationAsync);
+    };
+    const auto followTrim = [this] (auto&& apply)
+    {
+        const juce::ScopedValueSetter<bool> following (followingTrim, true);
+        apply();
+    };
+    trimStart.onValueChange = [this, followTrim, &trimStart]
+    { followTrim ([&] { trimSlider.setMinValue (trimStart.getValue(), juce::sendNotificationSync, false); }); };
+    trimEnd.onValueChange = [this, followTrim, &trimEnd]
+    { followTrim ([&] { trimSlider.setMaxValue (trimEnd.getValue(), juce::sendNotificationSync, false); }); };
+    addAndMakeVisible (trimSlider);
+
+    cutRecordingButton.setName ("Cut Recording");
+    cutRecordingButton.setClickingTogglesState (false);
+    cutRecordingButton.setAlwaysOnTop (true);
+    setIcons (cutRecordingButton, { 78, 79, 80 });
+    cutRecordingButton.setTooltip ("Discards the recording outside of the trimmed section.");
+    cutRecordingButton.onClick = [processor]
+    {
+        if (processor != nullptr)
+            processor->consolidateRecordingRequest();
+    };
+    addAndMakeVisible (cutRecordingButton);
+
+    // Timeline.
+    auto& loop = timelineButton (sl::loop);
+    loop.setAlwaysOnTop (true);
+    setIcons (loop, { 66, 67 });
+    loop.setTooltip ("Sets the path to loop continuously when playing.");
+
+    const std::tuple<juce::ToggleButton*, const char*, int, const char*> directions[] = {
+        { &forwardButton, "Forward", 68, "Sets the cursor to move forwards along the path." },
+        { &backwardsButton, "Backwards", 70, "Sets the cursor to move backwards along the path." },
+        { &pendulumButton, "Pendulum", 72, "Sets the cursor to move forwards then backwards along the path." },
+    };
+    int item = 0;
+    for (const auto& [button, name, icon, tooltip] : directions)
+    {
+        button->setName (name);
+        button->setClickingTogglesState (true);
+        button->setRadioGroupId (9, juce::sendNotification);
+        button->setAlwaysOnTop (true);
+        setIcons (*button, { icon, icon + 1 });
+        button->setTooltip (tooltip);
+        button->onClick = [this, item, button = button]
+        {
+            if (button->getToggleState())
+                directionBox().setSelectedItemIndex (item, juce::sendNotificationAsync);
+        };
+        addAndMakeVisible (button);
+        ++item;
+    }
+    removeChildComponent (&directionBox());
+    directionBox().onChange = [this] { directionChanged(); };
+
+    play.setName ("Play");
+    setIcons (play, { 8, 9, 10, 11, 12 });
+    play.setTooltip ("Start/Stop playback of the path.");
+    play.onClick = [&record, &play]
+    {
+        if (play.getToggleState())
+            record.setToggleState (false, juce::sendNotification);
+    };
+
+    addAndMakeVisible (*timelineView);
+
+    auto& freeDuration = timelineButton (sl::freeDuration);
+    setButtonTextOnAndOff (&freeDuration, "Free", "Fixed");
+    setFlag (freeDuration, sDualToggleIdentifier);
+    setFlag (freeDuration, sDisplayNameIdentifier);
+    freeDuration.setTooltip (
+        "Sets the duration of the timeline to the Time and Multiplier or to the length of the recording.");
+    freeDuration.onClick = [this] { updateEnablement(); };
+
+    auto& speed = timelineButton (sl::speed);
+    setButtonTextOnAndOff (&speed, "Recorded", "Timeline");
+    setFlag (speed, sDualToggleIdentifier);
+    setFlag (speed, sDisplayNameIdentifier);
+    speed.setTooltip (
+        "Set the speed of the of the cursor movement to either follow the timeline or the recorded path.");
+
+    auto& retrigger = *timelineGui.comboBoxes[sl::retrigger];
+    setFlag (retrigger, sDisplayNameIdentifier);
+    retrigger.setTooltip ("Set how the path is retriggered.");
+
+    auto& sync = timelineButton (sl::sync);
+    setFlag (sync, sDisplayNameIdentifier);
+    setFlag (sync, sTextOnOffIdentifier);
+    sync.setTooltip ("Set the Timeline to display in beats/bars or ms.");
+    sync.onClick = [this] { syncChanged(); };
+
+    const std::pair<int, const char*> timingSliders[] = {
+        { sl::lengthValue, "Choose the duration of the Path and Timeline." },
+        { sl::syncValue, "Choose the duration of the Path and Timeline." },
+        { sl::multiplier, "Multiplies the Time by a chosen amount." },
+        { sl::offset, "Shifts the start position of the path a certain % into the Timeline." },
+    };
+    for (const auto& [index, tooltip] : timingSliders)
+    {
+        auto& slider = timelineSlider (index);
+        setFlag (slider, sDisplayNameIdentifier);
+        setFlag (slider, sTextRotarySliderIdentifier);
+        slider.setTooltip (tooltip);
+    }
+
+    modeChanged();
+    syncChanged();
+    directionChanged();
+    record.onClick();
+    play.onClick();
+
+    startTimerHz (2);
+}
+
+HexagonParametersPanel::~HexagonParametersPanel()
+{
+    // The control sets outlive this page's own members: their handlers that reach those members go first.
+    directionBox().onChange = nullptr;
+    timelineSlider (timeline::trimRecordingStart).onValueChange = nullptr;
+    timelineSlider (timeline::trimRecordingEnd).onValueChange = nullptr;
+}
+
+juce::ComboBox& HexagonParametersPanel::directionBox() const
+{
+    return *timelineGui.comboBoxes[timeline::direction];
+}
+
+void HexagonParametersPanel::canPressPlay (bool canPlay)
+{
+    timelineButton (timeline::play).setEnabled (canPlay);
+    timelineView->setEnabled (canPlay);
+}
+
+void HexagonParametersPanel::modeChanged()
+{
+    const auto recording = timelineButton (timeline::draw).getToggleState();
+    if (!recording)
+        timelineButton (timeline::armRecord).setToggleState (false, juce::sendNotification);
+
+    for (auto* component : std::initializer_list<juce::Component*>{ &timelineButton (timeline::armRecord), &trimSlider,
+                                                                    &cutRecordingButton, &deleteRecordingButton })
+        component->setVisible (recording);
+    for (auto* component : std::initializer_list<juce::Component*>{
+             timelineGui.nonAudioButtons[timeline::pathLineOrCircle], &drawToolButtons, &deleteDrawnPathButton })
+        component->setVisible (!recording);
+
+    updateEnablement();
+}
+
+void HexagonParametersPanel::updateEnablement()
+{
+    const auto recording = timelineButton (timeline::draw).getToggleState();
+    const auto free = timelineButton (timeline::freeDuration).getToggleState();
+
+    timelineButton (timeline::freeDuration).setEnabled (recording);
+    timelineButton (timeline::speed).setEnabled (recording);
+    const auto timingEnabled = !recording || !free;
+    for (auto index : { timeline::syncValue, timeline::lengthValue, timeline::multiplier })
+        timelineSlider (index).setEnabled (timingEnabled);
+    timelineButton (timeline::sync).setEnabled (timingEnabled);
+    timelineSlider (timeline::offset).setEnabled (true);
+}
+
+void HexagonParametersPanel::syncChanged()
+{
+    const auto sync = timelineButton (timeline::sync).getToggleState();
+    timelineSlider (timeline::syncValue).setVisible (sync);
+    timelineSlider (timeline::lengthValue).setVisible (!sync);
+}
+
+void HexagonParametersPanel::directionChanged()
+{
+    juce::ToggleButton* const buttons[] = { &forwardButton, &backwardsButton, &pendulumButton };
+    const auto index = directionBox().getSelectedItemIndex();
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setToggleState (i == index, juce::sendNotification);
+}
+
+void HexagonParametersPanel::timerCallback()
+{
+    const auto noneOn = !repelButton.getToggleState() && !solvaneButton (solvane::attract).getToggleState() &&
+                        !solvaneButton (solvane::select).getToggleState();
+    if (noneOn && repelPending)
+    {
+        repelButton.setToggleState (true, juce::sendNotification);
+        repelPending = false;
+    }
+    else
+        repelPending = noneOn;
+}
+
+void HexagonParametersPanel::paint (juce::Graphics& g)
+{
+    g.setColour (colors::greyLinesColor.withAlpha (0.15f));
+    g.fillRect (26, 231, 432, 1);
+    g.fillRect (26, 437, 432, 1);
+    g.fillRect (347, 62, 1, 156);
+}
+
+void HexagonParametersPanel::resized()
+{
+    auto area = getLocalBounds().withTrimmedLeft (38).withTrimmedRight (25).withTrimmedTop (28).withTrimmedBottom (28);
+    const auto x = area.getX();
+    const auto width = area.getWidth();
+
+    auto title = [&] (int index) { sectionTitles[index]->setBounds (takeTop (area, 20)); };
+    title (0);
+    takeTop (area, 22);
+    const auto cursorY = takeTop (area, 144).getY();
+    takeTop (area, 43);
+    title (1);
+    takeTop (area, 20);
+    const auto pathY = takeTop (area, 126).getY();
+    takeTop (area, 44);
+    const auto timelineArea = area;
+    sectionTitles[2]->setBounds (timelineArea.withHeight (std::min (20, timelineArea.getHeight())));
+    for (auto* label : sectionTitles)
+        label->setBorderSize ({});
+
+    // Cursor & Hexagon: two button rows, then two columns of two sliders.
+    cursorModeButtons.setBounds (x, cursorY, 156, 56);
+    magnetModeButtons.setBounds (x, cursorY + 80, 156, 56);
+    solvaneGui.sliders[solvane::range]->setBounds (x + 194, cursorY, 96, 60);
+    solvaneGui.sliders[solvane::strength]->setBounds (x + 194, cursorY + 80, 96, 60);
+    solvaneGui.sliders[solvane::hold]->setBounds (x + 330, cursorY, 96, 60);
+    solvaneGui.sliders[solvane::release]->setBounds (x + 330, cursorY + 80, 96, 60);
+
+    // Path: the mode switch and the delete buttons, then the mode's own row.
+    timelineButton (timeline::draw).setBounds (x, pathY, 240, 60);
+    deleteDrawnPathButton.setBounds (x + 289, pathY, width - 289, 36);
+    deleteRecordingButton.setBounds (deleteDrawnPathButton.getBounds());
+    const auto rowY = pathY + 74;
+    timelineGui.nonAudioButtons[timeline::pathLineOrCircle]->setBounds (x, rowY, 104, 60);
+    drawToolButtons.setBounds (x + 161, rowY, width - 161, 60);
+    timelineButton (timeline::armRecord).setBounds (x, rowY + 6, 48, 48);
+    trimSlider.setBounds (x + 74, rowY, width - 74, 60);
+    cutRecordingButton.setBounds (x + width - 24, rowY + 38, 24, 24);
+
+    // Timeline: direction and loop from the right, the play button and the view, then the timing rows.
+    const auto y = timelineArea.getY();
+    const auto right = timelineArea.getRight();
+    timelineButton (timeline::loop).setBounds (right - 24, y, 24, 24);
+    pendulumButton.setBounds (right - 76, y, 24, 24);
+    backwardsButton.setBounds (right - 108, y, 24, 24);
+    forwardButton.setBounds (right - 140, y, 24, 24);
+    timelineButton (timeline::play).setBounds (x, y + 46, 48, 48);
+    timelineView->setBounds (x + 74, y + 36, width - 74, 68);
+
+    const auto thirdY = y + 141;
+    timelineButton (timeline::freeDuration).setBounds (x, thirdY, 136, 60);
+    timelineButton (timeline::speed).setBounds (x + 144, thirdY, 176, 60);
+    timelineGui.comboBoxes[timeline::retrigger]->setBounds (x + 328, thirdY, std::min (94, right - (x + 328)), 60);
+
+    const auto lastY = y + 225;
+    const auto lastHeight = std::clamp (timelineArea.getBottom() - lastY, 0, 60);
+    timelineButton (timeline::sync).setBounds (x, lastY, 94, lastHeight);
+    timelineSlider (timeline::lengthValue).setBounds (x + 109, lastY, 94, lastHeight);
+    timelineSlider (timeline::syncValue).setBounds (x + 109, lastY, 94, lastHeight);
+    timelineSlider (timeline::multiplier).setBounds (x + 218, lastY, 94, lastHeight);
+    timelineSlider (timeline::offset).setBounds (x + 327, lastY, 94, lastHeight);
+}

@@ -25,9 +25,20 @@ bool DrawingSurface::loadPath (const InternalPath& pathToLoad)
     if (!lock.isLocked())
         return false;
 
+    showLoadedPath (pathToLoad);
     internalPath = std::make_unique<InternalPath> (pathToLoad);
     internalPathChanged = true;
     return true;
+}
+
+void DrawingSurface::publishPath (std::unique_ptr<InternalPath> record)
+{
+    {
+        const juce::ScopedLock lock (internalPathLock);
+        internalPath = std::move (record);
+    }
+    // Raised after the lock is left: the audio thread takes the previous record or the whole new one.
+    internalPathChanged = true;
 }
 
 void DrawingSurface::InternalPath::rebuild()

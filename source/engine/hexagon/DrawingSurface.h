@@ -64,6 +64,14 @@ public:
     // surface has no height or its lock is busy; the caller tries again later.
     bool loadPath (const InternalPath& pathToLoad);
 
+protected:
+    // Message thread: hands a freshly built record to the engine (its lookup table must already be built).
+    void publishPath (std::unique_ptr<InternalPath> record);
+
+    // Message thread, inside loadPath with the surface's lock held: shows a loaded path. The loaded record itself,
+    // not one rebuilt from what is shown, goes back to the engine, so a loaded path stays exactly as it was saved.
+    virtual void showLoadedPath (const InternalPath&) {}
+
 private:
     std::unique_ptr<InternalPath> internalPath;
     std::atomic<bool> internalPathChanged{ false };

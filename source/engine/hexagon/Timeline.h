@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-// The path page's timeline view as the engine sees it: the hand-off of the timeline curve in both directions and
-// the playback state the engine shows on it. The view's drawing and editing build on this.
-class Timeline : public juce::Component
+// The path page's timeline view: an editable polyline of breakpoints the engine plays as a rate profile, handed to
+// the engine in both directions, plus the playback state the engine shows on it. The editor's subclass paints it.
+class Timeline : public juce::Component, public juce::ComponentDragger, private juce::Timer
 {
 public:
     // One breakpoint of the timeline curve, inside the view's margins: x is normalised time, y the relative speed
@@ -20,6 +20,38 @@ public:
         float distanceFromStart = 0.0f;
     };
 
+    // One draggable breakpoint; its component ID is its index.
+    class PointComponent : public juce::Component
+    {
+    public:
+        explicit PointComponent (Timeline& owner);
+
+        void paint (juce::Graphics& g) override;
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseDoubleClick (const juce::MouseEvent&) override;
+
+    private:
+        Timeline& timeline;
+    };
+
+    // Keeps a dragged breakpoint inside the margins and between its neighbours' columns.
+    class PointConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        explicit PointConstrainer (Timeline& owner);
+
+        void applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds) override;
+
+    private:
+        Timeline& timeline;
+    };
+
+    static constexpr int pointSize = 10;
+    static constexpr int margin = 5;
+
     Timeline();
     ~Timeline() override;
 
@@ -27,8 +59,8 @@ public:
     // lock is busy).
     std::unique_ptr<std::vector<InternalPathPoint>> getPath();
 
-    // Message thread: takes a curve from the engine and publishes it back as the view's own. False while the view
-    // has no height or its lock is busy; the caller tries again later.
+    // Message thread: replaces the breakpoints by the engine's curve and publishes it back as the view's own. False
+    // while the view has no height or its lock is busy; the caller tries again later.
     bool loadPath (const std::vector<InternalPathPoint>& curve);
 
     // Any thread: the trimmed window of the recording, fractions 0 to 1.
@@ -37,6 +69,23 @@ public:
     void setPlayheadPosition (float position);
     // Any thread: whether the drawn path, not the recording, is the path that plays.
     void setDraw (bool shouldDraw);
+
+    // Editing, message thread. An index of -1 appends.
+    void createPoint (int index, juce::Point<int> centre);
+    void createPoint (const juce::MouseEvent& e);
+    // The first and the last breakpoint stay.
+    void deletePoint (PointComponent* point);
+    // Where the breakpoint at an index may have its centre, given a proposed one.
+    juce::Point<int> constrainPosition (int index, juce::Point<int> proposed) const;
+    void scalePositionToNorm (juce::Point<float>& position) const;
+    void scalePositionFromNorm (juce::Point<float>& position) const;
+
+    int getNumPoints() const { return points.size(); }
+    PointComponent* getPoint (int index) const { return points[index]; }
+
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void enablementChanged() override;
+    void visibilityChanged() override;
 
     // Written by the engine, read for display.
     std::atomic<bool> isPlaying{ false };
@@ -47,7 +96,24 @@ public:
     // Raised whenever something shown changed; the view's timer repaints and clears it.
     std::atomic<bool> needsRepaint{ false };
 
+protected:
+    // Draws one breakpoint into its own bounds; the editor's view gives it its look.
+    virtual void paintPoint (juce::Graphics&, const PointComponent&) {}
+    // The polyline through the breakpoints' centres.
+    const juce::Path& getCurvePath() const { return path; }
+
 private:
+    void timerCallback() override;
+    void sort();
+    void pathChanged();
+    void updateInternalPath();
+    juce::Rectangle<int> innerArea() const;
+    static juce::Point<int> centreOf (const juce::Component& component);
+
+    PointConstrainer constrainer{ *this };
+    juce::OwnedArray<PointComponent> points;
+    juce::Path path;
+
     std::unique_ptr<std::vector<InternalPathPoint>> internalPath;
     std::atomic<bool> internalPathChanged{ false };
     juce::CriticalSection internalPathLock;

@@ -17,7 +17,7 @@ TEST (BlobRenderComponentConcurrency, BackgroundsReRenderedWhileFramesRender)
 
     BlobWindow window (96);
     auto& blob = window.getBlob();
-    ASSERT_TRUE (BlobWindow::pumpUntil ([&] { return blob.hasRenderer(); }));
+    ASSERT_TRUE (tf::pumpUntil ([&] { return blob.hasRenderer(); }, BlobWindow::glTimeoutMs));
 
     std::atomic<bool> running { true };
     std::thread audio (
@@ -32,7 +32,7 @@ TEST (BlobRenderComponentConcurrency, BackgroundsReRenderedWhileFramesRender)
     for (int round = 0; round < 6; ++round)
     {
         blob.requestFrameCapture();
-        EXPECT_TRUE (BlobWindow::pumpUntil (
+        EXPECT_TRUE (tf::pumpUntil (
             [&]
             {
                 ++change;
@@ -50,7 +50,7 @@ TEST (BlobRenderComponentConcurrency, BackgroundsReRenderedWhileFramesRender)
                     blob.timerCallback();
                 }
                 return blob.getCapturedFrame().isValid();
-            }))
+            }, BlobWindow::glTimeoutMs))
             << round;
     }
 

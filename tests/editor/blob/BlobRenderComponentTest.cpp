@@ -87,7 +87,7 @@ TEST (BlobRenderComponentWindow, FramesShowTheBlobAndFollowTheEffect)
 {
     BlobWindow window (windowSize);
     auto& blob = window.getBlob();
-    ASSERT_TRUE (BlobWindow::pumpUntil ([&] { return blob.hasRenderer(); }));
+    ASSERT_TRUE (tf::pumpUntil ([&] { return blob.hasRenderer(); }, BlobWindow::glTimeoutMs));
     EXPECT_TRUE (blob.getRendererFailure().isEmpty());
 
     const auto first = window.captureFrame();
@@ -122,7 +122,7 @@ TEST (BlobRenderComponentWindow, FramesShowTheBlobAndFollowTheEffect)
     window.detach();
     EXPECT_FALSE (blob.hasRenderer());
     window.attach();
-    ASSERT_TRUE (BlobWindow::pumpUntil ([&] { return blob.hasRenderer(); }));
+    ASSERT_TRUE (tf::pumpUntil ([&] { return blob.hasRenderer(); }, BlobWindow::glTimeoutMs));
     EXPECT_TRUE (window.captureFrame().isValid());
 }
 
@@ -134,7 +134,7 @@ TEST (BlobRenderComponentWindow, ShaderFailureLeavesTheBackground)
     setup.blobFragment = "#version 410 core\nout vec4 FragColor;\nvoid main() { FragColor = missing; }\n";
     BlobWindow window (windowSize, setup);
     auto& blob = window.getBlob();
-    ASSERT_TRUE (BlobWindow::pumpUntil ([&] { return blob.getRendererFailure().isNotEmpty(); }));
+    ASSERT_TRUE (tf::pumpUntil ([&] { return blob.getRendererFailure().isNotEmpty(); }, BlobWindow::glTimeoutMs));
     EXPECT_TRUE (blob.getRendererFailure().startsWith ("The blob shader did not compile")) << blob.getRendererFailure();
     EXPECT_FALSE (blob.hasRenderer());
 

@@ -40,7 +40,7 @@ void BlobWindow::detach()
 juce::Image BlobWindow::captureFrame()
 {
     blob->requestFrameCapture();
-    pumpUntil ([this] { return blob->getCapturedFrame().isValid(); });
+    tf::pumpUntil ([this] { return blob->getCapturedFrame().isValid(); }, glTimeoutMs);
     return blob->getCapturedFrame();
 }
 
@@ -56,16 +56,4 @@ void BlobWindow::processBlocks (int count)
                 buffer.setSample (channel, i, random.nextFloat() - 0.5f);
         processor.processBlock (buffer, midi);
     }
-}
-
-bool BlobWindow::pumpUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
 }

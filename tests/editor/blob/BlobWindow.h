@@ -2,6 +2,7 @@
 
 #include "editor/blob/BlobRenderComponent.h"
 #include "engine/PluginProcessor.h"
+#include "support/MessageLoop.h"
 
 #include <functional>
 #include <optional>
@@ -28,8 +29,8 @@ public:
     // Processes a few blocks of noise, as a host would, so the engine publishes its blob record.
     void processBlocks (int count);
 
-    // Pumps the message loop until the condition holds; false after the time out.
-    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 60000);
+    // How long a test waits for the software renderer: it is slow, more so on a loaded machine.
+    static constexpr int glTimeoutMs = 60000;
 
 private:
     std::unique_ptr<juce::AudioProcessor> owner;

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cmath>
+
+namespace afw::dsp
+{
+// Two channels' double values as two plain doubles: the pair type of processors without SSE2. It is built and
+// tested on every processor, against SseDoublePair where that exists, so the portable build runs checked code.
+struct ScalarDoublePair
+{
+    double l, r;
+
+    ScalarDoublePair() noexcept = default;
+    ScalarDoublePair (double x) noexcept
+        : l (x)
+        , r (x)
+    {
+    }
+    ScalarDoublePair (double left, double right) noexcept
+        : l (left)
+        , r (right)
+    {
+    }
+
+    static ScalarDoublePair load (const double* p) noexcept
+    {
+        return { p[0], p[1] };
+    }
+    void store (double* p) const noexcept
+    {
+        p[0] = l;
+        p[1] = r;
+    }
+
+    double left() const noexcept
+    {
+        return l;
+    }
+    double right() const noexcept
+    {
+        return r;
+    }
+
+    friend ScalarDoublePair operator+ (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l + b.l, a.r + b.r };
+    }
+    friend ScalarDoublePair operator- (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l - b.l, a.r - b.r };
+    }
+    friend ScalarDoublePair operator* (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l * b.l, a.r * b.r };
+    }
+    friend ScalarDoublePair operator/ (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l / b.l, a.r / b.r };
+    }
+
+    friend ScalarDoublePair abs (ScalarDoublePair a) noexcept
+    {
+        return { std::abs (a.l), std::abs (a.r) };
+    }
+    friend ScalarDoublePair min (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { b.l < a.l ? b.l : a.l, b.r < a.r ? b.r : a.r };
+    }
+    friend ScalarDoublePair max (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l < b.l ? b.l : a.l, a.r < b.r ? b.r : a.r };
+    }
+
+    struct Mask
+    {
+        bool l, r;
+    };
+    friend Mask operator<(ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l < b.l, a.r < b.r };
+    }
+    friend Mask operator> (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l > b.l, a.r > b.r };
+    }
+    friend Mask operator<= (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l <= b.l, a.r <= b.r };
+    }
+    friend Mask isFinite (ScalarDoublePair a) noexcept
+    {
+        return { std::isfinite (a.l), std::isfinite (a.r) };
+    }
+    friend Mask operator&& (Mask a, Mask b) noexcept
+    {
+        return { a.l && b.l, a.r && b.r };
+    }
+    friend ScalarDoublePair select (Mask m, ScalarDoublePair whereTrue, ScalarDoublePair whereFalse) noexcept
+    {
+        return { m.l ? whereTrue.l : whereFalse.l, m.r ? whereTrue.r : whereFalse.r };
+    }
+
+    friend ScalarDoublePair exp (ScalarDoublePair x) noexcept
+    {
+        return { std::exp (x.l), std::exp (x.r) };
+    }
+    friend ScalarDoublePair log (ScalarDoublePair x) noexcept
+    {
+        return { std::log (x.l), std::log (x.r) };
+    }
+};
+
+// Lane-wise equality and either of two conditions.
+inline ScalarDoublePair::Mask operator== (ScalarDoublePair a, ScalarDoublePair b) noexcept
+{
+    return { a.l == b.l, a.r == b.r };
+}
+inline ScalarDoublePair::Mask operator|| (ScalarDoublePair::Mask a, ScalarDoublePair::Mask b) noexcept
+{
+    return { a.l || b.l, a.r || b.r };
+}
+
+// ln (a / b) of both lanes for positive a and b.
+inline ScalarDoublePair logOfRatioInFloat (ScalarDoublePair a, ScalarDoublePair b) noexcept
+{
+    return log (a / b);
+}
+
+// e^x of both lanes, held within ±87.
+inline ScalarDoublePair expInFloat (ScalarDoublePair x) noexcept
+{
+    return exp (min (max (x, ScalarDoublePair (-87.0)), ScalarDoublePair (87.0)));
+}
+} // namespace afw::dsp

@@ -1,0 +1,8 @@
+#include "editor/hexagon/ResizeTool.h"
+
+#include "editor/hexagon/PathDrawingSurface.h"
+
+void ResizeTool::enable (bool shouldBeEnabled)
+{
+    surface.getResizeRectangle().setVisible (shouldBeEnabled);
+}

@@ -1,0 +1,141 @@
+#include "editor/presets/PresetCombo.h"
+
+#include "afw_gui/ComponentProperties.h"
+#include "editor/lookandfeel/Colors.h"
+#include "editor/lookandfeel/EditorProperties.h"
+#include "editor/lookandfeel/Fonts.h"
+
+const juce::String PresetCombo::tooltipsEnabledKey ("TooltipsEnabled");
+
+namespace
+{
+void setUpButton (juce::ToggleButton& button, const char* name, const char* tooltip, int normal, int hover, int on = -1,
+                  int onHover = -1)
+{
+    button.setName (name);
+    button.setTooltip (tooltip);
+    auto& properties = button.getProperties();
+    properties.set (sDrawableDefaultIdentifier, normal);
+    properties.set (sDrawableHoverIdentifier, hover);
+    properties.set (sDrawableOnIdentifier, on);
+    properties.set (sDrawableOnHoverIdentifier, onHover);
+    button.setClickingTogglesState (on >= 0);
+}
+} // namespace
+
+PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, PresetWindow& b, PresetSaveWindow& s)
+    : saveWindow (s)
+    , browser (b)
+    , manager (m)
+    , preferences (p)
+    , nameFont (getNexaRegular().withHeight (16.0f).withExtraKerningFactor (0.03f))
+{
+    setUpButton (previousButton, "Previous Preset", "Click to load the previous preset.", 116, 117);
+    setUpButton (nextButton, "Next Preset", "Click to load the next preset.", 118, 119);
+    setUpButton (browserButton, "Preset Browser", "Click to open the preset browser.", 120, 121);
+    setUpButton (saveButton, "Save Preset", "Saves the current settings as a new preset.", 122, 123);
+    setUpButton (tooltipButton, "Tooltip On/Off", "Click to turn the tooltip windows on or off.", 110, 112, 111, 113);
+
+    previousButton.onClick = [this] { browser.incrementPreset (true); };
+    nextButton.onClick = [this] { browser.incrementPreset (false); };
+    browserButton.onClick = [this] { openPresetWindow(); };
+    saveButton.onClick = [this]
+    {
+        saveWindow.setVisible (true);
+        saveWindow.toFront (true);
+    };
+    tooltipButton.onClick = [this] { preferences.setProperty (tooltipsEnabledKey, tooltipButton.getToggleState()); };
+
+    preferences.setPropertyDefault (tooltipsEnabledKey, "true");
+    tooltipButton.setToggleState (readTooltipsEnabled(), juce::dontSendNotification);
+    manager.addListener (this);
+    setInterceptsMouseClicks (true, true);
+    setRepaintsOnMouseActivity (true);
+    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
+        addAndMakeVisible (button);
+
+    startTimerHz (10);
+}
+
+PresetCombo::~PresetCombo()
+{
+    manager.removeListener (this);
+}
+
+bool PresetCombo::readTooltipsEnabled() const
+{
+    // A settings file that lacks the switch (one written before any bar existed) keeps tooltips on.
+    const auto value = preferences.getProperty (tooltipsEnabledKey);
+    return value.isVoid() || (bool)value;
+}
+
+void PresetCombo::presetChanged (const PresetManager::Preset& preset)
+{
+    shownPreset = preset;
+    repaint();
+}
+
+void PresetCombo::setIsChanged (bool isChanged)
+{
+    changed = isChanged;
+    repaint();
+}
+
+void PresetCombo::openPresetWindow()
+{
+    browser.setVisible (!browser.isVisible());
+    if (browser.isVisible())
+        browser.toFront (true);
+}
+
+void PresetCombo::mouseDown (const juce::MouseEvent&)
+{
+    openPresetWindow();
+}
+
+void PresetCombo::paint (juce::Graphics& g)
+{
+    g.setFont (nameFont);
+    g.setColour (colors::mainControl);
+    g.drawFittedText (shownPreset.getPresetName().toString() + (changed ? "*" : ""), textArea,
+                      juce::Justification::centredTop, 1, 1.0f);
+
+    if (hovered)
+    {
+        g.setColour (colors::mainControl.withAlpha (0.4f));
+        g.fillRect (0, getHeight() - 1, getWidth(), 1);
+    }
+}
+
+void PresetCombo::resized()
+{
+    // The browser ignores clicks on components of this name: the bar and its browser button toggle it themselves.
+    setName ("Preset Browser");
+    setTooltip ("Click to open the preset browser.");
+
+    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
+        button->getProperties().set (afw::gui::sScaleFactorIdentifier, (double)getScaleFactor());
+
+    const auto w = getWidth(), h = getHeight();
+    previousButton.setBounds (0, -5, 24, h);
+    nextButton.setBounds (24, -5, 24, h);
+    browserButton.setBounds (48, -5, 24, h);
+    tooltipButton.setBounds (w - 30, -6, 30, h);
+    saveButton.setBounds (w - 60, -5, 30, h);
+    textArea = { 82, 2, w - 142 < 21 ? 0 : w - 162, h };
+}
+
+void PresetCombo::timerCallback()
+{
+    const auto now = getLocalBounds().contains (getMouseXYRelative());
+    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
+        button->setVisible (now);
+
+    if (now != hovered)
+    {
+        hovered = now;
+        repaint();
+    }
+
+    tooltipButton.setToggleState (readTooltipsEnabled(), juce::sendNotificationSync);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "editor/presets/PresetSaveWindow.h"
+#include "editor/presets/PresetWindow.h"
+#include "presets/Preferences.h"
+
+// The preset bar: the current preset's name and, while the pointer is over the bar, buttons for the previous and
+// next preset, the browser, saving and the tooltip switch. A click on the bar itself opens or closes the browser.
+class PresetCombo : public juce::Component,
+                    public Scalable,
+                    public PresetManager::PresetManagerListener,
+                    private juce::Timer,
+                    public juce::SettableTooltipClient
+{
+public:
+    static const juce::String tooltipsEnabledKey;
+
+    // The favourites are the browser's rows' business; the bar takes them so its creator hands every preset
+    // service the same way.
+    PresetCombo (PresetManager& manager, FavoritesManager& favorites, Preferences& preferences, PresetWindow& browser,
+                 PresetSaveWindow& saveWindow);
+    ~PresetCombo() override;
+
+    void presetChanged (const PresetManager::Preset& preset) override;
+    void presetListChanged() override {}
+
+    void setIsChanged (bool changed);
+    void openPresetWindow();
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Shows the buttons while hovered and follows the stored tooltip switch; runs 10 times a second.
+    void timerCallback() override;
+
+    const PresetManager::Preset& getShownPreset() const noexcept { return shownPreset; }
+    bool isHovered() const noexcept { return hovered; }
+    juce::Rectangle<int> getTextArea() const noexcept { return textArea; }
+    juce::ToggleButton& getPreviousButton() noexcept { return previousButton; }
+    juce::ToggleButton& getNextButton() noexcept { return nextButton; }
+    juce::ToggleButton& getBrowserButton() noexcept { return browserButton; }
+    juce::ToggleButton& getSaveButton() noexcept { return saveButton; }
+    juce::ToggleButton& getTooltipButton() noexcept { return tooltipButton; }
+
+private:
+    bool readTooltipsEnabled() const;
+
+    PresetManager::Preset shownPreset;
+    PresetSaveWindow& saveWindow;
+    PresetWindow& browser;
+    PresetManager& manager;
+    Preferences& preferences;
+    juce::Font nameFont;
+    bool changed = false;
+    bool hovered = false;
+    juce::ToggleButton previousButton, nextButton, browserButton, saveButton, tooltipButton;
+    juce::Rectangle<int> textArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetCombo)
+};

@@ -1,7 +1,0 @@
-#include "engine/dsp/FuzzPedal.h"
-
-void FuzzPedal::initialize (double sampleRate, int numChannels, int blockSize)
-{
-    core.init (sampleRate);
-    volume.initialize (sampleRate, numChannels, blockSize);
-}

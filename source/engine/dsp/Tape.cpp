@@ -1,9 +1,0 @@
-#include "engine/dsp/Tape.h"
-
-void Tape::initialize (double sampleRate, int numChannels, int blockSize)
-{
-    core.init (sampleRate);
-    highShelf.reset();
-    highShelf.setSampleRate (sampleRate);
-    volume.initialize (sampleRate, numChannels, blockSize);
-}

@@ -1,8 +1,0 @@
-#include "engine/dsp/Tube.h"
-
-void Tube::initialize (double sampleRate, int, int)
-{
-    core.init (sampleRate);
-    lowPass.reset();
-    lowPass.setSampleRate (sampleRate);
-}

@@ -1,6 +1,0 @@
-#include "engine/dsp/VolumeStereo.h"
-
-void VolumeStereo::initialize (double sampleRate, int, int)
-{
-    smoother.init (sampleRate);
-}

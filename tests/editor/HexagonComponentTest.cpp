@@ -1,0 +1,381 @@
+#include "EditorHarness.h"
+
+#include "editor/hexagon/SolvaneComponent.h"
+#include "engine/hexagon/DrawingSurface.h"
+#include "engine/hexagon/SolvaneProcessor.h"
+#include "support/ImageProbes.h"
+#include "support/SyntheticMouse.h"
+
+#include <gtest/gtest.h>
+
+// The hexagon component inside a real editor on the real processor: its layout, its three modes, the assign flow,
+// Play, the bypass view and the R key.
+namespace
+{
+struct Hexagon : ::testing::Test
+{
+    Hexagon()
+    {
+        processor().setRateAndBufferSizeDetails (48000.0, 512);
+        processor().prepareToPlay (48000.0, 512);
+        pumpMessages();
+    }
+
+    PluginAudioProcessor& processor() { return *harness.processor; }
+    SolvaneAudioProcessorEditorComponent& content() { return editor->getContent(); }
+    SolvaneComponent& hexagon() { return content().hexagon; }
+    juce::Button& solvane (int index) { return *content().pathPage.solvaneGui.buttons[index]; }
+    juce::Button& timeline (int index) { return *content().pathPage.timelineGui.buttons[index]; }
+    juce::Button& tool (int index) { return *content().pathPage.timelineGui.nonAudioButtons[index]; }
+    juce::Button& general (int index) { return *content().generalGui.buttons[index]; }
+    juce::Button& settingsToggle() { return *content().generalGui.nonAudioButtons[general::mainPageConfig]; }
+    float channel (int axis)
+    {
+        return processor().valueTreeState.getParameter ("Channel " + juce::String (axis))->getValue();
+    }
+    void process (int blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < blocks; ++i)
+        {
+            buffer.clear();
+            processor().processBlock (buffer, midi);
+        }
+    }
+    bool parameter (const char* id) { return processor().valueTreeState.getRawParameterValue (id)->load() > 0.5f; }
+    static void set (juce::Button& button, bool on) { button.setToggleState (on, juce::sendNotification); }
+
+    EditorHarness harness;
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor = harness.open();
+};
+
+juce::Point<float> transformedCentre (juce::Component& component)
+{
+    return component.getBounds().toFloat().getCentre().transformedBy (component.getTransform());
+}
+} // namespace
+
+TEST_F (Hexagon, LayoutPlacesEveryItemOnItsAxisWithUprightLabels)
+{
+    auto& view = hexagon();
+    ASSERT_EQ (view.getLocalBounds(), juce::Rectangle<int> (800, 800));
+    const juce::Point<float> centre (400.0f, 400.0f);
+
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        SCOPED_TRACE (axis);
+        const float angle = (float)axis * 1.0471976f - 2.0943952f;
+        auto& slider = view.getSlider (axis);
+        EXPECT_EQ (slider.getBounds(), juce::Rectangle<int> (416, 180, 276, 440));
+        // The slider's right-pointing axis turns by the axis angle about the centre.
+        const auto tip = juce::Point<float> (682.5f, 400.0f).transformedBy (slider.getTransform());
+        EXPECT_NEAR (tip.x, 400.0f + 282.5f * std::cos (angle), 0.01f);
+        EXPECT_NEAR (tip.y, 400.0f + 282.5f * std::sin (angle), 0.01f);
+
+        auto& corner = view.getCorner (axis);
+        EXPECT_EQ (corner.getBounds(), juce::Rectangle<int> (660, 377, 45, 45));
+        const auto at = transformedCentre (corner);
+        EXPECT_NEAR (at.getDistanceFrom (centre), 282.5f, 0.6f);
+        // Upright: the transform moves the corner but does not turn it.
+        const auto& t = corner.getTransform();
+        EXPECT_NEAR (t.mat00, 1.0f, 1e-4f);
+        EXPECT_NEAR (t.mat01, 0.0f, 1e-4f);
+        EXPECT_NEAR (t.mat10, 0.0f, 1e-4f);
+        EXPECT_NEAR (view.getPanelOpenButton (axis).getTransform().mat01, 0.0f, 1e-4f);
+
+        EXPECT_EQ (content().mappingMatrixGui.assignButtons[axis]->getBounds(),
+                   juce::Rectangle<int> (640, 280, 80, 240));
+    }
+    // Corner 3 lies on the right-hand axis, its button below it; corner 1 upper left, clockwise on.
+    EXPECT_NEAR (transformedCentre (view.getCorner (2)).x, 682.5f, 0.01f);
+    EXPECT_NEAR (transformedCentre (view.getCorner (2)).y, 399.5f, 0.01f);
+    EXPECT_EQ (view.getPanelOpenButton (2).getBounds(), juce::Rectangle<int> (680, 424, 32, 32));
+    EXPECT_GT (transformedCentre (view.getPanelOpenButton (5)).y, transformedCentre (view.getCorner (5)).y);
+    EXPECT_LT (transformedCentre (view.getCorner (0)).x, 400.0f);
+    EXPECT_LT (transformedCentre (view.getCorner (0)).y, 400.0f);
+    EXPECT_GT (transformedCentre (view.getCorner (3)).y, 400.0f);
+
+    // The follower at the centre, panels at their places.
+    EXPECT_EQ (content().mappingMatrixGui.assignButtons[6]->getBounds(), juce::Rectangle<int> (330, 330, 140, 140));
+    EXPECT_EQ (view.getCorner (6).getBounds().getCentre(), juce::Point<int> (400, 400));
+    EXPECT_EQ (view.getPanelOpenButton (6).getBounds(), juce::Rectangle<int> (384, 384, 32, 32));
+    const juce::Point<int> panels[] = { { 206, 228 }, { 206, 228 }, { 346, 428 }, { 206, 336 },
+                                        { 206, 336 }, { 70, 428 },  { 346, 428 } };
+    for (int index = 0; index < 7; ++index)
+        EXPECT_EQ (view.getModulationPanel (index).getPosition(), panels[index]) << index;
+    EXPECT_EQ (view.getModulationPanel (6).getHeight(), 340);
+
+    // The bottom bar and the right edge.
+    auto& gui = content().generalGui;
+    const std::pair<juce::Component*, juce::Rectangle<int>> placed[] = {
+        { &view.playToggle, { 40, 712, 56, 56 } },
+        { &settingsToggle(), { 108, 712, 60, 56 } },
+        { &view.getOutputMeter(), { 747, 721, 22, 63 } },
+        { &view.getInputMeter(), { 753, 721, 2, 63 } },
+        { gui.sliders[general::outputGain], { 674, 716, 56, 75 } },
+        { gui.sliders[general::inputGain], { 602, 716, 56, 75 } },
+        { gui.buttons[general::limiter], { 771, 721, 15, 16 } },
+        { gui.buttons[general::bypass], { 40, 34, 82, 35 } },
+        { &view.attractToggle, { 295, 730, 20, 20 } },
+        { &view.repelToggle, { 348, 730, 20, 20 } },
+        { &view.magnetOffToggle, { 431, 730, 20, 20 } },
+        { &view.magnetOnToggle, { 486, 730, 20, 20 } },
+        { gui.nonAudioButtons[general::audioPanel], { 728, 344, 40, 40 } },
+        { gui.nonAudioButtons[general::slvPanel], { 728, 392, 40, 40 } },
+    };
+    for (const auto& [component, bounds] : placed)
+    {
+        EXPECT_EQ (component->getBounds(), bounds) << component->getName();
+        EXPECT_EQ (component->getParentComponent(), &view.generalControlsLayer) << component->getName();
+    }
+}
+
+TEST_F (Hexagon, RenderedHexagonShowsItsItemsWhereTheLayoutPutsThem)
+{
+    const auto image = tf::paintedImage (hexagon());
+    // Each bottom-bar and right-edge control draws inside its own rectangle.
+    for (const juce::Rectangle<int> area : { juce::Rectangle<int> (40, 712, 56, 56),
+                                             { 108, 712, 60, 56 },
+                                             { 728, 344, 40, 40 },
+                                             { 728, 392, 40, 40 },
+                                             { 40, 34, 82, 35 } })
+    {
+        const auto ink = tf::inkBounds (image, area.expanded (4));
+        EXPECT_FALSE (ink.isEmpty()) << area.toString();
+        EXPECT_TRUE (area.expanded (1).contains (ink)) << area.toString() << " ink " << ink.toString();
+    }
+    // Nothing in the bottom bar between the controls while Settings is off.
+    EXPECT_TRUE (tf::inkBounds (image, { 200, 712, 360, 56 }).isEmpty());
+}
+
+TEST_F (Hexagon, SettingsToggleShowsTheFourTogglesInTheirPills)
+{
+    auto& view = hexagon();
+    const auto pillAlpha = [&view]
+    {
+        const auto image = view.createComponentSnapshot ({ 300, 700, 200, 80 }, false);
+        return image.getPixelAt (32, 40).getAlpha(); // the divider of the first pill at x 332, y 740
+    };
+    set (settingsToggle(), false);
+    EXPECT_FALSE (view.attractToggle.isVisible());
+    EXPECT_EQ (pillAlpha(), 0);
+
+    set (settingsToggle(), true);
+    for (auto* toggle : { &view.attractToggle, &view.repelToggle, &view.magnetOnToggle, &view.magnetOffToggle })
+        EXPECT_TRUE (toggle->isVisible());
+    EXPECT_GT (pillAlpha(), 20);
+}
+
+TEST_F (Hexagon, ModesDecideWhatTakesTheMouse)
+{
+    struct Case
+    {
+        bool select, drawPosition, pageOpen;
+        int tool;
+        bool magnetMouse, drawingVisible, drawingClicks, selectLayer, drawActive;
+    };
+    const Case cases[] = {
+        // magnet mode: nothing chosen
+        { false, false, false, timeline::drawToolAdd, true, false, false, false, false },
+        // select mode
+        { true, false, false, timeline::drawToolAdd, false, false, false, true, false },
+        // draw position, page open, a drawing tool: draw mode, even with select on
+        { false, true, true, timeline::drawToolAdd, false, true, true, false, true },
+        { true, true, true, timeline::drawToolSelect, false, true, true, false, true },
+        // the magnet tool leaves draw mode with the drawn path still shown
+        { false, true, true, timeline::drawToolMagnet, true, true, false, false, false },
+    };
+    auto& view = hexagon();
+    auto& engine = processor().getSolvaneProcessor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (&c - cases);
+        set (solvane (solvane::select), c.select);
+        set (timeline (timeline::draw), !c.drawPosition);
+        view.displayPaths (c.pageOpen);
+        // The tools are exclusive on the path page; here each is chosen from none.
+        for (int other = timeline::drawToolMagnet; other <= timeline::drawToolCircle; ++other)
+            set (tool (other), false);
+        set (tool (c.tool), true);
+        pumpMessages (10);
+
+        EXPECT_EQ (view.getMagnetSurface().isMouseEnabled(), c.magnetMouse);
+        EXPECT_EQ (view.getMagnetSurface().isVisible(), c.magnetMouse);
+        EXPECT_EQ (view.getDrawingSurface()->isVisible(), c.drawingVisible);
+        bool clicks = false, childClicks = false;
+        view.getDrawingSurface()->getInterceptsMouseClicks (clicks, childClicks);
+        EXPECT_EQ (clicks, c.drawingClicks);
+        EXPECT_EQ (view.selectControlsLayer.isVisible(), c.selectLayer);
+        EXPECT_EQ (engine.selectMode.load(), c.selectLayer);
+        EXPECT_EQ (content().drawActive, c.drawActive);
+        EXPECT_EQ (timeline (timeline::armRecord).isEnabled(), !c.selectLayer);
+    }
+
+    // Closing the page picks the magnet tool.
+    set (tool (timeline::drawToolAdd), true);
+    view.displayPaths (false);
+    EXPECT_TRUE (tool (timeline::drawToolMagnet).getToggleState());
+    EXPECT_FALSE (view.getDrawingSurface()->isVisible());
+}
+
+TEST_F (Hexagon, AttractRepelAndSelectAreOneChoice)
+{
+    auto& view = hexagon();
+    set (settingsToggle(), true);
+
+    set (view.attractToggle, true);
+    EXPECT_TRUE (parameter ("slvattract"));
+    EXPECT_FALSE (parameter ("slvselect"));
+
+    set (solvane (solvane::select), true);
+    EXPECT_FALSE (view.attractToggle.getToggleState());
+    EXPECT_FALSE (view.repelToggle.getToggleState());
+
+    set (view.repelToggle, true);
+    EXPECT_TRUE (content().pathPage.repelButton.getToggleState());
+    EXPECT_FALSE (parameter ("slvselect"));
+
+    // Neither attract nor repel: select.
+    set (view.repelToggle, false);
+    set (view.attractToggle, true);
+    set (view.attractToggle, false);
+    EXPECT_FALSE (parameter ("slvattract"));
+    EXPECT_TRUE (parameter ("slvselect"));
+
+    // The on-click magnet toggles decide constant magnet.
+    set (view.magnetOnToggle, true);
+    EXPECT_FALSE (parameter ("slvconstantMagnet"));
+    set (view.magnetOnToggle, false);
+    set (view.magnetOffToggle, false);
+    EXPECT_TRUE (parameter ("slvconstantMagnet"));
+}
+
+TEST_F (Hexagon, BypassViewFollowsTheAudioCallbackAndTheGlobalSwitch)
+{
+    auto& view = hexagon();
+    set (general (general::bypass), true);
+    const auto now = juce::Time::currentTimeMillis();
+
+    processor().lastProcessTimeMs = now + 10'000; // processing right now, whatever the test's speed
+    view.timerCallback();
+    EXPECT_FALSE (view.isPluginBypassed());
+
+    processor().lastProcessTimeMs = now - 301;
+    view.timerCallback();
+    EXPECT_TRUE (view.isPluginBypassed());
+
+    processor().lastProcessTimeMs = now + 10'000;
+    view.timerCallback();
+    EXPECT_FALSE (view.isPluginBypassed());
+
+    set (general (general::bypass), false);
+    view.timerCallback();
+    EXPECT_TRUE (view.isPluginBypassed());
+}
+
+TEST_F (Hexagon, AssignFlowLightsTheCorners)
+{
+    auto& view = hexagon();
+    auto& targets = content().mappingMatrixGui.assignButtons;
+    const auto states = [&view]
+    {
+        std::vector<CornerState> all;
+        for (int i = 0; i < 7; ++i)
+            all.push_back (view.getCorner (i).getState());
+        return all;
+    };
+    using S = CornerState;
+
+    view.setAssignFlowState (S::hover, 4);
+    EXPECT_EQ (states(), (std::vector<S>{ S::hover, S::hover, S::hover, S::assigned, S::hover, S::hover, S::hover }));
+    EXPECT_FALSE (targets[0]->isVisible());
+    EXPECT_FALSE (view.getPanelOpenButton (6).isVisible());
+
+    view.setAssignFlowState (S::drag, 0);
+    EXPECT_EQ (states(), std::vector<S> (7, S::drag));
+    for (auto* target : targets)
+        EXPECT_TRUE (target->isVisible());
+
+    view.setAssignFlowState (S::idle, 0);
+    EXPECT_EQ (states(), std::vector<S> (7, S::idle));
+    for (auto* target : targets)
+        EXPECT_FALSE (target->isVisible());
+    EXPECT_TRUE (view.getPanelOpenButton (6).isVisible());
+
+    view.openAssignmentWindow (3);
+    EXPECT_EQ (states(), (std::vector<S>{ S::drag, S::drag, S::drag, S::highlighted, S::drag, S::drag, S::drag }));
+    view.getModulationPanel (3).setVisible (false);
+    EXPECT_EQ (states(), std::vector<S> (7, S::idle));
+
+    for (int outside : { 7, -1 })
+    {
+        view.openAssignmentWindow (outside);
+        EXPECT_EQ (states(), std::vector<S> (7, S::idle));
+    }
+}
+
+TEST_F (Hexagon, PlayNeedsAPathAndRArmsRecordingOnlyInTheRecordPosition)
+{
+    auto& view = hexagon();
+    set (timeline (timeline::draw), true); // record position, nothing recorded
+    set (view.playToggle, true);
+    view.timerCallback();
+    EXPECT_FALSE (view.playToggle.isEnabled());
+    EXPECT_FALSE (parameter ("timelineplay"));
+
+    const juce::KeyPress r ('r');
+    set (solvane (solvane::select), false);
+    const bool armed = parameter ("timelinearmRecord");
+    EXPECT_TRUE (view.keyPressed (r));
+    EXPECT_NE (parameter ("timelinearmRecord"), armed);
+    EXPECT_TRUE (view.keyPressed (r));
+    EXPECT_EQ (parameter ("timelinearmRecord"), armed);
+
+    // Not in select mode, not in the draw position; other keys are swallowed and change nothing.
+    set (solvane (solvane::select), true);
+    EXPECT_TRUE (view.keyPressed (r));
+    EXPECT_EQ (parameter ("timelinearmRecord"), armed);
+    set (solvane (solvane::select), false);
+    set (timeline (timeline::draw), false);
+    EXPECT_TRUE (view.keyPressed (r));
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress ('x')));
+    EXPECT_EQ (parameter ("timelinearmRecord"), armed);
+}
+
+TEST_F (Hexagon, ClosingTheEditorLeavesSelectModeAndKeepsTheDrawingSurface)
+{
+    set (solvane (solvane::select), true);
+    auto& engine = processor().getSolvaneProcessor();
+    EXPECT_TRUE (engine.selectMode.load());
+    std::weak_ptr<DrawingSurface> surface = hexagon().getDrawingSurface();
+    editor.reset();
+    EXPECT_FALSE (engine.selectMode.load());
+    EXPECT_FALSE (surface.expired());
+}
+
+TEST_F (Hexagon, MagnetModeDragMovesTheChannelsAndSelectModeDoesNot)
+{
+    auto& view = hexagon();
+    set (solvane (solvane::attract), true);
+    set (solvane (solvane::select), false);
+    set (solvane (solvane::constantMagnet), true);
+    auto& surface = view.getMagnetSurface();
+    ASSERT_TRUE (surface.isMouseEnabled());
+
+    // Towards corner 3, on the right-hand axis: its channel rises above all the others.
+    tf::dragComponent (surface, { 400.0f, 400.0f }, { 680.0f, 400.0f });
+    process (400);
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        if (axis != 2)
+        {
+            EXPECT_GT (channel (2), channel (axis) + 0.2f) << axis;
+        }
+    }
+
+    // Select mode: the surface takes no mouse and the engine holds the axes at their idle values.
+    set (solvane (solvane::select), true);
+    EXPECT_FALSE (surface.isMouseEnabled());
+    EXPECT_TRUE (processor().getSolvaneProcessor().selectMode.load());
+}
