@@ -2,7 +2,7 @@
 // OpenGL, Mesa's software renderer under Xvfb in CI:
 //     xvfb-run -a build/bench/torvel_blob_bench
 #include "blob/GLTestContext.h"
-#include "support/WindowManagerAtoms.h"
+#include "support/HostDisplay.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_opengl/juce_opengl.h>
@@ -49,7 +49,7 @@ BENCHMARK (blobFrame)->Arg (800)->Arg (400)->UseManualTime()->Unit (benchmark::k
 
 int main (int argc, char** argv)
 {
-    tf::internWindowManagerAtoms();
+    tf::prepareDisplayAsAHostWould();
     const juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -145,7 +145,9 @@ TEST (EffectsPage, HandleNumbersAreTheDestinationsOfTheirSliders)
         SCOPED_TRACE (n);
         EXPECT_EQ (page.dragSources[n - 1]->getComponentID(), juce::String (n));
         if (auto* slider = sliderOrder[(size_t)n - 1])
+        {
             EXPECT_EQ (slider->getComponentID(), juce::String (n));
+        }
     }
     // The low-pass pre/post switch is told like its neighbours.
     EXPECT_EQ (page.generalGui.buttons[general::lppre]->getTooltip(),

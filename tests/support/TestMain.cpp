@@ -1,5 +1,5 @@
 #include "support/AllocationCounter.h"
-#include "support/WindowManagerAtoms.h"
+#include "support/HostDisplay.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -27,7 +27,7 @@ int main (int argc, char** argv)
     int result = 0;
     {
         testing::InitGoogleTest (&argc, argv);
-        tf::internWindowManagerAtoms();
+        tf::prepareDisplayAsAHostWould();
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }

@@ -3,7 +3,7 @@
 //   torvel_snapshot --list
 #include "SnapshotView.h"
 
-#include "support/WindowManagerAtoms.h"
+#include "support/HostDisplay.h"
 
 #include <iostream>
 
@@ -29,7 +29,7 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
 
-    tf::internWindowManagerAtoms();
+    tf::prepareDisplayAsAHostWould();
     const juce::ScopedJuceInitialiser_GUI juce;
 
     if (args.contains ("--list"))

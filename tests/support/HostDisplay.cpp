@@ -1,4 +1,4 @@
-#include "support/WindowManagerAtoms.h"
+#include "support/HostDisplay.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 
 namespace tf
 {
-void internWindowManagerAtoms()
+void prepareDisplayAsAHostWould()
 {
     // libX11 is loaded as JUCE loads it, at run time, so the tests need not link it.
     using OpenDisplay = void* (*) (const char*);
@@ -15,6 +15,10 @@ void internWindowManagerAtoms()
     static void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr)
         return;
+
+    using InitThreads = int (*)();
+    if (const auto initThreads = reinterpret_cast<InitThreads> (dlsym (library, "XInitThreads")))
+        initThreads();
 
     const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
     const auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tf
+{
+// Prepares the X display as a host application would, before JUCE opens it:
+// - Xlib's thread support comes first, since editors' OpenGL render threads call into Xlib beside the message
+//   thread. JUCE turns it on only in its own standalone applications; a host application does it itself.
+// - JUCE names some properties of its windows by atoms that it only looks up, once, when it opens the display: a
+//   window manager creates them, but a bare X server (Xvfb in tests) has none, and the first window JUCE puts on the
+//   desktop is refused with a fatal X error. They are created on a connection of our own, kept open for the process.
+// Without a display it does nothing.
+void prepareDisplayAsAHostWould();
+} // namespace tf
