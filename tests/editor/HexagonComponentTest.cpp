@@ -1,7 +1,7 @@
 #include "EditorHarness.h"
 
 #include "editor/hexagon/SolvaneComponent.h"
-#include "engine/hexagon/DrawingSurface.h"
+#include "editor/hexagon/PathDrawingSurface.h"
 #include "engine/hexagon/SolvaneProcessor.h"
 #include "support/ImageProbes.h"
 #include "support/SyntheticMouse.h"
@@ -378,4 +378,63 @@ TEST_F (Hexagon, MagnetModeDragMovesTheChannelsAndSelectModeDoesNot)
     set (solvane (solvane::select), true);
     EXPECT_FALSE (surface.isMouseEnabled());
     EXPECT_TRUE (processor().getSolvaneProcessor().selectMode.load());
+}
+
+TEST_F (Hexagon, DrawModeClicksDrawAPathThatPlays)
+{
+    auto& view = hexagon();
+    set (solvane (solvane::select), false);
+    set (timeline (timeline::draw), false);
+    view.displayPaths (true);
+    set (tool (timeline::drawToolCircle), true);
+    set (tool (timeline::drawToolAdd), true);
+    pumpMessages (10);
+    ASSERT_TRUE (view.isDrawModeActive());
+    auto& surface = *view.getDrawingSurface();
+    ASSERT_EQ (surface.getCurrentToolId(), PathDrawingSurface::AddToolId);
+
+    const juce::Point<float> clicks[] = { { 330, 400 }, { 400, 330 }, { 470, 420 } };
+    for (const auto at : clicks)
+    {
+        // The editor routes a click there to the surface, not to the magnet beneath it.
+        ASSERT_EQ (view.getComponentAt (surface.getBoundsInParent().getPosition() + at.roundToInt()), &surface);
+        surface.mouseDown (tf::mouseEvent (surface, at, juce::ModifierKeys::leftButtonModifier, false, at));
+        surface.mouseUp (tf::mouseEvent (surface, at, {}, false, at));
+    }
+    ASSERT_EQ (surface.getPoints().size(), 3);
+    auto& engine = processor().getSolvaneProcessor();
+    process (1);
+    ASSERT_TRUE (engine.hasDrawPath());
+    const auto drawn = engine.serializeDrawnPath();
+    ASSERT_EQ (drawn.getNumChildren(), 3);
+
+    // A 10 s pass played once: 0.1 % of the path per block; the magnet passes every drawn anchor.
+    auto setValue = [this] (const char* id, float value)
+    {
+        auto* p = processor().valueTreeState.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    };
+    setValue ("timelinesync", 0.0f);
+    setValue ("timelinelengthValue", 10000.0f);
+    setValue ("timelineloop", 0.0f);
+    setValue ("timelineplay", 1.0f);
+    std::vector<juce::Point<float>> played;
+    for (int b = 0; b < 1000; ++b)
+    {
+        process (1);
+        played.push_back (engine.getMagnetPosition().position);
+    }
+    for (const auto& anchor : drawn)
+    {
+        const juce::Point<float> at ((float)anchor["pointx"], (float)anchor["pointy"]);
+        auto nearest = std::numeric_limits<float>::max();
+        for (const auto p : played)
+            nearest = std::min (nearest, p.getDistanceFrom (at));
+        EXPECT_LT (nearest, 0.01f);
+    }
+
+    // The shape switch reaches the add tool.
+    set (tool (timeline::pathLineOrCircle), true);
+    pumpMessages (10);
+    EXPECT_TRUE (surface.getAddTool().getCircleMode());
 }

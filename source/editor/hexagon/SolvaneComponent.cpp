@@ -7,7 +7,7 @@
 #include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
-#include "engine/hexagon/DrawingSurface.h"
+#include "editor/hexagon/PathDrawingSurface.h"
 #include "engine/hexagon/SolvaneProcessor.h"
 
 #include <set>
@@ -237,7 +237,7 @@ void SolvaneComponent::setupMagnetSurface()
 
 void SolvaneComponent::setupDrawingSurface()
 {
-    drawingSurface = std::make_shared<DrawingSurface>();
+    drawingSurface = std::make_shared<PathDrawingSurface> (coordinates);
     addChildComponent (*drawingSurface);
     engine->setDrawingSurface (drawingSurface);
 
@@ -260,9 +260,17 @@ void SolvaneComponent::setupDrawingSurface()
             {
                 if (weak == nullptr || !on)
                     return;
+                weak->drawingSurface->selectTool (
+                    static_cast<PathDrawingSurface::ToolEnum> (tool - timeline::drawToolMagnet));
                 weak->magnetToolSelected = tool == timeline::drawToolMagnet;
                 weak->updateMode();
             });
+    timelineGui.nonAudioBooleanManagers[timeline::pathLineOrCircle]->setNewCallback (
+        [weak] (bool circle)
+        {
+            if (weak != nullptr)
+                weak->drawingSurface->getAddTool().setCircleMode (circle);
+        });
 }
 
 void SolvaneComponent::setupGeneralControls()

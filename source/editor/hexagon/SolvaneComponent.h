@@ -20,7 +20,7 @@
 
 #include <memory>
 
-class DrawingSurface;
+class PathDrawingSurface;
 class PluginAudioProcessor;
 class SolvaneAudioProcessorEditorComponent;
 class SolvaneProcessor;
@@ -78,7 +78,7 @@ public:
     SolvaneCorner& getCorner (int index) const { return *corners[index]; }
     PanelOpenButton& getPanelOpenButton (int index) const { return *panelOpenButtons[index]; }
     ModulationPanel& getModulationPanel (int index) const { return *modulationPanels.getPanel (index + 1); }
-    const std::shared_ptr<DrawingSurface>& getDrawingSurface() const noexcept { return drawingSurface; }
+    const std::shared_ptr<PathDrawingSurface>& getDrawingSurface() const noexcept { return drawingSurface; }
 
 private:
     void setupMagnetSurface();
@@ -99,7 +99,7 @@ private:
     juce::Button& solvaneButton (int index) const { return *solvaneGui.buttons[index]; }
     juce::Button& timelineButton (int index) const { return *timelineGui.buttons[index]; }
 
-    std::shared_ptr<DrawingSurface> drawingSurface;
+    std::shared_ptr<PathDrawingSurface> drawingSurface;
     // The path page's own reaction to the Record / Draw switch, run before ours and given back when we go.
     std::function<void()> drawCallbackBefore;
     MappingMatrixGui& mappingMatrixGui;
