@@ -438,3 +438,26 @@ TEST_F (Hexagon, DrawModeClicksDrawAPathThatPlays)
     pumpMessages (10);
     EXPECT_TRUE (surface.getAddTool().getCircleMode());
 }
+
+TEST_F (Hexagon, PresetBarSitsAboveTheHexagonAndOpensTheBrowser)
+{
+    auto& view = hexagon();
+    auto& bar = view.getPresetCombo();
+    EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (190, 45, 440, 32));
+    EXPECT_EQ (bar.getParentComponent(), &view);
+    EXPECT_TRUE (bar.isVisible());
+    EXPECT_TRUE (bar.isAlwaysOnTop());
+
+    // The bar, not the magnet beneath it, takes a click on it, and that click opens the browser over the hexagon.
+    const auto onBar = bar.getBounds().getCentre();
+    EXPECT_TRUE (bar.isParentOf (view.getComponentAt (onBar)) || view.getComponentAt (onBar) == &bar);
+    bar.mouseDown (tf::mouseEvent (bar, bar.getLocalBounds().getCentre().toFloat()));
+    pumpMessages (10);
+    auto* atCentre = view.getComponentAt (400, 400);
+    auto* browser = dynamic_cast<PresetWindow*> (atCentre);
+    if (browser == nullptr && atCentre != nullptr)
+        browser = atCentre->findParentComponentOfClass<PresetWindow>();
+    ASSERT_NE (browser, nullptr);
+    EXPECT_TRUE (browser->isVisible());
+    EXPECT_EQ (browser->getBounds(), juce::Rectangle<int> (2, 82, 796, 688));
+}

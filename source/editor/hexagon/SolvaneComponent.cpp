@@ -79,6 +79,10 @@ SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState& state,
     , engine (&processor->getSolvaneProcessor())
     , inputMeter (processor->inputMeter, juce::NormalisableRange<float> (-72.0f, 0.0f), true)
     , outputMeter (processor->outputMeter, juce::NormalisableRange<float> (-72.0f, 0.0f), true)
+    , presetSaveWindow (static_cast<TorvelPresetManager&> (*processor->getPresetManager()))
+    , presetWindow (static_cast<TorvelPresetManager&> (*processor->getPresetManager()), *processor->getFavoritesManager())
+    , presetCombo (*processor->getPresetManager(), *processor->getFavoritesManager(), processor->getPreferences(),
+                   presetWindow, presetSaveWindow)
     , tooltipWindow (this, editor != nullptr ? static_cast<juce::Component&> (*editor) : *this)
     , magnetSurface (state, coordinates)
     , modulationPanels (
@@ -86,6 +90,10 @@ SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState& state,
 {
     setWantsKeyboardFocus (true);
     generalControlsLayer.setInterceptsMouseClicks (false, true);
+
+    addAndMakeVisible (presetCombo);
+    addChildComponent (presetSaveWindow);
+    addChildComponent (presetWindow);
 
     tooltipWindow.setComponentID (CustomToolTipWindow::mainPanelID);
     tooltipWindow.setMillisecondsBeforeTipAppears (CustomToolTipWindow::delayMs);
@@ -166,7 +174,9 @@ SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState& state,
     updateMode();
     startTimerHz (timerHz);
     magnetSurface.setMouseCursor (juce::MouseCursor::NoCursor);
-    generalControlsLayer.setAlwaysOnTop (true);
+    for (juce::Component* above : std::initializer_list<juce::Component*>{ &presetWindow, &presetCombo,
+                                                                             &presetSaveWindow, &generalControlsLayer })
+        above->setAlwaysOnTop (true);
 }
 
 SolvaneComponent::~SolvaneComponent()
@@ -438,6 +448,13 @@ void SolvaneComponent::resized()
     magnetOffToggle.setBounds (431, 730, 20, 20);
     magnetOnToggle.setBounds (486, 730, 20, 20);
 
+    const auto scaled = [factor = presetCombo.getScaleFactor()] (int value)
+    { return juce::roundToInt ((float)value * factor); };
+    presetCombo.setBounds (scaled (190), scaled (45), scaled (std::max (0, getWidth() - 360)),
+                           scaled (std::max (0, getHeight() - 768)));
+    presetWindow.setBounds (2, 82, std::max (40, getWidth() - 4), std::max (40, getHeight() - 112));
+    presetSaveWindow.setBounds (234, 282, 372, 260);
+
     coordinates->setSize (bounds);
     for (juce::Component* layer : std::initializer_list<juce::Component*>{
              &magnetSurface, drawingSurface.get(), &generalControlsLayer, &selectControlsLayer })
@@ -636,6 +653,8 @@ void SolvaneComponent::updateCursor()
     bool overOther = false;
     for (auto* child : generalControlsLayer.getChildren())
         overOther = overOther || isNear (*child, position, *this);
+    for (juce::Component* preset : std::initializer_list<juce::Component*>{ &presetWindow, &presetCombo, &presetSaveWindow })
+        overOther = overOther || isNear (*preset, position, *this);
     if (auto* parent = getParentComponent())
         for (auto* sibling : parent->getChildren())
             overOther = overOther || (sibling != this && sibling->isMouseOverOrDragging (true));

@@ -14,6 +14,7 @@
 #include "editor/hexagon/PanelOpenButton.h"
 #include "editor/hexagon/SolvaneCorner.h"
 #include "editor/hexagon/SolvaneSlider.h"
+#include "editor/presets/PresetCombo.h"
 #include "editor/shell/CustomToolTipWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,6 +73,7 @@ public:
     juce::ToggleButton playToggle;
     juce::ToggleButton attractToggle, repelToggle, magnetOnToggle, magnetOffToggle;
     MagnetSurface& getMagnetSurface() noexcept { return magnetSurface; }
+    PresetCombo& getPresetCombo() noexcept { return presetCombo; }
     MeterComponent& getInputMeter() noexcept { return inputMeter; }
     MeterComponent& getOutputMeter() noexcept { return outputMeter; }
     SolvaneSlider& getSlider (int axis) const { return *sliders[axis]; }
@@ -128,6 +130,9 @@ private:
     MeterComponent inputMeter, outputMeter;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> magnetOnAttachment, magnetOffAttachment;
     afw::gui::HoverGroupManager hoverGroup;
+    PresetSaveWindow presetSaveWindow;
+    PresetWindow presetWindow;
+    PresetCombo presetCombo;
     CustomToolTipWindow tooltipWindow;
     MagnetSurface magnetSurface;
     ModulationPanels modulationPanels;
