@@ -283,3 +283,38 @@ TEST (EffectsPage, GraphSwitchFadesTheDisplayGroupsInEightTicksAndOffKeepsThemOu
     settle (waveforms);
     EXPECT_FALSE (page.bitcrusherVisualisation.isVisible());
 }
+
+TEST (EffectsPage, BandGroupShowsItsSliderWhileHoveredAndAHandleTakesItsLabelsPlace)
+{
+    EditorHarness harness;
+    auto editor = harness.open();
+    auto& page = editor->getContent().effectsPage;
+    page.setBounds (0, 0, 484, 776);
+    auto& group = page.bitcrusherCrossoverGroup;
+    auto& loHandle = *page.dragSources[4];
+    const auto shown = [&]
+    {
+        return std::array<bool, 5>{ page.bitcrusherCrossoverIcon.isVisible(), page.bitcrusherCrossover.isVisible(),
+                                    page.bitcrusherLoLabel.isVisible(), page.bitcrusherHiLabel.isVisible(),
+                                    loHandle.isVisible() };
+    };
+    using Shown = std::array<bool, 5>;
+
+    group.onHoverChanged (false);
+    EXPECT_EQ (shown(), (Shown{ true, false, false, false, false }));
+    group.onHoverChanged (true);
+    EXPECT_EQ (shown(), (Shown{ true, true, true, true, false }));
+
+    // The pointer on the Lo label: its handle replaces it within two ticks.
+    loHandle.getProperties().set (afw::gui::sShouldBeDisplayedIdentifier, true);
+    group.onHoverChanged (true);
+    group.onHoverChanged (true);
+    EXPECT_EQ (shown(), (Shown{ true, true, false, true, true }));
+
+    // Section off: only the band icon, whatever the pointer does.
+    auto& onSwitch = *page.bitcrusherGui.buttons[0];
+    onSwitch.setToggleState (false, juce::dontSendNotification);
+    onSwitch.onClick();
+    group.onHoverChanged (true);
+    EXPECT_EQ (shown(), (Shown{ true, false, false, false, false }));
+}

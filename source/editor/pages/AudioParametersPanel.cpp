@@ -107,6 +107,12 @@ AudioParametersPanel::AudioParametersPanel (
     for (auto* slider : lowPassGui.sliders)
         addHandle (filterArea, *slider, false);
 
+    setUpBandGroup (bitcrusherCrossoverGroup, bitcrusherCrossoverIcon, bitcrusherCrossover, bitcrusherLoLabel,
+                    bitcrusherHiLabel, *dragSources[bitcrusher::bitLoFreq], *dragSources[bitcrusher::bitLoFreq + 1]);
+    const auto distortionBand = bitcrusher::bitLoFreq + 2 + distortion::distLoFreq;
+    setUpBandGroup (distortionCrossoverGroup, distortionCrossoverIcon, distortionCrossover, distortionLoLabel,
+                    distortionHiLabel, *dragSources[distortionBand], *dragSources[distortionBand + 1]);
+
     for (auto* set : { &bitcrusherGui.sliders, &distortionGui.sliders, &lowPassGui.sliders, &highPassGui.sliders,
                        &peaksGui.sliders })
         for (auto* slider : *set)
@@ -185,10 +191,10 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
 
     auto* graphSwitch = generalGui.nonAudioButtons[general::visualisations];
     fxArea.addAndMakeVisible (graphSwitch);
-    auto& properties = graphSwitch->getProperties();
-    properties.set (sDrawableDefaultIdentifier, 98);
-    properties.set (sDrawableOnIdentifier, 99);
-    properties.set (sDrawableHoverIdentifier, 100);
+    auto& icons = graphSwitch->getProperties();
+    icons.set (sDrawableDefaultIdentifier, 98);
+    icons.set (sDrawableOnIdentifier, 99);
+    icons.set (sDrawableHoverIdentifier, 100);
     graphSwitch->onClick = [this, graphSwitch] { enableVisualisations (graphSwitch->getToggleState()); };
     enableVisualisations (graphSwitch->getToggleState());
 }
@@ -301,6 +307,35 @@ void AudioParametersPanel::setUpBand (juce::Slider& band, juce::Slider& low, juc
 
     band.addChildComponent (low);
     band.addChildComponent (high);
+}
+
+void AudioParametersPanel::setUpBandGroup (afw::gui::HoverGroupManager& group, juce::Component& icon,
+                                           juce::Slider& band, juce::Component& lo, juce::Component& hi,
+                                           juce::Component& loHandle, juce::Component& hiHandle)
+{
+    for (auto* member : { &icon, static_cast<juce::Component*> (&band), &lo, &hi, &loHandle, &hiHandle })
+        group.addComponent (member);
+
+    // A label shows until its handle takes its place.
+    for (auto* label : { &lo, &hi })
+        label->getProperties().set (afw::gui::sShouldBeDisplayedIdentifier, true);
+    band.setVisible (false);
+    lo.setVisible (false);
+    hi.setVisible (false);
+
+    // A section that is off shows its band icon only (the icon is enabled with its section).
+    auto* iconPointer = &icon;
+    group.onHoverChanged = [iconPointer, &band, &lo, &hi, &loHandle, &hiHandle] (bool hovered)
+    {
+        const auto shown = hovered && iconPointer->isEnabled();
+        const auto wanted = [shown] (juce::Component& c)
+        { return shown && static_cast<bool> (c.getProperties()[afw::gui::sShouldBeDisplayedIdentifier]); };
+        band.setVisible (shown);
+        lo.setVisible (wanted (lo));
+        hi.setVisible (wanted (hi));
+        loHandle.setVisible (wanted (loHandle));
+        hiHandle.setVisible (wanted (hiHandle));
+    };
 }
 
 void AudioParametersPanel::paint (juce::Graphics& g)
@@ -512,12 +547,12 @@ void AudioParametersPanel::applyNamesAndTooltips()
     for (auto* button : { general.buttons[general::hppre], general.buttons[general::lppre],
                           general.buttons[general::peakPre] })
     {
-        auto& properties = button->getProperties();
-        properties.set (sDrawableDefaultIdentifier, 103);
-        properties.set (sDrawableOnIdentifier, 102);
-        properties.set (sDrawableHoverIdentifier, 105);
-        properties.set (sDrawableOnHoverIdentifier, 104);
-        properties.set (sDrawableDisabledIdentifier, 106);
+        auto& icons = button->getProperties();
+        icons.set (sDrawableDefaultIdentifier, 103);
+        icons.set (sDrawableOnIdentifier, 102);
+        icons.set (sDrawableHoverIdentifier, 105);
+        icons.set (sDrawableOnHoverIdentifier, 104);
+        icons.set (sDrawableDisabledIdentifier, 106);
     }
     for (auto* icon : { &bitcrusherCrossoverIcon, &distortionCrossoverIcon })
     {

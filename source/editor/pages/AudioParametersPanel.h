@@ -6,6 +6,7 @@
 #include "editor/pages/TorvelVisualisation.h"
 #include "engine/Config.h"
 
+#include "afw_gui/HoverGroupManager.h"
 #include "afw_gui/ProcessorDescriptorGui.h"
 #include "afw_synth/LadderFilterDescriptor.h"
 
@@ -55,6 +56,8 @@ public:
     juce::Label bitcrusherLoLabel, bitcrusherHiLabel, distortionLoLabel, distortionHiLabel;
     juce::ToggleButton bitcrusherCrossoverIcon, distortionCrossoverIcon;
     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui;
+    // The band slider shows while its group is hovered; otherwise only the band icon does.
+    afw::gui::HoverGroupManager bitcrusherCrossoverGroup, distortionCrossoverGroup;
     TorvelVisualisation bitcrusherVisualisation, distortionVisualisation;
     TorvelFilterAndFFTDisplay filtersDisplay, peakDisplay;
     Background waveformBackdrop, filterBackdrop;
@@ -74,6 +77,9 @@ private:
     void applySectionSwitch (juce::Button& onSwitch, std::vector<juce::Component*> controls,
                              std::vector<juce::Component*> extras);
     void setUpBand (juce::Slider& band, juce::Slider& low, juce::Slider& high);
+    void setUpBandGroup (afw::gui::HoverGroupManager& group, juce::Component& icon, juce::Slider& band,
+                         juce::Component& lo, juce::Component& hi, juce::Component& loHandle,
+                         juce::Component& hiHandle);
     void listenForRightClicks (juce::Component& component);
     void applyNamesAndTooltips();
 
