@@ -1,6 +1,7 @@
 #include "EditorHarness.h"
 
 #include "editor/pages/DragSource.h"
+#include "editor/pages/VisibilityManager.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,13 @@ TEST (EffectsPage, LayoutAtTheDesignSize)
         { "hi-cut cutoff", page.lowPassGui.sliders[0], { 257, 669, 86, 60 } },
         { "hi-cut resonance", page.lowPassGui.sliders[1], { 373, 669, 86, 60 } },
         { "hi-cut slope", page.lowPassGui.comboBoxes[0], { 257, 725, 86, 30 } },
+        { "graph switch", general.nonAudioButtons[general::visualisations], { 432, 16, 36, 24 } },
+        { "peak display", &page.peakDisplay, { 28, 28, 428, 166 } },
+        { "filters display", &page.filtersDisplay, { 28, 206, 428, 162 } },
+        { "filter backdrop", &page.filterBackdrop, { 0, 0, 484, 396 } },
+        { "bitcrusher view", &page.bitcrusherVisualisation, { 28, 407, 428, 163 } },
+        { "distortion view", &page.distortionVisualisation, { 28, 582, 428, 166 } },
+        { "waveform backdrop", &page.waveformBackdrop, { 2, 381, 480, 393 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ (inPage (*c.component), c.expected) << c.what;
@@ -225,6 +233,88 @@ TEST (EffectsPage, LayoutAtTheDesignSize)
 
     // Narrower than designed: nothing gets a negative size.
     page.setBounds (0, 0, 120, 300);
-    for (auto* child : page.fxArea.getChildren())
-        EXPECT_GE (child->getWidth(), 0);
+    for (auto* area : { &page.fxArea, &page.filterArea })
+        for (auto* child : area->getChildren())
+            EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0) << child->getName();
+}
+
+TEST (EffectsPage, GraphSwitchFadesTheDisplayGroupsInEightTicksAndOffKeepsThemOut)
+{
+    EditorHarness harness;
+    auto editor = harness.open();
+    auto& page = editor->getContent().effectsPage;
+    page.setBounds (0, 0, 484, 776);
+    auto& graphSwitch = *page.generalGui.nonAudioButtons[general::visualisations];
+    auto& fade = *page.filterDisplaysFade;
+    const auto settle = [] (AudioParametersPanel::VisibilityManager& f)
+    {
+        for (int tick = 0; tick < 12; ++tick)
+            f.timerCallback();
+    };
+
+    graphSwitch.setToggleState (true, juce::dontSendNotification);
+    graphSwitch.onClick();
+    settle (fade);
+    EXPECT_FALSE (page.peakDisplay.isVisible());
+
+    // In: visible from the first tick, opaque after the eighth, the backdrop with it.
+    fade.setVisible (true, false);
+    fade.timerCallback();
+    EXPECT_TRUE (page.peakDisplay.isVisible());
+    EXPECT_NEAR (page.filterBackdrop.getAlpha(), 0.125f, 0.01f); // stored in eight bits
+    for (int tick = 1; tick < 8; ++tick)
+        fade.timerCallback();
+    EXPECT_FLOAT_EQ (page.filtersDisplay.getAlpha(), 1.0f);
+
+    // Switched off: out in eight ticks, then hidden; a hover asks in vain.
+    graphSwitch.setToggleState (false, juce::dontSendNotification);
+    graphSwitch.onClick();
+    for (int tick = 0; tick < 8; ++tick)
+        fade.timerCallback();
+    EXPECT_FLOAT_EQ (page.peakDisplay.getAlpha(), 0.0f);
+    fade.timerCallback();
+    EXPECT_FALSE (page.peakDisplay.isVisible());
+    EXPECT_FALSE (page.filterBackdrop.isVisible());
+    fade.setVisible (true, false);
+    settle (fade);
+    EXPECT_FALSE (page.filtersDisplay.isVisible());
+    auto& waveforms = *page.waveformDisplaysFade;
+    waveforms.setVisible (true, false);
+    settle (waveforms);
+    EXPECT_FALSE (page.bitcrusherVisualisation.isVisible());
+}
+
+TEST (EffectsPage, BandGroupShowsItsSliderWhileHoveredAndAHandleTakesItsLabelsPlace)
+{
+    EditorHarness harness;
+    auto editor = harness.open();
+    auto& page = editor->getContent().effectsPage;
+    page.setBounds (0, 0, 484, 776);
+    auto& group = page.bitcrusherCrossoverGroup;
+    auto& loHandle = *page.dragSources[4];
+    const auto shown = [&]
+    {
+        return std::array<bool, 5>{ page.bitcrusherCrossoverIcon.isVisible(), page.bitcrusherCrossover.isVisible(),
+                                    page.bitcrusherLoLabel.isVisible(), page.bitcrusherHiLabel.isVisible(),
+                                    loHandle.isVisible() };
+    };
+    using Shown = std::array<bool, 5>;
+
+    group.onHoverChanged (false);
+    EXPECT_EQ (shown(), (Shown{ true, false, false, false, false }));
+    group.onHoverChanged (true);
+    EXPECT_EQ (shown(), (Shown{ true, true, true, true, false }));
+
+    // The pointer on the Lo label: its handle replaces it within two ticks.
+    loHandle.getProperties().set (afw::gui::sShouldBeDisplayedIdentifier, true);
+    group.onHoverChanged (true);
+    group.onHoverChanged (true);
+    EXPECT_EQ (shown(), (Shown{ true, true, false, true, true }));
+
+    // Section off: only the band icon, whatever the pointer does.
+    auto& onSwitch = *page.bitcrusherGui.buttons[0];
+    onSwitch.setToggleState (false, juce::dontSendNotification);
+    onSwitch.onClick();
+    group.onHoverChanged (true);
+    EXPECT_EQ (shown(), (Shown{ true, false, false, false, false }));
 }

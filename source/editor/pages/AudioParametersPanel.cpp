@@ -6,8 +6,11 @@
 #include "editor/pages/CrossoverSliderRepaintManager.h"
 #include "editor/pages/DragSource.h"
 #include "editor/pages/DragSourceManager.h"
+#include "editor/pages/FilterResponses.h"
 #include "editor/pages/RightClickManager.h"
+#include "editor/pages/VisibilityManager.h"
 #include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
+#include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 
 #include <cmath>
@@ -22,6 +25,13 @@ std::vector<juce::Component*> allBut (const std::vector<juce::Component*>& contr
             result.push_back (control);
     return result;
 }
+
+PluginAudioProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
+{
+    auto* processor = getTorvelAudioProcessor (state);
+    jassert (processor != nullptr);
+    return *processor;
+}
 } // namespace
 
 AudioParametersPanel::AudioParametersPanel (
@@ -33,6 +43,14 @@ AudioParametersPanel::AudioParametersPanel (
     , lowPassGui (getTorvelConfiguration (state)->hiCut, state, &filterArea, {})
     , highPassGui (getTorvelConfiguration (state)->lowCut, state, &filterArea, {})
     , generalGui (general)
+    , bitcrusherVisualisation ("Bitcrush", processorOf (state).getCrusherInputTap(),
+                               processorOf (state).getCrusherOutputTap())
+    , distortionVisualisation ("Distortion", processorOf (state).getDriveInputTap(),
+                               processorOf (state).getDriveOutputTap())
+    , filtersDisplay (processorOf (state).getFilterAnalyser(), "LP/HP Filters")
+    , peakDisplay (processorOf (state).getPeakAnalyser(), "Peak Filter")
+    , filterDisplaysFade (std::make_unique<VisibilityManager>())
+    , waveformDisplaysFade (std::make_unique<VisibilityManager>())
     , dragSourceManager (std::make_unique<DragSourceManager> (editor))
     , rightClickManager (std::make_unique<RightClickManager> (editor))
 {
@@ -62,6 +80,7 @@ AudioParametersPanel::AudioParametersPanel (
     }
 
     applyNamesAndTooltips();
+    setUpDisplays (processorOf (state));
 
     // The handles, in the order of the modulation destinations.
     const auto addHandle = [&] (juce::Component& area, juce::Component& control, bool band)
@@ -87,6 +106,12 @@ AudioParametersPanel::AudioParametersPanel (
         addHandle (filterArea, *slider, false);
     for (auto* slider : lowPassGui.sliders)
         addHandle (filterArea, *slider, false);
+
+    setUpBandGroup (bitcrusherCrossoverGroup, bitcrusherCrossoverIcon, bitcrusherCrossover, bitcrusherLoLabel,
+                    bitcrusherHiLabel, *dragSources[bitcrusher::bitLoFreq], *dragSources[bitcrusher::bitLoFreq + 1]);
+    const auto distortionBand = bitcrusher::bitLoFreq + 2 + distortion::distLoFreq;
+    setUpBandGroup (distortionCrossoverGroup, distortionCrossoverIcon, distortionCrossover, distortionLoLabel,
+                    distortionHiLabel, *dragSources[distortionBand], *dragSources[distortionBand + 1]);
 
     for (auto* set : { &bitcrusherGui.sliders, &distortionGui.sliders, &lowPassGui.sliders, &highPassGui.sliders,
                        &peaksGui.sliders })
@@ -123,10 +148,98 @@ AudioParametersPanel::AudioParametersPanel (
           { generalGui.buttons[general::lppre] });
     bind (*highPassGui.buttons[0], allBut (highPassGui.components, highPassGui.buttons[0]),
           { generalGui.buttons[general::hppre] });
+
+    startTimerHz (20);
+}
+
+void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
+{
+    for (auto* view : { &bitcrusherVisualisation, &distortionVisualisation })
+    {
+        view->getBeforeView().colour = colors::mainControl.withAlpha (0.15f);
+        view->getAfterView().colour = colors::sidebarOrange;
+        view->setAlwaysOnTop (true);
+        filterArea.addChildComponent (view);
+        waveformDisplaysFade->addComponent (view);
+    }
+    for (auto* display : { &filtersDisplay, &peakDisplay })
+    {
+        auto& curve = display->getFilterVisualiser();
+        curve.colour = colors::sidebarOrange;
+        curve.stroke = juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        display->getAnalyserDisplay().colour = colors::mainControl.withAlpha (0.15f);
+        display->setAlwaysOnTop (true);
+        fxArea.addChildComponent (display);
+        filterDisplaysFade->addComponent (display);
+    }
+    filtersDisplay.getFilterVisualiser().responseProvider = FilterResponses::ladders (processor);
+    peakDisplay.getFilterVisualiser().responseProvider = FilterResponses::peaks (processor);
+
+    // Each backdrop sits right behind its group, above every control of the area.
+    for (auto [backdrop, area, front, fade] :
+         { std::tuple (&filterBackdrop, &fxArea, static_cast<juce::Component*> (&filtersDisplay),
+                       filterDisplaysFade.get()),
+           std::tuple (&waveformBackdrop, &filterArea, static_cast<juce::Component*> (&bitcrusherVisualisation),
+                       waveformDisplaysFade.get()) })
+    {
+        backdrop->setAlwaysOnTop (true);
+        area->addChildComponent (backdrop);
+        backdrop->toBehind (front);
+        fade->addComponent (backdrop);
+        fade->setVisible (false, true);
+    }
+
+    auto* graphSwitch = generalGui.nonAudioButtons[general::visualisations];
+    fxArea.addAndMakeVisible (graphSwitch);
+    auto& icons = graphSwitch->getProperties();
+    icons.set (sDrawableDefaultIdentifier, 98);
+    icons.set (sDrawableOnIdentifier, 99);
+    icons.set (sDrawableHoverIdentifier, 100);
+    graphSwitch->onClick = [this, graphSwitch] { enableVisualisations (graphSwitch->getToggleState()); };
+    enableVisualisations (graphSwitch->getToggleState());
+}
+
+void AudioParametersPanel::enableVisualisations (bool on)
+{
+    visualisationsOn = on;
+    waveformDisplaysFade->enableVisibility (on);
+    filterDisplaysFade->enableVisibility (on);
+}
+
+void AudioParametersPanel::timerCallback()
+{
+    updateVisualisationState();
+}
+
+void AudioParametersPanel::updateVisualisationState()
+{
+    // A disabled fade ignores the change.
+    filterDisplaysFade->setVisible (filterArea.isMouseOverOrDragging (true), false);
+    waveformDisplaysFade->setVisible (fxArea.isMouseOverOrDragging (true), false);
+}
+
+void AudioParametersPanel::layOutDisplays()
+{
+    generalGui.nonAudioButtons[general::visualisations]->setBounds (432, 16, 36, 24);
+    const auto w = juce::jmax (getWidth(), 56);
+    const auto fits = [] (int size) { return juce::jmax (size, 0); };
+
+    auto h = juce::jmax (fxArea.getHeight(), 56);
+    const auto a = juce::jmin (static_cast<int> (static_cast<float> (h - 39) * 0.5f), h - 39);
+    filterBackdrop.setBounds (0, 0, w, h + 17);
+    peakDisplay.setBounds (28, 28, fits (w - 56), fits (a - 4));
+    filtersDisplay.setBounds (28, a + 36, fits (w - 56), fits (h - 39 - a - 8));
+
+    h = juce::jmax (filterArea.getHeight(), 56);
+    const auto b = static_cast<int> (static_cast<float> (h - 56) * 0.5f);
+    waveformBackdrop.setBounds (2, 2, fits (w - 4), fits (h - 4));
+    bitcrusherVisualisation.setBounds (28, 28, fits (w - 56), fits (h - 56 - b - 8));
+    distortionVisualisation.setBounds (28, h - b - 24, fits (w - 56), fits (b - 4));
 }
 
 AudioParametersPanel::~AudioParametersPanel()
 {
+    stopTimer();
     dragSources.clear();
     for (auto& source : rightClickSources)
         if (source != nullptr)
@@ -194,6 +307,35 @@ void AudioParametersPanel::setUpBand (juce::Slider& band, juce::Slider& low, juc
 
     band.addChildComponent (low);
     band.addChildComponent (high);
+}
+
+void AudioParametersPanel::setUpBandGroup (afw::gui::HoverGroupManager& group, juce::Component& icon,
+                                           juce::Slider& band, juce::Component& lo, juce::Component& hi,
+                                           juce::Component& loHandle, juce::Component& hiHandle)
+{
+    for (auto* member : { &icon, static_cast<juce::Component*> (&band), &lo, &hi, &loHandle, &hiHandle })
+        group.addComponent (member);
+
+    // A label shows until its handle takes its place.
+    for (auto* label : { &lo, &hi })
+        label->getProperties().set (afw::gui::sShouldBeDisplayedIdentifier, true);
+    band.setVisible (false);
+    lo.setVisible (false);
+    hi.setVisible (false);
+
+    // A section that is off shows its band icon only (the icon is enabled with its section).
+    auto* iconPointer = &icon;
+    group.onHoverChanged = [iconPointer, &band, &lo, &hi, &loHandle, &hiHandle] (bool hovered)
+    {
+        const auto shown = hovered && iconPointer->isEnabled();
+        const auto wanted = [shown] (juce::Component& c)
+        { return shown && static_cast<bool> (c.getProperties()[afw::gui::sShouldBeDisplayedIdentifier]); };
+        band.setVisible (shown);
+        lo.setVisible (wanted (lo));
+        hi.setVisible (wanted (hi));
+        loHandle.setVisible (wanted (loHandle));
+        hiHandle.setVisible (wanted (hiHandle));
+    };
 }
 
 void AudioParametersPanel::paint (juce::Graphics& g)
@@ -287,6 +429,7 @@ void AudioParametersPanel::resized()
     const auto t = juce::jmin (getHeight(), 379);
     fxArea.setBounds (0, 0, getWidth(), t);
     filterArea.setBounds (0, t, getWidth(), getHeight() - t);
+    layOutDisplays();
 
     int handle = 0;
     juce::Rectangle<int> header;
@@ -370,6 +513,7 @@ void AudioParametersPanel::applyNamesAndTooltips()
           "Place the high-pass Filter before or after the Bitcrusher and Distortion." },
         { general.buttons[general::lppre], "Pre/Post FX Toggle",
           "Place the low-pass Filter before or after the Bitcrusher and Distortion." },
+        { general.nonAudioButtons[general::visualisations], "Graph Display", "Click to turn on/off the graph display." },
         { lowPassGui.buttons[0], nullptr, "A low-pass filter that removes high frequencies." },
         { lowPassGui.sliders[0], "LPF Freq", "Controls the cut-off frequency of the filter." },
         { lowPassGui.sliders[1], "LPF Res", "Adds a resonance peak at the cut-off frequency of the filter." },
@@ -398,4 +542,21 @@ void AudioParametersPanel::applyNamesAndTooltips()
         button->getProperties().set (afw::gui::sSlidingToggleIdentifier, true);
     }
     general.buttons[general::limiter]->getProperties().set (afw::gui::sDisplayNameIdentifier, true);
+
+    // Pre/post switches: default, on, hover, on and hovered, disabled.
+    for (auto* button : { general.buttons[general::hppre], general.buttons[general::lppre],
+                          general.buttons[general::peakPre] })
+    {
+        auto& icons = button->getProperties();
+        icons.set (sDrawableDefaultIdentifier, 103);
+        icons.set (sDrawableOnIdentifier, 102);
+        icons.set (sDrawableHoverIdentifier, 105);
+        icons.set (sDrawableOnHoverIdentifier, 104);
+        icons.set (sDrawableDisabledIdentifier, 106);
+    }
+    for (auto* icon : { &bitcrusherCrossoverIcon, &distortionCrossoverIcon })
+    {
+        icon->getProperties().set (sDrawableDefaultIdentifier, 107);
+        icon->getProperties().set (sDrawableDisabledIdentifier, 108);
+    }
 }

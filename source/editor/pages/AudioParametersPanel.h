@@ -1,8 +1,12 @@
 #pragma once
 
 #include "editor/controls/SectionControls.h"
+#include "editor/pages/Background.h"
+#include "editor/pages/TorvelFilterAndFFTDisplay.h"
+#include "editor/pages/TorvelVisualisation.h"
 #include "engine/Config.h"
 
+#include "afw_gui/HoverGroupManager.h"
 #include "afw_gui/ProcessorDescriptorGui.h"
 #include "afw_synth/LadderFilterDescriptor.h"
 
@@ -14,11 +18,14 @@
 class SolvaneAudioProcessorEditorComponent;
 class RightClickManager;
 class CrossoverSliderRepaintManager;
+class PluginAudioProcessor;
 
 // The Effects page of the advanced panel: the bitcrusher and distortion in the upper area, the peak bank and the two
 // ladder filters in the lower one, each section's controls enabled by its on switch, a band slider per bitcrusher and
 // distortion standing in for its low and high frequency sliders, and a numbered drag handle per modulatable control.
-class AudioParametersPanel : public juce::Component
+// Each area carries the displays of the other: hovering one area fades them in over the other while the graph switch
+// is on.
+class AudioParametersPanel : public juce::Component, private juce::Timer
 {
 public:
     AudioParametersPanel (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
@@ -35,6 +42,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // What the graph switch does: off fades both display groups out and keeps them out.
+    void enableVisualisations (bool on);
+    // Each display group follows whether the pointer is over (or dragging in) the other area.
+    void updateVisualisationState();
+
     juce::Component fxArea, filterArea;
     SectionControls<TorvelConfiguration::Bitcrusher> bitcrusherGui;
     SectionControls<TorvelConfiguration::Distortion> distortionGui;
@@ -44,15 +56,30 @@ public:
     juce::Label bitcrusherLoLabel, bitcrusherHiLabel, distortionLoLabel, distortionHiLabel;
     juce::ToggleButton bitcrusherCrossoverIcon, distortionCrossoverIcon;
     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui;
+    // The band slider shows while its group is hovered; otherwise only the band icon does.
+    afw::gui::HoverGroupManager bitcrusherCrossoverGroup, distortionCrossoverGroup;
+    TorvelVisualisation bitcrusherVisualisation, distortionVisualisation;
+    TorvelFilterAndFFTDisplay filtersDisplay, peakDisplay;
+    Background waveformBackdrop, filterBackdrop;
+    // Declared after the displays they fade, so they go first.
+    std::unique_ptr<VisibilityManager> filterDisplaysFade, waveformDisplaysFade;
+    bool visualisationsOn = false;
     std::unique_ptr<DragSourceManager> dragSourceManager;
     // Numbered from 1 in the order of the modulation destinations; deleted first.
     juce::OwnedArray<DragSource> dragSources;
 
 private:
+    void timerCallback() override;
+    void setUpDisplays (PluginAudioProcessor& processor);
+    void layOutDisplays();
+
     // Applies a section's on switch to its controls and extras.
     void applySectionSwitch (juce::Button& onSwitch, std::vector<juce::Component*> controls,
                              std::vector<juce::Component*> extras);
     void setUpBand (juce::Slider& band, juce::Slider& low, juce::Slider& high);
+    void setUpBandGroup (afw::gui::HoverGroupManager& group, juce::Component& icon, juce::Slider& band,
+                         juce::Component& lo, juce::Component& hi, juce::Component& loHandle,
+                         juce::Component& hiHandle);
     void listenForRightClicks (juce::Component& component);
     void applyNamesAndTooltips();
 
