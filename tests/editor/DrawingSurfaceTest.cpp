@@ -2,6 +2,7 @@
 #include "editor/lookandfeel/Colors.h"
 #include "engine/PluginProcessor.h"
 #include "support/ImageProbes.h"
+#include "support/PreparedProduct.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -386,26 +387,9 @@ constexpr double rate = 48000.0;
 constexpr int blockSize = 480;
 
 // The product's processor, prepared, whose hexagon engine plays the drawn path.
-struct ProductPlugin
+struct ProductPlugin : tf::PreparedProduct
 {
-    ProductPlugin()
-        : owner (createPluginAudioProcessor())
-        , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
-    {
-        processor.setRateAndBufferSizeDetails (rate, blockSize);
-        processor.prepareToPlay (rate, blockSize);
-    }
-
-    void process (int blocks)
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        for (int i = 0; i < blocks; ++i)
-        {
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-        }
-    }
+    ProductPlugin() : PreparedProduct (rate, blockSize) {}
 
     void set (const juce::String& id, float value)
     {
@@ -430,11 +414,6 @@ struct ProductPlugin
         }
         return played;
     }
-
-    SolvaneProcessor& engine() { return processor.getSolvaneProcessor(); }
-
-    std::unique_ptr<juce::AudioProcessor> owner;
-    PluginAudioProcessor& processor;
 };
 
 // Stands in for the editor that holds the surface while the engine shares it.

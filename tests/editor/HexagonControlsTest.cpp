@@ -12,27 +12,17 @@
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 #include "support/ImageProbes.h"
+#include "support/PreparedProduct.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct Product
+struct Product : tf::PreparedProduct
 {
-    Product()
-        : owner (createPluginAudioProcessor())
-        , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
-    {
-        processor.setRateAndBufferSizeDetails (48000.0, 512);
-        processor.prepareToPlay (48000.0, 512);
-    }
-
     TorvelConfiguration& configuration() { return *getTorvelConfiguration (processor.valueTreeState); }
     juce::AudioProcessorValueTreeState& state() { return processor.valueTreeState; }
-
-    std::unique_ptr<juce::AudioProcessor> owner;
-    PluginAudioProcessor& processor;
 };
 
 struct GestureCounter : juce::AudioProcessorParameter::Listener

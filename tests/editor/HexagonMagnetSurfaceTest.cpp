@@ -2,6 +2,7 @@
 #include "editor/hexagon/MagnetSurface.h"
 #include "engine/PluginProcessor.h"
 #include "support/ImageProbes.h"
+#include "support/PreparedProduct.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +13,14 @@ constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
 // The product's processor, prepared, whose hexagon engine the surface drives.
-struct ProductPlugin
+struct ProductPlugin : tf::PreparedProduct
 {
-    ProductPlugin()
-        : owner (createPluginAudioProcessor())
-        , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
-    {
-        processor.setRateAndBufferSizeDetails (rate, blockSize);
-        processor.prepareToPlay (rate, blockSize);
-    }
-
-    void process (int blocks)
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        for (int i = 0; i < blocks; ++i)
-        {
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-        }
-    }
+    ProductPlugin() : PreparedProduct (rate, blockSize) {}
 
     float channel (int axis) const
     {
         return processor.valueTreeState.getParameter ("Channel " + juce::String (axis))->getValue();
     }
-
-    SolvaneProcessor& engine() { return processor.getSolvaneProcessor(); }
 
     // Section prefixes vary: the parameter whose ID ends with the name.
     juce::RangedAudioParameter* parameter (const juce::String& name) const
@@ -49,9 +31,6 @@ struct ProductPlugin
                 return ranged;
         return nullptr;
     }
-
-    std::unique_ptr<juce::AudioProcessor> owner;
-    PluginAudioProcessor& processor;
 };
 
 std::shared_ptr<HexagonCoordinatesUtility> coordinatesFor (juce::Rectangle<int> bounds)
