@@ -5,6 +5,7 @@
 #include "engine/PluginProcessor.h"
 
 #include <memory>
+#include <vector>
 
 // A product processor with its editor factory installed, and the state the editor reads: the stored scale and the
 // two page toggles.
@@ -39,3 +40,31 @@ inline void pumpMessages (int milliseconds = 30)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
+
+// The real editor of the real processor on screen at scale 1, its Effects page open.
+struct EffectsPageOnScreen
+{
+    EffectsPageOnScreen()
+    {
+        harness.storeScale (1.0);
+        harness.storePage ("audioPanel", true);
+        editor = harness.open();
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpMessages (60);
+    }
+
+    SolvaneAudioProcessorEditorComponent& content() { return editor->getContent(); }
+    AudioParametersPanel& page() { return content().effectsPage; }
+
+    std::vector<CornerState> corners()
+    {
+        std::vector<CornerState> states;
+        for (int i = 0; i < 7; ++i)
+            states.push_back (content().hexagon.getCorner (i).getState());
+        return states;
+    }
+
+    EditorHarness harness;
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor;
+};

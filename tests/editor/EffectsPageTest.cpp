@@ -2,6 +2,7 @@
 
 #include "editor/pages/DragSource.h"
 #include "editor/pages/VisibilityManager.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +318,54 @@ TEST (EffectsPage, BandGroupShowsItsSliderWhileHoveredAndAHandleTakesItsLabelsPl
     onSwitch.onClick();
     group.onHoverChanged (true);
     EXPECT_EQ (shown(), (Shown{ true, false, false, false, false }));
+}
+
+TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeaves)
+{
+    EffectsPageOnScreen fixture;
+    auto& page = fixture.page();
+    tf::PeerMouse mouse (*fixture.editor);
+    auto& graphSwitch = *page.generalGui.nonAudioButtons[general::visualisations];
+    if (!graphSwitch.getToggleState())
+        mouse.click (graphSwitch, juce::ModifierKeys::leftButtonModifier);
+    ASSERT_TRUE (graphSwitch.getToggleState());
+    // Generous waits: software OpenGL frames hold the message thread for a while on a loaded machine.
+    const auto faded = [] (juce::Component& c, bool in)
+    {
+        const auto done = tf::waitFor ([&] { return c.isVisible() == in && c.getAlpha() == (in ? 1.0f : 0.0f); },
+                                       5000.0);
+        if (!done)
+            ADD_FAILURE() << c.getName() << " visible " << c.isVisible() << " alpha " << c.getAlpha();
+        return done;
+    };
+
+    // Over a distortion knob: its handle shows and the waveform views fade in over the filter half.
+    auto& handle = *page.dragSources[6];
+    mouse.moveTo (*page.distortionGui.sliders[distortion::distodrive]);
+    EXPECT_TRUE (tf::waitFor ([&] { return handle.isVisible(); }));
+    EXPECT_TRUE (faded (page.distortionVisualisation, true));
+    EXPECT_FALSE (page.peakDisplay.isVisible());
+
+    // Off to an empty spot of the same half: the handle goes after 300 ms, not before.
+    const auto left = juce::Time::getMillisecondCounterHiRes();
+    mouse.moveTo (page, { 5, 250 });
+    EXPECT_TRUE (tf::waitFor ([&] { return !handle.isVisible(); }, 5000.0));
+    const auto hiddenAfter = juce::Time::getMillisecondCounterHiRes() - left;
+    EXPECT_GE (hiddenAfter, 295.0);
+    EXPECT_LT (hiddenAfter, 3000.0);
+
+    // Over the filter half: the displays swap.
+    mouse.moveTo (page, { 5, 600 });
+    EXPECT_TRUE (faded (page.peakDisplay, true));
+    EXPECT_TRUE (faded (page.bitcrusherVisualisation, false));
+
+    // The band icon shows its band and labels while the pointer is near; away from it only the icon is left.
+    mouse.moveTo (page.bitcrusherCrossoverIcon);
+    EXPECT_TRUE (tf::waitFor ([&] { return page.bitcrusherCrossover.isVisible(); }));
+    EXPECT_TRUE (page.bitcrusherLoLabel.isVisible());
+    EXPECT_TRUE (page.bitcrusherHiLabel.isVisible());
+    mouse.moveTo (page, { 5, 250 });
+    EXPECT_TRUE (tf::waitFor ([&] { return !page.bitcrusherCrossover.isVisible(); }));
+    EXPECT_TRUE (page.bitcrusherCrossoverIcon.isVisible());
+    EXPECT_FALSE (page.bitcrusherLoLabel.isVisible());
 }

@@ -5,6 +5,7 @@
 #include "editor/pages/DragSourceManager.h"
 #include "editor/pages/VisibilityManager.h"
 #include "editor/shell/FlowCard.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -12,55 +13,8 @@
 // drop target, driven through the window's peer like a real pointer.
 namespace
 {
-// Moves and presses the real pointer of an editor on screen.
-struct PeerMouse
-{
-    explicit PeerMouse (juce::Component& windowToUse)
-        : window (windowToUse)
-    {
-    }
-
-    void send (juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods)
-    {
-        auto* peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto inWindow = window.getLocalPoint (&target, local).toFloat();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
-    }
-
-    void moveTo (juce::Component& target) { send (target, target.getLocalBounds().getCentre(), {}); }
-    void moveTo (juce::Component& target, juce::Point<int> local) { send (target, local, {}); }
-
-    // Presses on from's centre, drags in steps to to's centre and releases there.
-    void drag (juce::Component& from, juce::Component& to)
-    {
-        const auto left = juce::ModifierKeys::leftButtonModifier;
-        const auto start = window.getLocalPoint (&from, from.getLocalBounds().getCentre());
-        const auto end = window.getLocalPoint (&to, to.getLocalBounds().getCentre());
-        send (window, start, {});
-        send (window, start, left);
-        for (int step = 1; step <= 8; ++step)
-        {
-            send (window, start + (end - start) * step / 8, left);
-            pumpMessages (5);
-        }
-        send (window, end, {});
-        pumpMessages (20);
-    }
-
-    juce::Component& window;
-};
-
-// Pumps messages until done() holds or a second has passed; a loaded machine slows pointer events.
-bool waitFor (const std::function<bool()>& done)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    while (!done() && juce::Time::getMillisecondCounterHiRes() - start < 1000.0)
-        pumpMessages (5);
-    return done();
-}
+using tf::PeerMouse;
+using tf::waitFor;
 
 // An editor on screen with one knob carrying handle `number`, the drop target of source 1 (corner 2) and the page's
 // box manager, all laid over the content component.
@@ -268,4 +222,40 @@ TEST (ModulationDragFlow, DisplayFadesTakeEightTicksAndOnlyAForcedChangeWhileDis
     EXPECT_FLOAT_EQ (fade.getAlpha(), 0.0f);
     EXPECT_FALSE (a.isVisible());
     EXPECT_FALSE (b.isVisible());
+}
+
+TEST (ModulationDragFlow, OnTheEffectsPageAModulatedControlsHandleLightsItsCornerAndARightClickOpensItsPanel)
+{
+    EffectsPageOnScreen fixture;
+    auto& page = fixture.page();
+    auto& hexagon = fixture.content().hexagon;
+    PeerMouse mouse (*fixture.editor);
+    ASSERT_TRUE (page.isShowing());
+    using S = CornerState;
+    const auto idle = std::vector<S> (7, S::idle);
+
+    // Sample rate (destination 1) driven by source 2, corner 3.
+    auto& knob = *page.bitcrusherGui.sliders[bitcrusher::sampleRate];
+    auto& handle = *page.dragSources[1];
+    fixture.content().mappingMatrixGui.makeAssignation (1, 2);
+    pumpMessages (20);
+
+    mouse.moveTo (knob);
+    ASSERT_TRUE (waitFor ([&] { return handle.isVisible(); }));
+    EXPECT_EQ (fixture.corners(), idle) << "the knob alone lights nothing";
+    mouse.moveTo (handle);
+    EXPECT_TRUE (waitFor ([&] { return hexagon.getCorner (2).getState() == S::assigned; }));
+    EXPECT_EQ (fixture.corners(),
+               (std::vector<S>{ S::hover, S::hover, S::assigned, S::hover, S::hover, S::hover, S::hover }));
+    mouse.moveTo (page, { 5, 5 });
+    EXPECT_TRUE (waitFor ([&] { return fixture.corners() == idle; }));
+
+    // A right click on the knob opens corner 3's panel; a left click or an unassigned knob opens nothing.
+    mouse.click (knob, juce::ModifierKeys::leftButtonModifier);
+    mouse.click (*page.bitcrusherGui.sliders[bitcrusher::bitDepth], juce::ModifierKeys::rightButtonModifier);
+    for (int panel = 0; panel < 7; ++panel)
+        EXPECT_FALSE (hexagon.getModulationPanel (panel).isVisible()) << panel;
+    mouse.click (knob, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (hexagon.getModulationPanel (2).isVisible());
+    EXPECT_EQ (hexagon.getCorner (2).getState(), S::highlighted);
 }

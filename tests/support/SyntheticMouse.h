@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace tf
 {
 // Mouse events made by hand, for driving components' handlers headless: `at` is in the component's coordinates,
@@ -25,4 +27,73 @@ inline void dragComponent (juce::Component& component, juce::Point<float> from, 
         component.mouseDrag (mouseEvent (component, from + (to - from) * (float)step / 4.0f, button, true, from));
     component.mouseUp (mouseEvent (component, to, {}, true, from));
 }
+
+// Pumps messages until done() holds or the time has passed; a loaded machine slows pointer events and timers.
+inline bool waitFor (const std::function<bool()>& done, double milliseconds = 1000.0)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (!done() && juce::Time::getMillisecondCounterHiRes() - start < milliseconds)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    return done();
+}
+
+// Moves and presses the pointer of a window on screen through its peer, so every listener, hover group and drag
+// container sees what a user's pointer would make; moves also move the display's pointer.
+struct PeerMouse
+{
+    explicit PeerMouse (juce::Component& windowToUse)
+        : window (windowToUse)
+    {
+    }
+
+    void send (juce::Component& target, juce::Point<int> local, juce::ModifierKeys mods)
+    {
+        auto* peer = window.getPeer();
+        jassert (peer != nullptr);
+        if (peer == nullptr)
+            return;
+        const auto inWindow = window.getLocalPoint (&target, local).toFloat();
+        // The display's pointer goes there too, so the window's own enter and motion events agree with ours. Not
+        // while a button is held: the display's pointer has none down, and its motion would end the drag.
+        if (!mods.isAnyMouseButtonDown())
+            juce::Desktop::setMousePosition (window.localPointToGlobal (inWindow).roundToInt());
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+
+    void moveTo (juce::Component& target) { send (target, target.getLocalBounds().getCentre(), {}); }
+    void moveTo (juce::Component& target, juce::Point<int> local) { send (target, local, {}); }
+
+    // Presses and releases a button (right or left) on target's centre.
+    void click (juce::Component& target, juce::ModifierKeys button)
+    {
+        const auto centre = target.getLocalBounds().getCentre();
+        send (target, centre, {});
+        send (target, centre, button);
+        send (target, centre, {});
+        pump (20);
+    }
+
+    // Presses on from's centre, drags in steps to to's centre and releases there.
+    void drag (juce::Component& from, juce::Component& to)
+    {
+        const auto left = juce::ModifierKeys::leftButtonModifier;
+        const auto start = window.getLocalPoint (&from, from.getLocalBounds().getCentre());
+        const auto end = window.getLocalPoint (&to, to.getLocalBounds().getCentre());
+        send (window, start, {});
+        send (window, start, left);
+        for (int step = 1; step <= 8; ++step)
+        {
+            send (window, start + (end - start) * step / 8, left);
+            pump (5);
+        }
+        send (window, end, {});
+        pump (20);
+    }
+
+    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    juce::Component& window;
+};
 } // namespace tf

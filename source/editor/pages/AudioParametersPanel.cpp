@@ -14,6 +14,7 @@
 #include "engine/Utils.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -340,6 +341,17 @@ void AudioParametersPanel::setUpBandGroup (afw::gui::HoverGroupManager& group, j
 
 void AudioParametersPanel::paint (juce::Graphics& g)
 {
+    // Faint rules between the filter halves and between the areas, and links from the feedback, adaptive-Q and
+    // invert switches to the knobs they change.
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
+    g.setColour (colors::greyLinesColor.withAlpha (0.15f));
+    g.drawVerticalLine (242, 642.0f, juce::jmax (642.0f, h - 55.0f));
+    g.drawHorizontalLine (379, 26.0f, juce::jmax (26.0f, w - 26.0f));
+    for (auto [y, from, to] : { std::tuple (555, 104.0f, 148.0f), std::tuple (555, 336.0f, 380.0f),
+                                std::tuple (307, 104.0f, 148.0f), std::tuple (307, 220.0f, 264.0f) })
+        g.drawHorizontalLine (y, from, to);
+
     dragSourceManager->drawDashedBox (g);
 }
 
@@ -513,7 +525,8 @@ void AudioParametersPanel::applyNamesAndTooltips()
           "Place the high-pass Filter before or after the Bitcrusher and Distortion." },
         { general.buttons[general::lppre], "Pre/Post FX Toggle",
           "Place the low-pass Filter before or after the Bitcrusher and Distortion." },
-        { general.nonAudioButtons[general::visualisations], "Graph Display", "Click to turn on/off the graph display." },
+        { general.nonAudioButtons[general::visualisations], "Graph Display",
+          "Click to turn on/off the graph display." },
         { lowPassGui.buttons[0], nullptr, "A low-pass filter that removes high frequencies." },
         { lowPassGui.sliders[0], "LPF Freq", "Controls the cut-off frequency of the filter." },
         { lowPassGui.sliders[1], "LPF Res", "Adds a resonance peak at the cut-off frequency of the filter." },
@@ -544,8 +557,8 @@ void AudioParametersPanel::applyNamesAndTooltips()
     general.buttons[general::limiter]->getProperties().set (afw::gui::sDisplayNameIdentifier, true);
 
     // Pre/post switches: default, on, hover, on and hovered, disabled.
-    for (auto* button : { general.buttons[general::hppre], general.buttons[general::lppre],
-                          general.buttons[general::peakPre] })
+    for (auto* button :
+         { general.buttons[general::hppre], general.buttons[general::lppre], general.buttons[general::peakPre] })
     {
         auto& icons = button->getProperties();
         icons.set (sDrawableDefaultIdentifier, 103);

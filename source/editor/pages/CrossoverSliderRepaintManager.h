@@ -5,7 +5,7 @@
 #include <optional>
 
 // Repaints a band slider (20 Hz) when the modulation shown on either of its two hidden frequency sliders (children 0
-// and 1) moves, so the band's modulation ring follows them.
+// and 1) moves, so the band's modulation ring follows them. A band slider deleted first leaves it idle.
 class CrossoverSliderRepaintManager : public juce::Timer
 {
 public:
@@ -15,6 +15,6 @@ public:
     void timerCallback() override;
 
 private:
-    juce::Slider& slider;
+    juce::Component::SafePointer<juce::Slider> slider;
     std::optional<float> lastLowMeter, lastHighMeter;
 };

@@ -1,0 +1,114 @@
+#include "afw_gui/ComponentProperties.h"
+#include "editor/pages/CrossoverSliderRepaintManager.h"
+
+#include <gtest/gtest.h>
+
+// The band slider's repaints follow the modulation meters of its two hidden frequency sliders, and nothing else.
+namespace
+{
+// Counts the repaints a component asks for, with no window needed.
+struct RepaintCounter : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++repaints;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
+    void releaseResources() override {}
+
+    int repaints = 0;
+};
+
+// A band slider with its low and high sliders as children 0 and 1, as the Effects page builds it.
+struct Band
+{
+    Band()
+    {
+        band.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        band.setBounds (0, 0, 128, 20);
+        band.setVisible (true);
+        band.addChildComponent (low);
+        band.addChildComponent (high);
+        band.setCachedComponentImage (counter);
+    }
+
+    // The repaints one tick of the manager asks for.
+    int tick (CrossoverSliderRepaintManager& manager)
+    {
+        const auto before = counter->repaints;
+        manager.timerCallback();
+        return counter->repaints - before;
+    }
+
+    static void meter (juce::Component& slider, bool has, double value)
+    {
+        slider.getProperties().set (afw::gui::sModMeterIdentifier, has);
+        slider.getProperties().set (afw::gui::sMeterValueIdentifier, value);
+    }
+
+    juce::Slider band, low, high;
+    RepaintCounter* counter = new RepaintCounter; // owned by the band
+};
+} // namespace
+
+TEST (CrossoverSliderRepaint, RepaintsWhenEitherEdgesModulationMovesAndOnlyThen)
+{
+    Band fixture;
+    CrossoverSliderRepaintManager manager (fixture.band);
+    EXPECT_TRUE (manager.isTimerRunning());
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int repaints;
+    };
+    const Step steps[] = {
+        { "no meters", [] {}, 0 },
+        { "a value without a meter", [&] { Band::meter (fixture.low, false, 0.4); }, 0 },
+        { "low meter appears", [&] { Band::meter (fixture.low, true, 0.4); }, 1 },
+        { "nothing moved", [] {}, 0 },
+        { "high meter appears", [&] { Band::meter (fixture.high, true, 0.0); }, 1 },
+        { "low moves", [&] { Band::meter (fixture.low, true, 0.5); }, 1 },
+        { "high moves", [&] { Band::meter (fixture.high, true, 0.25); }, 1 },
+        { "both move", [&] { Band::meter (fixture.low, true, 0.1), Band::meter (fixture.high, true, 0.9); }, 2 },
+        { "meters gone, values move",
+          [&] { Band::meter (fixture.low, false, 0.7), Band::meter (fixture.high, false, 0.2); }, 0 },
+    };
+    for (const auto& step : steps)
+    {
+        step.change();
+        EXPECT_EQ (fixture.tick (manager), step.repaints) << step.what;
+    }
+
+    // A third child is not an edge.
+    juce::Slider third;
+    fixture.band.addChildComponent (third);
+    Band::meter (third, true, 0.3);
+    EXPECT_EQ (fixture.tick (manager), 0);
+}
+
+TEST (CrossoverSliderRepaintLifetime, EitherMayGoFirst)
+{
+    {
+        // The band first: the manager's next tick stops it, touching nothing.
+        auto fixture = std::make_unique<Band>();
+        CrossoverSliderRepaintManager manager (fixture->band);
+        fixture.reset();
+        manager.timerCallback();
+        EXPECT_FALSE (manager.isTimerRunning());
+    }
+    {
+        // The manager first: its timer goes with it.
+        Band fixture;
+        Band::meter (fixture.low, true, 0.4);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        const auto before = fixture.counter->repaints;
+        auto manager = std::make_unique<CrossoverSliderRepaintManager> (fixture.band);
+        manager.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+        EXPECT_EQ (fixture.counter->repaints, before);
+    }
+}
