@@ -1,10 +1,15 @@
 #include "EditorHarness.h"
 
+#include "editor/lookandfeel/EditorProperties.h"
+#include "editor/lookandfeel/Fonts.h"
 #include "editor/pages/DragSource.h"
 #include "editor/pages/VisibilityManager.h"
+#include "support/ImageProbes.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 // The Effects page: section switches driving their controls, band sliders following their frequency parameters
 // without ever rewriting them, and the numbered handles matching the modulation destinations.
@@ -332,8 +337,8 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
     // Generous waits: software OpenGL frames hold the message thread for a while on a loaded machine.
     const auto faded = [] (juce::Component& c, bool in)
     {
-        const auto done = tf::waitFor ([&] { return c.isVisible() == in && c.getAlpha() == (in ? 1.0f : 0.0f); },
-                                       5000.0);
+        const auto done =
+            tf::waitFor ([&] { return c.isVisible() == in && c.getAlpha() == (in ? 1.0f : 0.0f); }, 5000.0);
         if (!done)
             ADD_FAILURE() << c.getName() << " visible " << c.isVisible() << " alpha " << c.getAlpha();
         return done;
@@ -368,4 +373,61 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
     EXPECT_TRUE (tf::waitFor ([&] { return !page.bitcrusherCrossover.isVisible(); }));
     EXPECT_TRUE (page.bitcrusherCrossoverIcon.isVisible());
     EXPECT_FALSE (page.bitcrusherLoLabel.isVisible());
+}
+
+TEST (EffectsPage, SectionTitlesShowWholeAtOneSizeClearOfTheBandIcons)
+{
+    EditorHarness harness;
+    auto editor = harness.open();
+    auto& page = editor->getContent().effectsPage;
+    page.setBounds (0, 0, 484, 776);
+
+    // The title's ink at three times the size, so a dropped letter shows well above the anti-aliasing.
+    const auto ink = [] (juce::Button& button)
+    {
+        constexpr int zoom = 3;
+        juce::Image image (juce::Image::ARGB, button.getWidth() * zoom, button.getHeight() * zoom, true);
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale ((float)zoom));
+            button.paintEntireComponent (g, false);
+        }
+        return tf::inkBounds (image, image.getBounds().withTrimmedLeft (18 * zoom)) / zoom;
+    };
+
+    struct Title
+    {
+        juce::Button* onSwitch;
+        juce::Component* icon;
+    };
+    const Title titles[] = {
+        { page.bitcrusherGui.buttons[0], &page.bitcrusherCrossoverIcon },
+        { page.distortionGui.buttons[0], &page.distortionCrossoverIcon },
+        { page.peaksGui.buttons[0], nullptr },
+        { page.lowPassGui.buttons[0], nullptr },
+        { page.highPassGui.buttons[0], nullptr },
+    };
+    std::set<float> heights;
+    for (const auto& [button, icon] : titles)
+    {
+        const auto title = button->getButtonText();
+        SCOPED_TRACE (title);
+        const auto height = (float)button->getProperties()[sTitleHeightIdentifier];
+        heights.insert (height);
+        // Smaller only as far as needed: our face is at most a fifth wider than the one the switches were set for.
+        EXPECT_GE (height, getH1Font().getHeight() * 0.8f);
+        EXPECT_LE (height, getH1Font().getHeight());
+
+        // Drawn in its switch the title is as wide as in a switch wide enough (no letter dropped), and ends
+        // before the band icon.
+        const auto inSwitch = ink (*button).translated (button->getX(), button->getY());
+        const auto bounds = button->getBounds();
+        button->setSize (400, bounds.getHeight());
+        const auto whole = ink (*button).translated (button->getX(), button->getY());
+        button->setBounds (bounds);
+        ASSERT_FALSE (inSwitch.isEmpty());
+        EXPECT_NEAR (inSwitch.getWidth(), whole.getWidth(), 1);
+        EXPECT_LE (inSwitch.getRight(), icon != nullptr ? icon->getX() : bounds.getRight());
+    }
+    EXPECT_EQ (heights.size(), 1u) << "one size for every section title";
 }

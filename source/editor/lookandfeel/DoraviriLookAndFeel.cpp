@@ -170,18 +170,37 @@ void DoraviriLookAndFeel::drawDrawableToggle (juce::Graphics& g, juce::ToggleBut
     drawable->drawWithin (g, box, juce::RectanglePlacement (placement == -1 ? defaultPlacement : placement), 1.0f);
 }
 
+juce::Rectangle<int> DoraviriLookAndFeel::titleButtonTextArea (juce::Rectangle<int> bounds)
+{
+    const int box = juce::jmin (bounds.getWidth(), 14);
+    const int gap = juce::jmin (bounds.getWidth() - box, 4);
+    return bounds.withTrimmedLeft (box + gap);
+}
+
+juce::Font DoraviriLookAndFeel::titleButtonFont (const juce::String& title, int width, float height)
+{
+    auto font = height > 0.0f ? getH1Font().withHeight (height) : getH1Font();
+    const auto needed = font.getStringWidthFloat (title);
+    if (needed <= (float)width || needed <= 0.0f)
+        return font;
+
+    // Width follows height (the kerning is a fraction of it); the margin absorbs rounding in the layout.
+    const auto fitted = juce::jmax (0.0f, (float)width - 0.5f) / needed;
+    return font.withHeight (font.getHeight() * fitted);
+}
+
 void DoraviriLookAndFeel::drawTitleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool)
 {
     const auto bounds = button.getLocalBounds();
     const int x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const int box = juce::jmin (w, 14);
-    const int gap = juce::jmin (w - box, 4);
     const bool on = button.getToggleState();
+    const auto textArea = titleButtonTextArea (bounds);
 
-    g.setFont (getH1Font());
+    g.setFont (
+        titleButtonFont (button.getButtonText(), textArea.getWidth(), (float)number (button, sTitleHeightIdentifier)));
     g.setColour ((highlighted ? colors::sidebarAccent : colors::mainControl).withAlpha (on ? 1.0f : 0.3f));
-    g.drawText (button.getButtonText(), juce::Rectangle<int> (x + box + gap, y, w - box - gap, h),
-                juce::Justification::centredLeft, false);
+    g.drawText (button.getButtonText(), textArea, juce::Justification::centredLeft, false);
     if (!highlighted)
         return;
 

@@ -31,6 +31,11 @@ public:
                                             const juce::String& title, bool small);
 
     void drawTitleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down);
+    // Where a title button of these bounds writes its title: right of the box that holds its hover ring.
+    static juce::Rectangle<int> titleButtonTextArea (juce::Rectangle<int> bounds);
+    // The heading font (at the given height when it is above 0), made just small enough for the title to fit the
+    // width when it would not: a title is never cut.
+    static juce::Font titleButtonFont (const juce::String& title, int width, float height = 0.0f);
     void drawAudioPanelToggle (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down);
     void drawDualToggle (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down);
     void drawPresetWindowToggle (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down);

@@ -14,3 +14,4 @@ const juce::Identifier sCrossoverIdentifier{ "Crossover" };
 const juce::Identifier sLargeIdentifier{ "Large" };
 const juce::Identifier sModulationTextRotarySliderIdentifier{ "ModulationTextRotarySlider" };
 const juce::Identifier sPresetWindowToggleIdentifier{ "PresetWindowToggle" };
+const juce::Identifier sTitleHeightIdentifier{ "TitleHeight" };

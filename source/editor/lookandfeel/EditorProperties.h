@@ -19,3 +19,5 @@ extern const juce::Identifier sCrossoverIdentifier;
 extern const juce::Identifier sLargeIdentifier;
 extern const juce::Identifier sModulationTextRotarySliderIdentifier;
 extern const juce::Identifier sPresetWindowToggleIdentifier;
+// A title button's font height in pixels, when its owner sets one size for several titles.
+extern const juce::Identifier sTitleHeightIdentifier;

@@ -2,7 +2,9 @@
 
 #include "afw_gui/ComponentProperties.h"
 #include "editor/lookandfeel/Colors.h"
+#include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/EditorProperties.h"
+#include "editor/lookandfeel/Fonts.h"
 #include "editor/pages/CrossoverSliderRepaintManager.h"
 #include "editor/pages/DragSource.h"
 #include "editor/pages/DragSourceManager.h"
@@ -475,6 +477,33 @@ void AudioParametersPanel::resized()
     auto left = lower.removeFromLeft (lower.getWidth() / 2);
     layOutFilter (left, 22, 50, highPassGui, *generalGui.buttons[general::hppre], handle);
     layOutFilter (lower, 12, 40, lowPassGui, *generalGui.buttons[general::lppre], handle);
+    fitSectionTitles();
+}
+
+void AudioParametersPanel::fitSectionTitles()
+{
+    constexpr int gapBeforeIcon = 4;
+    const auto heading = getH1Font();
+    auto height = heading.getHeight();
+    const std::pair<juce::Button*, juce::Component*> titles[] = {
+        { bitcrusherGui.buttons[0], &bitcrusherCrossoverIcon },
+        { distortionGui.buttons[0], &distortionCrossoverIcon },
+        { peaksGui.buttons[0], nullptr },
+        { lowPassGui.buttons[0], nullptr },
+        { highPassGui.buttons[0], nullptr },
+    };
+    for (const auto& [onSwitch, icon] : titles)
+    {
+        auto free = DoraviriLookAndFeel::titleButtonTextArea (onSwitch->getBounds());
+        if (icon != nullptr && icon->getX() - gapBeforeIcon < free.getRight())
+            free.setRight (juce::jmax (free.getX(), icon->getX() - gapBeforeIcon));
+        const auto needed = heading.getStringWidthFloat (onSwitch->getButtonText());
+        if (needed > (float)free.getWidth())
+            height =
+                juce::jmin (height, heading.getHeight() * juce::jmax (0.0f, (float)free.getWidth() - 0.5f) / needed);
+    }
+    for (const auto& title : titles)
+        title.first->getProperties().set (sTitleHeightIdentifier, height);
 }
 
 void AudioParametersPanel::applyNamesAndTooltips()

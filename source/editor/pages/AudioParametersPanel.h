@@ -92,6 +92,9 @@ private:
     void layOutFilter (juce::Rectangle<int> area, int inset, int stripOffset,
                        SectionControls<afw::synth::LadderFilterDescriptor>& ladder, juce::Component& prePost,
                        int& handle);
+    // Gives the five section titles one size: the heading size, or less where a title would not fit the part of its
+    // switch left free (a band icon covers the right end of the bitcrusher's and the distortion's).
+    void fitSectionTitles();
     // Places the control of a 36-pixel column and, for a slider, the next handle.
     void placeItem (juce::Rectangle<int> row, int columnX, juce::Component& item, int& handle);
 
