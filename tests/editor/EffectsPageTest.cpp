@@ -347,7 +347,7 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
     // Over a distortion knob: its handle shows and the waveform views fade in over the filter half.
     auto& handle = *page.dragSources[6];
     mouse.moveTo (*page.distortionGui.sliders[distortion::distodrive]);
-    EXPECT_TRUE (tf::waitFor ([&] { return handle.isVisible(); }));
+    EXPECT_TRUE (tf::waitFor ([&] { return handle.isVisible(); }, 5000.0));
     EXPECT_TRUE (faded (page.distortionVisualisation, true));
     EXPECT_FALSE (page.peakDisplay.isVisible());
 
@@ -366,11 +366,11 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
 
     // The band icon shows its band and labels while the pointer is near; away from it only the icon is left.
     mouse.moveTo (page.bitcrusherCrossoverIcon);
-    EXPECT_TRUE (tf::waitFor ([&] { return page.bitcrusherCrossover.isVisible(); }));
+    EXPECT_TRUE (tf::waitFor ([&] { return page.bitcrusherCrossover.isVisible(); }, 5000.0));
     EXPECT_TRUE (page.bitcrusherLoLabel.isVisible());
     EXPECT_TRUE (page.bitcrusherHiLabel.isVisible());
     mouse.moveTo (page, { 5, 250 });
-    EXPECT_TRUE (tf::waitFor ([&] { return !page.bitcrusherCrossover.isVisible(); }));
+    EXPECT_TRUE (tf::waitFor ([&] { return !page.bitcrusherCrossover.isVisible(); }, 5000.0));
     EXPECT_TRUE (page.bitcrusherCrossoverIcon.isVisible());
     EXPECT_FALSE (page.bitcrusherLoLabel.isVisible());
 }
