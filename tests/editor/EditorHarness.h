@@ -3,6 +3,7 @@
 #include "afw_parameters/NonAudioParametersId.h"
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
+#include "support/SyntheticMouse.h"
 
 #include <memory>
 #include <vector>
@@ -46,6 +47,7 @@ struct EffectsPageOnScreen
 {
     EffectsPageOnScreen()
     {
+        tf::PeerMouse::parkDisplayPointer();
         harness.storeScale (1.0);
         harness.storePage ("audioPanel", true);
         editor = harness.open();

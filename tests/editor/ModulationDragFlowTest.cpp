@@ -22,6 +22,7 @@ struct FlowFixture
 {
     explicit FlowFixture (int number = 7)
     {
+        PeerMouse::parkDisplayPointer();
         harness.storeScale (1.0);
         editor = harness.open();
         editor->addToDesktop (0);

@@ -38,7 +38,7 @@ inline bool waitFor (const std::function<bool()>& done, double milliseconds = 10
 }
 
 // Moves and presses the pointer of a window on screen through its peer, so every listener, hover group and drag
-// container sees what a user's pointer would make; moves also move the display's pointer.
+// container sees what a user's pointer would make.
 struct PeerMouse
 {
     explicit PeerMouse (juce::Component& windowToUse)
@@ -53,13 +53,22 @@ struct PeerMouse
         if (peer == nullptr)
             return;
         const auto inWindow = window.getLocalPoint (&target, local).toFloat();
-        // The display's pointer goes there too, so the window's own enter and motion events agree with ours. Not
-        // while a button is held: the display's pointer has none down, and its motion would end the drag.
-        if (!mods.isAnyMouseButtonDown())
-            juce::Desktop::setMousePosition (window.localPointToGlobal (inWindow).roundToInt());
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
+    }
+
+    // Puts the display's own pointer in the screen's bottom-right corner, away from the windows tests show, before
+    // they show. A window mapped under that pointer hears of it (when a child window of the window maps, say) and
+    // the pointer a test drives would jump there.
+    static void parkDisplayPointer()
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        {
+            juce::Desktop::setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (1, 1));
+            // A round trip, so the move is done before any window shows.
+            juce::Desktop::getMousePosition();
+        }
     }
 
     void moveTo (juce::Component& target) { send (target, target.getLocalBounds().getCentre(), {}); }
