@@ -18,11 +18,18 @@ TEST (BlobRenderComponentLifetime, ContextClosedAfterItsCreationLeavesTheOthersR
     for (int round = 0; round < 2; ++round)
     {
         BlobWindow second (size);
-        // The message thread does not dispatch meanwhile, so the new context's first frame, which paints the
-        // components under the message-manager lock, is still waiting for it when the context goes.
+        // The message thread hardly dispatches meanwhile, so the new context's first frame, which paints the
+        // components under the message-manager lock, is still waiting for it when the context goes. (It dispatches
+        // for a moment now and then while the context is being created, as the first window's frames, which come
+        // first on the render thread, may be waiting for it too.)
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)BlobWindow::glTimeoutMs;
-        while (!second.getBlob().hasRenderer() && juce::Time::getMillisecondCounter() < end)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        for (int spin = 1; !second.getBlob().hasRenderer() && juce::Time::getMillisecondCounter() < end; ++spin)
+        {
+            if (spin % 50 == 0)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            else
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
         ASSERT_TRUE (second.getBlob().hasRenderer()) << round;
         // The first window's next frame paints its components too, so it waits for the message thread until the
         // closed context is gone.
