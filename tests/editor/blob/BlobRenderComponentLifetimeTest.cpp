@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 // A context closed right after it was created, while its first frame waits for the message thread: the render thread
