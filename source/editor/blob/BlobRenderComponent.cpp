@@ -106,8 +106,17 @@ void BlobRenderComponent::newOpenGLContextCreated()
     rendererPresent = renderer != nullptr;
     if (failure.isNotEmpty())
         juce::Logger::writeToLog ("The blob is not drawn: " + failure);
-    const juce::ScopedLock lock (reportLock);
-    rendererFailure = failure;
+    {
+        const juce::ScopedLock lock (reportLock);
+        rendererFailure = failure;
+    }
+
+    // JUCE makes a new context current on its render thread and, when the frame that created it is cut short (the
+    // message thread closing a context), leaves it current there. Were this context then closed, it would be
+    // destroyed while still current on that thread, and the thread's next switch to another editor's context
+    // would go through the destroyed one: Mesa crashes there. Each frame makes its context current again before it
+    // draws, so the context is released here.
+    juce::OpenGLContext::deactivateCurrentContext();
 }
 
 void BlobRenderComponent::renderOpenGL()
