@@ -442,6 +442,27 @@ TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
     EXPECT_TRUE (heard (host.take(), "timelineplay").empty());
     EXPECT_TRUE (parameter ("timelineplay"));
 
+    // The host arms recording while the path page is closed: the timer's updates (the bypass view coming and going)
+    // leave it armed.
+    auto& arm = *state.getParameter ("timelinearmRecord");
+    arm.setValue (1.0f);
+    arm.sendValueChangedMessageToListeners (1.0f);
+    pumpMessages();
+    host.take();
+    for (const auto lastBlock : { juce::Time::currentTimeMillis() - 1000, juce::Time::currentTimeMillis() + 10'000 })
+    {
+        processor().lastProcessTimeMs = lastBlock;
+        view.timerCallback();
+    }
+    EXPECT_TRUE (heard (host.take(), "timelinearmRecord").empty());
+    EXPECT_TRUE (parameter ("timelinearmRecord"));
+
+    // On the open page in the record position, the user's switch to select mode stops the recording, in a gesture.
+    view.displayPaths (true);
+    click (solvane (solvane::select));
+    EXPECT_EQ (heard (host.take(), "timelinearmRecord"), gesture);
+    EXPECT_FALSE (parameter ("timelinearmRecord"));
+
     processor().removeListener (&host);
 }
 

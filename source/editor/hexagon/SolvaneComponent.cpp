@@ -625,8 +625,13 @@ void SolvaneComponent::setMagnetSurfaceVisibility()
 
     const bool showRecordedPath = pathsDisplayed && !inDrawMode;
     magnetSurface.displayPath (showRecordedPath);
-    if (!showRecordedPath || selectModeActive)
+
+    // Recording belongs to the recorded path on show, outside select mode. Leaving that state stops it, once:
+    // later updates (the timer's bypass view among them) leave a host's own armRecord alone.
+    const bool recordingShown = showRecordedPath && !selectModeActive;
+    if (recordingWasShown && !recordingShown)
         timelineButton (timeline::armRecord).setToggleState (false, juce::sendNotification);
+    recordingWasShown = recordingShown;
 }
 
 void SolvaneComponent::updatePlaying()

@@ -148,6 +148,7 @@ private:
     juce::OwnedArray<PanelOpenButton> panelOpenButtons;
     std::unique_ptr<juce::Drawable> panelOpenImageOff, panelOpenImageOn;
     bool flowIdle = true;
+    bool recordingWasShown = false;
     bool pluginBypassed = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SolvaneComponent)
