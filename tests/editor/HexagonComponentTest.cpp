@@ -656,6 +656,11 @@ TEST_F (Hexagon, MagnetCursorStepsAsideNearOtherControls)
     auto& view = hexagon();
     set (solvane (solvane::select), false);
     set (timeline (timeline::play), false);
+    // Audio running: no bypass view, whose pointer is always the system's.
+    set (general (general::bypass), true);
+    processor().lastProcessTimeMs = juce::Time::currentTimeMillis() + 10'000;
+    view.timerCallback();
+    ASSERT_FALSE (view.isPluginBypassed());
     auto& surface = view.getMagnetSurface();
     const auto play = view.playToggle.getBounds();
     const auto panel = view.getModulationPanel (2).getBounds();
