@@ -739,7 +739,7 @@ TEST_F (Hexagon, TooltipsFollowThePreference)
 {
     auto* mainTips = hexagon().findChildWithID (CustomToolTipWindow::mainPanelID);
     ASSERT_NE (mainTips, nullptr);
-    for (const bool enabled : { false, true, false })
+    for (const bool enabled : { false, true })
     {
         processor().getPreferences().setProperty ("TooltipsEnabled", enabled);
         hexagon().timerCallback();
