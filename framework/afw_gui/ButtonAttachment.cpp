@@ -24,7 +24,10 @@ void ButtonAttachment::show (float plainValue)
 
 void ButtonAttachment::buttonClicked (juce::Button*)
 {
-    if (!showing)
-        attachment.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
+    if (showing)
+        return;
+    attachment.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
+    if (onUserClick)
+        onUserClick();
 }
 } // namespace afw::gui

@@ -15,6 +15,10 @@ public:
     ButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, juce::Button& button);
     ~ButtonAttachment() override;
 
+    // Runs after a click of the user's (or of code) has been sent to the host, never when a host change is shown:
+    // the place for writes that follow from the click, which must not answer the host's own changes.
+    std::function<void()> onUserClick;
+
 private:
     void show (float plainValue);
     void buttonClicked (juce::Button*) override;

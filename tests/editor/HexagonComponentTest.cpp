@@ -1,9 +1,11 @@
 #include "EditorHarness.h"
 
-#include "editor/hexagon/SolvaneComponent.h"
 #include "editor/hexagon/PathDrawingSurface.h"
+#include "editor/hexagon/SolvaneComponent.h"
 #include "engine/hexagon/SolvaneProcessor.h"
+#include "support/HostEventLog.h"
 #include "support/ImageProbes.h"
+#include "support/ProductPresets.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -317,14 +319,28 @@ TEST_F (Hexagon, AssignFlowLightsTheCorners)
 
 TEST_F (Hexagon, PlayNeedsAPathAndRArmsRecordingOnlyInTheRecordPosition)
 {
+    // Nothing recorded in the record position: Play is disabled and the path does not count as playing, but the
+    // parameter stays as the user or the host left it.
     auto& view = hexagon();
-    set (timeline (timeline::draw), true); // record position, nothing recorded
+    set (timeline (timeline::draw), true);
     set (view.playToggle, true);
     view.timerCallback();
     EXPECT_FALSE (view.playToggle.isEnabled());
-    EXPECT_FALSE (parameter ("timelineplay"));
+    EXPECT_TRUE (parameter ("timelineplay"));
+    EXPECT_FALSE (view.getMagnetSurface().isPlaying());
+
+    // The draw position with a drawn path: Play is enabled again and the path plays.
+    set (timeline (timeline::draw), false);
+    tf::product::setPaths (processor(), 1.0f);
+    process (1);
+    view.timerCallback();
+    EXPECT_TRUE (view.playToggle.isEnabled());
+    EXPECT_TRUE (view.getMagnetSurface().isPlaying());
+    set (view.playToggle, false);
+    EXPECT_FALSE (view.getMagnetSurface().isPlaying());
 
     const juce::KeyPress r ('r');
+    set (timeline (timeline::draw), true);
     set (solvane (solvane::select), false);
     const bool armed = parameter ("timelinearmRecord");
     EXPECT_TRUE (view.keyPressed (r));
@@ -332,15 +348,122 @@ TEST_F (Hexagon, PlayNeedsAPathAndRArmsRecordingOnlyInTheRecordPosition)
     EXPECT_TRUE (view.keyPressed (r));
     EXPECT_EQ (parameter ("timelinearmRecord"), armed);
 
-    // Not in select mode, not in the draw position; other keys are swallowed and change nothing.
+    // Not in select mode, not in the draw position; R is still the hexagon's key there.
     set (solvane (solvane::select), true);
     EXPECT_TRUE (view.keyPressed (r));
     EXPECT_EQ (parameter ("timelinearmRecord"), armed);
     set (solvane (solvane::select), false);
     set (timeline (timeline::draw), false);
     EXPECT_TRUE (view.keyPressed (r));
-    EXPECT_TRUE (view.keyPressed (juce::KeyPress ('x')));
     EXPECT_EQ (parameter ("timelinearmRecord"), armed);
+
+    // Every other key, R with a modifier among them, travels on to the host.
+    set (timeline (timeline::draw), true);
+    for (const auto& key : { juce::KeyPress ('x'), juce::KeyPress (juce::KeyPress::spaceKey),
+                             juce::KeyPress ('r', juce::ModifierKeys::ctrlModifier, 0),
+                             juce::KeyPress ('r', juce::ModifierKeys::shiftModifier, 'R') })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        EXPECT_FALSE (view.keyPressed (key));
+        EXPECT_EQ (parameter ("timelinearmRecord"), armed);
+    }
+}
+
+// What the host hears: a click on a control writes its parameter, and the parameters that follow from the click,
+// each inside its own gesture; the host's changes and the timer write nothing back.
+TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
+{
+    auto& view = hexagon();
+    set (settingsToggle(), true);
+    set (solvane (solvane::select), true);
+    set (view.magnetOnToggle, false);
+    set (view.magnetOffToggle, false);
+    set (timeline (timeline::draw), false); // draw position, with a drawn path
+    tf::product::setPaths (processor(), 1.0f);
+    process (1);
+    view.timerCallback();
+    pumpMessages();
+
+    tf::HostEventLog host;
+    processor().addListener (&host);
+    auto& state = processor().valueTreeState;
+    using Kind = tf::HostEventLog::Kind;
+    // The kinds the host heard for one parameter, in order.
+    const auto heard = [&state] (const std::vector<tf::HostEventLog::Event>& events, const char* id)
+    {
+        std::vector<Kind> kinds;
+        for (const auto& event : events)
+            if (event.parameterIndex == state.getParameter (id)->getParameterIndex())
+                kinds.push_back (event.kind);
+        return kinds;
+    };
+    const std::vector<Kind> gesture{ Kind::begin, Kind::change, Kind::end };
+    const auto click = [] (juce::Button& button)
+    {
+        button.triggerClick();
+        pumpMessages();
+    };
+
+    click (view.attractToggle);
+    auto events = host.take();
+    EXPECT_EQ (heard (events, "slvattract"), gesture);
+    EXPECT_EQ (heard (events, "slvselect"), gesture);
+    EXPECT_TRUE (parameter ("slvattract"));
+    EXPECT_FALSE (parameter ("slvselect"));
+
+    click (view.magnetOnToggle);
+    events = host.take();
+    EXPECT_EQ (heard (events, "slvclickOnMagnet"), gesture);
+    EXPECT_EQ (heard (events, "slvconstantMagnet"), gesture);
+    EXPECT_FALSE (parameter ("slvconstantMagnet"));
+
+    // The host switches the on-click magnet off again (as its automation would): the toggle follows, constant
+    // magnet is left as it is.
+    auto& clickOn = *state.getParameter ("slvclickOnMagnet");
+    clickOn.setValue (0.0f);
+    clickOn.sendValueChangedMessageToListeners (0.0f);
+    pumpMessages();
+    events = host.take();
+    EXPECT_FALSE (view.magnetOnToggle.getToggleState());
+    EXPECT_FALSE (parameter ("slvconstantMagnet"));
+    EXPECT_TRUE (heard (events, "slvconstantMagnet").empty());
+    for (const auto& event : events)
+        EXPECT_EQ (event.kind, Kind::change) << "no gesture from a host's change";
+
+    // Play on, then nothing to play (the record position, nothing recorded): the timer disables Play and writes
+    // nothing.
+    click (view.playToggle);
+    EXPECT_EQ (heard (host.take(), "timelineplay"), gesture);
+    set (timeline (timeline::draw), true);
+    host.take();
+    view.timerCallback();
+    pumpMessages();
+    EXPECT_FALSE (view.playToggle.isEnabled());
+    EXPECT_TRUE (heard (host.take(), "timelineplay").empty());
+    EXPECT_TRUE (parameter ("timelineplay"));
+
+    // The host arms recording while the path page is closed: the timer's updates (the bypass view coming and going)
+    // leave it armed.
+    auto& arm = *state.getParameter ("timelinearmRecord");
+    arm.setValue (1.0f);
+    arm.sendValueChangedMessageToListeners (1.0f);
+    pumpMessages();
+    host.take();
+    for (const auto lastBlock : { juce::Time::currentTimeMillis() - 1000, juce::Time::currentTimeMillis() + 10'000 })
+    {
+        processor().lastProcessTimeMs = lastBlock;
+        view.timerCallback();
+    }
+    EXPECT_TRUE (heard (host.take(), "timelinearmRecord").empty());
+    EXPECT_TRUE (parameter ("timelinearmRecord"));
+
+    // On the open page in the record position, the user's switch to select mode stops the recording, in a gesture.
+    view.displayPaths (true);
+    click (solvane (solvane::select));
+    EXPECT_EQ (heard (host.take(), "timelinearmRecord"), gesture);
+    EXPECT_FALSE (parameter ("timelinearmRecord"));
+
+    processor().removeListener (&host);
 }
 
 TEST_F (Hexagon, ClosingTheEditorLeavesSelectModeAndKeepsTheDrawingSurface)
@@ -460,4 +583,187 @@ TEST_F (Hexagon, PresetBarSitsAboveTheHexagonAndOpensTheBrowser)
     ASSERT_NE (browser, nullptr);
     EXPECT_TRUE (browser->isVisible());
     EXPECT_EQ (browser->getBounds(), juce::Rectangle<int> (2, 82, 796, 688));
+}
+
+// Which child takes a click at a point, in each mode: the magnet surface, the select layer (its panel-open buttons
+// and the macro sliders' idle values) or the drawing surface; the bottom bar and the preset bar in every mode.
+TEST_F (Hexagon, EachModeGivesTheMouseToItsOwnChild)
+{
+    auto& view = hexagon();
+    auto* magnet = &view.getMagnetSurface();
+    auto* drawing = view.getDrawingSurface().get();
+    auto* layer = &view.selectControlsLayer;
+    auto* openButton = &view.getPanelOpenButton (0);
+    auto* play = &view.playToggle;
+    auto* bar = &view.getPresetCombo();
+    const auto inHexagon = juce::Point<int> (500, 300);
+    const auto onOpenButton = transformedCentre (*openButton).roundToInt();
+    const auto onPlay = play->getBounds().getCentre();
+    const auto onBar = bar->getBounds().getCentre();
+
+    struct Case
+    {
+        const char* mode;
+        bool select, draw, flow;
+        juce::Component *inHexagon, *onOpenButton;
+    };
+    const Case cases[] = {
+        { "magnet", false, false, false, magnet, magnet },
+        { "select", true, false, false, layer, openButton },
+        // While an assign flow runs, select mode's layer lets the pointer through to the corners and targets.
+        { "select during a flow", true, false, true, nullptr, nullptr },
+        { "draw", false, true, false, drawing, drawing },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        set (solvane (solvane::select), c.select);
+        set (timeline (timeline::draw), !c.draw);
+        view.displayPaths (c.draw);
+        for (int other = timeline::drawToolMagnet; other <= timeline::drawToolCircle; ++other)
+            set (tool (other), false);
+        set (tool (c.draw ? timeline::drawToolAdd : timeline::drawToolMagnet), true);
+        pumpMessages (10);
+        ASSERT_EQ (view.isDrawModeActive(), c.draw);
+        view.setAssignFlowState (c.flow ? CornerState::hover : CornerState::idle, 0);
+
+        // The component under a point, or the child of the hexagon holding it.
+        const auto under = [&view, layer] (juce::Point<int> at)
+        {
+            auto* hit = view.getComponentAt (at);
+            while (hit != nullptr && hit->getParentComponent() != &view && hit->getParentComponent() != layer)
+                hit = hit->getParentComponent();
+            return hit;
+        };
+        if (c.inHexagon != nullptr)
+            EXPECT_EQ (under (inHexagon), c.inHexagon);
+        else
+            EXPECT_NE (under (inHexagon), layer);
+        if (c.onOpenButton != nullptr)
+            EXPECT_EQ (under (onOpenButton), c.onOpenButton);
+        else
+            EXPECT_NE (under (onOpenButton), openButton);
+        EXPECT_EQ (view.getComponentAt (onPlay), play);
+        EXPECT_TRUE (bar->isParentOf (view.getComponentAt (onBar)) || view.getComponentAt (onBar) == bar);
+    }
+    view.setAssignFlowState (CornerState::idle, 0);
+}
+
+// The magnet draws its cursor only away from the other controls: within 12 units of a bottom-bar control, over the
+// preset bar or an open modulation panel the system pointer shows instead.
+TEST_F (Hexagon, MagnetCursorStepsAsideNearOtherControls)
+{
+    auto& view = hexagon();
+    set (solvane (solvane::select), false);
+    set (timeline (timeline::play), false);
+    // Audio running: no bypass view, whose pointer is always the system's.
+    set (general (general::bypass), true);
+    processor().lastProcessTimeMs = juce::Time::currentTimeMillis() + 10'000;
+    view.timerCallback();
+    ASSERT_FALSE (view.isPluginBypassed());
+    auto& surface = view.getMagnetSurface();
+    const auto play = view.playToggle.getBounds();
+    const auto panel = view.getModulationPanel (2).getBounds();
+
+    struct Case
+    {
+        const char* where;
+        juce::Point<int> at;
+        bool panelOpen, magnetCursor;
+    };
+    const Case cases[] = {
+        { "hexagon", { 500, 300 }, false, true },
+        { "on Play", play.getCentre(), false, false },
+        { "12 left of Play", { play.getX() - 12, play.getCentreY() }, false, false },
+        { "13 left of Play", { play.getX() - 13, play.getCentreY() }, false, true },
+        { "12 above Play", { play.getCentreX(), play.getY() - 12 }, false, false },
+        { "preset bar", view.getPresetCombo().getBounds().getCentre(), false, false },
+        { "open panel", panel.getCentre(), true, false },
+        { "closed panel", panel.getCentre(), false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        view.getModulationPanel (2).setVisible (c.panelOpen);
+        // From the opposite state, so each case shows a change.
+        view.updateCursorAt (c.magnetCursor ? play.getCentre() : juce::Point<int> (500, 300));
+        view.updateCursorAt (c.at);
+        EXPECT_EQ (surface.getShouldDisplayCursor(), c.magnetCursor);
+        EXPECT_EQ (surface.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NoCursor), c.magnetCursor);
+    }
+}
+
+// "Active" marks the idle-value and channel sliders of each macro that drives a destination, at the next tick.
+TEST_F (Hexagon, ActiveStyleMarksTheMacrosThatDriveADestination)
+{
+    auto& view = hexagon();
+    auto& matrix = content().mappingMatrixGui;
+    auto& idleSliders = content().pathPage.solvaneGui.sliders;
+    const auto active = [] (juce::Component& slider)
+    { return static_cast<bool> (slider.getProperties().getWithDefault (afw::gui::sActiveIdentifier, false)); };
+    const auto activeMacros = [&]
+    {
+        std::vector<int> macros;
+        for (int j = 0; j < 6; ++j)
+        {
+            EXPECT_EQ (active (*idleSliders[solvane::idleValue0 + j]), active (view.getSlider (j).getChannelSlider()))
+                << j;
+            if (active (*idleSliders[solvane::idleValue0 + j]))
+                macros.push_back (j);
+        }
+        return macros;
+    };
+
+    view.timerCallback();
+    EXPECT_EQ (activeMacros(), std::vector<int>{});
+
+    // Two destinations on macro 2, one on macro 5, one on the follower (no macro).
+    matrix.makeAssignation (0, 2);
+    matrix.makeAssignation (3, 2);
+    matrix.makeAssignation (1, 5);
+    matrix.makeAssignation (2, 6);
+    pumpMessages();
+    view.timerCallback();
+    EXPECT_EQ (activeMacros(), (std::vector<int>{ 2, 5 }));
+
+    // Macro 2 stays active while one destination is left on it.
+    matrix.makeAssignation (0, -1);
+    matrix.makeAssignation (1, -1);
+    pumpMessages();
+    view.timerCallback();
+    EXPECT_EQ (activeMacros(), std::vector<int>{ 2 });
+}
+
+// Both tooltip windows, the main area's and the advanced panel's, follow the preference at their next tick.
+TEST_F (Hexagon, TooltipsFollowThePreference)
+{
+    auto* mainTips = hexagon().findChildWithID (CustomToolTipWindow::mainPanelID);
+    ASSERT_NE (mainTips, nullptr);
+    for (const bool enabled : { false, true })
+    {
+        processor().getPreferences().setProperty ("TooltipsEnabled", enabled);
+        hexagon().timerCallback();
+        content().timerCallback();
+        EXPECT_EQ (mainTips->isEnabled(), enabled);
+        EXPECT_EQ (content().advancedTooltipWindow.isEnabled(), enabled);
+    }
+}
+
+// Showing or hiding the preset browser closes the open modulation panel, and its corners rest again.
+TEST_F (Hexagon, BrowserShownOrHiddenClosesTheModulationPanels)
+{
+    auto& view = hexagon();
+    auto& browser = view.getPresetWindow();
+    for (const bool show : { true, false })
+    {
+        SCOPED_TRACE (show ? "shown" : "hidden");
+        view.openAssignmentWindow (3);
+        ASSERT_TRUE (view.getModulationPanel (3).isVisible());
+        browser.setVisible (show);
+        for (int i = 0; i < 7; ++i)
+        {
+            EXPECT_FALSE (view.getModulationPanel (i).isVisible()) << i;
+            EXPECT_EQ (view.getCorner (i).getState(), CornerState::idle) << i;
+        }
+    }
 }

@@ -1018,3 +1018,43 @@ TEST (SolvanePath, AnEditedTimelineCurveReplacesTheOldOneWithoutFreeingOnTheAudi
     engine.timerCallback();
     EXPECT_GT (messageThread.getDeallocationCount(), 0);
 }
+
+// Play on with nothing to play in the chosen position: the cursor keeps driving the magnet, on the surface only;
+// once the position holds a path, that path plays.
+TEST (SolvanePath, PlayOnWithNothingToPlayLeavesTheMagnetToTheCursor)
+{
+    for (const bool drawPosition : { true, false })
+    {
+        SCOPED_TRACE (drawPosition ? "draw position" : "record position");
+        PathHexagon hexagon (48000.0);
+        auto& engine = hexagon.processor.solvane;
+        hexagon.processor.setParameter ("timelinedraw", drawPosition ? 0.0f : 1.0f);
+        hexagon.processor.setParameter ("timelinesync", 0.0f);
+        hexagon.processor.setParameter ("slvconstantMagnet", 1.0f);
+        hexagon.processor.setParameter ("timelineplay", 1.0f);
+
+        for (const auto cursor : { juce::Point<float> (0.3f, -0.2f), juce::Point<float> (-0.5f, 0.4f) })
+        {
+            engine.setMousePosition (cursor);
+            hexagon.block();
+            EXPECT_EQ (hexagon.magnet(), cursor);
+            EXPECT_TRUE (engine.getMagnetPosition().on);
+        }
+        engine.setMousePosition ({ 1.6f, 0.0f });
+        hexagon.block();
+        EXPECT_FALSE (engine.getMagnetPosition().on) << "off the surface";
+
+        // A path to play takes the magnet from the cursor.
+        if (drawPosition)
+            engine.setNewDrawnPath (drawnTree());
+        else
+        {
+            hexagon.processor.setParameter ("timelineplay", 0.0f);
+            hexagon.recordGesture (40);
+            hexagon.playRecordedOnce();
+        }
+        engine.setMousePosition ({ 0.9f, 0.9f });
+        hexagon.run (3);
+        EXPECT_NE (hexagon.magnet(), juce::Point<float> (0.9f, 0.9f));
+    }
+}

@@ -69,6 +69,7 @@ public:
 
     bool isMouseEnabled() const { return mouseEnabled; }
     bool getShouldDisplayCursor() const { return shouldDisplayCursor; }
+    bool isPlaying() const { return playing; }
 
     static FieldRings getFieldRings (float range, float strength);
     // The recorded section's edges as last drawn, in surface pixels; offscreenPoint when none.

@@ -2,12 +2,12 @@
 
 #include "BinaryData.h"
 #include "afw_gui/ComponentProperties.h"
+#include "editor/hexagon/PathDrawingSurface.h"
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
-#include "editor/hexagon/PathDrawingSurface.h"
 #include "engine/hexagon/SolvaneProcessor.h"
 
 #include <set>
@@ -80,7 +80,8 @@ SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState& state,
     , inputMeter (processor->inputMeter, juce::NormalisableRange<float> (-72.0f, 0.0f), true)
     , outputMeter (processor->outputMeter, juce::NormalisableRange<float> (-72.0f, 0.0f), true)
     , presetSaveWindow (static_cast<TorvelPresetManager&> (*processor->getPresetManager()))
-    , presetWindow (static_cast<TorvelPresetManager&> (*processor->getPresetManager()), *processor->getFavoritesManager())
+    , presetWindow (static_cast<TorvelPresetManager&> (*processor->getPresetManager()),
+                    *processor->getFavoritesManager())
     , presetCombo (*processor->getPresetManager(), *processor->getFavoritesManager(), processor->getPreferences(),
                    presetWindow, presetSaveWindow)
     , tooltipWindow (this, editor != nullptr ? static_cast<juce::Component&> (*editor) : *this)
@@ -90,6 +91,10 @@ SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState& state,
 {
     setWantsKeyboardFocus (true);
     generalControlsLayer.setInterceptsMouseClicks (false, true);
+
+    // The editor closes the modulation panels whenever the browser is shown or hidden.
+    if (editor != nullptr)
+        presetWindow.addComponentListener (editor);
 
     addAndMakeVisible (presetCombo);
     addChildComponent (presetSaveWindow);
@@ -175,7 +180,7 @@ SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState& state,
     startTimerHz (timerHz);
     magnetSurface.setMouseCursor (juce::MouseCursor::NoCursor);
     for (juce::Component* above : std::initializer_list<juce::Component*>{ &presetWindow, &presetCombo,
-                                                                             &presetSaveWindow, &generalControlsLayer })
+                                                                           &presetSaveWindow, &generalControlsLayer })
         above->setAlwaysOnTop (true);
 }
 
@@ -184,6 +189,8 @@ SolvaneComponent::~SolvaneComponent()
     stopTimer();
     if (engine != nullptr)
         engine->selectMode.exchange (false);
+    if (editorComponent != nullptr)
+        presetWindow.removeComponentListener (editorComponent);
 
     // The targets and control sets belong to the editor and outlive this component: take back what was put on them.
     for (auto* target : mappingMatrixGui.assignButtons)
@@ -230,8 +237,7 @@ void SolvaneComponent::showDrawModeInEditor()
 void SolvaneComponent::setupMagnetSurface()
 {
     addAndMakeVisible (magnetSurface);
-    timelineButton (timeline::play).onClick = [this]
-    { setIsPlaying (timelineButton (timeline::play).getToggleState()); };
+    timelineButton (timeline::play).onClick = [this] { updatePlaying(); };
     timelineButton (timeline::play).onClick();
     for (int index : { solvane::strength, solvane::range })
         solvaneGui.sliders[index]->onValueChange = [this] { repaint(); };
@@ -324,22 +330,23 @@ void SolvaneComponent::setupGeneralControls()
             toggle->setVisible (configurationDisplayed);
         repaint();
     };
-    playAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        parameterState, "timelineplay", playToggle);
+    playAttachment = std::make_unique<afw::gui::ButtonAttachment> (parameterState, "timelineplay", playToggle);
 
     for (auto* toggle : { &magnetOnToggle, &magnetOffToggle, &attractToggle, &repelToggle })
         generalControlsLayer.addChildComponent (toggle);
-    for (auto* toggle : { &magnetOnToggle, &magnetOffToggle })
-        toggle->onClick = [this]
+    magnetOnAttachment =
+        std::make_unique<afw::gui::ButtonAttachment> (parameterState, "slvclickOnMagnet", magnetOnToggle);
+    magnetOffAttachment =
+        std::make_unique<afw::gui::ButtonAttachment> (parameterState, "slvclickOffMagnet", magnetOffToggle);
+    // Constant magnet follows the on-click toggles when they are clicked; a host's change of either is its own
+    // and rewrites nothing.
+    for (auto* attachment : { magnetOnAttachment.get(), magnetOffAttachment.get() })
+        attachment->onUserClick = [this]
         {
             solvaneButton (solvane::constantMagnet)
                 .setToggleState (!(magnetOnToggle.getToggleState() || magnetOffToggle.getToggleState()),
                                  juce::sendNotification);
         };
-    magnetOnAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        parameterState, "slvclickOnMagnet", magnetOnToggle);
-    magnetOffAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        parameterState, "slvclickOffMagnet", magnetOffToggle);
     settingsToggle.onClick();
 
     generalControlsLayer.addAndMakeVisible (inputMeter);
@@ -412,16 +419,13 @@ void SolvaneComponent::paint (juce::Graphics& g)
 
 bool SolvaneComponent::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress ('r'))
-    {
-        auto& armRecord = timelineButton (timeline::armRecord);
-        if (timelineButton (timeline::draw).getToggleState() && armRecord.isEnabled())
-            armRecord.setToggleState (!armRecord.getToggleState(), juce::sendNotification);
-    }
-    else
-    {
-        juce::Component::keyPressed (key);
-    }
+    // Only R is ours; every other key travels on, so the host's shortcuts keep working over the editor.
+    if (key != juce::KeyPress ('r'))
+        return juce::Component::keyPressed (key);
+
+    auto& armRecord = timelineButton (timeline::armRecord);
+    if (timelineButton (timeline::draw).getToggleState() && armRecord.isEnabled())
+        armRecord.setToggleState (!armRecord.getToggleState(), juce::sendNotification);
     return true;
 }
 
@@ -521,13 +525,15 @@ void SolvaneComponent::timerCallback()
 {
     tooltipWindow.setEnabled (static_cast<bool> (processor->getPreferences().getProperty ("TooltipsEnabled")));
 
+    // Nothing to play disables Play; the parameter is the user's and the host's, so it is left as it is (the
+    // engine lets the cursor drive while there is nothing to play).
     const bool playable = canPressPlay();
     const bool wasEnabled = playToggle.isEnabled();
     playToggle.setEnabled (playable);
-    if (!playable)
-        playToggle.setToggleState (false, juce::sendNotification);
+    if (playable != wasEnabled)
+        updatePlaying();
 
-    updateCursor();
+    updateCursorAt (getMouseXYRelative());
     setPluginBypassed();
     updateActiveMacros();
 
@@ -619,8 +625,18 @@ void SolvaneComponent::setMagnetSurfaceVisibility()
 
     const bool showRecordedPath = pathsDisplayed && !inDrawMode;
     magnetSurface.displayPath (showRecordedPath);
-    if (!showRecordedPath || selectModeActive)
+
+    // Recording belongs to the recorded path on show, outside select mode. Leaving that state stops it, once:
+    // later updates (the timer's bypass view among them) leave a host's own armRecord alone.
+    const bool recordingShown = showRecordedPath && !selectModeActive;
+    if (recordingWasShown && !recordingShown)
         timelineButton (timeline::armRecord).setToggleState (false, juce::sendNotification);
+    recordingWasShown = recordingShown;
+}
+
+void SolvaneComponent::updatePlaying()
+{
+    setIsPlaying (timelineButton (timeline::play).getToggleState() && canPressPlay());
 }
 
 void SolvaneComponent::setIsPlaying (bool isPlaying)
@@ -647,13 +663,13 @@ void SolvaneComponent::setPluginBypassed()
     repaint();
 }
 
-void SolvaneComponent::updateCursor()
+void SolvaneComponent::updateCursorAt (juce::Point<int> position)
 {
-    const auto position = getMouseXYRelative();
     bool overOther = false;
     for (auto* child : generalControlsLayer.getChildren())
         overOther = overOther || isNear (*child, position, *this);
-    for (juce::Component* preset : std::initializer_list<juce::Component*>{ &presetWindow, &presetCombo, &presetSaveWindow })
+    for (juce::Component* preset :
+         std::initializer_list<juce::Component*>{ &presetWindow, &presetCombo, &presetSaveWindow })
         overOther = overOther || isNear (*preset, position, *this);
     if (auto* parent = getParentComponent())
         for (auto* sibling : parent->getChildren())

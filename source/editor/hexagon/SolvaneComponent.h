@@ -2,6 +2,7 @@
 
 #include "engine/Config.h"
 
+#include "afw_gui/ButtonAttachment.h"
 #include "afw_gui/HoverGroupManager.h"
 #include "afw_gui/HoverManager.h"
 #include "afw_gui/MeterComponent.h"
@@ -64,6 +65,10 @@ public:
     void modulationPanelOpened (int number);
     void modulationPanelClosed();
 
+    // The magnet surface draws its own cursor only while the pointer (in this component's coordinates) is near no
+    // other control: the bottom bar, the preset bar and its windows, an open modulation panel.
+    void updateCursorAt (juce::Point<int> pointer);
+
     bool isSelectModeActive() const noexcept { return selectModeActive; }
     bool isDrawModeActive() const noexcept { return drawModeActive; }
     bool isPluginBypassed() const noexcept { return pluginBypassed; }
@@ -80,6 +85,8 @@ public:
     SolvaneCorner& getCorner (int index) const { return *corners[index]; }
     PanelOpenButton& getPanelOpenButton (int index) const { return *panelOpenButtons[index]; }
     ModulationPanel& getModulationPanel (int index) const { return *modulationPanels.getPanel (index + 1); }
+    ModulationPanels& getModulationPanels() noexcept { return modulationPanels; }
+    PresetWindow& getPresetWindow() noexcept { return presetWindow; }
     const std::shared_ptr<PathDrawingSurface>& getDrawingSurface() const noexcept { return drawingSurface; }
 
 private:
@@ -90,9 +97,10 @@ private:
     void showDrawModeInEditor();
     void updateSelectControls();
     void setMagnetSurfaceVisibility();
+    // The path plays while Play is on and the position has a path; with nothing to play the cursor drives.
+    void updatePlaying();
     void setIsPlaying (bool isPlaying);
     void setPluginBypassed();
-    void updateCursor();
     void updateActiveMacros();
     void selectFromAttractAndRepel();
     // The editor component once it is whole: it is parented only after all its members are built.
@@ -124,11 +132,11 @@ private:
     TorvelControls torvelGui;
     juce::OwnedArray<SolvaneSlider> sliders;
     afw::gui::HoverManager hoverManager;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> playAttachment;
+    std::unique_ptr<afw::gui::ButtonAttachment> playAttachment;
     SolvaneAudioProcessorEditorComponent* editorComponent;
     SolvaneProcessor* engine;
     MeterComponent inputMeter, outputMeter;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> magnetOnAttachment, magnetOffAttachment;
+    std::unique_ptr<afw::gui::ButtonAttachment> magnetOnAttachment, magnetOffAttachment;
     afw::gui::HoverGroupManager hoverGroup;
     PresetSaveWindow presetSaveWindow;
     PresetWindow presetWindow;
@@ -140,6 +148,7 @@ private:
     juce::OwnedArray<PanelOpenButton> panelOpenButtons;
     std::unique_ptr<juce::Drawable> panelOpenImageOff, panelOpenImageOn;
     bool flowIdle = true;
+    bool recordingWasShown = false;
     bool pluginBypassed = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SolvaneComponent)

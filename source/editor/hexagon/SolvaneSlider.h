@@ -26,6 +26,7 @@ public:
     bool idleValueSliderHitTest (juce::Point<float> point) const;
 
     int getIndex() const { return index; }
+    juce::Slider& getChannelSlider() const { return channelSlider; }
 
     // The length of the two triangles at the inner end that take no clicks.
     static constexpr float triangleLength = 200.0f;

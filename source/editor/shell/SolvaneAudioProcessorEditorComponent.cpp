@@ -147,6 +147,12 @@ void SolvaneAudioProcessorEditorComponent::resized()
     makeBackgrounds();
 }
 
+void SolvaneAudioProcessorEditorComponent::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == &hexagon.getPresetWindow())
+        hexagon.getModulationPanels().setAllVisible (false);
+}
+
 void SolvaneAudioProcessorEditorComponent::timerCallback()
 {
     pathPage.canPressPlay (hexagon.canPressPlay());

@@ -39,6 +39,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // The hexagon's preset browser was shown or hidden: every modulation panel closes.
+    void componentVisibilityChanged (juce::Component& component) override;
     // 10 Hz: the path page's Play control and the advanced tooltips follow the hexagon and the preference.
     void timerCallback() override;
 

@@ -893,15 +893,11 @@ void SolvaneProcessor::updateMagnetPosition (int numSamples)
 {
     updatePlayback (numSamples);
 
-    if (playing)
-    {
-        updateMagnetFromPath();
-    }
-    else
+    if (!(playing && updateMagnetFromPath()))
     {
         // One read of each, so the magnet and its on/off decision belong to the same cursor.
         magnetPosition = mousePosition.load();
-        setIsMagnetOn (mouseState.load());
+        setIsMagnetOn (mouseState.load(), true);
 
         if (recording)
             recordMousePosition (numSamples);
@@ -1020,13 +1016,15 @@ void SolvaneProcessor::reachedStartOrEnd (float length)
     }
 }
 
-void SolvaneProcessor::updateMagnetFromPath()
+bool SolvaneProcessor::updateMagnetFromPath()
 {
     if (drawMode)
     {
         const juce::ScopedTryLock lock (drawnPathLock);
-        if (!lock.isLocked() || drawnPath == nullptr || drawnPath->length < 0.001f || loopLength <= 0)
-            return;
+        if (lock.isLocked() && (drawnPath == nullptr || drawnPath->points.empty()))
+            return false;
+        if (!lock.isLocked() || drawnPath->length < 0.001f || loopLength <= 0)
+            return true;
 
         reachedStartOrEnd ((float)loopLength);
         const auto f = (float)(playPosition / loopLength);
@@ -1040,17 +1038,19 @@ void SolvaneProcessor::updateMagnetFromPath()
         }
 
         magnetPosition = drawnPath->getPointAtFraction (distance);
-        setIsMagnetOn (drawnPath->isClickedAtDistance (distance * drawnPath->length));
-        return;
+        setIsMagnetOn (drawnPath->isClickedAtDistance (distance * drawnPath->length), false);
+        return true;
     }
 
     const juce::ScopedTryLock lock (recordingLock);
-    if (!lock.isLocked() || recordedPath.empty() || recording)
-        return;
+    if (lock.isLocked() && recordedPath.empty() && !recording)
+        return false;
+    if (!lock.isLocked() || recording)
+        return true;
 
     const auto span = endSample - startSample;
     if (span <= 0 || startIndex + 1 >= endIndex)
-        return;
+        return true;
 
     reachedStartOrEnd ((float)span);
 
@@ -1080,7 +1080,8 @@ void SolvaneProcessor::updateMagnetFromPath()
         point = getRecordedPointAtSamplePosition ((float)(playPosition + startSample));
 
     magnetPosition = point.second;
-    setIsMagnetOn (point.first);
+    setIsMagnetOn (point.first, false);
+    return true;
 }
 
 void SolvaneProcessor::recordMousePosition (int numSamples)
@@ -1103,14 +1104,14 @@ void SolvaneProcessor::recordMousePosition (int numSamples)
     recordClock += numSamples;
 }
 
-void SolvaneProcessor::setIsMagnetOn (bool clicked)
+void SolvaneProcessor::setIsMagnetOn (bool clicked, bool followingMouse)
 {
     const auto& parameters = solvaneParameters;
     auto on = parameters.getParameter (solvane::constantMagnet) ||
               parameters.getParameter (clicked ? solvane::clickOnMagnet : solvane::clickOffMagnet);
 
     // Following the mouse, the magnet acts only on the magnet surface (its edges included).
-    if (!playing)
+    if (followingMouse)
         on = on && std::abs (magnetPosition.x) <= magnetSurfaceLimit &&
              std::abs (magnetPosition.y) <= magnetSurfaceLimit;
 

@@ -177,11 +177,14 @@ private:
 
     // The path player: its switches, retrigger and clock, then the magnet along the playing path.
     void updatePlayback (int numSamples);
-    void updateMagnetFromPath();
+    // False when the position (draw or record) holds no path: Play is then on with nothing to play, and the cursor
+    // keeps driving the magnet, so a Play switch left on never freezes it.
+    bool updateMagnetFromPath();
     void recordMousePosition (int numSamples);
 
-    // clicked: the mouse button, or the playing path's flag. Reads the magnet position, so set that first.
-    void setIsMagnetOn (bool clicked);
+    // clicked: the mouse button, or the playing path's flag. Following the mouse, the magnet acts only on the
+    // surface. Reads the magnet position, so set that first.
+    void setIsMagnetOn (bool clicked, bool followingMouse);
     void publish (int axis, float value);
 
     // Recording and its trim window (audio thread, under recordingLock).
