@@ -62,6 +62,13 @@ struct FloatPair
         return FloatPair (_mm_movelh_ps (low.v, high.v));
     }
 
+    // Two adjacent floats in the low lanes, zeros above; and the high two lanes written to two adjacent floats.
+    static FloatPair loadTwo (const float* two) noexcept
+    {
+        return FloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (two))));
+    }
+    void storeHighTwo (float* two) const noexcept { _mm_storeh_pi (reinterpret_cast<__m64*> (two), v); }
+
     static FloatPair load (const float* four) noexcept { return FloatPair (_mm_loadu_ps (four)); }
     void store (float* four) const noexcept { _mm_storeu_ps (four, v); }
 
