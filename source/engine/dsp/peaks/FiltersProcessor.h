@@ -5,6 +5,7 @@
 #include "afw_dsp/SeqLock.h"
 #include "afw_dsp/SimpleDryWet.h"
 #include "afw_dsp/simd/FloatPair.h"
+#include "afw_dsp/simd/LaneMaths.h"
 #include "afw_parameters/AfwPluginProcessor.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
@@ -272,66 +273,33 @@ private:
         Tunings tunings;
         const auto& shapes = contrastShapes[(size_t)span][invertContrast ? 1 : 0];
 
-#if JUCE_USE_SSE_INTRINSICS
-        // Four lanes at a time, the same operations in the same order as the loop below.
-        if constexpr (std::is_same_v<SampleType, float>)
+        // The centres' ratios to the frequency: the one costly step, four lanes at a time.
+        using Lanes = afw::dsp::FloatPair;
+        std::array<SampleType, numLanes> ratios;
+        for (size_t i = 0; i < numLanes; i += 4)
+            afw::dsp::exp2 (Lanes::load (spreadOctaves + i) * Lanes (semitones)).store (ratios.data() + i);
+
+        for (size_t k = 0; k < (size_t)numFilters; ++k)
         {
-            alignas (16) static constexpr float pairOf[numLanes] = { 0, 1, 1, 2, 2, 3, 3, 4 };
-            const auto one = _mm_set1_ps (1.0f);
-            const auto top = _mm_set1_ps ((float)topPair);
-            for (size_t i = 0; i < numLanes; i += 4)
+            const auto v = (int)(k + 1) / 2;
+            const auto weight = n == SampleType (1) ? SampleType (1)
+                                : v == topPair      ? fraction
+                                : v > topPair       ? SampleType (0)
+                                                    : SampleType (1);
+            const auto gainDb = weight * g * (SampleType (1) - shapes[k] * contrastAmount);
+
+            auto resonance = baseResonance;
+            if (adaptiveQ)
             {
-                const auto v = _mm_load_ps (pairOf + i);
-                const auto atTop = _mm_cmpeq_ps (v, top);
-                const auto weight = n == 1.0f
-                                        ? one
-                                        : _mm_or_ps (_mm_and_ps (atTop, _mm_set1_ps (fraction)),
-                                                     _mm_andnot_ps (_mm_or_ps (atTop, _mm_cmpgt_ps (v, top)), one));
-                const auto gainDb = _mm_mul_ps (
-                    _mm_mul_ps (weight, _mm_set1_ps (g)),
-                    _mm_sub_ps (one, _mm_mul_ps (_mm_load_ps (shapes.data() + i), _mm_set1_ps (contrastAmount))));
-
-                auto resonance = _mm_set1_ps (baseResonance);
-                if (adaptiveQ)
-                {
-                    const auto d = _mm_sub_ps (gainDb, _mm_set1_ps (6.0f));
-                    resonance = _mm_add_ps (resonance, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.021f), d), d),
-                                                                   _mm_mul_ps (_mm_set1_ps (0.24f), d)));
-                }
-
-                const auto ratio =
-                    afw::dsp::sse::exp2 (_mm_mul_ps (_mm_loadu_ps (spreadOctaves + i), _mm_set1_ps (semitones)));
-                const auto cutoff = _mm_min_ps (_mm_max_ps (_mm_mul_ps (ratio, _mm_set1_ps (f)), _mm_set1_ps (20.0f)),
-                                                _mm_set1_ps (22000.0f));
-                _mm_store_ps (tunings.cutoff.data() + i, _mm_min_ps (cutoff, _mm_set1_ps (nyquistLimit)));
-                _mm_store_ps (tunings.resonance.data() + i, resonance);
-                _mm_store_ps (tunings.gainDb.data() + i, gainDb);
+                const auto d = gainDb - SampleType (6);
+                resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
             }
+
+            const auto cutoff = juce::jlimit (SampleType (20), SampleType (22000), ratios[k] * f);
+            tunings.cutoff[k] = juce::jmin (cutoff, nyquistLimit);
+            tunings.resonance[k] = resonance;
+            tunings.gainDb[k] = gainDb;
         }
-        else
-#endif
-            for (size_t k = 0; k < (size_t)numFilters; ++k)
-            {
-                const auto v = (int)(k + 1) / 2;
-                const auto weight = n == SampleType (1) ? SampleType (1)
-                                    : v == topPair      ? fraction
-                                    : v > topPair       ? SampleType (0)
-                                                        : SampleType (1);
-                const auto gainDb = weight * g * (SampleType (1) - shapes[k] * contrastAmount);
-
-                auto resonance = baseResonance;
-                if (adaptiveQ)
-                {
-                    const auto d = gainDb - SampleType (6);
-                    resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
-                }
-
-                const auto cutoff =
-                    juce::jlimit (SampleType (20), SampleType (22000), std::exp2 (spreadOctaves[k] * semitones) * f);
-                tunings.cutoff[k] = juce::jmin (cutoff, nyquistLimit);
-                tunings.resonance[k] = resonance;
-                tunings.gainDb[k] = gainDb;
-            }
 
         tunings.cutoff[numLanes - 1] = SampleType (1000);
         tunings.resonance[numLanes - 1] = SampleType (1);
@@ -344,11 +312,12 @@ private:
     {
         const auto filters = 2 * span.stages;
 #if JUCE_USE_SSE_INTRINSICS
+        using Lanes = afw::dsp::FloatPair;
         const auto inverseRate = (float)(1.0 / sampleRate);
         for (size_t i = 0; i < filters; i += 4)
             Filter::makeBellCoefficients (
-                _mm_load_ps (tunings.cutoff.data() + i), _mm_load_ps (tunings.resonance.data() + i),
-                _mm_load_ps (tunings.gainDb.data() + i), inverseRate, span.coefficients.data() + i);
+                Lanes::load (tunings.cutoff.data() + i).v, Lanes::load (tunings.resonance.data() + i).v,
+                Lanes::load (tunings.gainDb.data() + i).v, inverseRate, span.coefficients.data() + i);
 #else
         for (size_t k = 0; k < filters; ++k)
         {
@@ -369,30 +338,17 @@ private:
     }
 
     // The filters' records for the display, as a bell's own update would give them (its 10^(dB / 40) from the
-    // polynomial exp2 where SSE allows, within a few float steps).
+    // polynomial exp2, within a few float steps).
     void makeRecords (const Tunings& tunings) noexcept
     {
-#if JUCE_USE_SSE_INTRINSICS
-        if constexpr (std::is_same_v<SampleType, float>)
-        {
-            constexpr auto log2OfTenOver40 = 0.083048202f;
-            alignas (16) std::array<float, numLanes> a;
-            for (size_t i = 0; i < numLanes; i += 4)
-                _mm_store_ps (a.data() + i, afw::dsp::sse::exp2 (_mm_mul_ps (_mm_load_ps (tunings.gainDb.data() + i),
-                                                                             _mm_set1_ps (log2OfTenOver40))));
-            for (size_t k = 0; k < (size_t)numFilters; ++k)
-            {
-                const auto bandwidth = 1.0f / (tunings.resonance[k] * a[k]);
-                records[k] = FilterInfo (tunings.cutoff[k], tunings.resonance[k], a[k], -1.0f,
-                                         (a[k] * a[k] - 1.0f) * bandwidth, -1.0f, afw::dsp::SVFType::bell, sampleRate);
-            }
-            return;
-        }
-#endif
+        constexpr auto log2OfTenOver40 = SampleType (0.083048202);
         for (size_t k = 0; k < (size_t)numFilters; ++k)
         {
-            tuneScratch (tunings, k);
-            records[k] = scratch.getFilterInfo();
+            const auto a = afw::dsp::exp2 (tunings.gainDb[k] * log2OfTenOver40);
+            const auto bandwidth = SampleType (1) / (tunings.resonance[k] * a);
+            records[k] =
+                FilterInfo (tunings.cutoff[k], tunings.resonance[k], a, SampleType (-1),
+                            (a * a - SampleType (1)) * bandwidth, SampleType (-1), afw::dsp::SVFType::bell, sampleRate);
         }
     }
 

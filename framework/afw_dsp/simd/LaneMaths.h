@@ -1,0 +1,78 @@
+#pragma once
+
+#include "afw_dsp/simd/FloatPair.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+// Polynomial forms of the maths functions for float lanes, written once for a plain float and for a FloatPair: each
+// lane of a FloatPair gets bit for bit what the float form gives its value, so scalar control code and vector kernels
+// agree exactly.
+namespace afw::dsp
+{
+// The nearest whole number n of x (ties to even) and 2^n, for |x| <= 126.
+inline void splitPowerOfTwo (float x, float& whole, float& power) noexcept
+{
+#if JUCE_USE_SSE_INTRINSICS
+    const auto n = _mm_cvtss_si32 (_mm_set_ss (x));
+#else
+    const auto n = (int32_t)std::lrint (x);
+#endif
+    whole = (float)n;
+    const auto bits = (int32_t)((uint32_t)(n + 127) << 23);
+    std::memcpy (&power, &bits, sizeof power);
+}
+
+#if JUCE_USE_SSE_INTRINSICS
+inline void splitPowerOfTwo (FloatPair x, FloatPair& whole, FloatPair& power) noexcept
+{
+    const auto n = _mm_cvtps_epi32 (x.v);
+    whole = FloatPair (_mm_cvtepi32_ps (n));
+    power = FloatPair (_mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (n, _mm_set1_epi32 (127)), 23)));
+}
+#endif
+
+// 2^x, for control values: the nearest whole power of two times a Taylor polynomial of 2^f for the remaining
+// |f| <= 0.5, within a few float steps of the exact value (relative error below 1e-6) for |x| < 126; held there.
+template<typename V>
+V exp2 (V x) noexcept
+{
+    x = laneMax (laneMin (x, V (126.0f)), V (-126.0f));
+    V whole, power;
+    splitPowerOfTwo (x, whole, power);
+    const auto f = x - whole;
+
+    // ln (2)^k / k!, highest power first.
+    constexpr float coefficients[] = { 1.5252734e-5f, 1.5403530e-4f, 1.3333558e-3f, 9.6181291e-3f,
+                                       5.5504109e-2f, 2.4022651e-1f, 6.9314718e-1f, 1.0f };
+    auto p = V (coefficients[0]);
+    for (size_t i = 1; i < std::size (coefficients); ++i)
+        p = p * f + V (coefficients[i]);
+    return p * power;
+}
+
+// sin (pi x) for |x| <= 0.5: the Taylor polynomial to x^13 (error below 1e-9 plus float rounding, relative to the
+// value: small arguments keep their precision).
+template<typename V>
+V sinPi (V x) noexcept
+{
+    // (-1)^k pi^(2k+1) / (2k+1)!, highest power first.
+    constexpr float coefficients[] = { 4.66302806e-4f, -7.37043095e-3f, 8.21458866e-2f, -5.99264529e-1f,
+                                       2.55016404e+0f, -5.16771278e+0f, 3.14159265e+0f };
+    const auto square = x * x;
+    auto p = V (coefficients[0]);
+    for (size_t i = 1; i < std::size (coefficients); ++i)
+        p = p * square + V (coefficients[i]);
+    return p * x;
+}
+
+// tan (pi x) for 0 <= x < 0.5, as sin (pi x) / sin (pi (1/2 - x)): both arguments stay exact enough that the result
+// keeps a relative error of a few float steps up to the pole.
+template<typename V>
+V tanPi (V x) noexcept
+{
+    return sinPi (x) / sinPi (V (0.5f) - x);
+}
+} // namespace afw::dsp
