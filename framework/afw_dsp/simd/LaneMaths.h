@@ -34,6 +34,46 @@ inline void splitPowerOfTwo (FloatPair x, FloatPair& whole, FloatPair& power) no
 }
 #endif
 
+// x = 2^e m with m between sqrt (1/2) and sqrt 2, for positive normal x: mantissas below sqrt (1/2) (0x3f3504f3)
+// borrow an octave.
+inline void splitMantissa (float x, float& exponent, float& mantissa) noexcept
+{
+    int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    const auto e = (bits - 0x3f3504f3) >> 23;
+    exponent = (float)e;
+    const auto m = (int32_t)((uint32_t)bits - ((uint32_t)e << 23));
+    std::memcpy (&mantissa, &m, sizeof mantissa);
+}
+
+#if JUCE_USE_SSE_INTRINSICS
+inline void splitMantissa (FloatPair x, FloatPair& exponent, FloatPair& mantissa) noexcept
+{
+    const auto bits = _mm_castps_si128 (x.v);
+    const auto e = _mm_srai_epi32 (_mm_sub_epi32 (bits, _mm_set1_epi32 (0x3f3504f3)), 23);
+    exponent = FloatPair (_mm_cvtepi32_ps (e));
+    mantissa = FloatPair (_mm_castsi128_ps (_mm_sub_epi32 (bits, _mm_slli_epi32 (e, 23))));
+}
+#endif
+
+// log2 x for positive normal x, within 1e-7 of the exact value (plus rounding): x = 2^e m, and log2 m = 2 / ln 2
+// atanh z with z = (m - 1) / (m + 1), |z| < 0.172, by four terms of its series (the first one left out is below 5e-8).
+template<typename V>
+V log2 (V x) noexcept
+{
+    V e, m;
+    splitMantissa (x, e, m);
+    const auto z = (m - V (1.0f)) / (m + V (1.0f));
+    const auto w = z * z;
+
+    constexpr auto c1 = 2.8853900817779268; // 2 / ln 2
+    auto p = V ((float)(c1 / 7.0));
+    p = p * w + V ((float)(c1 / 5.0));
+    p = p * w + V ((float)(c1 / 3.0));
+    p = p * w + V ((float)c1);
+    return e + p * z;
+}
+
 // 2^x, for control values: the nearest whole power of two times a Taylor polynomial of 2^f for the remaining
 // |f| <= 0.5, within a few float steps of the exact value (relative error below 1e-6) for |x| < 126; held there.
 template<typename V>

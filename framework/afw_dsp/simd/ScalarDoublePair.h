@@ -32,6 +32,12 @@ struct ScalarDoublePair
         p[1] = r;
     }
 
+    // Each lane rounded toward zero to a whole number (lanes within the int range).
+    ScalarDoublePair truncated() const noexcept
+    {
+        return { (double)(int)l, (double)(int)r };
+    }
+
     double left() const noexcept
     {
         return l;

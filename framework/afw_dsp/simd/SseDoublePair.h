@@ -40,6 +40,12 @@ struct SseDoublePair
         _mm_storeu_pd (p, v);
     }
 
+    // Each lane rounded toward zero to a whole number (lanes within the int range).
+    SseDoublePair truncated() const noexcept
+    {
+        return SseDoublePair (_mm_cvtepi32_pd (_mm_cvttpd_epi32 (v)));
+    }
+
     double left() const noexcept
     {
         return _mm_cvtsd_f64 (v);
