@@ -34,6 +34,9 @@ inline void splitPowerOfTwo (FloatPair x, FloatPair& whole, FloatPair& power) no
 }
 #endif
 
+constexpr float ln2Float = 0.693147180559945309f;
+constexpr float log2OfEFloat = 1.44269504088896341f;
+
 // x = 2^e m with m between sqrt (1/2) and sqrt 2, for positive normal x: mantissas below sqrt (1/2) (0x3f3504f3)
 // borrow an octave.
 inline void splitMantissa (float x, float& exponent, float& mantissa) noexcept
@@ -72,6 +75,13 @@ V log2 (V x) noexcept
     p = p * w + V ((float)(c1 / 3.0));
     p = p * w + V ((float)c1);
     return e + p * z;
+}
+
+// ln x for positive normal x: log2 x in nepers, within 1e-7 of the exact value (plus rounding).
+template<typename V>
+V log (V x) noexcept
+{
+    return log2 (x) * V (ln2Float);
 }
 
 // 2^x, for control values: the nearest whole power of two times a Taylor polynomial of 2^f for the remaining
