@@ -5,13 +5,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 // Polynomial forms of the maths functions for float lanes, written once for a plain float and for a FloatPair: each
 // lane of a FloatPair gets bit for bit what the float form gives its value, so scalar control code and vector kernels
 // agree exactly.
 namespace afw::dsp
 {
+// The polynomial with these coefficients, highest power first, at x by Horner's rule.
+template<typename V, size_t n>
+V polynomial (const float (&coefficients)[n], V x) noexcept
+{
+    auto p = V (coefficients[0]);
+    for (size_t i = 1; i < n; ++i)
+        p = p * x + V (coefficients[i]);
+    return p;
+}
+
 // The nearest whole number n of x (ties to even) and 2^n, for |x| <= 126.
 inline void splitPowerOfTwo (float x, float& whole, float& power) noexcept
 {
@@ -67,14 +76,10 @@ V log2 (V x) noexcept
     V e, m;
     splitMantissa (x, e, m);
     const auto z = (m - V (1.0f)) / (m + V (1.0f));
-    const auto w = z * z;
 
     constexpr auto c1 = 2.8853900817779268; // 2 / ln 2
-    auto p = V ((float)(c1 / 7.0));
-    p = p * w + V ((float)(c1 / 5.0));
-    p = p * w + V ((float)(c1 / 3.0));
-    p = p * w + V ((float)c1);
-    return e + p * z;
+    constexpr float coefficients[] = { (float)(c1 / 7.0), (float)(c1 / 5.0), (float)(c1 / 3.0), (float)c1 };
+    return e + polynomial (coefficients, z * z) * z;
 }
 
 // ln x for positive normal x: log2 x in nepers, within 1e-7 of the exact value (plus rounding).
@@ -97,10 +102,7 @@ V exp2 (V x) noexcept
     // ln (2)^k / k!, highest power first.
     constexpr float coefficients[] = { 1.5252734e-5f, 1.5403530e-4f, 1.3333558e-3f, 9.6181291e-3f,
                                        5.5504109e-2f, 2.4022651e-1f, 6.9314718e-1f, 1.0f };
-    auto p = V (coefficients[0]);
-    for (size_t i = 1; i < std::size (coefficients); ++i)
-        p = p * f + V (coefficients[i]);
-    return p * power;
+    return polynomial (coefficients, f) * power;
 }
 
 // sin (pi x) for |x| <= 0.5: the Taylor polynomial to x^13 (error below 1e-9 plus float rounding, relative to the
@@ -111,11 +113,7 @@ V sinPi (V x) noexcept
     // (-1)^k pi^(2k+1) / (2k+1)!, highest power first.
     constexpr float coefficients[] = { 4.66302806e-4f, -7.37043095e-3f, 8.21458866e-2f, -5.99264529e-1f,
                                        2.55016404e+0f, -5.16771278e+0f, 3.14159265e+0f };
-    const auto square = x * x;
-    auto p = V (coefficients[0]);
-    for (size_t i = 1; i < std::size (coefficients); ++i)
-        p = p * square + V (coefficients[i]);
-    return p * x;
+    return polynomial (coefficients, x * x) * x;
 }
 
 // tan (pi x) for 0 <= x < 0.5, as sin (pi x) / sin (pi (1/2 - x)): both arguments stay exact enough that the result
