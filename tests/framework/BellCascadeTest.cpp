@@ -1,5 +1,6 @@
 #include "afw_dsp/BellCascade.h"
 #include "afw_dsp/simd/FloatPair.h"
+#include "support/PlainLanes.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -13,57 +14,6 @@ namespace
 {
 using Svf = afw::dsp::SVF<float>;
 constexpr size_t maxStages = 4;
-
-// Four floats worked one by one: the cascade's lane operations in their plainest form.
-struct PlainLanes
-{
-    std::array<float, 4> v;
-
-    PlainLanes() = default;
-    PlainLanes (float x)
-        : v{ x, x, x, x }
-    {
-    }
-    PlainLanes (float a, float b, float c, float d)
-        : v{ a, b, c, d }
-    {
-    }
-
-    static PlainLanes load (const float* four) { return { four[0], four[1], four[2], four[3] }; }
-    void store (float* four) const { std::memcpy (four, v.data(), sizeof v); }
-    static PlainLanes loadTwo (const float* two) { return { two[0], two[1], 0.0f, 0.0f }; }
-    void storeHighTwo (float* two) const { two[0] = v[2], two[1] = v[3]; }
-    static PlainLanes joinLowHalves (PlainLanes low, PlainLanes high)
-    {
-        return { low.v[0], low.v[1], high.v[0], high.v[1] };
-    }
-
-    struct Mask
-    {
-        Mask (bool a, bool b, bool c, bool d)
-            : m{ a, b, c, d }
-        {
-        }
-        std::array<bool, 4> m;
-    };
-    friend PlainLanes select (Mask mask, PlainLanes a, PlainLanes b)
-    {
-        return lanewise (a, b, [&mask, i = 0] (float x, float y) mutable { return mask.m[(size_t)i++] ? x : y; });
-    }
-
-    friend PlainLanes operator+ (PlainLanes a, PlainLanes b) { return lanewise (a, b, std::plus<float>()); }
-    friend PlainLanes operator- (PlainLanes a, PlainLanes b) { return lanewise (a, b, std::minus<float>()); }
-    friend PlainLanes operator* (PlainLanes a, PlainLanes b) { return lanewise (a, b, std::multiplies<float>()); }
-
-    template<typename Operation>
-    static PlainLanes lanewise (PlainLanes a, PlainLanes b, Operation operation)
-    {
-        PlainLanes out;
-        for (size_t i = 0; i < 4; ++i)
-            out.v[i] = operation (a.v[i], b.v[i]);
-        return out;
-    }
-};
 
 struct BellSetting
 {
@@ -179,7 +129,7 @@ TEST (BellCascade, RendersEveryBellOfEachChannelAloneBitForBit)
             {
                 SCOPED_TRACE (testing::Message() << numStages << " stages, kept " << kept << ", spans of " << span);
                 const auto expected = runBellByBell (numStages, kept, from);
-                EXPECT_TRUE (sameBits (runCascade<PlainLanes> (numStages, kept, span, from), expected));
+                EXPECT_TRUE (sameBits (runCascade<tf::PlainLanes> (numStages, kept, span, from), expected));
 #if JUCE_USE_SSE_INTRINSICS
                 EXPECT_TRUE (sameBits (runCascade<afw::dsp::FloatPair> (numStages, kept, span, from), expected));
 #endif
@@ -198,7 +148,7 @@ TEST (BellCascade, RendersWhatAPlainBiquadCascadeRenders)
 #if JUCE_USE_SSE_INTRINSICS
     const auto run = runCascade<afw::dsp::FloatPair> (maxStages, ~0u, 16, from);
 #else
-    const auto run = runCascade<PlainLanes> (maxStages, ~0u, 16, from);
+    const auto run = runCascade<tf::PlainLanes> (maxStages, ~0u, 16, from);
 #endif
 
     for (const auto* channel : { &from.left, &from.right })

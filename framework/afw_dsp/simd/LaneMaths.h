@@ -21,16 +21,13 @@ V polynomial (const float (&coefficients)[n], V x) noexcept
     return p;
 }
 
-// The nearest whole number n of x (ties to even) and 2^n, for |x| <= 126.
+// The nearest whole number n of x (ties to even) and 2^n, for |x| <= 126: adding and taking away 1.5 * 2^23 rounds
+// as the processor's conversion does.
 inline void splitPowerOfTwo (float x, float& whole, float& power) noexcept
 {
-#if JUCE_USE_SSE_INTRINSICS
-    const auto n = _mm_cvtss_si32 (_mm_set_ss (x));
-#else
-    const auto n = (int32_t)std::lrint (x);
-#endif
-    whole = (float)n;
-    const auto bits = (int32_t)((uint32_t)(n + 127) << 23);
+    constexpr float roundingShift = 12582912.0f;
+    whole = (x + roundingShift) - roundingShift;
+    const auto bits = (int32_t)((uint32_t)((int32_t)whole + 127) << 23);
     std::memcpy (&power, &bits, sizeof power);
 }
 
@@ -67,6 +64,30 @@ inline void splitMantissa (FloatPair x, FloatPair& exponent, FloatPair& mantissa
     mantissa = FloatPair (_mm_castsi128_ps (_mm_sub_epi32 (bits, _mm_slli_epi32 (e, 23))));
 }
 #endif
+
+// Other four-lane types (the portable FloatPair), lane by lane through the float forms above.
+template<typename V, typename Split>
+void splitLanes (V x, V& first, V& second, Split split) noexcept
+{
+    float in[4], firsts[4], seconds[4];
+    x.store (in);
+    for (size_t i = 0; i < 4; ++i)
+        split (in[i], firsts[i], seconds[i]);
+    first = V::load (firsts);
+    second = V::load (seconds);
+}
+
+template<typename V>
+void splitPowerOfTwo (V x, V& whole, V& power) noexcept
+{
+    splitLanes (x, whole, power, [] (float y, float& w, float& p) { splitPowerOfTwo (y, w, p); });
+}
+
+template<typename V>
+void splitMantissa (V x, V& exponent, V& mantissa) noexcept
+{
+    splitLanes (x, exponent, mantissa, [] (float y, float& e, float& m) { splitMantissa (y, e, m); });
+}
 
 // log2 x for positive normal x, within 1e-7 of the exact value (plus rounding): x = 2^e m, and log2 m = 2 / ln 2
 // atanh z with z = (m - 1) / (m + 1), |z| < 0.172, by four terms of its series (the first one left out is below 5e-8).
