@@ -82,8 +82,8 @@ private:
         void start (const float* pairs) noexcept
         {
             const auto keptZ1 = z1, keptZ2 = z2;
-            out =
-                SVF<float>::processBell (gh, kPlusG, twoG, m1, z1, z2, V::joinLowHalves (V::loadTwo (pairs), V (0.0f)));
+            out = SVF<float>::processBell (gh, kPlusG, twoG, m1, z1, z2,
+                                           V::joinLowHalves (V::loadLowHalf (pairs), V (0.0f)));
             z1 = select (firstBell(), z1, keptZ1);
             z2 = select (firstBell(), z2, keptZ2);
         }
@@ -91,8 +91,8 @@ private:
         void step (float* pairs, size_t i) noexcept
         {
             out = SVF<float>::processBell (gh, kPlusG, twoG, m1, z1, z2,
-                                           V::joinLowHalves (V::loadTwo (pairs + 2 * i), out));
-            out.storeHighTwo (pairs + 2 * (i - 1));
+                                           V::joinLowHalves (V::loadLowHalf (pairs + 2 * i), out));
+            out.storeHighHalf (pairs + 2 * (i - 1));
         }
 
         void finish (float* pairs, size_t length) noexcept
@@ -101,7 +101,7 @@ private:
             out = SVF<float>::processBell (gh, kPlusG, twoG, m1, z1, z2, V::joinLowHalves (V (0.0f), out));
             z1 = select (firstBell(), keptZ1, z1);
             z2 = select (firstBell(), keptZ2, z2);
-            out.storeHighTwo (pairs + 2 * (length - 1));
+            out.storeHighHalf (pairs + 2 * (length - 1));
         }
 
         void giveBack (BellCascade& cascade, size_t j) const noexcept

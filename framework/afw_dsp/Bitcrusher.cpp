@@ -46,10 +46,10 @@ inline void lookUp (const double* table, DoublePair& low, DoublePair& high) noex
 // Four lanes' values of a float table at positions from 0 to 127 (a hair above 127 stays on the last point).
 inline Lanes lookUp (const float* table, Lanes position) noexcept
 {
-    const auto first = Lanes::joinLowHalves (Lanes::loadTwo (table + 2 * (int)position.lane<0>()),
-                                             Lanes::loadTwo (table + 2 * (int)position.lane<1>()));
-    const auto second = Lanes::joinLowHalves (Lanes::loadTwo (table + 2 * (int)position.lane<2>()),
-                                              Lanes::loadTwo (table + 2 * (int)position.lane<3>()));
+    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.lane<0>()),
+                                             Lanes::loadLowHalf (table + 2 * (int)position.lane<1>()));
+    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.lane<2>()),
+                                              Lanes::loadLowHalf (table + 2 * (int)position.lane<3>()));
     return Lanes::evenLanes (first, second) + (position - position.truncated()) * Lanes::oddLanes (first, second);
 }
 } // namespace
@@ -161,9 +161,8 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     for (int i = 0; i < numSamples; i += 4)
         for (size_t k = 0; k < 2; ++k)
         {
-            auto x = Lanes::load (input[k] + i);
             // A non-finite sample counts as silence.
-            x = select (isFinite (x), x, Lanes (0.0f));
+            const auto x = finiteOrZero (Lanes::load (input[k] + i));
             const auto low = toDoublePair (x), high = toDoublePair (x.highHalf());
             const auto magnitude = abs (x);
 

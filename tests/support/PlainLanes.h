@@ -24,8 +24,8 @@ struct PlainLanes
 
     static PlainLanes load (const float* four) { return { four[0], four[1], four[2], four[3] }; }
     void store (float* four) const { std::memcpy (four, v.data(), sizeof v); }
-    static PlainLanes loadTwo (const float* two) { return { two[0], two[1], 0.0f, 0.0f }; }
-    void storeHighTwo (float* two) const { two[0] = v[2], two[1] = v[3]; }
+    static PlainLanes loadLowHalf (const float* two) { return { two[0], two[1], 0.0f, 0.0f }; }
+    void storeHighHalf (float* two) const { two[0] = v[2], two[1] = v[3]; }
     static PlainLanes joinLowHalves (PlainLanes low, PlainLanes high)
     {
         return { low.v[0], low.v[1], high.v[0], high.v[1] };

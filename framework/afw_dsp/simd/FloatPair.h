@@ -62,12 +62,12 @@ struct FloatPair
         return FloatPair (_mm_movelh_ps (low.v, high.v));
     }
 
-    // Two adjacent floats in the low lanes, zeros above; and the high two lanes written to two adjacent floats.
-    static FloatPair loadTwo (const float* two) noexcept
+    // Two adjacent floats into lanes 0 and 1 (zeros above); lanes 2 and 3 out to two adjacent floats.
+    static FloatPair loadLowHalf (const float* two) noexcept
     {
         return FloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (two))));
     }
-    void storeHighTwo (float* two) const noexcept { _mm_storeh_pi (reinterpret_cast<__m64*> (two), v); }
+    void storeHighHalf (float* two) const noexcept { _mm_storeh_pi (reinterpret_cast<__m64*> (two), v); }
 
     static FloatPair load (const float* four) noexcept { return FloatPair (_mm_loadu_ps (four)); }
     void store (float* four) const noexcept { _mm_storeu_ps (four, v); }
@@ -98,10 +98,10 @@ struct FloatPair
     };
 
     friend Mask operator> (FloatPair a, FloatPair b) noexcept { return Mask (_mm_cmpgt_ps (a.v, b.v)); }
-    // x - x is 0 only for finite x.
-    friend Mask isFinite (FloatPair a) noexcept
+    // Each lane as it is where finite, else 0 (x - x is 0 only for finite x).
+    friend FloatPair finiteOrZero (FloatPair x) noexcept
     {
-        return Mask (_mm_cmpeq_ps (_mm_sub_ps (a.v, a.v), _mm_setzero_ps()));
+        return FloatPair (_mm_and_ps (x.v, _mm_cmpeq_ps (_mm_sub_ps (x.v, x.v), _mm_setzero_ps())));
     }
 
     friend FloatPair abs (FloatPair a) noexcept { return FloatPair (_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v)); }
