@@ -11,7 +11,8 @@
 // Renders the benchmark's chains over the same noise and compares the output with the committed fingerprints in
 // bench/render-hashes.txt, so a rewrite of the processing code can show it left the sound bit for bit alone. With a
 // reference folder, the raw renders are also kept there on the first run and compared sample by sample afterwards,
-// which gives the largest difference when the fingerprints part. See bench/render-check.sh.
+// which gives the largest difference when the fingerprints part; with a bound too, a render within it of the kept one
+// passes (for a shared form that rounds differently). See bench/render-check.sh.
 namespace
 {
 // The whole four-second loop the hexagon plays with everything on.
@@ -68,8 +69,8 @@ float differenceFromKept (const juce::AudioBuffer<float>& audio, const juce::Fil
     float largest = 0.0f;
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
         for (int i = 0; i < audio.getNumSamples(); ++i)
-            largest = std::max (largest, std::abs (audio.getSample (channel, i)
-                                                   - keptSamples[channel * audio.getNumSamples() + i]));
+            largest = std::max (
+                largest, std::abs (audio.getSample (channel, i) - keptSamples[channel * audio.getNumSamples() + i]));
     return largest;
 }
 } // namespace
@@ -78,6 +79,7 @@ int main (int argc, char** argv)
 {
     juce::String hashFile, referenceFolder;
     bool update = false;
+    auto bound = -1.0f;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String argument (argv[i]);
@@ -85,12 +87,14 @@ int main (int argc, char** argv)
             update = true;
         else if (argument.startsWith ("--reference-dir="))
             referenceFolder = argument.fromFirstOccurrenceOf ("=", false, false);
+        else if (argument.startsWith ("--bound="))
+            bound = argument.fromFirstOccurrenceOf ("=", false, false).getFloatValue();
         else
             hashFile = argument;
     }
-    if (hashFile.isEmpty())
+    if (hashFile.isEmpty() || (bound >= 0.0f && referenceFolder.isEmpty()))
     {
-        std::cerr << "usage: bench_render_check HASH_FILE [--update] [--reference-dir=DIR]\n";
+        std::cerr << "usage: bench_render_check HASH_FILE [--update] [--reference-dir=DIR [--bound=LARGEST]]\n";
         return 2;
     }
 
@@ -113,16 +117,22 @@ int main (int argc, char** argv)
 
         const auto hash = hex (fingerprint (audio));
         written += std::string (render.name) + " " + hash + "\n";
-        const auto same = committed[render.name] == hash;
-        allSame = allSame && same;
+        auto same = committed[render.name] == hash;
         std::cout << render.name << " " << hash << (update ? "" : same ? " same" : " DIFFERENT");
         if (referenceFolder.isNotEmpty())
         {
             const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (referenceFolder);
             folder.createDirectory();
             const auto file = folder.getChildFile (juce::String (render.name).replaceCharacter ('/', '-') + ".raw");
-            std::cout << ", largest difference from the kept render " << differenceFromKept (audio, file);
+            const auto difference = differenceFromKept (audio, file);
+            std::cout << ", largest difference from the kept render " << difference;
+            if (bound >= 0.0f && !same && difference <= bound)
+            {
+                same = true;
+                std::cout << ", within " << bound;
+            }
         }
+        allSame = allSame && same;
         std::cout << "\n";
     }
 

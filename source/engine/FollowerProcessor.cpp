@@ -2,36 +2,13 @@
 
 #include "engine/Utils.h"
 
-#include <cstdint>
-#include <cstring>
+#include "afw_dsp/simd/LaneMaths.h"
 
 namespace
 {
 constexpr float silenceDb = -200.0f;
-// 20 log10 x as this factor times ln x: the float log is the cheaper of the two.
-constexpr float decibelsPerNeper = 8.68588963806503655f;
-
-// ln x for a positive finite x, from its exponent and the odd series of ln m = 2 atanh ((m - 1) / (m + 1)) for its
-// mantissa m taken in [sqrt 1/2, sqrt 2), where the ratio stays below 0.172 and five terms leave no error that float
-// can hold: within a few float roundings of std::log (1.0e-5 dB on a level), with no call, no branch and no table,
-// so that a loop over it runs four samples at once. Other inputs give finite nonsense the callers discard.
-float logOfPositive (float x) noexcept
-{
-    constexpr std::int32_t sqrtHalfBits = 0x3f3504f3;
-    constexpr float ln2 = 0.693147180559945309f;
-
-    std::int32_t bits;
-    std::memcpy (&bits, &x, sizeof (bits));
-    const auto exponent = (bits - sqrtHalfBits) >> 23;
-    const auto mantissaBits = bits - exponent * (1 << 23);
-    float m;
-    std::memcpy (&m, &mantissaBits, sizeof (m));
-
-    const auto z = (m - 1.0f) / (m + 1.0f);
-    const auto z2 = z * z;
-    const auto series = z * (2.0f + z2 * (2.0f / 3.0f + z2 * (2.0f / 5.0f + z2 * (2.0f / 7.0f + z2 * (2.0f / 9.0f)))));
-    return (float)exponent * ln2 + series;
-}
+// 20 log10 x as this factor times log2 x.
+constexpr float decibelsPerOctave = 6.02059991327962390f;
 
 const TorvelConfiguration::Sidechain& sidechainOf (juce::AudioProcessorValueTreeState& state)
 {
@@ -84,7 +61,7 @@ void FollowerProcessor::processBeforeMeter (const juce::dsp::ProcessContextRepla
         for (int i = 0; i < numSamples; ++i)
         {
             const auto level = std::abs (samples[i]);
-            const auto decibels = juce::jmax (silenceDb, decibelsPerNeper * logOfPositive (level));
+            const auto decibels = juce::jmax (silenceDb, decibelsPerOctave * afw::dsp::log2 (level));
             samples[i] = (level > 0.0f ? decibels : silenceDb) + gain;
         }
     }

@@ -15,8 +15,8 @@ using afw::dsp::SseDoublePair;
 constexpr auto inf = std::numeric_limits<double>::infinity();
 constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
 
-const std::vector<double> values{ 0.0,    -0.0,  1.0,  -1.5, 0.7071, 1.0e-310, -3.0e-300, 2.5e300, 123.456,
-                                  -1.0e5, inf,   -inf, nan,  1.0e-15, -700.5,  88.0 };
+const std::vector<double> values{ 0.0,     -0.0,   1.0, -1.5, 0.7071, 1.0e-310, -3.0e-300, 2.5e300,
+                                  123.456, -1.0e5, inf, -inf, nan,    1.0e-15,  -700.5,    88.0 };
 
 // Equal as bit patterns, NaNs of any payload as one.
 bool same (double a, double b)
@@ -51,7 +51,10 @@ std::vector<double> operations (double a, double b)
                              flag<Pair> (isFinite (x)),
                              flag<Pair> (isFinite (x) && x < y),
                              flag<Pair> (x < y || isFinite (y)),
-                             select (x < y, x, y) };
+                             select (x < y, x, y),
+                             select (isFinite (x), min (max (x, Pair (-1.0e9)), Pair (1.0e9)), Pair (0.0)).truncated(),
+                             logOfRatioInFloat (max (abs (x), Pair (1.0e-5)), max (abs (y), Pair (1.0e-5))),
+                             expInFloat (x) };
     std::vector<double> lanes;
     for (const auto& r : results)
     {
@@ -63,8 +66,8 @@ std::vector<double> operations (double a, double b)
 }
 } // namespace
 
-// The portable pair is what processors without SSE2 run: its arithmetic, comparisons, masks and choices must give
-// bit for bit what the SSE2 pair gives, NaN and infinities included.
+// The portable pair is what processors without SSE2 run: its arithmetic, comparisons, masks, choices, truncation and
+// float forms of log and exp must give bit for bit what the SSE2 pair gives, NaN and infinities included.
 TEST (DoublePairLanes, ScalarPairMatchesTheSsePairBitForBit)
 {
     for (const auto a : values)
@@ -84,27 +87,19 @@ TEST (DoublePairLanes, ScalarPairMatchesTheSsePairBitForBit)
 
 using afw::dsp::DoublePair;
 
-TEST (DoublePairLanes, ExpAndLogMatchTheLibraryFarBelowFloatResolution)
+TEST (DoublePairLanes, ExpMatchesTheLibraryFarBelowFloatResolution)
 {
-    // The characters take their gains and decibels through these: a relative error of 3e-10 is -190 dB, far below
-    // the float output's resolution. Each lane is worked on its own.
-    double worstExp = 0.0, worstLog = 0.0;
+    // The characters take their gains through this: a relative error of 3e-10 is -190 dB, far below the float
+    // output's resolution. Each lane is worked on its own.
+    double worstExp = 0.0;
     for (double x = -700.0; x <= 700.0; x += 0.0137)
     {
         const auto y = exp (DoublePair (x, -0.5 * x));
         worstExp = std::max (
             { worstExp, std::abs (y.left() / std::exp (x) - 1.0), std::abs (y.right() / std::exp (-0.5 * x) - 1.0) });
     }
-    for (double x = 1.0e-300; x < 1.0e300; x *= 1.0123)
-    {
-        const auto y = log (DoublePair (x, 1.0 + 1.0e-3 * std::sin (x)));
-        worstLog = std::max ({ worstLog, std::abs (y.left() - std::log (x)) / std::max (1.0, std::abs (std::log (x))),
-                               std::abs (y.right() - std::log (1.0 + 1.0e-3 * std::sin (x))) });
-    }
     EXPECT_LT (worstExp, 3.0e-10);
-    EXPECT_LT (worstLog, 2.0e-11);
     EXPECT_EQ (exp (DoublePair (0.0)).left(), 1.0);
-    EXPECT_EQ (log (DoublePair (1.0)).right(), 0.0);
 }
 
 TEST (DoublePairLanes, FloatFormsOfLogRatioAndExpStayWithinFloatResolution)

@@ -62,6 +62,13 @@ struct FloatPair
         return FloatPair (_mm_movelh_ps (low.v, high.v));
     }
 
+    // Two adjacent floats into lanes 0 and 1 (zeros above); lanes 2 and 3 out to two adjacent floats.
+    static FloatPair loadLowHalf (const float* two) noexcept
+    {
+        return FloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (two))));
+    }
+    void storeHighHalf (float* two) const noexcept { _mm_storeh_pi (reinterpret_cast<__m64*> (two), v); }
+
     static FloatPair load (const float* four) noexcept { return FloatPair (_mm_loadu_ps (four)); }
     void store (float* four) const noexcept { _mm_storeu_ps (four, v); }
 
@@ -83,7 +90,48 @@ struct FloatPair
             : m (_mm_castsi128_ps (_mm_setr_epi32 (-(int)lane0, -(int)lane1, -(int)lane2, -(int)lane3)))
         {
         }
+
+        explicit Mask (__m128 x) noexcept
+            : m (x)
+        {
+        }
     };
+
+    friend Mask operator> (FloatPair a, FloatPair b) noexcept { return Mask (_mm_cmpgt_ps (a.v, b.v)); }
+    // Each lane as it is where finite, else 0 (x - x is 0 only for finite x).
+    friend FloatPair finiteOrZero (FloatPair x) noexcept
+    {
+        return FloatPair (_mm_and_ps (x.v, _mm_cmpeq_ps (_mm_sub_ps (x.v, x.v), _mm_setzero_ps())));
+    }
+
+    friend FloatPair abs (FloatPair a) noexcept { return FloatPair (_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v)); }
+
+    // Lanes 2 and 3 in lanes 0 and 1 (and kept above).
+    FloatPair highHalf() const noexcept { return FloatPair (_mm_movehl_ps (v, v)); }
+
+    // The even lanes of a and b (a0 a2 b0 b2), and the odd ones (a1 a3 b1 b3).
+    static FloatPair evenLanes (FloatPair a, FloatPair b) noexcept
+    {
+        return FloatPair (_mm_shuffle_ps (a.v, b.v, _MM_SHUFFLE (2, 0, 2, 0)));
+    }
+    static FloatPair oddLanes (FloatPair a, FloatPair b) noexcept
+    {
+        return FloatPair (_mm_shuffle_ps (a.v, b.v, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+
+    // Each lane moved up by `lanes`, zeros below: for prefix sums across the lanes.
+    template<int lanes>
+    FloatPair shiftedUp() const noexcept
+    {
+        return FloatPair (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4 * lanes)));
+    }
+
+    // Lane `index` in every lane.
+    template<int index>
+    FloatPair broadcast() const noexcept
+    {
+        return FloatPair (_mm_shuffle_ps (v, v, _MM_SHUFFLE (index, index, index, index)));
+    }
 
     friend FloatPair select (Mask mask, FloatPair whereTrue, FloatPair whereFalse) noexcept
     {
@@ -93,6 +141,7 @@ struct FloatPair
     friend FloatPair operator+ (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_add_ps (a.v, b.v)); }
     friend FloatPair operator- (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_sub_ps (a.v, b.v)); }
     friend FloatPair operator* (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_mul_ps (a.v, b.v)); }
+    friend FloatPair operator/ (FloatPair a, FloatPair b) noexcept { return FloatPair (_mm_div_ps (a.v, b.v)); }
 
     float left() const noexcept { return _mm_cvtss_f32 (v); }
     float right() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_dsp/simd/LaneMaths.h"
+
 #include <cmath>
 
 namespace afw::dsp
@@ -30,6 +32,12 @@ struct ScalarDoublePair
     {
         p[0] = l;
         p[1] = r;
+    }
+
+    // Each lane rounded toward zero to a whole number (lanes within the int range).
+    ScalarDoublePair truncated() const noexcept
+    {
+        return { (double)(int)l, (double)(int)r };
     }
 
     double left() const noexcept
@@ -104,10 +112,6 @@ struct ScalarDoublePair
     {
         return { std::exp (x.l), std::exp (x.r) };
     }
-    friend ScalarDoublePair log (ScalarDoublePair x) noexcept
-    {
-        return { std::log (x.l), std::log (x.r) };
-    }
 };
 
 // Lane-wise equality and either of two conditions.
@@ -120,15 +124,17 @@ inline ScalarDoublePair::Mask operator|| (ScalarDoublePair::Mask a, ScalarDouble
     return { a.l || b.l, a.r || b.r };
 }
 
-// ln (a / b) of both lanes for positive a and b.
+// ln (a / b) and e^x (held within ±87) of both lanes at float accuracy, lane by lane as SseDoublePair's.
 inline ScalarDoublePair logOfRatioInFloat (ScalarDoublePair a, ScalarDoublePair b) noexcept
 {
-    return log (a / b);
+    const auto lane = [] (double x, double y) { return (double)((log2 ((float)x) - log2 ((float)y)) * ln2Float); };
+    return { lane (a.l, b.l), lane (a.r, b.r) };
 }
 
-// e^x of both lanes, held within ±87.
 inline ScalarDoublePair expInFloat (ScalarDoublePair x) noexcept
 {
-    return exp (min (max (x, ScalarDoublePair (-87.0)), ScalarDoublePair (87.0)));
+    const auto lane = [] (double y)
+    { return (double)exp2 (laneMin (laneMax ((float)y, -87.0f), 87.0f) * log2OfEFloat); };
+    return { lane (x.l), lane (x.r) };
 }
 } // namespace afw::dsp

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "afw_dsp/simd/FloatPair.h"
+#include "afw_dsp/BellCascade.h"
 #include "afw_dsp/SVF.h"
 #include "afw_dsp/SeqLock.h"
 #include "afw_dsp/SimpleDryWet.h"
+#include "afw_dsp/simd/FloatPair.h"
+#include "afw_dsp/simd/LaneMaths.h"
 #include "afw_parameters/AfwPluginProcessor.h"
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
@@ -50,7 +52,7 @@ public:
         mirror.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
         sampleRate = spec.sampleRate;
         preparedChannels = spec.numChannels;
-        states.assign ((preparedChannels + 1) / 2, PairStates{});
+        states.assign ((preparedChannels + 1) / 2, Cascade{});
         heard = 0;
         spanSettings.values.fill (std::numeric_limits<SampleType>::quiet_NaN());
 
@@ -107,8 +109,6 @@ public:
 
         juce::ScopedNoDenormals noDenormals;
 
-        const auto perFilter = (numChannels & 1) != 0;
-
         for (size_t start = 0; start < n; start += controlInterval)
         {
             const auto length = juce::jmin ((size_t)controlInterval, n - start);
@@ -116,8 +116,7 @@ public:
             const Settings settings{ { frequency.getSample (0, at), gain.getSample (0, at), spread.getSample (0, at),
                                        q.getSample (0, at), number.getSample (0, at), contrast.getSample (0, at) },
                                      adaptiveQ,
-                                     invertContrast,
-                                     perFilter };
+                                     invertContrast };
 
             // Settings that hold still keep the last span's tuning and coefficients.
             if (!(settings == spanSettings))
@@ -136,7 +135,7 @@ public:
                 current.heard = heardNow;
                 current.stages = (size_t)(juce::findHighestSetBit (heardNow) / 2 + 1);
                 if (heardNow != 0)
-                    makeCoefficients (spanTunings, current, perFilter);
+                    makeCoefficients (spanTunings, current);
             }
 
             // A filter that is heard again restarts from rest, as does the idle eighth lane; lanes that do not carry
@@ -184,49 +183,35 @@ private:
     static constexpr size_t numLanes = 8;
     static constexpr unsigned allLanes = (1u << numLanes) - 1;
 
-    // Two channels' states of every lane, laid out as the registers that run them: four lanes per register, lane
-    // 2 j + c holding channel c of filter 2 j... (filter k, channel c) sits at 2 k + c. A lone channel takes c = 0.
-    struct PairStates
-    {
-        alignas (16) std::array<SampleType, 2 * numLanes> z1{};
-        alignas (16) std::array<SampleType, 2 * numLanes> z2{};
-    };
+    // The span's filters, two to a stage, run for a pair of channels, and their states (a lone channel takes the
+    // left lanes). The idle eighth lane fills the last stage.
+    using Cascade = afw::dsp::BellCascade<afw::dsp::FloatPair, numLanes / 2>;
+    static_assert (std::is_same_v<SampleType, float>, "the cascade runs float lanes");
 
-    // What a span's tuning is made of: the six modulated values at its start, the two switches, and whether a lone
-    // channel needs each filter's coefficients on their own.
+    // What a span's tuning is made of: the six modulated values at its start and the two switches.
     struct Settings
     {
         std::array<SampleType, 6> values;
-        bool adaptiveQ, invertContrast, perFilter;
+        bool adaptiveQ, invertContrast;
 
         bool operator== (const Settings& other) const noexcept
         {
-            return values == other.values && adaptiveQ == other.adaptiveQ && invertContrast == other.invertContrast &&
-                   perFilter == other.perFilter;
+            return values == other.values && adaptiveQ == other.adaptiveQ && invertContrast == other.invertContrast;
         }
     };
 
-    // One control span's coefficients and the filters that run in it: stages registers of two filters each (the
-    // last may hold a filter at 0 dB or the idle lane, which pass their input exactly), sample by sample through all
-    // filters and up to two channels at once: a filter's next sample waits only on its own states, so the filters
-    // and channels of one sample overlap instead of each filter waiting on itself sample after sample.
+    // One control span's coefficients and the filters that run in it: stages of two filters each (the last may hold
+    // a filter at 0 dB or the idle lane, which pass their input exactly).
     struct Span
     {
         std::array<typename Filter::BellCoefficients, numLanes> coefficients;
-#if JUCE_USE_SSE_INTRINSICS
-        // Per stage: the coefficients of its two filters, each twice (left and right).
-        struct StageCoefficients
-        {
-            __m128 gh, kPlusG, twoG, m1;
-        };
-        std::array<StageCoefficients, numLanes / 2> stageCoefficients;
-#endif
+        std::array<typename Cascade::Stage, numLanes / 2> stageCoefficients;
         size_t stages = 0;
         // The lanes heard in this span, and those whose states carry on from the last one (the others start from
         // rest).
         unsigned heard = 0, kept = allLanes;
 
-        void runSingle (PairStates& pair, SampleType* x, size_t length) const noexcept
+        void runSingle (Cascade& pair, SampleType* x, size_t length) const noexcept
         {
             std::array<SampleType, numLanes> z1, z2;
             const auto filters = 2 * stages;
@@ -248,173 +233,15 @@ private:
             }
         }
 
-        void runPair (PairStates& pair, SampleType* left, SampleType* right, size_t length) const noexcept
+        void runPair (Cascade& pair, SampleType* left, SampleType* right, size_t length) const noexcept
         {
-#if JUCE_USE_SSE_INTRINSICS
-            // A stereo pair runs through the filters two at a time, all four lanes of a register busy.
-            if constexpr (std::is_same_v<SampleType, float>)
-            {
-                alignas (16) float pairs[2 * controlInterval];
-                afw::dsp::interleavePairs (left, right, pairs, length);
-
-                // Two stages at once, the second a sample behind the first on its output: each stage waits on its
-                // own states, so the two overlap.
-                size_t j = 0;
-                for (; j + 1 < stages; j += 2)
-                {
-                    PairStage first (stageCoefficients[j], pair, j, kept);
-                    PairStage second (stageCoefficients[j + 1], pair, j + 1, kept);
-                    runChained (first, second, pairs, length);
-                    first.giveBack (pair, j);
-                    second.giveBack (pair, j + 1);
-                }
-                if (j < stages)
-                {
-                    PairStage stage (stageCoefficients[j], pair, j, kept);
-                    runAlone (stage, pairs, length);
-                    stage.giveBack (pair, j);
-                }
-
-                afw::dsp::deinterleavePairs (pairs, left, right, length);
-                return;
-            }
-#endif
-            runSingleOf (pair, left, 0, length);
-            runSingleOf (pair, right, 1, length);
-        }
-
-        // One channel of a pair, filter by filter in the scalar form.
-        void runSingleOf (PairStates& pair, SampleType* x, size_t channel, size_t length) const noexcept
-        {
-            std::array<SampleType, numLanes> z1, z2;
-            const auto filters = 2 * stages;
-            for (size_t k = 0; k < filters; ++k)
-            {
-                const auto keep = (kept >> k) & 1u;
-                z1[k] = keep != 0 ? pair.z1[2 * k + channel] : SampleType (0);
-                z2[k] = keep != 0 ? pair.z2[2 * k + channel] : SampleType (0);
-            }
-
-            for (size_t i = 0; i < length; ++i)
-                for (size_t k = 0; k < filters; ++k)
-                    x[i] = Filter::processBell (coefficients[k], z1[k], z2[k], x[i]);
-
-            for (size_t k = 0; k < filters; ++k)
-            {
-                pair.z1[2 * k + channel] = z1[k];
-                pair.z2[2 * k + channel] = z2[k];
-            }
+            alignas (16) float pairs[2 * controlInterval];
+            afw::dsp::interleavePairs (left, right, pairs, length);
+            pair.process (stageCoefficients.data(), stages, kept, pairs, length);
+            afw::dsp::deinterleavePairs (pairs, left, right, length);
         }
     };
 
-#if JUCE_USE_SSE_INTRINSICS
-    using Register = afw::dsp::FloatPair; // four lanes: two channels of two filters
-
-    static __m128 loadPair (const float* pairs, size_t i) noexcept
-    {
-        return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * i)));
-    }
-
-    // Lanes 0 and 1 of the first register, 2 and 3 of the second.
-    static Register lowOfHighOf (Register low, Register high) noexcept
-    {
-        return Register (_mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (3, 2, 1, 0)));
-    }
-
-    // The lanes of stage j whose states carry on: all bits set for a kept filter, none for one that starts from rest.
-    static __m128 keptMask (unsigned kept, size_t j) noexcept
-    {
-        const auto low = (kept >> (2 * j)) & 1u, high = (kept >> (2 * j + 1)) & 1u;
-        const auto bits = [] (unsigned on) { return on != 0 ? -1 : 0; };
-        return _mm_castsi128_ps (_mm_setr_epi32 (bits (low), bits (low), bits (high), bits (high)));
-    }
-
-    // Two filters in series over a span of left/right pairs, in place: the second one sample behind the first, on
-    // the first's output, so that the two share every instruction. The first sample reaches only the first filter
-    // and the last only the second; the other filter's states are kept through those steps. Sample i's output is
-    // written by step i + 1, the last one's by finish.
-    struct PairStage
-    {
-        PairStage (const typename Span::StageCoefficients& c, const PairStates& pair, size_t j, unsigned kept) noexcept
-            : gh (c.gh)
-            , kPlusG (c.kPlusG)
-            , twoG (c.twoG)
-            , m1 (c.m1)
-        {
-            const auto mask = keptMask (kept, j);
-            z1 = Register (_mm_and_ps (_mm_load_ps (pair.z1.data() + 4 * j), mask));
-            z2 = Register (_mm_and_ps (_mm_load_ps (pair.z2.data() + 4 * j), mask));
-        }
-
-        void start (const float* pairs) noexcept
-        {
-            const auto keptZ1 = z1, keptZ2 = z2;
-            out = Filter::processBell (gh, kPlusG, twoG, m1, z1, z2,
-                                       Register (_mm_movelh_ps (loadPair (pairs, 0), _mm_setzero_ps())));
-            z1 = lowOfHighOf (z1, keptZ1);
-            z2 = lowOfHighOf (z2, keptZ2);
-        }
-
-        void step (float* pairs, size_t i) noexcept
-        {
-            out = Filter::processBell (gh, kPlusG, twoG, m1, z1, z2,
-                                       Register (_mm_movelh_ps (loadPair (pairs, i), out.v)));
-            _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (i - 1)), out.v);
-        }
-
-        void finish (float* pairs, size_t length) noexcept
-        {
-            const auto keptZ1 = z1, keptZ2 = z2;
-            out =
-                Filter::processBell (gh, kPlusG, twoG, m1, z1, z2, Register (_mm_movelh_ps (_mm_setzero_ps(), out.v)));
-            z1 = lowOfHighOf (keptZ1, z1);
-            z2 = lowOfHighOf (keptZ2, z2);
-            _mm_storeh_pi (reinterpret_cast<__m64*> (pairs + 2 * (length - 1)), out.v);
-        }
-
-        void giveBack (PairStates& pair, size_t j) const noexcept
-        {
-            _mm_store_ps (pair.z1.data() + 4 * j, z1.v);
-            _mm_store_ps (pair.z2.data() + 4 * j, z2.v);
-        }
-
-        Register gh, kPlusG, twoG, m1, z1, z2, out{ 0.0f };
-    };
-
-    template<typename Stage>
-    static void runAlone (Stage& stage, float* pairs, size_t length) noexcept
-    {
-        stage.start (pairs);
-        for (size_t i = 1; i < length; ++i)
-            stage.step (pairs, i);
-        stage.finish (pairs, length);
-    }
-
-    // A pair stage and, on its output, a second stage that runs one sample behind it in the same loop: each step of
-    // the second reads what the first wrote in the step before.
-    static void runChained (PairStage& first, PairStage& second, float* pairs, size_t length) noexcept
-    {
-        if (length < 2)
-        {
-            runAlone (first, pairs, length);
-            runAlone (second, pairs, length);
-            return;
-        }
-
-        first.start (pairs);
-        first.step (pairs, 1);
-        second.start (pairs);
-        for (size_t i = 2; i < length; ++i)
-        {
-            first.step (pairs, i);
-            second.step (pairs, i - 1);
-        }
-        first.finish (pairs, length);
-        second.step (pairs, length - 1);
-        second.finish (pairs, length);
-    }
-
-#endif
     struct Tunings
     {
         alignas (16) std::array<SampleType, numLanes> cutoff{};
@@ -446,66 +273,33 @@ private:
         Tunings tunings;
         const auto& shapes = contrastShapes[(size_t)span][invertContrast ? 1 : 0];
 
-#if JUCE_USE_SSE_INTRINSICS
-        // Four lanes at a time, the same operations in the same order as the loop below.
-        if constexpr (std::is_same_v<SampleType, float>)
+        // The centres' ratios to the frequency: the one costly step, four lanes at a time.
+        using Lanes = afw::dsp::FloatPair;
+        std::array<SampleType, numLanes> ratios;
+        for (size_t i = 0; i < numLanes; i += 4)
+            afw::dsp::exp2 (Lanes::load (spreadOctaves + i) * Lanes (semitones)).store (ratios.data() + i);
+
+        for (size_t k = 0; k < (size_t)numFilters; ++k)
         {
-            alignas (16) static constexpr float pairOf[numLanes] = { 0, 1, 1, 2, 2, 3, 3, 4 };
-            const auto one = _mm_set1_ps (1.0f);
-            const auto top = _mm_set1_ps ((float)topPair);
-            for (size_t i = 0; i < numLanes; i += 4)
+            const auto v = (int)(k + 1) / 2;
+            const auto weight = n == SampleType (1) ? SampleType (1)
+                                : v == topPair      ? fraction
+                                : v > topPair       ? SampleType (0)
+                                                    : SampleType (1);
+            const auto gainDb = weight * g * (SampleType (1) - shapes[k] * contrastAmount);
+
+            auto resonance = baseResonance;
+            if (adaptiveQ)
             {
-                const auto v = _mm_load_ps (pairOf + i);
-                const auto atTop = _mm_cmpeq_ps (v, top);
-                const auto weight = n == 1.0f
-                                        ? one
-                                        : _mm_or_ps (_mm_and_ps (atTop, _mm_set1_ps (fraction)),
-                                                     _mm_andnot_ps (_mm_or_ps (atTop, _mm_cmpgt_ps (v, top)), one));
-                const auto gainDb = _mm_mul_ps (
-                    _mm_mul_ps (weight, _mm_set1_ps (g)),
-                    _mm_sub_ps (one, _mm_mul_ps (_mm_load_ps (shapes.data() + i), _mm_set1_ps (contrastAmount))));
-
-                auto resonance = _mm_set1_ps (baseResonance);
-                if (adaptiveQ)
-                {
-                    const auto d = _mm_sub_ps (gainDb, _mm_set1_ps (6.0f));
-                    resonance = _mm_add_ps (resonance, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.021f), d), d),
-                                                                   _mm_mul_ps (_mm_set1_ps (0.24f), d)));
-                }
-
-                const auto ratio =
-                    afw::dsp::sse::exp2 (_mm_mul_ps (_mm_loadu_ps (spreadOctaves + i), _mm_set1_ps (semitones)));
-                const auto cutoff = _mm_min_ps (_mm_max_ps (_mm_mul_ps (ratio, _mm_set1_ps (f)), _mm_set1_ps (20.0f)),
-                                                _mm_set1_ps (22000.0f));
-                _mm_store_ps (tunings.cutoff.data() + i, _mm_min_ps (cutoff, _mm_set1_ps (nyquistLimit)));
-                _mm_store_ps (tunings.resonance.data() + i, resonance);
-                _mm_store_ps (tunings.gainDb.data() + i, gainDb);
+                const auto d = gainDb - SampleType (6);
+                resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
             }
+
+            const auto cutoff = juce::jlimit (SampleType (20), SampleType (22000), ratios[k] * f);
+            tunings.cutoff[k] = juce::jmin (cutoff, nyquistLimit);
+            tunings.resonance[k] = resonance;
+            tunings.gainDb[k] = gainDb;
         }
-        else
-#endif
-            for (size_t k = 0; k < (size_t)numFilters; ++k)
-            {
-                const auto v = (int)(k + 1) / 2;
-                const auto weight = n == SampleType (1) ? SampleType (1)
-                                    : v == topPair      ? fraction
-                                    : v > topPair       ? SampleType (0)
-                                                        : SampleType (1);
-                const auto gainDb = weight * g * (SampleType (1) - shapes[k] * contrastAmount);
-
-                auto resonance = baseResonance;
-                if (adaptiveQ)
-                {
-                    const auto d = gainDb - SampleType (6);
-                    resonance += SampleType (0.021) * d * d + SampleType (0.24) * d;
-                }
-
-                const auto cutoff =
-                    juce::jlimit (SampleType (20), SampleType (22000), std::exp2 (spreadOctaves[k] * semitones) * f);
-                tunings.cutoff[k] = juce::jmin (cutoff, nyquistLimit);
-                tunings.resonance[k] = resonance;
-                tunings.gainDb[k] = gainDb;
-            }
 
         tunings.cutoff[numLanes - 1] = SampleType (1000);
         tunings.resonance[numLanes - 1] = SampleType (1);
@@ -513,45 +307,26 @@ private:
         return tunings;
     }
 
-    // The span's coefficients for its stages: four filters at a time where SSE allows, else through a filter's own
-    // update; one record per filter too when a lone channel runs them one by one.
-    void makeCoefficients (const Tunings& tunings, Span& span, bool perFilter) noexcept
+    // The span's coefficients for its stages, one record per filter and the stages' registers.
+    void makeCoefficients (const Tunings& tunings, Span& span) noexcept
     {
         const auto filters = 2 * span.stages;
 #if JUCE_USE_SSE_INTRINSICS
-        if constexpr (std::is_same_v<SampleType, float>)
-        {
-            const auto inverseRate = (float)(1.0 / sampleRate);
-            for (size_t i = 0; i < filters; i += 4)
-            {
-                const auto c = Filter::makeBellCoefficients (_mm_load_ps (tunings.cutoff.data() + i),
-                                                             _mm_load_ps (tunings.resonance.data() + i),
-                                                             _mm_load_ps (tunings.gainDb.data() + i), inverseRate);
-                span.stageCoefficients[i / 2] = { _mm_unpacklo_ps (c.gh, c.gh), _mm_unpacklo_ps (c.kPlusG, c.kPlusG),
-                                                  _mm_unpacklo_ps (c.twoG, c.twoG), _mm_unpacklo_ps (c.m1, c.m1) };
-                span.stageCoefficients[i / 2 + 1] = { _mm_unpackhi_ps (c.gh, c.gh),
-                                                      _mm_unpackhi_ps (c.kPlusG, c.kPlusG),
-                                                      _mm_unpackhi_ps (c.twoG, c.twoG), _mm_unpackhi_ps (c.m1, c.m1) };
-                if (perFilter)
-                {
-                    auto t = c;
-                    _MM_TRANSPOSE4_PS (t.gh, t.kPlusG, t.twoG, t.m1);
-                    auto* out = reinterpret_cast<float*> (span.coefficients.data() + i);
-                    _mm_storeu_ps (out, t.gh);
-                    _mm_storeu_ps (out + 4, t.kPlusG);
-                    _mm_storeu_ps (out + 8, t.twoG);
-                    _mm_storeu_ps (out + 12, t.m1);
-                }
-            }
-            return;
-        }
-#endif
-        juce::ignoreUnused (perFilter);
+        using Lanes = afw::dsp::FloatPair;
+        const auto inverseRate = (float)(1.0 / sampleRate);
+        for (size_t i = 0; i < filters; i += 4)
+            Filter::makeBellCoefficients (
+                Lanes::load (tunings.cutoff.data() + i).v, Lanes::load (tunings.resonance.data() + i).v,
+                Lanes::load (tunings.gainDb.data() + i).v, inverseRate, span.coefficients.data() + i);
+#else
         for (size_t k = 0; k < filters; ++k)
         {
             tuneScratch (tunings, k);
             span.coefficients[k] = scratch.getBellCoefficients();
         }
+#endif
+        for (size_t j = 0; j < span.stages; ++j)
+            span.stageCoefficients[j] = Cascade::makeStage (span.coefficients[2 * j], span.coefficients[2 * j + 1]);
     }
 
     void tuneScratch (const Tunings& tunings, size_t k) noexcept
@@ -563,30 +338,17 @@ private:
     }
 
     // The filters' records for the display, as a bell's own update would give them (its 10^(dB / 40) from the
-    // polynomial exp2 where SSE allows, within a few float steps).
+    // polynomial exp2, within a few float steps).
     void makeRecords (const Tunings& tunings) noexcept
     {
-#if JUCE_USE_SSE_INTRINSICS
-        if constexpr (std::is_same_v<SampleType, float>)
-        {
-            constexpr auto log2OfTenOver40 = 0.083048202f;
-            alignas (16) std::array<float, numLanes> a;
-            for (size_t i = 0; i < numLanes; i += 4)
-                _mm_store_ps (a.data() + i, afw::dsp::sse::exp2 (_mm_mul_ps (_mm_load_ps (tunings.gainDb.data() + i),
-                                                                             _mm_set1_ps (log2OfTenOver40))));
-            for (size_t k = 0; k < (size_t)numFilters; ++k)
-            {
-                const auto bandwidth = 1.0f / (tunings.resonance[k] * a[k]);
-                records[k] = FilterInfo (tunings.cutoff[k], tunings.resonance[k], a[k], -1.0f,
-                                         (a[k] * a[k] - 1.0f) * bandwidth, -1.0f, afw::dsp::SVFType::bell, sampleRate);
-            }
-            return;
-        }
-#endif
+        constexpr auto log2OfTenOver40 = SampleType (0.083048202);
         for (size_t k = 0; k < (size_t)numFilters; ++k)
         {
-            tuneScratch (tunings, k);
-            records[k] = scratch.getFilterInfo();
+            const auto a = afw::dsp::exp2 (tunings.gainDb[k] * log2OfTenOver40);
+            const auto bandwidth = SampleType (1) / (tunings.resonance[k] * a);
+            records[k] =
+                FilterInfo (tunings.cutoff[k], tunings.resonance[k], a, SampleType (-1),
+                            (a * a - SampleType (1)) * bandwidth, SampleType (-1), afw::dsp::SVFType::bell, sampleRate);
         }
     }
 
@@ -600,22 +362,6 @@ private:
         for (size_t p = 0; p < pairs; ++p)
             for (auto* lanes : { &states[p].z1, &states[p].z2 })
             {
-#if JUCE_USE_SSE_INTRINSICS
-                if constexpr (std::is_same_v<SampleType, float>)
-                {
-                    for (size_t j = 0; j < numLanes / 2; ++j)
-                    {
-                        afw::dsp::FloatPair v (_mm_load_ps (lanes->data() + 4 * j));
-                        v.snapToZero();
-                        _mm_store_ps (lanes->data() + 4 * j, v.v);
-                        const auto product = _mm_mul_ps (v.v, _mm_setzero_ps());
-                        const auto infinite = (unsigned)_mm_movemask_ps (_mm_cmpunord_ps (product, product));
-                        broken |= ((infinite & 3u) != 0 ? 1u : 0u) << (2 * j);
-                        broken |= ((infinite & 12u) != 0 ? 1u : 0u) << (2 * j + 1);
-                    }
-                    continue;
-                }
-#endif
                 for (size_t i = 0; i < lanes->size(); ++i)
                 {
                     auto& value = (*lanes)[i];
@@ -652,7 +398,7 @@ private:
     double sampleRate = 44100.0;
     size_t preparedChannels = 0;
     // Per pair of channels, every filter's states.
-    std::vector<PairStates> states;
+    std::vector<Cascade> states;
     // The lanes heard in the last span run (bit k for filter k).
     unsigned heard = 0;
     // The last tuning worked out, what it was made of (NaN values before the first) and its coefficients.
