@@ -125,7 +125,7 @@ TEST (BellCascade, RendersEveryBellOfEachChannelAloneBitForBit)
 
     for (size_t numStages = 1; numStages <= maxStages; ++numStages)
         for (const auto kept : { ~0u, 0u, 0b10100110u })
-            for (const size_t span : { 1, 2, 7, 16, 200 })
+            for (const size_t span : { size_t { 1 }, size_t { 2 }, size_t { 7 }, size_t { 16 }, size_t { 200 } })
             {
                 SCOPED_TRACE (testing::Message() << numStages << " stages, kept " << kept << ", spans of " << span);
                 const auto expected = runBellByBell (numStages, kept, from);
