@@ -180,7 +180,8 @@ void run (benchmark::State& state, Chain chain)
     const auto seconds = audioSeconds();
     state.counters[RatioReporter::analyserCounter] = (host.getAnalyserCpuSeconds() - analyserBefore) / seconds;
     state.counters[RatioReporter::messageCounter] = messageSeconds / seconds;
-    state.counters[RatioReporter::renderCounter] = threadsAfter.cpuSecondsSince (threadsBefore, renderThreadName) / seconds;
+    state.counters[RatioReporter::renderCounter] =
+        threadsAfter.cpuSecondsSince (threadsBefore, renderThreadName) / seconds;
     state.counters[RatioReporter::rasteriserCounter] =
         threadsAfter.cpuSecondsSince (threadsBefore, rasteriserThreadPrefix) / seconds;
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-
 // The built VST3's editor, opened in a window the way a host opens it.
 namespace
 {

@@ -15,7 +15,9 @@ class BackgroundAudio
 {
 public:
     BackgroundAudio (juce::AudioProcessor& processorToFeed, int blockSizeToUse)
-        : processor (processorToFeed), blockSize (blockSizeToUse), thread ([this] { run(); })
+        : processor (processorToFeed)
+        , blockSize (blockSizeToUse)
+        , thread ([this] { run(); })
     {
     }
 
