@@ -38,6 +38,9 @@ public:
     // Uniform white noise at -12 dBFS RMS, different in each channel, the same on every call.
     static juce::AudioBuffer<float> makeNoise (int numSamples);
 
+    // The processor itself, for an editor.
+    PluginAudioProcessor& getProcessor() noexcept { return processor; }
+
 private:
     void set (const juce::String& id, float plainValue);
     void assign (int destination, int source, float min, float max);

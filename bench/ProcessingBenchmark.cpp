@@ -1,15 +1,26 @@
 #include "HostedProcessor.h"
 #include "RatioReporter.h"
 #include "ReferenceChain.h"
+#include "editor/shell/SolvaneAudioProcessorEditor.h"
+#include "support/HostDisplay.h"
+#include "support/MessageLoop.h"
+#include "support/ProcessMemory.h"
+#include "support/ProcessThreads.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 // Seconds of audio per CPU second of the product's chain, in its default state and with everything on, and of a
-// reference chain built from JUCE alone, at four host block sizes. Each measurement feeds a fixed stretch of audio
-// after an unmeasured warm-up second; the summary prints the cost ratios of this one run.
+// reference chain built from JUCE alone, at four host blocks sizes; then the chain with everything on run as a host
+// runs it, on an audio thread paced in real time beside a message thread, with the editor closed and open. Each
+// measurement feeds a fixed stretch of audio after an unmeasured warm-up second; the summary prints the cost ratios
+// of this one run.
 namespace
 {
 constexpr double rate = HostedProcessor::sampleRate;
@@ -17,20 +28,38 @@ constexpr int warmUpSamples = (int)rate;
 constexpr double measuredSeconds = 10.0;
 // Pre-generated input the measurement cycles through.
 constexpr int noiseSamples = 4 * (int)rate;
+// The render thread's name, as JUCE gives it (the driver threads it starts inherit it), and the prefix of the names of
+// Mesa's software rasteriser's threads.
+constexpr const char* renderThreadName = "OpenGL Renderer";
+constexpr const char* rasteriserThreadPrefix = "llvmpipe";
 
 enum class Chain
 {
     reference,
     defaults,
-    everythingOn
+    everythingOn,
+    editorClosed,
+    editorOpen
+};
+
+enum class Pace
+{
+    // As fast as the thread can go.
+    free,
+    // No block earlier than an audio device would ask for it.
+    realTime
 };
 
 template<typename Process>
-void measure (benchmark::State& state, int blockSize, Process&& process)
+void measure (benchmark::State& state, int blockSize, Pace pace, Process&& process)
 {
     const auto input = HostedProcessor::makeNoise (noiseSamples);
     juce::AudioBuffer<float> block (input.getNumChannels(), blockSize);
     int position = 0;
+
+    const auto blockDuration = std::chrono::duration<double> (blockSize / rate);
+    const auto start = std::chrono::steady_clock::now();
+    long blocksDone = 0;
 
     const auto nextBlock = [&]
     {
@@ -39,6 +68,9 @@ void measure (benchmark::State& state, int blockSize, Process&& process)
         position = position + 2 * blockSize > noiseSamples ? 0 : position + blockSize;
         process (block);
         benchmark::DoNotOptimize (block.getReadPointer (0));
+        if (pace == Pace::realTime)
+            std::this_thread::sleep_until (
+                start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (++blocksDone * blockDuration));
     };
 
     for (int done = 0; done < warmUpSamples; done += blockSize)
@@ -52,6 +84,32 @@ void measure (benchmark::State& state, int blockSize, Process&& process)
     state.counters[RatioReporter::speedCounter] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
 }
 
+double messageThreadCpuSeconds()
+{
+    timespec time{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+    return (double)time.tv_sec + (double)time.tv_nsec * 1.0e-9;
+}
+
+// The editor in a window of its own, on the Effects page, once its OpenGL context draws; null when it does not.
+std::unique_ptr<SolvaneAudioProcessorEditor> openEditor (PluginAudioProcessor& processor)
+{
+    SolvaneAudioProcessorEditor::installOn (processor);
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor (
+        dynamic_cast<SolvaneAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+    if (editor == nullptr)
+        return {};
+
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->getContent().generalGui.nonAudioButtons[general::audioPanel]->triggerClick();
+    if (!tf::pumpUntil ([&] { return editor->getContent().blob.hasRenderer(); }, 10000))
+        return {};
+    // The first frames and the background images.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    return editor;
+}
+
 void run (benchmark::State& state, Chain chain)
 {
     const auto blockSize = (int)state.range (0);
@@ -59,30 +117,93 @@ void run (benchmark::State& state, Chain chain)
     if (chain == Chain::reference)
     {
         ReferenceChain reference (HostedProcessor::numChannels, blockSize);
-        measure (state, blockSize, [&] (juce::AudioBuffer<float>& block) { reference.process (block); });
+        measure (state, blockSize, Pace::free, [&] (juce::AudioBuffer<float>& block) { reference.process (block); });
         return;
     }
 
-    HostedProcessor host (blockSize, chain == Chain::everythingOn ? HostedProcessor::Settings::everythingOn
-                                                                  : HostedProcessor::Settings::defaults);
+    const auto beforeInstance = tf::ProcessMemory::now();
+    HostedProcessor host (blockSize, chain == Chain::defaults ? HostedProcessor::Settings::defaults
+                                                              : HostedProcessor::Settings::everythingOn);
+    const auto withInstance = tf::ProcessMemory::now();
+    const auto process = [&] (juce::AudioBuffer<float>& block) { host.process (block); };
     // The analysers' work trails the audio thread's, so their CPU time is read around the warm-up second too and
     // divided by all the audio they were given.
+    const auto audioSeconds = [&] { return ((double)state.iterations() * blockSize + warmUpSamples) / rate; };
+
+    if (chain == Chain::defaults || chain == Chain::everythingOn)
+    {
+        const auto analyserBefore = host.getAnalyserCpuSeconds();
+        measure (state, blockSize, Pace::free, process);
+        state.counters[RatioReporter::analyserCounter] =
+            (host.getAnalyserCpuSeconds() - analyserBefore) / audioSeconds();
+        return;
+    }
+
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor;
+    if (chain == Chain::editorOpen)
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+        {
+            state.SkipWithError ("no display (run under xvfb-run -a)");
+            return;
+        }
+        editor = openEditor (host.getProcessor());
+        if (editor == nullptr)
+        {
+            state.SkipWithError ("the editor's OpenGL context did not start");
+            return;
+        }
+        const auto withEditor = tf::ProcessMemory::now();
+        state.counters[RatioReporter::instanceHeapCounter] = withInstance.heapMiB - beforeInstance.heapMiB;
+        state.counters[RatioReporter::editorHeapCounter] = withEditor.heapMiB - withInstance.heapMiB;
+        state.counters[RatioReporter::editorResidentCounter] = withEditor.residentMiB - withInstance.residentMiB;
+    }
+
+    // A host's audio thread, while this one, the message thread, runs the message loop. Read after the editor
+    // opened: its displays stop and start the analyser threads as they are hidden and shown.
     const auto analyserBefore = host.getAnalyserCpuSeconds();
-    measure (state, blockSize, [&] (juce::AudioBuffer<float>& block) { host.process (block); });
-    const auto audioSeconds = ((double)state.iterations() * blockSize + warmUpSamples) / rate;
-    state.counters[RatioReporter::analyserCounter] = (host.getAnalyserCpuSeconds() - analyserBefore) / audioSeconds;
+    const tf::ProcessThreads threadsBefore;
+    const auto messageBefore = messageThreadCpuSeconds();
+    std::atomic<bool> finished{ false };
+    std::thread audioThread (
+        [&]
+        {
+            measure (state, blockSize, Pace::realTime, process);
+            finished = true;
+        });
+    while (!finished)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    audioThread.join();
+    const auto messageSeconds = messageThreadCpuSeconds() - messageBefore;
+    const tf::ProcessThreads threadsAfter;
+
+    const auto seconds = audioSeconds();
+    state.counters[RatioReporter::analyserCounter] = (host.getAnalyserCpuSeconds() - analyserBefore) / seconds;
+    state.counters[RatioReporter::messageCounter] = messageSeconds / seconds;
+    state.counters[RatioReporter::renderCounter] =
+        threadsAfter.cpuSecondsSince (threadsBefore, renderThreadName) / seconds;
+    state.counters[RatioReporter::rasteriserCounter] =
+        threadsAfter.cpuSecondsSince (threadsBefore, rasteriserThreadPrefix) / seconds;
+
+    // The editor goes first, as a host closes it before it deletes the plug-in.
+    editor.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
+    // Mesa's software OpenGL for the editor, on a machine with a graphics card too, so the figures compare.
+    setenv ("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    tf::prepareDisplayAsAHostWould();
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    // Interleaved by block size, so a drift of the machine's speed touches the three chains of a ratio alike.
+    // Interleaved by block size, so a drift of the machine's speed touches the chains of a ratio alike.
     for (const auto blockSize : { 32, 64, 512, 2048 })
+    {
         for (const auto& [name, chain] : { std::pair (RatioReporter::reference, Chain::reference),
                                            std::pair (RatioReporter::defaults, Chain::defaults),
                                            std::pair (RatioReporter::everythingOn, Chain::everythingOn) })
@@ -90,6 +211,16 @@ int main (int argc, char** argv)
                 ->Arg (blockSize)
                 ->Iterations ((benchmark::IterationCount) (measuredSeconds * rate / blockSize))
                 ->Unit (benchmark::kMicrosecond);
+
+        // Ten seconds of real time each: at the two block sizes with a budget only.
+        if (blockSize == 32 || blockSize == 512)
+            for (const auto& [name, chain] : { std::pair (RatioReporter::withoutEditor, Chain::editorClosed),
+                                               std::pair (RatioReporter::withEditor, Chain::editorOpen) })
+                benchmark::RegisterBenchmark (name, run, chain)
+                    ->Arg (blockSize)
+                    ->Iterations ((benchmark::IterationCount) (measuredSeconds * rate / blockSize))
+                    ->Unit (benchmark::kMicrosecond);
+    }
 
     // Colours only on a terminal.
     RatioReporter reporter (isatty (STDOUT_FILENO) != 0 ? RatioReporter::OO_ColorTabular : RatioReporter::OO_Tabular);

@@ -8,7 +8,9 @@
 #include <utility>
 
 // The console report, plus what one run says about cost: the CPU time of the product's chains relative to the
-// reference chain at each block size, checked against the budget, and the analyser threads' own CPU time.
+// reference chain at each block size, checked against the budget, and the analyser threads' own CPU time; then the
+// editor's cost: the audio thread's CPU time with the editor open relative to the same chain without it, checked
+// against its budget, the other threads' CPU time and the memory of the instance and of its editor.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -16,23 +18,37 @@ public:
     static constexpr const char* reference = "Reference";
     static constexpr const char* defaults = "Default";
     static constexpr const char* everythingOn = "EverythingOn";
+    static constexpr const char* withoutEditor = "EverythingOnEditorClosed";
+    static constexpr const char* withEditor = "EverythingOnEditorOpen";
     static constexpr const char* speedCounter = "audio_s_per_cpu_s";
     static constexpr const char* analyserCounter = "analyser_cpu_s_per_audio_s";
+    static constexpr const char* messageCounter = "message_cpu_s_per_audio_s";
+    static constexpr const char* renderCounter = "render_cpu_s_per_audio_s";
+    static constexpr const char* rasteriserCounter = "rasteriser_cpu_s_per_audio_s";
+    static constexpr const char* instanceHeapCounter = "instance_heap_MiB";
+    static constexpr const char* editorHeapCounter = "editor_heap_MiB";
+    static constexpr const char* editorResidentCounter = "editor_rss_MiB";
 
     using ConsoleReporter::ConsoleReporter;
 
     void ReportRuns (const std::vector<Run>& runs) override;
 
-    // Prints the ratio table; false when a chain missed its budget. Block sizes with no reference or no
-    // "everything on" measurement are left out.
+    // Prints the ratio tables; false when a chain missed its budget. Block sizes missing one of the chains a ratio
+    // needs are left out of that table.
     bool printSummary (std::ostream& out) const;
 
 private:
     struct Figures
     {
-        double speed = 0.0, analyserCpu = 0.0;
+        std::map<std::string, double> counters;
         bool fromMedian = false;
+
+        double operator[] (const char* counter) const;
     };
+
+    const Figures* find (const char* family, int blockSize) const;
+    bool printProcessingSummary (std::ostream& out) const;
+    bool printEditorSummary (std::ostream& out) const;
 
     // Keyed by family name and block size.
     std::map<std::pair<std::string, int>, Figures> figures;

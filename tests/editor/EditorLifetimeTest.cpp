@@ -1,4 +1,6 @@
 #include "EditorHarness.h"
+#include "support/BackgroundAudio.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,14 @@ void show (juce::Component& editor)
 }
 } // namespace
 
+// Each editor's OpenGL context draws before it closes, while an audio thread feeds the processor the editor reads.
 TEST (EditorLifetime, OpensAndClosesTwentyTimes)
 {
     EditorHarness harness;
+    harness.processor->setRateAndBufferSizeDetails (48000.0, 256);
+    harness.processor->prepareToPlay (48000.0, 256);
+    tf::BackgroundAudio audio (*harness.processor, 256);
+
     for (int cycle = 0; cycle < 20; ++cycle)
     {
         auto editor = harness.open();
@@ -28,6 +35,7 @@ TEST (EditorLifetime, OpensAndClosesTwentyTimes)
         show (*editor);
         if (cycle % 2 == 1)
             editor->getContent().generalGui.nonAudioButtons[general::audioPanel]->triggerClick();
+        EXPECT_TRUE (tf::pumpUntil ([&] { return editor->getContent().blob.hasRenderer(); }, 60000)) << cycle;
         pumpMessages (10);
     }
     pumpMessages (20);

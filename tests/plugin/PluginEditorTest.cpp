@@ -1,3 +1,7 @@
+#include "support/BackgroundAudio.h"
+#include "support/ProcessMemory.h"
+#include "support/ProcessThreads.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,24 +25,34 @@ std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& instan
     bytes.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText());
     return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int)bytes.getSize());
 }
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::VST3PluginFormat& format)
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, juce::File (TF_VST3_BUNDLE).getFullPathName());
+    if (types.isEmpty())
+        return {};
+    juce::String error;
+    return format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+}
+
+void show (juce::Component& window)
+{
+    window.addToDesktop (0);
+    window.setVisible (true);
+}
 } // namespace
 
 TEST (PluginEditor, HostShowsTheEditorInItsDesignSizeAndResizesIt)
 {
     juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, juce::File (TF_VST3_BUNDLE).getFullPathName());
-    ASSERT_FALSE (types.isEmpty());
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-    ASSERT_NE (instance, nullptr) << error;
+    auto instance = loadPlugin (format);
+    ASSERT_NE (instance, nullptr);
     EXPECT_TRUE (instance->hasEditor());
 
     std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
     ASSERT_NE (window, nullptr);
-    window->addToDesktop (0);
-    window->setVisible (true);
+    show (*window);
     pump (200);
     EXPECT_EQ (window->getWidth(), 800);
     EXPECT_EQ (window->getHeight(), 800);
@@ -55,4 +69,45 @@ TEST (PluginEditor, HostShowsTheEditorInItsDesignSizeAndResizesIt)
     // JUCE's host window posts work that refers to itself after a resize: let it run before the window goes.
     pump (300);
     window.reset();
+}
+
+// A host's audio thread keeps processing while the editor is opened, drawn and closed twenty times: nothing a cycle
+// starts (windows, OpenGL contexts, their threads) outlives it, and the plug-in still processes clean audio and saves
+// its state.
+TEST (PluginEditor, OpensAndClosesTwentyTimesWhileAudioRuns)
+{
+    juce::VST3PluginFormat format;
+    auto instance = loadPlugin (format);
+    ASSERT_NE (instance, nullptr);
+    instance->setPlayConfigDetails (2, 2, 48000.0, 512);
+    instance->prepareToPlay (48000.0, 512);
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+    auto audio = std::make_unique<tf::BackgroundAudio> (*instance, 512);
+
+    // The OpenGL driver starts its own threads with the first context and keeps them.
+    int threadsAfterFirstCycle = 0;
+    tf::ProcessMemory afterFirstCycle;
+    for (int cycle = 0; cycle < 20; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr) << cycle;
+        show (*window);
+        pump (300);
+        window.reset();
+        pump (50);
+        if (cycle == 0)
+        {
+            threadsAfterFirstCycle = tf::ProcessThreads().count();
+            afterFirstCycle = tf::ProcessMemory::now();
+        }
+    }
+
+    EXPECT_LE (tf::ProcessThreads().count(), threadsAfterFirstCycle);
+    // The resident set swings by tens of MiB as the heap is returned; one editor left behind per cycle is far more.
+    EXPECT_LT (tf::ProcessMemory::now().residentMiB, afterFirstCycle.residentMiB + 200.0);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
+    EXPECT_TRUE (audio->isClean());
+    EXPECT_GT (audio->getBlocks(), 20);
+    audio.reset();
+    EXPECT_NE (pluginState (*instance), nullptr);
 }
