@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <complex>
 #include <vector>
 
@@ -500,20 +501,29 @@ TEST (SVF, ShelfStepMatchesProcessSampleForEachChannel)
             }
 
             const auto c = stepped.getShelfCoefficients();
+            // Both lane types: the portable one is what processors without SSE run.
+            afw::dsp::ScalarFloatPair scalar1 (stepped.state1 (0), stepped.state1 (1)),
+                scalar2 (stepped.state2 (0), stepped.state2 (1));
 #if JUCE_USE_SSE_INTRINSICS
-            afw::dsp::FloatPair z1 (stepped.state1 (0), stepped.state1 (1)),
-                z2 (stepped.state2 (0), stepped.state2 (1));
+            afw::dsp::SseFloatPair sse1 (scalar1.left(), scalar1.right()), sse2 (scalar2.left(), scalar2.right());
 #endif
             for (int i = 0; i < 16; ++i)
             {
                 const auto left = random.nextFloat() - 0.5f, right = 0.3f * std::sin (0.1f * (float)(chunk * 16 + i));
                 const auto expectedLeft = reference.processSample (0, left);
                 const auto expectedRight = reference.processSample (1, right);
+                const auto checkPair = [&] (auto& z1, auto& z2)
+                {
+                    using Lanes = std::decay_t<decltype (z1)>;
+                    const auto y = Svf::processShelf (c, z1, z2, Lanes (left, right));
+                    EXPECT_EQ (y.left(), expectedLeft);
+                    EXPECT_EQ (y.right(), expectedRight);
+                };
+                checkPair (scalar1, scalar2);
 #if JUCE_USE_SSE_INTRINSICS
-                const auto y = Svf::processShelf (c, z1, z2, afw::dsp::FloatPair (left, right));
-                ASSERT_EQ (y.left(), expectedLeft);
-                ASSERT_EQ (y.right(), expectedRight);
+                checkPair (sse1, sse2);
 #endif
+                ASSERT_FALSE (HasFailure());
                 ASSERT_EQ (Svf::processShelf (c, stepped.state1 (0), stepped.state2 (0), left), expectedLeft);
                 ASSERT_EQ (Svf::processShelf (c, stepped.state1 (1), stepped.state2 (1), right), expectedRight);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "afw_dsp/simd/ScalarFloatPair.h"
+
 #include <cmath>
 
 namespace afw::dsp
@@ -130,5 +132,16 @@ inline ScalarDoublePair logOfRatioInFloat (ScalarDoublePair a, ScalarDoublePair 
 inline ScalarDoublePair expInFloat (ScalarDoublePair x) noexcept
 {
     return exp (min (max (x, ScalarDoublePair (-87.0)), ScalarDoublePair (87.0)));
+}
+
+// The pair rounded to float in the low lanes of float lanes (zeros above), and back: for a pair's reads of float
+// tables.
+inline ScalarFloatPair toFloatLanes (ScalarDoublePair x) noexcept
+{
+    return { (float)x.l, (float)x.r };
+}
+inline ScalarDoublePair toDoublePair (ScalarFloatPair x) noexcept
+{
+    return { (double)x.v[0], (double)x.v[1] };
 }
 } // namespace afw::dsp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "afw_dsp/simd/FloatPair.h"
+#include "afw_dsp/simd/SseFloatPair.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -287,11 +287,11 @@ inline SseDoublePair expInFloat (SseDoublePair x) noexcept
 
 // The pair rounded to float in the low lanes of a float register (zeros above), and back: for a pair's reads of
 // float tables.
-inline FloatPair toFloatLanes (SseDoublePair x) noexcept
+inline SseFloatPair toFloatLanes (SseDoublePair x) noexcept
 {
-    return FloatPair (_mm_cvtpd_ps (x.v));
+    return SseFloatPair (_mm_cvtpd_ps (x.v));
 }
-inline SseDoublePair toDoublePair (FloatPair x) noexcept
+inline SseDoublePair toDoublePair (SseFloatPair x) noexcept
 {
     return SseDoublePair (_mm_cvtps_pd (x.v));
 }
