@@ -101,7 +101,21 @@ std::vector<float> operations (float a, float b)
     auto snapped = x;
     snapped.snapToZero();
     const float two[] = { a, b };
+    float high[2];
+    x.storeHighHalf (high);
+    auto rows = std::array{ x, y, x + y, x * y };
+    Lanes::transpose (rows[0], rows[1], rows[2], rows[3]);
     const Lanes results[] = { x + y,
+                              x / y,
+                              finiteOrZero (x),
+                              Lanes::loadLowHalf (two),
+                              Lanes::loadLowHalf (high),
+                              Lanes::template spreadLanes<1> (x, y),
+                              Lanes::template spreadLanes<3> (x, y),
+                              rows[0],
+                              rows[1],
+                              rows[2],
+                              rows[3],
                               x - y,
                               x * y,
                               laneMax (x, y),

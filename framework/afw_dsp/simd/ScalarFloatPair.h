@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 namespace afw::dsp
 {
@@ -53,6 +54,27 @@ struct ScalarFloatPair
         return v[index];
     }
 
+    static ScalarFloatPair loadLowHalf (const float* two) noexcept { return { two[0], two[1] }; }
+    void storeHighHalf (float* two) const noexcept
+    {
+        two[0] = v[2];
+        two[1] = v[3];
+    }
+
+    template<int index>
+    static ScalarFloatPair spreadLanes (ScalarFloatPair low, ScalarFloatPair high) noexcept
+    {
+        return { low.v[index], low.v[index], high.v[index], high.v[index] };
+    }
+
+    static void transpose (ScalarFloatPair& a, ScalarFloatPair& b, ScalarFloatPair& c, ScalarFloatPair& d) noexcept
+    {
+        ScalarFloatPair* rows[] = { &a, &b, &c, &d };
+        for (size_t i = 0; i < 4; ++i)
+            for (size_t j = i + 1; j < 4; ++j)
+                std::swap (rows[i]->v[j], rows[j]->v[i]);
+    }
+
     struct Mask
     {
         bool m[4];
@@ -79,6 +101,16 @@ struct ScalarFloatPair
     friend ScalarFloatPair operator* (ScalarFloatPair a, ScalarFloatPair b) noexcept
     {
         return lanewise ([] (size_t, float x, float y) { return x * y; }, a, b);
+    }
+
+    friend ScalarFloatPair operator/ (ScalarFloatPair a, ScalarFloatPair b) noexcept
+    {
+        return lanewise ([] (size_t, float x, float y) { return x / y; }, a, b);
+    }
+
+    friend ScalarFloatPair finiteOrZero (ScalarFloatPair x) noexcept
+    {
+        return lanewise ([] (size_t, float value, float) { return value - value == 0.0f ? value : 0.0f; }, x, x);
     }
 
     float left() const noexcept { return v[0]; }

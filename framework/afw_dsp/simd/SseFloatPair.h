@@ -61,6 +61,26 @@ struct SseFloatPair
         return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (index, index, index, index)));
     }
 
+    // Two adjacent floats into lanes 0 and 1 (zeros above); lanes 2 and 3 out to two adjacent floats.
+    static SseFloatPair loadLowHalf (const float* two) noexcept
+    {
+        return SseFloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (two))));
+    }
+    void storeHighHalf (float* two) const noexcept { _mm_storeh_pi (reinterpret_cast<__m64*> (two), v); }
+
+    // Lane index of low in lanes 0 and 1, of high in lanes 2 and 3.
+    template<int index>
+    static SseFloatPair spreadLanes (SseFloatPair low, SseFloatPair high) noexcept
+    {
+        return SseFloatPair (_mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (index, index, index, index)));
+    }
+
+    // Four lanes of four values turned around: lane i of value j becomes lane j of value i.
+    static void transpose (SseFloatPair& a, SseFloatPair& b, SseFloatPair& c, SseFloatPair& d) noexcept
+    {
+        _MM_TRANSPOSE4_PS (a.v, b.v, c.v, d.v);
+    }
+
     // Which lanes a choice takes from its first value.
     struct Mask
     {
@@ -88,6 +108,17 @@ struct SseFloatPair
     friend SseFloatPair operator* (SseFloatPair a, SseFloatPair b) noexcept
     {
         return SseFloatPair (_mm_mul_ps (a.v, b.v));
+    }
+
+    friend SseFloatPair operator/ (SseFloatPair a, SseFloatPair b) noexcept
+    {
+        return SseFloatPair (_mm_div_ps (a.v, b.v));
+    }
+
+    // Each lane as it is where finite, else 0 (x - x is 0 only for finite x).
+    friend SseFloatPair finiteOrZero (SseFloatPair x) noexcept
+    {
+        return SseFloatPair (_mm_and_ps (x.v, _mm_cmpeq_ps (_mm_sub_ps (x.v, x.v), _mm_setzero_ps())));
     }
 
     float left() const noexcept { return _mm_cvtss_f32 (v); }
