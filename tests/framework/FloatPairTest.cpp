@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -108,6 +109,9 @@ std::vector<float> operations (float a, float b)
     const Lanes results[] = { x + y,
                               x / y,
                               finiteOrZero (x),
+                              abs (x),
+                              select (x < y, x, y),
+                              Lanes::loadTwoHalves (two, high),
                               Lanes::loadLowHalf (two),
                               Lanes::loadLowHalf (high),
                               Lanes::template spreadLanes<1> (x, y),
@@ -160,6 +164,11 @@ TEST (FloatPair, ScalarLanesMatchTheSseLanesBitForBit)
     // nearest on the way down, overflow to infinity, exact on the way up).
     const float four[] = { 2.75f, -2.75f, 0.5f, -2.0e9f };
     EXPECT_EQ (lanesOf (ScalarFloatPair::load (four).truncated()), lanesOf (SseFloatPair::load (four).truncated()));
+    int scalarWholes[4], sseWholes[4];
+    EXPECT_EQ (lanesOf (ScalarFloatPair::load (four).truncated (scalarWholes)),
+               lanesOf (SseFloatPair::load (four).truncated (sseWholes)));
+    EXPECT_TRUE (std::equal (scalarWholes, scalarWholes + 4, sseWholes));
+    EXPECT_EQ (sseWholes[3], -2000000000);
     EXPECT_EQ (lanesOf (SseFloatPair::load (four).truncated()), (std::array<float, 4>{ 2.0f, -2.0f, 0.0f, -2.0e9f }));
     for (const auto& [l, r] : { std::pair{ 0.1, -1.0e300 }, std::pair{ 1.0e-320, 3.0e38 } })
     {

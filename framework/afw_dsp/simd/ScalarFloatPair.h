@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -48,6 +49,13 @@ struct ScalarFloatPair
         return { (float)(int)v[0], (float)(int)v[1], (float)(int)v[2], (float)(int)v[3] };
     }
 
+    ScalarFloatPair truncated (int* four) const noexcept
+    {
+        for (size_t i = 0; i < 4; ++i)
+            four[i] = (int)v[i];
+        return { (float)four[0], (float)four[1], (float)four[2], (float)four[3] };
+    }
+
     template<int index>
     float lane() const noexcept
     {
@@ -59,6 +67,11 @@ struct ScalarFloatPair
     {
         two[0] = v[2];
         two[1] = v[3];
+    }
+
+    static ScalarFloatPair loadTwoHalves (const float* first, const float* second) noexcept
+    {
+        return { first[0], first[1], second[0], second[1] };
     }
 
     template<int index>
@@ -85,6 +98,11 @@ struct ScalarFloatPair
         }
     };
 
+    friend Mask operator<(ScalarFloatPair a, ScalarFloatPair b) noexcept
+    {
+        return { a.v[0] < b.v[0], a.v[1] < b.v[1], a.v[2] < b.v[2], a.v[3] < b.v[3] };
+    }
+
     friend ScalarFloatPair select (Mask mask, ScalarFloatPair whereTrue, ScalarFloatPair whereFalse) noexcept
     {
         return lanewise ([&mask] (size_t i, float t, float f) { return mask.m[i] ? t : f; }, whereTrue, whereFalse);
@@ -106,6 +124,11 @@ struct ScalarFloatPair
     friend ScalarFloatPair operator/ (ScalarFloatPair a, ScalarFloatPair b) noexcept
     {
         return lanewise ([] (size_t, float x, float y) { return x / y; }, a, b);
+    }
+
+    friend ScalarFloatPair abs (ScalarFloatPair x) noexcept
+    {
+        return lanewise ([] (size_t, float value, float) { return std::fabs (value); }, x, x);
     }
 
     friend ScalarFloatPair finiteOrZero (ScalarFloatPair x) noexcept

@@ -55,6 +55,14 @@ struct SseFloatPair
     // Each lane rounded toward zero to a whole number (lanes within the int range).
     SseFloatPair truncated() const noexcept { return SseFloatPair (_mm_cvtepi32_ps (_mm_cvttps_epi32 (v))); }
 
+    // The same, with the whole numbers also written out as ints (for table reads).
+    SseFloatPair truncated (int* four) const noexcept
+    {
+        const auto whole = _mm_cvttps_epi32 (v);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (four), whole);
+        return SseFloatPair (_mm_cvtepi32_ps (whole));
+    }
+
     template<int index>
     float lane() const noexcept
     {
@@ -67,6 +75,13 @@ struct SseFloatPair
         return SseFloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (two))));
     }
     void storeHighHalf (float* two) const noexcept { _mm_storeh_pi (reinterpret_cast<__m64*> (two), v); }
+
+    // first[0], first[1], second[0], second[1].
+    static SseFloatPair loadTwoHalves (const float* first, const float* second) noexcept
+    {
+        const auto low = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (first));
+        return SseFloatPair (_mm_loadh_pi (low, reinterpret_cast<const __m64*> (second)));
+    }
 
     // Lane index of low in lanes 0 and 1, of high in lanes 2 and 3.
     template<int index>
@@ -90,7 +105,14 @@ struct SseFloatPair
             : m (_mm_castsi128_ps (_mm_setr_epi32 (-(int)lane0, -(int)lane1, -(int)lane2, -(int)lane3)))
         {
         }
+
+        explicit Mask (__m128 bits) noexcept
+            : m (bits)
+        {
+        }
     };
+
+    friend Mask operator<(SseFloatPair a, SseFloatPair b) noexcept { return Mask (_mm_cmplt_ps (a.v, b.v)); }
 
     friend SseFloatPair select (Mask mask, SseFloatPair whereTrue, SseFloatPair whereFalse) noexcept
     {
@@ -113,6 +135,11 @@ struct SseFloatPair
     friend SseFloatPair operator/ (SseFloatPair a, SseFloatPair b) noexcept
     {
         return SseFloatPair (_mm_div_ps (a.v, b.v));
+    }
+
+    friend SseFloatPair abs (SseFloatPair x) noexcept
+    {
+        return SseFloatPair (_mm_andnot_ps (_mm_set1_ps (-0.0f), x.v));
     }
 
     // Each lane as it is where finite, else 0 (x - x is 0 only for finite x).
