@@ -169,6 +169,17 @@ TEST (FloatPair, ScalarLanesMatchTheSseLanesBitForBit)
                lanesOf (SseFloatPair::load (four).truncated (sseWholes)));
     EXPECT_TRUE (std::equal (scalarWholes, scalarWholes + 4, sseWholes));
     EXPECT_EQ (sseWholes[3], -2000000000);
+
+    // The nearest whole number (ties to even) and its power of two, as exp2 splits its argument.
+    const float near[] = { 2.5f, -3.5f, 125.7f, -126.0f };
+    ScalarFloatPair scalarPower;
+    SseFloatPair ssePower;
+    const auto scalarWhole = ScalarFloatPair::load (near).nearestWhole (scalarPower);
+    EXPECT_EQ (lanesOf (scalarWhole), lanesOf (SseFloatPair::load (near).nearestWhole (ssePower)));
+    EXPECT_EQ (lanesOf (scalarPower), lanesOf (ssePower));
+    EXPECT_EQ (lanesOf (scalarWhole), (std::array<float, 4>{ 2.0f, -4.0f, 126.0f, -126.0f }));
+    EXPECT_EQ (lanesOf (scalarPower),
+               (std::array<float, 4>{ 4.0f, 0.0625f, std::ldexp (1.0f, 126), std::ldexp (1.0f, -126) }));
     EXPECT_EQ (lanesOf (SseFloatPair::load (four).truncated()), (std::array<float, 4>{ 2.0f, -2.0f, 0.0f, -2.0e9f }));
     for (const auto& [l, r] : { std::pair{ 0.1, -1.0e300 }, std::pair{ 1.0e-320, 3.0e38 } })
     {

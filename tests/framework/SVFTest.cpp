@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <type_traits>
 #include <complex>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 using afw::dsp::SVFType;
@@ -399,10 +400,10 @@ TEST (SVF, BellStepRendersWhatProcessSampleRenders)
     }
 }
 
-#if JUCE_USE_SSE_INTRINSICS
 // Four bells' coefficients at once (polynomial exp2 and tan) agree with update's (the library's pow and double tan)
 // within a few float steps over cutoffs up to the bank's limit of 0.49 times the rate, resonances and gains; a
-// resonant bell chain run with them renders the exact chain's output to better than -100 dB (measured: -108 dB).
+// resonant bell chain run with them renders the exact chain's output to better than -100 dB (measured: -108 dB). The
+// portable lanes give the same bits as this build's.
 TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
 {
     constexpr double rate = 44100.0;
@@ -417,9 +418,13 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
             {
                 const float cutoff4[]{ cutoff, cutoff, 1000.0f, 1000.0f }, q4[]{ q, q, 1.0f, 1.0f };
                 const float gain4[]{ gains[g], gains[g + 1], 0.0f, 0.0f };
-                Svf::BellCoefficients fast[4];
-                Svf::makeBellCoefficients (_mm_loadu_ps (cutoff4), _mm_loadu_ps (q4), _mm_loadu_ps (gain4),
+                using afw::dsp::FloatPair, afw::dsp::ScalarFloatPair;
+                Svf::BellCoefficients fast[4], portable[4];
+                Svf::makeBellCoefficients (FloatPair::load (cutoff4), FloatPair::load (q4), FloatPair::load (gain4),
                                            (float)(1.0 / rate), fast);
+                Svf::makeBellCoefficients (ScalarFloatPair::load (cutoff4), ScalarFloatPair::load (q4),
+                                           ScalarFloatPair::load (gain4), (float)(1.0 / rate), portable);
+                ASSERT_EQ (std::memcmp (fast, portable, sizeof fast), 0) << cutoff << " Hz, q " << q;
 
                 for (size_t lane = 0; lane < 2; ++lane)
                 {
@@ -448,8 +453,8 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
     const float padCutoff[]{ chainCutoffs[0], chainCutoffs[1], chainCutoffs[2], 1000.0f };
     const float padQ[]{ chainQs[0], chainQs[1], chainQs[2], 1.0f },
         padGain[]{ chainGains[0], chainGains[1], chainGains[2], 0.0f };
-    Svf::makeBellCoefficients (_mm_loadu_ps (padCutoff), _mm_loadu_ps (padQ), _mm_loadu_ps (padGain),
-                               (float)(1.0 / rate), fast);
+    Svf::makeBellCoefficients (afw::dsp::FloatPair::load (padCutoff), afw::dsp::FloatPair::load (padQ),
+                               afw::dsp::FloatPair::load (padGain), (float)(1.0 / rate), fast);
 
     float z[2][3][2]{};
     juce::Random random (4);
@@ -473,7 +478,6 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
     std::printf ("resonant bell chain, fast against exact coefficients: %.1f dB below the signal\n", differenceDb);
     EXPECT_LT (differenceDb, -100.0);
 }
-#endif
 
 // The shelves' step, run on a stereo pair in one register (or on one channel), gives what processSample gives for
 // each channel, bit for bit, with the settings moving between chunks.

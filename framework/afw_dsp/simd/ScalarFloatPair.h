@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace afw::dsp
@@ -54,6 +56,18 @@ struct ScalarFloatPair
         for (size_t i = 0; i < 4; ++i)
             four[i] = (int)v[i];
         return { (float)four[0], (float)four[1], (float)four[2], (float)four[3] };
+    }
+
+    ScalarFloatPair nearestWhole (ScalarFloatPair& powerOfTwo) const noexcept
+    {
+        ScalarFloatPair whole;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            whole.v[i] = std::nearbyint (v[i]);
+            const auto bits = (std::uint32_t) ((int)whole.v[i] + 127) << 23;
+            std::memcpy (&powerOfTwo.v[i], &bits, sizeof bits);
+        }
+        return whole;
     }
 
     template<int index>

@@ -63,6 +63,15 @@ struct SseFloatPair
         return SseFloatPair (_mm_cvtepi32_ps (whole));
     }
 
+    // Each lane rounded to the nearest whole number (ties to even), and 2 to the power of it in powerOfTwo (lanes
+    // within +-126).
+    SseFloatPair nearestWhole (SseFloatPair& powerOfTwo) const noexcept
+    {
+        const auto whole = _mm_cvtps_epi32 (v);
+        powerOfTwo = SseFloatPair (_mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (whole, _mm_set1_epi32 (127)), 23)));
+        return SseFloatPair (_mm_cvtepi32_ps (whole));
+    }
+
     template<int index>
     float lane() const noexcept
     {
