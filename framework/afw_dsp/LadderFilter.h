@@ -688,9 +688,11 @@ private:
         size_t n;
     };
 
-    // Lanes 0 and 1 hold this filter at step t (sample t), lanes 2 and 3 the second filter (sample t - 1), on the
-    // first's output of that sample, saturated as driveInput does; step 0 leaves the second filter's lanes as they
-    // were, step n this filter's. Every lane takes step, so each sample is the one process gives.
+    // Lanes 0 and 1 hold this filter at step t (sample t), lanes 2 and 3 the second filter (sample t - 2), on the
+    // first's output of that sample, saturated as driveInput does; the first two steps leave the second filter's
+    // lanes as they were, the last two this filter's. Every lane takes step, so each sample is the one process gives.
+    // Two samples apart, the saturation of the second filter's input runs beside the step before rather than in the
+    // chain from one step to the next.
     template<bool steadyDrive>
     void runChained (LadderFilter& second, const ChainedBlock& block, const juce::dsp::AudioBlock<const float>& own,
                      const juce::dsp::AudioBlock<const float>& next) noexcept
@@ -718,33 +720,37 @@ private:
         const auto steadyFeedbackDrives = join (fbDriveLanes[0][0], fbDriveLanes[1][0]);
         const auto steadyFeedbackGains = join (fbGainLanes[0][0], fbGainLanes[1][0]);
         const auto steadyInputDrive = Lanes (nextDrive[0]), steadyInputGain = Lanes (nextGain[0]);
-        const typename Lanes::Mask ownLanes (true, true, false, false), nextLanes (false, false, true, true);
 
-        auto out = Lanes (0.0f); // this filter's output of the step before, in lanes 0 and 1
+        // This filter's outputs of the two steps before, in lanes 0 and 1.
+        auto out = Lanes (0.0f), previousOut = Lanes (0.0f);
 
-        for (size_t t = 0; t <= n; ++t)
+        for (size_t t = 0; t < n + 2; ++t)
         {
-            const auto i = std::min (t, n - 1), j = t > 0 ? t - 1 : 0;
-            const auto nextInput = saturate<2> (out * (steadyDrive ? steadyInputDrive : Lanes (nextDrive[j])), slope) *
-                                   (steadyDrive ? steadyInputGain : Lanes (nextGain[j]));
+            const auto ownMoves = t < n, nextMoves = t >= 2;
+            const auto i = std::min (t, n - 1), j = nextMoves ? t - 2 : 0;
+            const auto nextInput =
+                saturate<2> (previousOut * (steadyDrive ? steadyInputDrive : Lanes (nextDrive[j])), slope) *
+                (steadyDrive ? steadyInputGain : Lanes (nextGain[j]));
             const auto input = Lanes::joinLowHalves (Lanes::loadLowHalf (dx + 2 * i), nextInput);
             const Lanes before[] = { s[0], s[1], s[2], s[3], s[4] };
 
-            out = step<Lanes, -1, 4, Lanes> (
+            const auto y = step<Lanes, -1, 4, Lanes> (
                 s, input, join (a1Lanes[0][i], a1Lanes[1][j]), join (resLanes[0][i], resLanes[1][j]),
                 steadyDrive ? steadyFeedbackGains : join (fbGainLanes[0][i], fbGainLanes[1][j]),
                 steadyDrive ? steadyFeedbackDrives : join (fbDriveLanes[0][i], fbDriveLanes[1][j]), mix);
 
             // The lanes not yet (or no longer) in the block keep their states.
-            if (t == 0 || t == n)
+            if (!ownMoves || !nextMoves)
                 for (size_t k = 0; k < 5; ++k)
-                    s[k] = select (t == 0 ? ownLanes : nextLanes, s[k], before[k]);
+                    s[k] = select (typename Lanes::Mask (ownMoves, ownMoves, nextMoves, nextMoves), s[k], before[k]);
 
-            if (t > 0)
+            if (nextMoves)
             {
-                left[t - 1] = out.template lane<2>();
-                right[t - 1] = out.template lane<3>();
+                left[t - 2] = y.template lane<2>();
+                right[t - 2] = y.template lane<3>();
             }
+            previousOut = out;
+            out = y;
         }
 
         float lanes[4];
