@@ -5,10 +5,6 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#if JUCE_USE_SSE_INTRINSICS
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <complex>
@@ -36,7 +32,10 @@ enum class LadderFilterMode : int
 // on the fed-back fourth stage. Every coefficient can move per sample: the owner fills six
 // coefficient lanes for each block (one generator per parameter), then calls process with
 // getCoefficients. The per-sample operations read the single values set by the setters.
-template<typename SampleType>
+//
+// Lanes is the float lane type a float filter runs a channel pair (or two chained filters) on; the portable one may
+// be chosen for tests.
+template<typename SampleType, typename Lanes = FloatPair>
 class LadderFilter
 {
 public:
@@ -348,12 +347,11 @@ public:
             auto* outL = output.getChannelPointer (channel);
             auto* outR = output.getChannelPointer (channel + 1);
 
-#if JUCE_USE_SSE_INTRINSICS
-            // With SSE the pair also shares each instruction; the steepest low-pass loop reads its last stage alone.
+            // A float pair also shares each instruction; the steepest low-pass loop reads its last stage alone.
             if constexpr (std::is_same_v<SampleType, float>)
             {
                 const Pair pair{ stateL, stateR, dx, outL, outR };
-                const Lanes lanes{ a1, res, fbGain, fbDrive };
+                const CoefficientPointers lanes{ a1, res, fbGain, fbDrive };
 
                 if (soleStage == 4)
                     runPair<4> (pair, lanes, n);
@@ -362,7 +360,6 @@ public:
 
                 continue;
             }
-#endif
             for (size_t i = 0; i < n; ++i)
             {
                 outL[i] = step (stateL.data(), dx[2 * i], a1[i], res[i], fbGain[i], fbDrive[i], mix);
@@ -382,9 +379,9 @@ public:
     }
 
     // Two filters in series over one stereo block (first, then second on its output), each with its own
-    // coefficients, as process run on each in turn renders them bit for bit. With SSE both go through one loop: the
-    // second filter runs a sample behind the first, on the first's output of that sample, in the upper half of the
-    // register, so the two chains of dependent stages overlap. Returns false, having changed nothing, where that
+    // coefficients, as process run on each in turn renders them bit for bit. Both go through one loop: the second
+    // filter runs a sample behind the first, on the first's output of that sample, in the upper half of the
+    // lanes, so the two chains of dependent stages overlap. Returns false, having changed nothing, where that
     // can't be done (not a float stereo pair, a coefficient block shorter than the audio); the owner then calls
     // process on each.
     static bool processChained (LadderFilter& first, LadderFilter& second,
@@ -392,7 +389,6 @@ public:
                                 const juce::dsp::AudioBlock<const SampleType>& firstCoefficients,
                                 const juce::dsp::AudioBlock<const SampleType>& secondCoefficients) noexcept
     {
-#if JUCE_USE_SSE_INTRINSICS
         if constexpr (std::is_same_v<SampleType, float>)
         {
             const auto n = block.getNumSamples();
@@ -421,16 +417,12 @@ public:
                 first.runChained<false> (second, chained, firstCoefficients, secondCoefficients);
             return true;
         }
-#endif
         juce::ignoreUnused (first, second, block, firstCoefficients, secondCoefficients);
         return false;
     }
 
     //==============================================================================
-    FilterInfo getFilterInfo() const noexcept
-    {
-        return { cutoffHz, resonance, drive, mode, false };
-    }
+    FilterInfo getFilterInfo() const noexcept { return { cutoffHz, resonance, drive, mode, false }; }
 
     void computeMagnitudeForLaplaceArray (SampleType* magnitudesDb, const std::complex<SampleType>* points,
                                           size_t count) const noexcept
@@ -510,10 +502,7 @@ private:
     {
         return gainScale * std::pow (d, gainExponent) + gainOffset;
     }
-    static SampleType feedbackDriveFor (SampleType d) noexcept
-    {
-        return feedbackDriveSlope * d + feedbackDriveOffset;
-    }
+    static SampleType feedbackDriveFor (SampleType d) noexcept { return feedbackDriveSlope * d + feedbackDriveOffset; }
 
     void loadMode (LadderFilterMode newMode) noexcept
     {
@@ -592,54 +581,24 @@ private:
         return std::abs (x) < centreSegment ? x * centreSlope : readTable (x);
     }
 
-#if JUCE_USE_SSE_INTRINSICS
-    // The same saturation for the floats of a register (the table and the line both computed, then selected): all
-    // four lanes, or only the two low ones (a channel pair), the others then holding copies of those.
-    template<int lanes>
-    __m128 saturate (__m128 x, __m128 slope) const noexcept
-    {
-        return saturateIndexed<lanes> (
-            _mm_add_ps (_mm_mul_ps (_mm_set1_ps (tableScaler), x), _mm_set1_ps (tableOffset)), x, slope);
-    }
-
-    // The same, given the table index of x (x * tableScaler + tableOffset, however rounded): clamping the index
-    // clamps x to the table's ends, and a NaN reads the top as before.
-    template<int lanes>
-    __m128 saturateIndexed (__m128 index, __m128 x, __m128 slope) const noexcept
+    // The same saturation for float lanes (the table and the line both computed, then selected): all four lanes, or
+    // only the two low ones (a channel pair), the others then holding copies of those. A NaN reads the top as before
+    // (clamping the index clamps x to the table's ends).
+    template<int lanes, typename V>
+    V saturate (V x, V slope) const noexcept
     {
         static_assert (std::is_same_v<SampleType, float> && sizeof (Segment) == 8 && (lanes == 2 || lanes == 4));
-        index = _mm_max_ps (_mm_min_ps (index, _mm_set1_ps (float (tableIntervals))), _mm_setzero_ps());
-        const auto whole = _mm_cvttps_epi32 (index);
-        const auto fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+        auto index = V (tableScaler) * x + V (tableOffset);
+        index = laneMax (laneMin (index, V (float (tableIntervals))), V (0.0f));
+        int whole[4];
+        const auto fraction = index - index.truncated (whole);
 
-        const auto* segments = reinterpret_cast<const __m64*> (saturationSegments.data());
-        const auto read = [segments] (int first, int second)
-        { return _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), segments + first), segments + second); };
-        __m128 low, high;
-
-        if constexpr (lanes == 4)
-        {
-            alignas (16) int i[4];
-            _mm_store_si128 (reinterpret_cast<__m128i*> (i), whole);
-            low = read (i[0], i[1]);
-            high = read (i[2], i[3]);
-        }
-        else
-        {
-            low = read (_mm_cvtsi128_si32 (whole), _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1)));
-            high = low;
-        }
-
-        const auto values = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
-        const auto steps = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
-        const auto table = _mm_add_ps (values, _mm_mul_ps (fraction, steps));
-
-        const auto magnitude = _mm_and_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
-        const auto inCentre = _mm_cmplt_ps (magnitude, _mm_set1_ps (centreSegment));
-        const auto line = _mm_mul_ps (x, slope);
-        return _mm_or_ps (_mm_and_ps (inCentre, line), _mm_andnot_ps (inCentre, table));
+        const auto* segments = reinterpret_cast<const float*> (saturationSegments.data());
+        const auto low = V::loadTwoHalves (segments + 2 * whole[0], segments + 2 * whole[1]);
+        const auto high = lanes == 4 ? V::loadTwoHalves (segments + 2 * whole[2], segments + 2 * whole[3]) : low;
+        const auto table = V::evenLanes (low, high) + fraction * V::oddLanes (low, high);
+        return select (abs (x) < V (centreSegment), x * slope, table);
     }
-#endif
 
     // dx = inGain * saturate (inDrive * in), sample by sample: one channel, or (with a right channel) a pair, left
     // and right by turns.
@@ -648,14 +607,11 @@ private:
     {
         const auto stride = right != nullptr ? 2u : 1u;
         size_t i = 0;
-#if JUCE_USE_SSE_INTRINSICS
         if constexpr (std::is_same_v<SampleType, float>)
         {
-            const auto slope = _mm_set1_ps (centreSlope);
-            const auto driven = [&] (const float* in)
-            {
-                const auto x = _mm_mul_ps (_mm_loadu_ps (in + i), _mm_loadu_ps (inDrive + i));
-                return _mm_mul_ps (saturate<4> (x, slope), _mm_loadu_ps (inGain + i));
+            const Lanes slope (centreSlope);
+            const auto driven = [&] (const float* in) {
+                return saturate<4> (Lanes::load (in + i) * Lanes::load (inDrive + i), slope) * Lanes::load (inGain + i);
             };
 
             for (; i + 4 <= n; i += 4)
@@ -664,16 +620,15 @@ private:
 
                 if (right == nullptr)
                 {
-                    _mm_storeu_ps (dx + i, l);
+                    l.store (dx + i);
                     continue;
                 }
 
                 const auto r = driven (right);
-                _mm_storeu_ps (dx + 2 * i, _mm_unpacklo_ps (l, r));
-                _mm_storeu_ps (dx + 2 * i + 4, _mm_unpackhi_ps (l, r));
+                Lanes::interleaveLow (l, r).store (dx + 2 * i);
+                Lanes::interleaveHigh (l, r).store (dx + 2 * i + 4);
             }
         }
-#endif
         for (; i < n; ++i)
         {
             dx[stride * i] = saturate (left[i] * inDrive[i]) * inGain[i];
@@ -694,12 +649,23 @@ private:
         {
         }
 
+        // Two filters side by side: the first's in lanes 0 and 1, the second's in lanes 2 and 3.
+        Mix (const LadderFilter& f, const LadderFilter& g) noexcept
+            : weights{ pairOf (f.mixWeights[0], g.mixWeights[0]), pairOf (f.mixWeights[1], g.mixWeights[1]),
+                       pairOf (f.mixWeights[2], g.mixWeights[2]), pairOf (f.mixWeights[3], g.mixWeights[3]),
+                       pairOf (f.mixWeights[4], g.mixWeights[4]) }
+            , compensation (pairOf (f.compensation, g.compensation))
+            , centreSlope (f.centreSlope)
+        {
+        }
+
+        static V pairOf (SampleType low, SampleType high) noexcept { return V (low, low, high, high); }
+
         V weights[5];
         V compensation;
         V centreSlope;
     };
 
-#if JUCE_USE_SSE_INTRINSICS
     // A channel pair's states, saturated inputs and outputs, and the per-sample lanes the loop reads.
     struct Pair
     {
@@ -710,7 +676,7 @@ private:
         float* outR;
     };
 
-    struct Lanes
+    struct CoefficientPointers
     {
         const float *a1, *res, *fbGain, *fbDrive;
     };
@@ -722,37 +688,21 @@ private:
         size_t n;
     };
 
-    // Lanes 0 and 1 hold this filter at step t (sample t), lanes 2 and 3 the second filter (sample t - 1), on the
-    // first's output of that sample; step 0 leaves the second filter's lanes as they were, step n this filter's.
-    //
-    // The arithmetic is that of step rearranged for a short chain from one sample to the next: the four stages are
-    // worked out side by side from the ladder input (each stage's power of b0 and the part the old states give come
-    // first, off the chain), the input and feedback terms meet in one multiply-add, and the table indices that the
-    // next step reads (the feedback's and the second filter's input) are formed straight from the ladder input, not
-    // from the stage outputs and the drives in turn. Every value is the one step gives, rounded differently.
+    // Lanes 0 and 1 hold this filter at step t (sample t), lanes 2 and 3 the second filter (sample t - 2), on the
+    // first's output of that sample, saturated as driveInput does; the first two steps leave the second filter's
+    // lanes as they were, the last two this filter's. Every lane takes step, so each sample is the one process gives.
+    // Two samples apart, the saturation of the second filter's input runs beside the step before rather than in the
+    // chain from one step to the next.
     template<bool steadyDrive>
     void runChained (LadderFilter& second, const ChainedBlock& block, const juce::dsp::AudioBlock<const float>& own,
                      const juce::dsp::AudioBlock<const float>& next) noexcept
     {
-        // [low, low, high, high]
-        const auto join = [] (float low, float high)
-        {
-            const auto both = _mm_unpacklo_ps (_mm_set_ss (low), _mm_set_ss (high));
-            return _mm_shuffle_ps (both, both, _MM_SHUFFLE (1, 1, 0, 0));
-        };
-        const auto lowHalf = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
-        const auto select = [] (__m128 mask, __m128 ifSet, __m128 otherwise)
-        { return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise)); };
-        const auto madd = [] (__m128 x, __m128 y, __m128 z) { return _mm_add_ps (_mm_mul_ps (x, y), z); };
+        const auto join = [] (float low, float high) { return Mix<Lanes>::pairOf (low, high); };
+        const Mix<Lanes> mix (*this, second);
 
-        __m128 w[5];
+        Lanes s[5];
         for (size_t k = 0; k < 5; ++k)
-            w[k] = join (mixWeights[k], second.mixWeights[k]);
-        const auto fourCompensations = _mm_mul_ps (_mm_set1_ps (4.0f), join (compensation, second.compensation));
-
-        __m128 s[5];
-        for (size_t k = 0; k < 5; ++k)
-            s[k] = _mm_setr_ps (stageState[0][k], stageState[1][k], second.stageState[0][k], second.stageState[1][k]);
+            s[k] = Lanes (stageState[0][k], stageState[1][k], second.stageState[0][k], second.stageState[1][k]);
 
         const float* a1Lanes[] = { own.getChannelPointer (cutoffLane), next.getChannelPointer (cutoffLane) };
         const float* resLanes[] = { own.getChannelPointer (resonanceLane), next.getChannelPointer (resonanceLane) };
@@ -762,92 +712,51 @@ private:
                                         next.getChannelPointer (feedbackDriveLane) };
         const auto* nextDrive = next.getChannelPointer (driveLane);
         const auto* nextGain = next.getChannelPointer (inputGainLane);
-        const auto slope = _mm_set1_ps (centreSlope);
-        const auto scaler = _mm_set1_ps (tableScaler), offset = _mm_set1_ps (tableOffset);
-        const auto one = _mm_set1_ps (1.0f), minusFour = _mm_set1_ps (-4.0f);
-        const auto newWeight = _mm_set1_ps (newInputWeight), previousWeight = _mm_set1_ps (previousInputWeight);
+        const Lanes slope (centreSlope);
         auto *left = block.left, *right = block.right;
         const auto* dx = block.dx;
         const auto n = block.n;
 
-        const auto feedbackDrives = [&] (size_t i, size_t j) { return join (fbDriveLanes[0][i], fbDriveLanes[1][j]); };
-        const auto steadyFeedbackDrives = feedbackDrives (0, 0);
+        const auto steadyFeedbackDrives = join (fbDriveLanes[0][0], fbDriveLanes[1][0]);
         const auto steadyFeedbackGains = join (fbGainLanes[0][0], fbGainLanes[1][0]);
-        const auto steadyInputDrive = nextDrive[0], steadyInputGain = nextGain[0];
+        const auto steadyInputDrive = Lanes (nextDrive[0]), steadyInputGain = Lanes (nextGain[0]);
 
-        // The feedback's table index for the step to come, and the second filter's input index and argument.
-        auto feedbackIndex = madd (_mm_mul_ps (scaler, steadyFeedbackDrives), s[4], offset);
-        auto inputIndex = offset, inputArgument = _mm_setzero_ps();
+        // This filter's outputs of the two steps before, in lanes 0 and 1.
+        auto out = Lanes (0.0f), previousOut = Lanes (0.0f);
 
-        for (size_t t = 0; t <= n; ++t)
+        for (size_t t = 0; t < n + 2; ++t)
         {
-            const auto i = std::min (t, n - 1), j = t > 0 ? t - 1 : 0;
-            const auto a1 = join (a1Lanes[0][i], a1Lanes[1][j]);
-            const auto res = join (resLanes[0][i], resLanes[1][j]);
-            const auto fbDrive = steadyDrive ? steadyFeedbackDrives : feedbackDrives (i, j);
-            const auto fbGain = steadyDrive ? steadyFeedbackGains : join (fbGainLanes[0][i], fbGainLanes[1][j]);
+            const auto ownMoves = t < n, nextMoves = t >= 2;
+            const auto i = std::min (t, n - 1), j = nextMoves ? t - 2 : 0;
+            const auto nextInput =
+                saturate<2> (previousOut * (steadyDrive ? steadyInputDrive : Lanes (nextDrive[j])), slope) *
+                (steadyDrive ? steadyInputGain : Lanes (nextGain[j]));
+            const auto input = Lanes::joinLowHalves (Lanes::loadLowHalf (dx + 2 * i), nextInput);
+            const Lanes before[] = { s[0], s[1], s[2], s[3], s[4] };
 
-            const auto feedback = saturateIndexed<4> (feedbackIndex, _mm_mul_ps (fbDrive, s[4]), slope);
-            const auto nextInput = _mm_mul_ps (saturateIndexed<2> (inputIndex, inputArgument, slope),
-                                               _mm_set1_ps (steadyDrive ? steadyInputGain : nextGain[j]));
-            const auto ownInput = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (dx + 2 * i)));
+            const auto y = step<Lanes, -1, 4, Lanes> (
+                s, input, join (a1Lanes[0][i], a1Lanes[1][j]), join (resLanes[0][i], resLanes[1][j]),
+                steadyDrive ? steadyFeedbackGains : join (fbGainLanes[0][i], fbGainLanes[1][j]),
+                steadyDrive ? steadyFeedbackDrives : join (fbDriveLanes[0][i], fbDriveLanes[1][j]), mix);
 
-            // a = dx + k (fbGain sat - compensation dx) with k = -4 res (factors of 4 are exact however grouped)
-            const auto a = madd (_mm_movelh_ps (ownInput, nextInput), madd (res, fourCompensations, one),
-                                 _mm_mul_ps (_mm_mul_ps (res, _mm_mul_ps (minusFour, fbGain)), feedback));
+            // The lanes not yet (or no longer) in the block keep their states.
+            if (!ownMoves || !nextMoves)
+                for (size_t k = 0; k < 5; ++k)
+                    s[k] = select (typename Lanes::Mask (ownMoves, ownMoves, nextMoves, nextMoves), s[k], before[k]);
 
-            const auto g = _mm_sub_ps (one, a1);
-            const auto b0 = _mm_mul_ps (g, newWeight), b1 = _mm_mul_ps (g, previousWeight);
-            const auto b0Squared = _mm_mul_ps (b0, b0);
-            const auto b0Cubed = _mm_mul_ps (b0Squared, b0), b0Fourth = _mm_mul_ps (b0Squared, b0Squared);
-            const auto q1 = madd (a1, s[1], _mm_mul_ps (b1, s[0]));
-            const auto q2 = madd (b0, q1, madd (a1, s[2], _mm_mul_ps (b1, s[1])));
-            const auto q3 = madd (b0, q2, madd (a1, s[3], _mm_mul_ps (b1, s[2])));
-            const auto q4 = madd (b0, q3, madd (a1, s[4], _mm_mul_ps (b1, s[3])));
-
-            // The mode's mix, as a multiple of a plus what the old states give.
-            const auto mixScale =
-                madd (w[4], b0Fourth, madd (w[3], b0Cubed, madd (w[2], b0Squared, madd (w[1], b0, w[0]))));
-            const auto mixRest = madd (w[4], q4, madd (w[3], q3, madd (w[2], q2, _mm_mul_ps (w[1], q1))));
-            const auto out = madd (mixScale, a, mixRest);
-
-            const auto nextFeedbackDrives =
-                steadyDrive ? steadyFeedbackDrives : feedbackDrives (std::min (t + 1, n - 1), i);
-            const auto feedbackScale = _mm_mul_ps (scaler, nextFeedbackDrives);
-            feedbackIndex = madd (_mm_mul_ps (feedbackScale, b0Fourth), a, madd (feedbackScale, q4, offset));
-
-            const auto inputDrive = _mm_set1_ps (steadyDrive ? steadyInputDrive : nextDrive[i]);
-            const auto inputScale = _mm_mul_ps (scaler, inputDrive);
-            inputIndex = madd (_mm_mul_ps (inputScale, mixScale), a, madd (inputScale, mixRest, offset));
-            inputArgument = _mm_mul_ps (inputDrive, out);
-
-            const __m128 stepped[] = { a, madd (b0, a, q1), madd (b0Squared, a, q2), madd (b0Cubed, a, q3),
-                                       madd (b0Fourth, a, q4) };
-
-            if (t == 0 || t == n)
+            if (nextMoves)
             {
-                // The lanes not yet (or no longer) in the block keep their states.
-                const auto moving = t == 0 ? lowHalf : _mm_andnot_ps (lowHalf, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
-                for (size_t k2 = 0; k2 < 5; ++k2)
-                    s[k2] = select (moving, stepped[k2], s[k2]);
-                feedbackIndex = madd (feedbackScale, s[4], offset);
+                left[t - 2] = y.template lane<2>();
+                right[t - 2] = y.template lane<3>();
             }
-            else
-            {
-                std::copy (std::begin (stepped), std::end (stepped), s);
-            }
-
-            if (t > 0)
-            {
-                left[t - 1] = _mm_cvtss_f32 (_mm_movehl_ps (out, out));
-                right[t - 1] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 3, 3, 3)));
-            }
+            previousOut = out;
+            out = y;
         }
 
-        alignas (16) float lanes[4];
+        float lanes[4];
         for (size_t k = 0; k < 5; ++k)
         {
-            _mm_store_ps (lanes, s[k]);
+            s[k].store (lanes);
             stageState[0][k] = lanes[0];
             stageState[1][k] = lanes[1];
             second.stageState[0][k] = lanes[2];
@@ -856,14 +765,14 @@ private:
     }
 
     template<int tap>
-    void runPair (const Pair& p, const Lanes& l, size_t n) noexcept
+    void runPair (const Pair& p, const CoefficientPointers& l, size_t n) noexcept
     {
-        const Mix<FloatPair> mix (*this);
-        FloatPair s[] = { { p.stateL[0], p.stateR[0] },
-                          { p.stateL[1], p.stateR[1] },
-                          { p.stateL[2], p.stateR[2] },
-                          { p.stateL[3], p.stateR[3] },
-                          { p.stateL[4], p.stateR[4] } };
+        const Mix<Lanes> mix (*this);
+        Lanes s[] = { { p.stateL[0], p.stateR[0] },
+                      { p.stateL[1], p.stateR[1] },
+                      { p.stateL[2], p.stateR[2] },
+                      { p.stateL[3], p.stateR[3] },
+                      { p.stateL[4], p.stateR[4] } };
 
         // Locals, which the output stores cannot be taken to change.
         const auto *dx = p.dx, *a1 = l.a1, *res = l.res, *fbGain = l.fbGain, *fbDrive = l.fbDrive;
@@ -871,8 +780,8 @@ private:
 
         for (size_t i = 0; i < n; ++i)
         {
-            const auto pair = FloatPair (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (dx + 2 * i))));
-            const auto y = step<FloatPair, tap> (s, pair, a1[i], res[i], fbGain[i], fbDrive[i], mix);
+            const auto y =
+                step<Lanes, tap> (s, Lanes::loadLowHalf (dx + 2 * i), a1[i], res[i], fbGain[i], fbDrive[i], mix);
             outL[i] = y.left();
             outR[i] = y.right();
         }
@@ -883,7 +792,6 @@ private:
             p.stateR[k] = s[k].right();
         }
     }
-#endif
 
     // One sample of one channel (V is SampleType) or of a channel pair in one register: the feedback subtracts the
     // saturated fourth stage (less a share of the input), then four one-pole stages each with a zero at Nyquist.
@@ -923,13 +831,11 @@ private:
         return saturate (x);
     }
 
-#if JUCE_USE_SSE_INTRINSICS
     template<int lanes>
-    FloatPair saturateValue (FloatPair x, const Mix<FloatPair>& mix) const noexcept
+    Lanes saturateValue (Lanes x, const Mix<Lanes>& mix) const noexcept
     {
-        return FloatPair (saturate<lanes> (x.v, mix.centreSlope.v));
+        return saturate<lanes> (x, mix.centreSlope);
     }
-#endif
 
     SampleType drive{};
     SampleType feedbackDrive{};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "afw_dsp/BoundedDecibels.h"
-#include "afw_dsp/simd/SseMaths.h"
+#include "afw_dsp/simd/LaneMaths.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -272,43 +272,44 @@ public:
         return V (c.m0) * input + V (c.m1) * bp + V (c.m2) * lp;
     }
 
-#if JUCE_USE_SSE_INTRINSICS
-    // Four bells' coefficients at once, each field in one register (lane i for bell i).
-    struct FourBells
+    // Four bells' coefficients at once, each field in one lanes value (lane i for bell i).
+    template<typename Lanes>
+    struct FourBellsOf
     {
-        __m128 gh, kPlusG, twoG, m1;
+        Lanes gh, kPlusG, twoG, m1;
     };
 
     // Four bells' coefficients at once from their cutoffs (Hz, below half the rate), resonances and gains (dB): the
     // arithmetic of update, with polynomial forms of 10^(dB / 40) and the warping tan in place of the library's
     // (each within a few float steps of the exact value).
-    static FourBells makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate) noexcept
+    template<typename Lanes>
+    static FourBellsOf<Lanes> makeBellCoefficients (Lanes cutoffHz, Lanes q, Lanes gainDb, float inverseRate) noexcept
     {
         static_assert (std::is_same_v<SampleType, float>);
         constexpr auto log2OfTenOver40 = 0.083048202f;
-        const auto one = _mm_set1_ps (1.0f);
-        const auto a = sse::exp2 (_mm_mul_ps (gainDb, _mm_set1_ps (log2OfTenOver40)));
-        const auto g = sse::tanPi (_mm_mul_ps (cutoffHz, _mm_set1_ps (inverseRate)));
-        const auto k = _mm_div_ps (one, _mm_mul_ps (q, a));
-        const auto h = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (g, k)), _mm_mul_ps (g, g)));
-        return { _mm_mul_ps (g, h), _mm_add_ps (k, g), _mm_add_ps (g, g),
-                 _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (a, a), one), k) };
+        const Lanes one (1.0f);
+        const auto a = exp2 (gainDb * Lanes (log2OfTenOver40));
+        const auto g = tanPi (cutoffHz * Lanes (inverseRate));
+        const auto k = one / (q * a);
+        const auto h = one / (one + g * k + g * g);
+        return { g * h, k + g, g + g, (a * a - one) * k };
     }
 
     // The same, one record per bell.
-    static void makeBellCoefficients (__m128 cutoffHz, __m128 q, __m128 gainDb, float inverseRate,
+    template<typename Lanes>
+    static void makeBellCoefficients (Lanes cutoffHz, Lanes q, Lanes gainDb, float inverseRate,
                                       BellCoefficients* four) noexcept
     {
-        static_assert (sizeof (BellCoefficients) == sizeof (__m128));
+        static_assert (sizeof (BellCoefficients) == 4 * sizeof (float));
         auto c = makeBellCoefficients (cutoffHz, q, gainDb, inverseRate);
-        _MM_TRANSPOSE4_PS (c.gh, c.kPlusG, c.twoG, c.m1);
+        Lanes::transpose (c.gh, c.kPlusG, c.twoG, c.m1);
         auto* out = reinterpret_cast<float*> (four);
-        _mm_storeu_ps (out, c.gh);
-        _mm_storeu_ps (out + 4, c.kPlusG);
-        _mm_storeu_ps (out + 8, c.twoG);
-        _mm_storeu_ps (out + 12, c.m1);
+        c.gh.store (out);
+        c.kPlusG.store (out + 4);
+        c.twoG.store (out + 8);
+        c.m1.store (out + 12);
     }
-#endif
+
 
     SampleType& state1 (int channel) noexcept
     {

@@ -2,10 +2,6 @@
 
 #include "afw_dsp/simd/FloatPair.h"
 
-#if JUCE_USE_SSE_INTRINSICS
-#include <emmintrin.h>
-#endif
-
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -23,7 +19,9 @@ namespace afw::dsp
 //
 // The sum of the bands is the input through two all-passes, with its polarity
 // kept: mixed with the dry signal it never cancels.
-template<typename SampleType>
+//
+// Lanes is the float lane type a float splitter runs a channel pair on (the portable one may be chosen for tests).
+template<typename SampleType, typename Lanes = FloatPair>
 class ThreeWayLinkwitzRiley
 {
 public:
@@ -43,10 +41,8 @@ public:
         bands.clear();
         coefficients.assign ((size_t)spec.maximumBlockSize, Coefficients{});
         states.assign ((size_t)numChannels, ChannelState{});
-#if JUCE_USE_SSE_INTRINSICS
-        // Four interleaved pairs (input, low, middle, high) of two samples per register.
-        pairs.assign (4 * (((size_t)spec.maximumBlockSize + 1) / 2), FloatPair (0.0f));
-#endif
+        // Four interleaved pairs (input, low, middle, high) of two samples per lanes.
+        pairs.assign (4 * (((size_t)spec.maximumBlockSize + 1) / 2), Lanes (0.0f));
         sampleRate = spec.sampleRate;
 
         // A cutoff at or above Nyquist would make the filters unstable; at rates
@@ -57,14 +53,8 @@ public:
         tuned = false;
     }
 
-    int getNumChannels() const noexcept
-    {
-        return numChannels;
-    }
-    int getMaximumBlockSize() const noexcept
-    {
-        return bands.getNumSamples();
-    }
+    int getNumChannels() const noexcept { return numChannels; }
+    int getMaximumBlockSize() const noexcept { return bands.getNumSamples(); }
 
     // The channels of one band over the first numSamples samples of the buffer.
     juce::dsp::AudioBlock<SampleType> getBand (Band band, size_t numSamples) noexcept
@@ -123,14 +113,12 @@ public:
         jassert (numSamples == (int)input.getNumSamples());
 
         // Channels go in pairs through one loop: within a channel every filter waits on the one before, and two
-        // independent chains side by side keep the processor busy. Where SSE is at hand a pair also shares each
-        // instruction, with both crossovers in one register (see splitPair).
+        // independent chains side by side keep the processor busy. A float pair also shares each instruction, with
+        // both crossovers in one register (see splitPair).
         int k = 0;
-#if JUCE_USE_SSE_INTRINSICS
         if constexpr (std::is_same_v<SampleType, float>)
             for (; k + 1 < channels; k += 2)
                 splitPair (input, k, numSamples);
-#endif
         for (; k + 1 < channels; k += 2)
             splitChannels<2> (input, k, numSamples);
         for (; k < channels; ++k)
@@ -213,10 +201,7 @@ private:
     static constexpr auto r2 = (SampleType)1.4142135623730951;
     static constexpr auto twoR2 = (SampleType)2.8284271247461903;
 
-    static SampleType hFor (SampleType g) noexcept
-    {
-        return (SampleType)1 / ((SampleType)1 + r2 * g + g * g);
-    }
+    static SampleType hFor (SampleType g) noexcept { return (SampleType)1 / ((SampleType)1 + r2 * g + g * g); }
 
     Tuning tuningFor (SampleType hz) const noexcept
     {
@@ -252,38 +237,32 @@ private:
         const auto lowerStep = (lowerTo.g - lowerFrom.g) / (SampleType)numSamples;
         const auto upperStep = (upperTo.g - upperFrom.g) / (SampleType)numSamples;
         int i = 0;
-#if JUCE_USE_SSE_INTRINSICS
         // Four samples at a time, the same operations lane by lane as hFor and sectionFor.
         if constexpr (std::is_same_v<SampleType, float>)
         {
-            const auto r2s = _mm_set1_ps (r2);
-            const auto ones = _mm_set1_ps (1.0f);
-            const auto hOf = [&] (__m128 g)
-            { return _mm_div_ps (ones, _mm_add_ps (_mm_add_ps (ones, _mm_mul_ps (r2s, g)), _mm_mul_ps (g, g))); };
+            const Lanes r2s (r2), ones (1.0f), zero (0.0f), steps (1.0f, 2.0f, 3.0f, 4.0f);
             // Four samples' coefficients of one crossover, sample by sample.
-            const auto store = [&] (__m128 g, SectionCoefficients Coefficients::*crossover)
+            const auto store = [&] (Lanes g, SectionCoefficients Coefficients::*crossover)
             {
-                auto a1 = hOf (g);
-                auto a2 = _mm_mul_ps (g, a1);
-                auto a3 = _mm_mul_ps (g, a2);
-                auto unused = _mm_setzero_ps();
-                _MM_TRANSPOSE4_PS (a1, a2, a3, unused);
-                _mm_store_ps (&(k[i].*crossover).a1, a1);
-                _mm_store_ps (&(k[i + 1].*crossover).a1, a2);
-                _mm_store_ps (&(k[i + 2].*crossover).a1, a3);
-                _mm_store_ps (&(k[i + 3].*crossover).a1, unused);
+                auto a1 = ones / (ones + r2s * g + g * g);
+                auto a2 = g * a1;
+                auto a3 = g * a2;
+                auto unused = zero;
+                Lanes::transpose (a1, a2, a3, unused);
+                a1.store (&(k[i].*crossover).a1);
+                a2.store (&(k[i + 1].*crossover).a1);
+                a3.store (&(k[i + 2].*crossover).a1);
+                unused.store (&(k[i + 3].*crossover).a1);
             };
 
             for (; i + 4 <= numSamples; i += 4)
             {
-                const auto positions = _mm_cvtepi32_ps (_mm_setr_epi32 (i + 1, i + 2, i + 3, i + 4));
-                store (_mm_add_ps (_mm_set1_ps (lowerFrom.g), _mm_mul_ps (_mm_set1_ps (lowerStep), positions)),
-                       &Coefficients::lower);
-                store (_mm_add_ps (_mm_set1_ps (upperFrom.g), _mm_mul_ps (_mm_set1_ps (upperStep), positions)),
-                       &Coefficients::upper);
+                // i + 1 ... i + 4, exact as floats
+                const auto positions = Lanes ((float)i) + steps;
+                store (Lanes (lowerFrom.g) + Lanes (lowerStep) * positions, &Coefficients::lower);
+                store (Lanes (upperFrom.g) + Lanes (upperStep) * positions, &Coefficients::upper);
             }
         }
-#endif
         for (; i < numSamples - 1; ++i)
         {
             const auto lowerG = lowerFrom.g + lowerStep * (SampleType)(i + 1);
@@ -328,7 +307,6 @@ private:
         return x - V (twoR2) * band;
     }
 
-#if JUCE_USE_SSE_INTRINSICS
     // A pair of channels with both crossovers in one register: lanes 0 and 1 run the lower crossover of the left and
     // right channel on sample j while lanes 2 and 3 run the upper crossover on what the lower one let through at
     // sample j - 1. Each lane does exactly what splitChannels does for its channel and crossover, one sample apart,
@@ -351,71 +329,63 @@ private:
         interleaveFinite (input.getChannelPointer ((size_t)first), input.getChannelPointer ((size_t)first + 1),
                           inputPairs, numSamples);
 
-        FloatPair crossoverState[4], allPassState[2];
+        Lanes crossoverState[4], allPassState[2];
         for (int i = 0; i < 4; ++i)
-            crossoverState[i] = FloatPair (_mm_setr_ps (left.lower[i], right.lower[i], left.upper[i], right.upper[i]));
+            crossoverState[i] = Lanes (left.lower[i], right.lower[i], left.upper[i], right.upper[i]);
         for (int i = 0; i < 2; ++i)
-            allPassState[i] = FloatPair (_mm_setr_ps (0.0f, 0.0f, left.allPass[i], right.allPass[i]));
+            allPassState[i] = Lanes (0.0f, 0.0f, left.allPass[i], right.allPass[i]);
 
-        const auto zero = _mm_setzero_ps();
-        // All ones in the lanes of the lower crossover.
-        const auto lowerLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
-        const auto upperLanes = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1));
+        const Lanes zero (0.0f);
+        const typename Lanes::Mask lowerLanes (true, true, false, false), upperLanes (false, false, true, true);
 
         // Lanes 0 and 1: the lower crossover's outputs of the step before, the upper one's inputs of this step.
         auto below = zero, above = zero;
         const auto* k = coefficients.data();
         // The upper crossover's coefficients of the sample before.
-        auto previous = _mm_load_ps (&k[0].upper.a1);
+        auto previous = Lanes::load (&k[0].upper.a1);
 
         // One step: the lower lanes take sample j (with its coefficients), the upper lanes sample j - 1 (with the
         // previous coefficients), whose three bands (in lanes 2 and 3) are stored.
-        const auto step =
-            [&] (FloatPair* crossovers, FloatPair* allPasses, int j, const Coefficients& current, __m128 x)
+        const auto step = [&] (Lanes* crossovers, Lanes* allPasses, int j, const Coefficients& current, Lanes x)
         {
-            const auto lowerNow = _mm_load_ps (&current.lower.a1);
-            const FloatPair a1 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (0, 0, 0, 0)));
-            const FloatPair a2 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (1, 1, 1, 1)));
-            const FloatPair a3 (_mm_shuffle_ps (lowerNow, previous, _MM_SHUFFLE (2, 2, 2, 2)));
-            FloatPair lowOut, highOut;
-            crossover<FloatPair> (crossovers, a1, a2, a3, FloatPair (_mm_movelh_ps (x, above)), lowOut, highOut);
+            const auto lowerNow = Lanes::load (&current.lower.a1);
+            const auto a1 = Lanes::template spreadLanes<0> (lowerNow, previous);
+            const auto a2 = Lanes::template spreadLanes<1> (lowerNow, previous);
+            const auto a3 = Lanes::template spreadLanes<2> (lowerNow, previous);
+            Lanes lowOut, highOut;
+            crossover<Lanes> (crossovers, a1, a2, a3, Lanes::joinLowHalves (x, above), lowOut, highOut);
             // Lanes 0 and 1 of the all-pass run idle on a copy of its input: cheaper than zeroing them.
-            const auto low = allPass<FloatPair> (allPasses, a1, a2, a3, FloatPair (_mm_movelh_ps (below, below)));
+            const auto low = allPass<Lanes> (allPasses, a1, a2, a3, Lanes::joinLowHalves (below, below));
             if (j > 0)
             {
-                _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[0] + 2 * (j - 1)), low.v);
-                _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[1] + 2 * (j - 1)), lowOut.v);
-                _mm_storeh_pi (reinterpret_cast<__m64*> (bandPairs[2] + 2 * (j - 1)), highOut.v);
+                low.storeHighHalf (bandPairs[0] + 2 * (j - 1));
+                lowOut.storeHighHalf (bandPairs[1] + 2 * (j - 1));
+                highOut.storeHighHalf (bandPairs[2] + 2 * (j - 1));
             }
-            below = lowOut.v;
-            above = highOut.v;
-            previous = _mm_load_ps (&current.upper.a1);
+            below = lowOut;
+            above = highOut;
+            previous = Lanes::load (&current.upper.a1);
         };
 
-        const auto sample = [&] (int j)
-        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (inputPairs + 2 * j))); };
+        const auto sample = [&] (int j) { return Lanes::loadLowHalf (inputPairs + 2 * j); };
 
         // Keeps the given lanes of every state as they were in saved.
-        const auto keep = [&] (const FloatPair* savedCrossover, const FloatPair* savedAllPass, __m128 lanes)
+        const auto keep = [&] (const Lanes* savedCrossover, const Lanes* savedAllPass, typename Lanes::Mask lanes)
         {
-            const auto blend = [lanes] (FloatPair& s, const FloatPair& saved)
-            { s.v = _mm_or_ps (_mm_and_ps (lanes, saved.v), _mm_andnot_ps (lanes, s.v)); };
             for (int i = 0; i < 4; ++i)
-                blend (crossoverState[i], savedCrossover[i]);
+                crossoverState[i] = select (lanes, savedCrossover[i], crossoverState[i]);
             for (int i = 0; i < 2; ++i)
-                blend (allPassState[i], savedAllPass[i]);
+                allPassState[i] = select (lanes, savedAllPass[i], allPassState[i]);
         };
 
         // Snaps the given lanes of every state to zero when they are tiny, as splitChannels does every 64 samples.
-        const auto snap = [&] (__m128 lanes)
+        const auto snap = [&] (typename Lanes::Mask lanes)
         {
-            const auto threshold = _mm_set1_ps (1.0e-8f);
-            const auto minusThreshold = _mm_set1_ps (-1.0e-8f);
-            const auto kept = _mm_andnot_ps (lanes, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
-            const auto snapLanes = [&] (FloatPair& s)
+            const auto snapLanes = [lanes] (Lanes& s)
             {
-                s.v = _mm_and_ps (s.v, _mm_or_ps (kept, _mm_or_ps (_mm_cmplt_ps (s.v, minusThreshold),
-                                                                   _mm_cmpgt_ps (s.v, threshold))));
+                auto snapped = s;
+                snapped.snapToZero();
+                s = select (lanes, snapped, s);
             };
             for (int i = 0; i < 4; ++i)
                 snapLanes (crossoverState[i]);
@@ -424,9 +394,9 @@ private:
         };
 
         {
-            const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
-                                                 crossoverState[3] };
-            const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
+            const Lanes savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
+                                             crossoverState[3] };
+            const Lanes savedAllPass[] = { allPassState[0], allPassState[1] };
             step (crossoverState, allPassState, 0, k[0], sample (0));
             keep (savedCrossover, savedAllPass, upperLanes);
         }
@@ -437,8 +407,8 @@ private:
             const auto last = juce::jmin (numSamples - 1, j | 63);
             {
                 // A copy the compiler keeps in registers throughout the run.
-                FloatPair crossovers[] = { crossoverState[0], crossoverState[1], crossoverState[2], crossoverState[3] };
-                FloatPair allPasses[] = { allPassState[0], allPassState[1] };
+                Lanes crossovers[] = { crossoverState[0], crossoverState[1], crossoverState[2], crossoverState[3] };
+                Lanes allPasses[] = { allPassState[0], allPassState[1] };
                 for (; j <= last; ++j)
                     step (crossovers, allPasses, j, k[j], sample (j));
                 std::copy (crossovers, crossovers + 4, crossoverState);
@@ -457,19 +427,22 @@ private:
         }
 
         {
-            const FloatPair savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
-                                                 crossoverState[3] };
-            const FloatPair savedAllPass[] = { allPassState[0], allPassState[1] };
+            const Lanes savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
+                                             crossoverState[3] };
+            const Lanes savedAllPass[] = { allPassState[0], allPassState[1] };
             step (crossoverState, allPassState, numSamples, k[numSamples - 1], zero);
             keep (savedCrossover, savedAllPass, lowerLanes);
         }
 
-        snap (_mm_castsi128_ps (_mm_set1_epi32 (-1)));
+        for (auto& s : crossoverState)
+            s.snapToZero();
+        for (auto& s : allPassState)
+            s.snapToZero();
 
-        alignas (16) float values[4];
+        float values[4];
         for (int i = 0; i < 4; ++i)
         {
-            _mm_store_ps (values, crossoverState[i].v);
+            crossoverState[i].store (values);
             left.lower[i] = values[0];
             right.lower[i] = values[1];
             left.upper[i] = values[2];
@@ -477,27 +450,25 @@ private:
         }
         for (int i = 0; i < 2; ++i)
         {
-            _mm_store_ps (values, allPassState[i].v);
+            allPassState[i].store (values);
             left.allPass[i] = values[2];
             right.allPass[i] = values[3];
         }
 
         for (int band = 0; band < 3; ++band)
-            deinterleavePairs (bandPairs[band], bands.getWritePointer (band * numChannels + first),
-                               bands.getWritePointer (band * numChannels + first + 1), (size_t)numSamples);
+            deinterleavePairs<Lanes> (bandPairs[band], bands.getWritePointer (band * numChannels + first),
+                                      bands.getWritePointer (band * numChannels + first + 1), (size_t)numSamples);
     }
 
-    // As interleavePairs, non-finite samples as silence (x - x is 0 only for finite x).
+    // As interleavePairs, non-finite samples as silence.
     static void interleaveFinite (const float* left, const float* right, float* pairs, int numSamples) noexcept
     {
-        const auto zero = _mm_setzero_ps();
-        const auto finite = [zero] (__m128 x) { return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), zero)); };
         int j = 0;
         for (; j + 4 <= numSamples; j += 4)
         {
-            const auto l = finite (_mm_loadu_ps (left + j)), r = finite (_mm_loadu_ps (right + j));
-            _mm_store_ps (pairs + 2 * j, _mm_unpacklo_ps (l, r));
-            _mm_store_ps (pairs + 2 * j + 4, _mm_unpackhi_ps (l, r));
+            const auto l = finiteOrZero (Lanes::load (left + j)), r = finiteOrZero (Lanes::load (right + j));
+            Lanes::interleaveLow (l, r).store (pairs + 2 * j);
+            Lanes::interleaveHigh (l, r).store (pairs + 2 * j + 4);
         }
         for (; j < numSamples; ++j)
         {
@@ -505,15 +476,12 @@ private:
             pairs[2 * j + 1] = std::isfinite (right[j]) ? right[j] : 0.0f;
         }
     }
-#endif
 
     int numChannels = 0;
     double sampleRate = 44100.0;
     juce::AudioBuffer<SampleType> bands;
     std::vector<Coefficients> coefficients;
-#if JUCE_USE_SSE_INTRINSICS
-    std::vector<FloatPair> pairs;
-#endif
+    std::vector<Lanes> pairs;
     std::vector<ChannelState> states;
     SampleType maximumCutoff = (SampleType)22000;
     Tuning lower{ (SampleType)2000, {}, {} }, upper{ (SampleType)2000, {}, {} };

@@ -107,7 +107,6 @@ struct Sweep
                       float span) const noexcept
     {
         size_t i = 0;
-#if JUCE_USE_SSE_INTRINSICS
         using Lanes = afw::dsp::FloatPair;
         for (; i + 4 <= count; i += 4)
         {
@@ -116,7 +115,6 @@ struct Sweep
             if (both)
                 value.store (second + i);
         }
-#endif
         for (; i < count; ++i)
         {
             first[i] = linearValue (amounts[i], start, span);

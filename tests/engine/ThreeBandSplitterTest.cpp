@@ -232,10 +232,10 @@ TEST (ThreeBandSplitter, ChannelsSplitTogetherMatchEachSplitAlone)
     }
     input.setSample (1, 100, std::numeric_limits<float>::quiet_NaN());
 
-    // Every band of every channel over the whole input, from blocks of the given lengths.
-    const auto render = [&] (int firstChannel, int numChannels)
+    // Every band of every channel over the whole input, from blocks of the given lengths, on the given lane type.
+    const auto render = [&] (auto lanes, int firstChannel, int numChannels)
     {
-        Splitter splitter;
+        afw::dsp::ThreeWayLinkwitzRiley<float, decltype (lanes)> splitter;
         splitter.prepare ({ 48000.0, (juce::uint32)maximumBlock, (juce::uint32)numChannels });
         juce::AudioBuffer<float> result (3 * numChannels, length);
         int start = 0;
@@ -248,23 +248,38 @@ TEST (ThreeBandSplitter, ChannelsSplitTogetherMatchEachSplitAlone)
                     .getSubBlock ((size_t)start, (size_t)n);
             };
             Split::process (splitter, part (input, firstChannel, numChannels), part (lower, 0, 1), part (upper, 0, 1));
-            for (auto band : { Band::low, Band::middle, Band::high })
+            for (int band = 0; band < 3; ++band)
                 for (int k = 0; k < numChannels; ++k)
-                    result.copyFrom ((int)band * numChannels + k, start,
-                                     splitter.getBand (band, (size_t)n).getChannelPointer ((size_t)k), n);
+                    result.copyFrom (band * numChannels + k, start,
+                                     splitter.getBand ((typename decltype (splitter)::Band)band, (size_t)n)
+                                         .getChannelPointer ((size_t)k),
+                                     n);
             start += n;
         }
         return result;
     };
 
-    const auto together = render (0, channels);
+    const auto expectSame = [&] (const juce::AudioBuffer<float>& got, int firstChannel,
+                                 const juce::AudioBuffer<float>& expected, int channel, const char* what)
+    {
+        const auto gotChannels = got.getNumChannels() / 3, expectedChannels = expected.getNumChannels() / 3;
+        for (int band = 0; band < 3; ++band)
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (got.getSample (band * gotChannels + firstChannel, i),
+                           expected.getSample (band * expectedChannels + channel, i))
+                    << what << ": channel " << firstChannel << ", band " << band << ", sample " << i;
+    };
+
+    // The portable lanes (what processors without SSE run) as well as the lanes this build picks.
+    const auto portable = render (afw::dsp::ScalarFloatPair{}, 0, channels);
+    for (int k = 0; k < channels; ++k)
+        expectSame (portable, k, render (afw::dsp::ScalarFloatPair{}, k, 1), 0, "portable lanes, alone");
+
+    const auto together = render (afw::dsp::FloatPair{}, 0, channels);
     for (int k = 0; k < channels; ++k)
     {
-        const auto alone = render (k, 1);
-        for (auto band : { Band::low, Band::middle, Band::high })
-            for (int i = 0; i < length; ++i)
-                ASSERT_EQ (together.getSample ((int)band * channels + k, i), alone.getSample ((int)band, i))
-                    << "channel " << k << ", band " << (int)band << ", sample " << i;
+        expectSame (together, k, render (afw::dsp::FloatPair{}, k, 1), 0, "alone");
+        expectSame (together, k, portable, k, "portable lanes");
     }
 
     // The decay reached the snapping threshold within the test.

@@ -1,6 +1,5 @@
 #include "afw_dsp/BellCascade.h"
 #include "afw_dsp/simd/FloatPair.h"
-#include "support/PlainLanes.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +128,7 @@ TEST (BellCascade, RendersEveryBellOfEachChannelAloneBitForBit)
             {
                 SCOPED_TRACE (testing::Message() << numStages << " stages, kept " << kept << ", spans of " << span);
                 const auto expected = runBellByBell (numStages, kept, from);
-                EXPECT_TRUE (sameBits (runCascade<tf::PlainLanes> (numStages, kept, span, from), expected));
+                EXPECT_TRUE (sameBits (runCascade<afw::dsp::ScalarFloatPair> (numStages, kept, span, from), expected));
 #if JUCE_USE_SSE_INTRINSICS
                 EXPECT_TRUE (sameBits (runCascade<afw::dsp::FloatPair> (numStages, kept, span, from), expected));
 #endif
@@ -148,7 +147,7 @@ TEST (BellCascade, RendersWhatAPlainBiquadCascadeRenders)
 #if JUCE_USE_SSE_INTRINSICS
     const auto run = runCascade<afw::dsp::FloatPair> (maxStages, ~0u, 16, from);
 #else
-    const auto run = runCascade<tf::PlainLanes> (maxStages, ~0u, 16, from);
+    const auto run = runCascade<afw::dsp::ScalarFloatPair> (maxStages, ~0u, 16, from);
 #endif
 
     for (const auto* channel : { &from.left, &from.right })

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <complex>
+#include <cstdio>
 #include <vector>
 
 using afw::dsp::LadderFilterMode;
 using Ladder = afw::dsp::LadderFilter<float>;
+// The float filter on the portable lanes, which processors without SSE run.
+using PortableLadder = afw::dsp::LadderFilter<float, afw::dsp::ScalarFloatPair>;
 
 namespace
 {
@@ -43,6 +45,7 @@ bool isLowPass (LadderFilterMode mode)
 }
 
 // The owner's per-block routine: mode, one generator per parameter, then process.
+template<typename Filter = Ladder>
 struct LadderRig
 {
     LadderRig (double rate, int channels, LadderFilterMode mode, float cutoff, float resonance, float drive)
@@ -73,7 +76,7 @@ struct LadderRig
                                         sampleRate, amplitude);
     }
 
-    Ladder filter;
+    Filter filter;
     double sampleRate;
     float cutoffHz, res, driveValue;
 };
@@ -412,7 +415,8 @@ TEST (LadderFilter, StereoPairRendersEachChannelAsAMonoFilterDoes)
 // through its middle segment), the coefficients of each stage worked out per sample.
 struct ReferenceLadder
 {
-    ReferenceLadder (const ModeCase& mode, float a1Value, float resonance, const Ladder& source)
+    template<typename Filter>
+    ReferenceLadder (const ModeCase& mode, float a1Value, float resonance, const Filter& source)
         : a1 (a1Value)
         , res (Ladder::scaleResonance (resonance))
         , drive (source.getFilterInfo().drive)
@@ -459,40 +463,46 @@ TEST (LadderFilter, BlocksRenderBitForBitAsTheFirstWrittenFilter)
     constexpr double rate = 48000.0;
     constexpr float cutoff = 1200.0f, resonance = 0.95f;
 
-    for (const auto& mode : allModes)
+    // On the lanes of this build and on the portable ones.
+    const auto check = [&] (auto* filterType, const ModeCase& mode, float drive)
     {
+        LadderRig<std::remove_pointer_t<decltype (filterType)>> rig (rate, 2, mode.mode, cutoff, resonance, drive);
+        rig.filter.generateDriveCoefficients (drive, 1);
+        const auto a1 = std::exp (cutoff * (-juce::MathConstants<float>::twoPi / (float)rate));
+        ReferenceLadder left (mode, a1, resonance, rig.filter), right (mode, a1, resonance, rig.filter);
+        juce::Random random (5);
+
+        for (const auto length : { 256, 203, 1 })
+        {
+            std::vector<float> l ((size_t)length), r ((size_t)length);
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                l[i] = 3.0f * (random.nextFloat() - 0.5f);
+                r[i] = 0.01f * std::sin (0.05f * (float)i);
+            }
+
+            std::vector<float> expectedL, expectedR;
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                expectedL.push_back (left.process (l[i]));
+                expectedR.push_back (right.process (r[i]));
+            }
+
+            float* both[] = { l.data(), r.data() };
+            rig.processBlock (both, 2, length);
+            ASSERT_EQ (l, expectedL);
+            ASSERT_EQ (r, expectedR);
+        }
+    };
+
+    for (const auto& mode : allModes)
         for (const auto drive : { 1.0f, 7.5f })
         {
             SCOPED_TRACE (testing::Message() << mode.name << " drive " << drive);
-            LadderRig rig (rate, 2, mode.mode, cutoff, resonance, drive);
-            rig.filter.generateDriveCoefficients (drive, 1);
-            const auto a1 = std::exp (cutoff * (-juce::MathConstants<float>::twoPi / (float)rate));
-            ReferenceLadder left (mode, a1, resonance, rig.filter), right (mode, a1, resonance, rig.filter);
-            juce::Random random (5);
-
-            for (const auto length : { 256, 203, 1 })
-            {
-                std::vector<float> l ((size_t)length), r ((size_t)length);
-                for (size_t i = 0; i < l.size(); ++i)
-                {
-                    l[i] = 3.0f * (random.nextFloat() - 0.5f);
-                    r[i] = 0.01f * std::sin (0.05f * (float)i);
-                }
-
-                std::vector<float> expectedL, expectedR;
-                for (size_t i = 0; i < l.size(); ++i)
-                {
-                    expectedL.push_back (left.process (l[i]));
-                    expectedR.push_back (right.process (r[i]));
-                }
-
-                float* both[] = { l.data(), r.data() };
-                rig.processBlock (both, 2, length);
-                ASSERT_EQ (l, expectedL);
-                ASSERT_EQ (r, expectedR);
-            }
+            check ((Ladder*)nullptr, mode, drive);
+            check ((PortableLadder*)nullptr, mode, drive);
+            ASSERT_FALSE (HasFailure());
         }
-    }
 }
 
 TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
@@ -613,10 +623,9 @@ TEST (LadderFilter, DoubleInstanceRendersLikeTheFloatOne)
     }
 }
 
-// Two filters chained over a stereo pair render what process gives run on each in turn, but for rounding (the
-// chained loop forms its stages and table indices in another order): every pairing of a steep low-pass with the other
-// modes, resting and modulated drives, blocks of 1, odd and full lengths, and cutoffs, resonances and drives moving
-// inside the block. The difference stays far below the signal, block after block.
+// Two filters chained over a stereo pair render bit for bit what process gives run on each in turn, on this build's
+// lanes and on the portable ones: every pairing of a steep low-pass with the other modes, resting and modulated
+// drives, blocks of 1, odd and full lengths, and cutoffs, resonances and drives moving inside the block.
 TEST (LadderFilter, ChainedPairRendersAsOneAfterTheOther)
 {
     constexpr double rate = 48000.0;
@@ -634,91 +643,94 @@ TEST (LadderFilter, ChainedPairRendersAsOneAfterTheOther)
         pairings.push_back ({ LadderFilterMode::HPF12, mode.mode });
     }
 
-    double worstDb = -400.0;
+    const auto check = [&] (auto* chainedType, const Pairing& pairing, bool modulated)
+    {
+        using Chained = std::remove_pointer_t<decltype (chainedType)>;
+        std::array<Chained, 2> chained;
+        std::array<Ladder, 2> oneByOne;
+        const auto setUp = [&] (auto& pair)
+        {
+            for (size_t k = 0; k < 2; ++k)
+            {
+                pair[k].prepare ({ rate, (juce::uint32)maxBlock, 2 });
+                pair[k].setMode (k == 0 ? pairing.first : pairing.second);
+            }
+        };
+        setUp (chained);
+        setUp (oneByOne);
+
+        size_t position = 0;
+        for (const auto length : { 256, 1, 203, 17, 1, 64, 256, 256 })
+        {
+            const auto n = (size_t)length;
+            std::vector<float> l (n), r (n), values (n);
+            for (size_t i = 0; i < n; ++i)
+            {
+                l[i] = 2.5f * (random.nextFloat() - 0.5f) + 0.8f * std::sin (0.01f * (float)(position + i));
+                r[i] = 0.02f * std::sin (0.05f * (float)(position + i));
+            }
+
+            // The same lanes for the chained pair and the pair run one after the other.
+            const auto fill = [&] (auto& f, size_t k)
+            {
+                const auto base = k == 0 ? 300.0f : 2500.0f;
+                if (!modulated)
+                {
+                    f.generateCutoffCoefficients (base, length);
+                    f.generateResCoefficients (k == 0 ? 0.5f : 0.97f, length);
+                    f.generateDriveCoefficients (k == 0 ? 1.0f : 6.0f, length);
+                    return;
+                }
+
+                f.generateCutoffCoefficients (n, 16,
+                                              [&] (size_t i)
+                                              {
+                                                  const auto t = (float)(position + i);
+                                                  return base * (1.0f + 0.9f * std::sin (0.003f * t));
+                                              });
+                for (size_t i = 0; i < n; ++i)
+                    values[i] = 0.5f + 0.5f * std::sin (0.02f * (float)(position + i) + (float)k);
+                auto* data = values.data();
+                f.generateResCoefficients (juce::dsp::AudioBlock<const float> (&data, 1, n));
+                for (auto& v : values)
+                    v = 1.0f + 15.0f * v;
+                f.generateDriveCoefficients (juce::dsp::AudioBlock<const float> (&data, 1, n));
+            };
+
+            for (size_t k = 0; k < 2; ++k)
+            {
+                fill (chained[k], k);
+                fill (oneByOne[k], k);
+            }
+
+            auto expectedL = l, expectedR = r;
+            float* expected[] = { expectedL.data(), expectedR.data() };
+            juce::dsp::AudioBlock<float> expectedBlock (expected, 2, n);
+            for (auto& f : oneByOne)
+                f.process (juce::dsp::ProcessContextReplacing<float> (expectedBlock), f.getCoefficients (n));
+
+            float* both[] = { l.data(), r.data() };
+            juce::dsp::AudioBlock<float> block (both, 2, n);
+            ASSERT_TRUE (Chained::processChained (chained[0], chained[1], block, chained[0].getCoefficients (n),
+                                                  chained[1].getCoefficients (n)));
+            for (size_t i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (l[i], expectedL[i]) << "sample " << position + i;
+                ASSERT_EQ (r[i], expectedR[i]) << "sample " << position + i;
+            }
+            position += n;
+        }
+    };
 
     for (const auto& pairing : pairings)
-    {
         for (const bool modulated : { false, true })
         {
             SCOPED_TRACE (testing::Message() << static_cast<int> (pairing.first) << " into "
                                              << static_cast<int> (pairing.second) << (modulated ? " modulated" : ""));
-            std::array<Ladder, 2> chained, oneByOne;
-            for (auto* pair : { &chained, &oneByOne })
-                for (size_t k = 0; k < 2; ++k)
-                {
-                    (*pair)[k].prepare ({ rate, (juce::uint32)maxBlock, 2 });
-                    (*pair)[k].setMode (k == 0 ? pairing.first : pairing.second);
-                }
-
-            size_t position = 0;
-            double differenceEnergy = 0.0, signalEnergy = 0.0;
-            for (const auto length : { 256, 1, 203, 17, 1, 64, 256, 256 })
-            {
-                const auto n = (size_t)length;
-                std::vector<float> l (n), r (n), values (n);
-                for (size_t i = 0; i < n; ++i)
-                {
-                    l[i] = 2.5f * (random.nextFloat() - 0.5f) + 0.8f * std::sin (0.01f * (float)(position + i));
-                    r[i] = 0.02f * std::sin (0.05f * (float)(position + i));
-                }
-
-                // The same lanes for the chained pair and the pair run one after the other.
-                const auto fill = [&] (Ladder& f, size_t k)
-                {
-                    const auto base = k == 0 ? 300.0f : 2500.0f;
-                    if (!modulated)
-                    {
-                        f.generateCutoffCoefficients (base, length);
-                        f.generateResCoefficients (k == 0 ? 0.5f : 0.97f, length);
-                        f.generateDriveCoefficients (k == 0 ? 1.0f : 6.0f, length);
-                        return;
-                    }
-
-                    f.generateCutoffCoefficients (n, 16,
-                                                  [&] (size_t i)
-                                                  {
-                                                      const auto t = (float)(position + i);
-                                                      return base * (1.0f + 0.9f * std::sin (0.003f * t));
-                                                  });
-                    for (size_t i = 0; i < n; ++i)
-                        values[i] = 0.5f + 0.5f * std::sin (0.02f * (float)(position + i) + (float)k);
-                    auto* data = values.data();
-                    f.generateResCoefficients (juce::dsp::AudioBlock<const float> (&data, 1, n));
-                    for (auto& v : values)
-                        v = 1.0f + 15.0f * v;
-                    f.generateDriveCoefficients (juce::dsp::AudioBlock<const float> (&data, 1, n));
-                };
-
-                for (auto* pair : { &chained, &oneByOne })
-                    for (size_t k = 0; k < 2; ++k)
-                        fill ((*pair)[k], k);
-
-                auto expectedL = l, expectedR = r;
-                float* expected[] = { expectedL.data(), expectedR.data() };
-                juce::dsp::AudioBlock<float> expectedBlock (expected, 2, n);
-                for (auto& f : oneByOne)
-                    f.process (juce::dsp::ProcessContextReplacing<float> (expectedBlock), f.getCoefficients (n));
-
-                float* both[] = { l.data(), r.data() };
-                juce::dsp::AudioBlock<float> block (both, 2, n);
-                ASSERT_TRUE (Ladder::processChained (chained[0], chained[1], block, chained[0].getCoefficients (n),
-                                                     chained[1].getCoefficients (n)));
-                for (size_t i = 0; i < n; ++i)
-                    for (auto [got, want] : { std::pair{ l[i], expectedL[i] }, std::pair{ r[i], expectedR[i] } })
-                    {
-                        ASSERT_TRUE (std::isfinite (got));
-                        differenceEnergy += juce::square ((double)got - want);
-                        signalEnergy += juce::square ((double)want);
-                    }
-                position += n;
-            }
-
-            const auto db = 10.0 * std::log10 (differenceEnergy / signalEnergy + 1.0e-40);
-            worstDb = std::max (worstDb, db);
-            EXPECT_LT (db, -100.0);
+            check ((Ladder*)nullptr, pairing, modulated);
+            check ((PortableLadder*)nullptr, pairing, modulated);
+            ASSERT_FALSE (HasFailure());
         }
-    }
-    std::printf ("chained against one by one: worst difference %.1f dB below the signal\n", -worstDb);
 
     // A mono block is not chained, and is left alone.
     Ladder first, second;

@@ -1,5 +1,4 @@
 #include "afw_dsp/simd/LaneMaths.h"
-#include "support/PlainLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ struct Function
     const char* name;
     std::function<float (float)> scalar;
     std::function<afw::dsp::FloatPair (afw::dsp::FloatPair)> lanes;
-    std::function<tf::PlainLanes (tf::PlainLanes)> plainLanes;
+    std::function<afw::dsp::ScalarFloatPair (afw::dsp::ScalarFloatPair)> plainLanes;
     std::function<double (double)> exact;
     // The range, swept in even steps (of the logarithm where geometric), and the bound on the error, relative or
     // absolute.
@@ -32,18 +31,18 @@ const std::vector<Function>& functions()
     using afw::dsp::FloatPair;
     static const std::vector<Function> all{
         { "exp2", [] (float x) { return afw::dsp::exp2 (x); }, [] (FloatPair x) { return afw::dsp::exp2 (x); },
-          [] (tf::PlainLanes x) { return afw::dsp::exp2 (x); }, [] (double x) { return std::exp2 (x); }, -125.9, 125.9,
+          [] (afw::dsp::ScalarFloatPair x) { return afw::dsp::exp2 (x); }, [] (double x) { return std::exp2 (x); }, -125.9, 125.9,
           false, 1.0e-6, true },
         { "sinPi", [] (float x) { return afw::dsp::sinPi (x); }, [] (FloatPair x) { return afw::dsp::sinPi (x); },
-          [] (tf::PlainLanes x) { return afw::dsp::sinPi (x); }, [] (double x) { return std::sin (M_PI * x); }, -0.5,
+          [] (afw::dsp::ScalarFloatPair x) { return afw::dsp::sinPi (x); }, [] (double x) { return std::sin (M_PI * x); }, -0.5,
           0.5, false, 5.0e-7, true },
         { "tanPi", [] (float x) { return afw::dsp::tanPi (x); }, [] (FloatPair x) { return afw::dsp::tanPi (x); },
-          [] (tf::PlainLanes x) { return afw::dsp::tanPi (x); }, [] (double x) { return std::tan (M_PI * x); }, 1.0e-6,
+          [] (afw::dsp::ScalarFloatPair x) { return afw::dsp::tanPi (x); }, [] (double x) { return std::tan (M_PI * x); }, 1.0e-6,
           0.4999, false, 1.0e-6, true },
         // The crusher's level ratios, from the -100 dB floor over the largest output to the largest output over it;
         // near 17 octaves the result's own rounding is up to 9.5e-7.
         { "log2", [] (float x) { return afw::dsp::log2 (x); }, [] (FloatPair x) { return afw::dsp::log2 (x); },
-          [] (tf::PlainLanes x) { return afw::dsp::log2 (x); }, [] (double x) { return std::log2 (x); }, 1.0e-5, 1.5e5,
+          [] (afw::dsp::ScalarFloatPair x) { return afw::dsp::log2 (x); }, [] (double x) { return std::log2 (x); }, 1.0e-5, 1.5e5,
           true, 1.0e-6, false },
     };
     return all;
@@ -78,7 +77,7 @@ TEST (LaneMaths, LanesGiveWhatTheFloatFormGives)
         {
             std::array<float, 4> lanes, plain;
             f.lanes (afw::dsp::FloatPair::load (xs.data() + i)).store (lanes.data());
-            f.plainLanes (tf::PlainLanes::load (xs.data() + i)).store (plain.data());
+            f.plainLanes (afw::dsp::ScalarFloatPair::load (xs.data() + i)).store (plain.data());
             for (size_t k = 0; k < 4; ++k)
             {
                 const auto scalar = f.scalar (xs[i + k]);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 using afw::dsp::SVFType;
@@ -398,10 +400,10 @@ TEST (SVF, BellStepRendersWhatProcessSampleRenders)
     }
 }
 
-#if JUCE_USE_SSE_INTRINSICS
 // Four bells' coefficients at once (polynomial exp2 and tan) agree with update's (the library's pow and double tan)
 // within a few float steps over cutoffs up to the bank's limit of 0.49 times the rate, resonances and gains; a
-// resonant bell chain run with them renders the exact chain's output to better than -100 dB (measured: -108 dB).
+// resonant bell chain run with them renders the exact chain's output to better than -100 dB (measured: -108 dB). The
+// portable lanes give the same bits as this build's.
 TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
 {
     constexpr double rate = 44100.0;
@@ -416,9 +418,13 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
             {
                 const float cutoff4[]{ cutoff, cutoff, 1000.0f, 1000.0f }, q4[]{ q, q, 1.0f, 1.0f };
                 const float gain4[]{ gains[g], gains[g + 1], 0.0f, 0.0f };
-                Svf::BellCoefficients fast[4];
-                Svf::makeBellCoefficients (_mm_loadu_ps (cutoff4), _mm_loadu_ps (q4), _mm_loadu_ps (gain4),
+                using afw::dsp::FloatPair, afw::dsp::ScalarFloatPair;
+                Svf::BellCoefficients fast[4], portable[4];
+                Svf::makeBellCoefficients (FloatPair::load (cutoff4), FloatPair::load (q4), FloatPair::load (gain4),
                                            (float)(1.0 / rate), fast);
+                Svf::makeBellCoefficients (ScalarFloatPair::load (cutoff4), ScalarFloatPair::load (q4),
+                                           ScalarFloatPair::load (gain4), (float)(1.0 / rate), portable);
+                ASSERT_EQ (std::memcmp (fast, portable, sizeof fast), 0) << cutoff << " Hz, q " << q;
 
                 for (size_t lane = 0; lane < 2; ++lane)
                 {
@@ -447,8 +453,8 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
     const float padCutoff[]{ chainCutoffs[0], chainCutoffs[1], chainCutoffs[2], 1000.0f };
     const float padQ[]{ chainQs[0], chainQs[1], chainQs[2], 1.0f },
         padGain[]{ chainGains[0], chainGains[1], chainGains[2], 0.0f };
-    Svf::makeBellCoefficients (_mm_loadu_ps (padCutoff), _mm_loadu_ps (padQ), _mm_loadu_ps (padGain),
-                               (float)(1.0 / rate), fast);
+    Svf::makeBellCoefficients (afw::dsp::FloatPair::load (padCutoff), afw::dsp::FloatPair::load (padQ),
+                               afw::dsp::FloatPair::load (padGain), (float)(1.0 / rate), fast);
 
     float z[2][3][2]{};
     juce::Random random (4);
@@ -472,7 +478,6 @@ TEST (SVF, FourBellCoefficientsAtOnceAgreeWithUpdate)
     std::printf ("resonant bell chain, fast against exact coefficients: %.1f dB below the signal\n", differenceDb);
     EXPECT_LT (differenceDb, -100.0);
 }
-#endif
 
 // The shelves' step, run on a stereo pair in one register (or on one channel), gives what processSample gives for
 // each channel, bit for bit, with the settings moving between chunks.
@@ -500,20 +505,29 @@ TEST (SVF, ShelfStepMatchesProcessSampleForEachChannel)
             }
 
             const auto c = stepped.getShelfCoefficients();
+            // Both lane types: the portable one is what processors without SSE run.
+            afw::dsp::ScalarFloatPair scalar1 (stepped.state1 (0), stepped.state1 (1)),
+                scalar2 (stepped.state2 (0), stepped.state2 (1));
 #if JUCE_USE_SSE_INTRINSICS
-            afw::dsp::FloatPair z1 (stepped.state1 (0), stepped.state1 (1)),
-                z2 (stepped.state2 (0), stepped.state2 (1));
+            afw::dsp::SseFloatPair sse1 (scalar1.left(), scalar1.right()), sse2 (scalar2.left(), scalar2.right());
 #endif
             for (int i = 0; i < 16; ++i)
             {
                 const auto left = random.nextFloat() - 0.5f, right = 0.3f * std::sin (0.1f * (float)(chunk * 16 + i));
                 const auto expectedLeft = reference.processSample (0, left);
                 const auto expectedRight = reference.processSample (1, right);
+                const auto checkPair = [&] (auto& z1, auto& z2)
+                {
+                    using Lanes = std::decay_t<decltype (z1)>;
+                    const auto y = Svf::processShelf (c, z1, z2, Lanes (left, right));
+                    EXPECT_EQ (y.left(), expectedLeft);
+                    EXPECT_EQ (y.right(), expectedRight);
+                };
+                checkPair (scalar1, scalar2);
 #if JUCE_USE_SSE_INTRINSICS
-                const auto y = Svf::processShelf (c, z1, z2, afw::dsp::FloatPair (left, right));
-                ASSERT_EQ (y.left(), expectedLeft);
-                ASSERT_EQ (y.right(), expectedRight);
+                checkPair (sse1, sse2);
 #endif
+                ASSERT_FALSE (HasFailure());
                 ASSERT_EQ (Svf::processShelf (c, stepped.state1 (0), stepped.state2 (0), left), expectedLeft);
                 ASSERT_EQ (Svf::processShelf (c, stepped.state1 (1), stepped.state2 (1), right), expectedRight);
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "afw_dsp/simd/FloatPair.h"
 #include "afw_dsp/simd/ScalarDoublePair.h"
 #include "afw_dsp/simd/SseDoublePair.h"
 

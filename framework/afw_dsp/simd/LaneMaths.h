@@ -31,15 +31,6 @@ inline void splitPowerOfTwo (float x, float& whole, float& power) noexcept
     std::memcpy (&power, &bits, sizeof power);
 }
 
-#if JUCE_USE_SSE_INTRINSICS
-inline void splitPowerOfTwo (FloatPair x, FloatPair& whole, FloatPair& power) noexcept
-{
-    const auto n = _mm_cvtps_epi32 (x.v);
-    whole = FloatPair (_mm_cvtepi32_ps (n));
-    power = FloatPair (_mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (n, _mm_set1_epi32 (127)), 23)));
-}
-#endif
-
 constexpr float ln2Float = 0.693147180559945309f;
 constexpr float log2OfEFloat = 1.44269504088896341f;
 
@@ -56,37 +47,32 @@ inline void splitMantissa (float x, float& exponent, float& mantissa) noexcept
 }
 
 #if JUCE_USE_SSE_INTRINSICS
-inline void splitMantissa (FloatPair x, FloatPair& exponent, FloatPair& mantissa) noexcept
+inline void splitMantissa (SseFloatPair x, SseFloatPair& exponent, SseFloatPair& mantissa) noexcept
 {
     const auto bits = _mm_castps_si128 (x.v);
     const auto e = _mm_srai_epi32 (_mm_sub_epi32 (bits, _mm_set1_epi32 (0x3f3504f3)), 23);
-    exponent = FloatPair (_mm_cvtepi32_ps (e));
-    mantissa = FloatPair (_mm_castsi128_ps (_mm_sub_epi32 (bits, _mm_slli_epi32 (e, 23))));
+    exponent = SseFloatPair (_mm_cvtepi32_ps (e));
+    mantissa = SseFloatPair (_mm_castsi128_ps (_mm_sub_epi32 (bits, _mm_slli_epi32 (e, 23))));
 }
 #endif
 
-// Other four-lane types (the portable FloatPair), lane by lane through the float forms above.
-template<typename V, typename Split>
-void splitLanes (V x, V& first, V& second, Split split) noexcept
-{
-    float in[4], firsts[4], seconds[4];
-    x.store (in);
-    for (size_t i = 0; i < 4; ++i)
-        split (in[i], firsts[i], seconds[i]);
-    first = V::load (firsts);
-    second = V::load (seconds);
-}
-
+// Other four-lane types: the whole part by the lane type's own rounding, the mantissa lane by lane through the float
+// form above.
 template<typename V>
 void splitPowerOfTwo (V x, V& whole, V& power) noexcept
 {
-    splitLanes (x, whole, power, [] (float y, float& w, float& p) { splitPowerOfTwo (y, w, p); });
+    whole = x.nearestWhole (power);
 }
 
 template<typename V>
 void splitMantissa (V x, V& exponent, V& mantissa) noexcept
 {
-    splitLanes (x, exponent, mantissa, [] (float y, float& e, float& m) { splitMantissa (y, e, m); });
+    float in[4], exponents[4], mantissas[4];
+    x.store (in);
+    for (size_t i = 0; i < 4; ++i)
+        splitMantissa (in[i], exponents[i], mantissas[i]);
+    exponent = V::load (exponents);
+    mantissa = V::load (mantissas);
 }
 
 // log2 x for positive normal x, within 1e-7 of the exact value (plus rounding): x = 2^e m, and log2 m = 2 / ln 2

@@ -137,4 +137,15 @@ inline ScalarDoublePair expInFloat (ScalarDoublePair x) noexcept
     { return (double)exp2 (laneMin (laneMax ((float)y, -87.0f), 87.0f) * log2OfEFloat); };
     return { lane (x.l), lane (x.r) };
 }
+
+// The pair rounded to float in the low lanes of float lanes (zeros above), and back: for a pair's reads of float
+// tables.
+inline ScalarFloatPair toFloatLanes (ScalarDoublePair x) noexcept
+{
+    return { (float)x.l, (float)x.r };
+}
+inline ScalarDoublePair toDoublePair (ScalarFloatPair x) noexcept
+{
+    return { (double)x.v[0], (double)x.v[1] };
+}
 } // namespace afw::dsp

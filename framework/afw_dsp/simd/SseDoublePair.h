@@ -146,11 +146,11 @@ private:
 
 // The pair rounded to float in the low lanes of a float register (zeros above), and back: for a pair's reads of
 // float tables.
-inline FloatPair toFloatLanes (SseDoublePair x) noexcept
+inline SseFloatPair toFloatLanes (SseDoublePair x) noexcept
 {
-    return FloatPair (_mm_cvtpd_ps (x.v));
+    return SseFloatPair (_mm_cvtpd_ps (x.v));
 }
-inline SseDoublePair toDoublePair (FloatPair x) noexcept
+inline SseDoublePair toDoublePair (SseFloatPair x) noexcept
 {
     return SseDoublePair (_mm_cvtps_pd (x.v));
 }
@@ -159,15 +159,15 @@ inline SseDoublePair toDoublePair (FloatPair x) noexcept
 // resolves): both logarithms in one go on the float lanes.
 inline SseDoublePair logOfRatioInFloat (SseDoublePair a, SseDoublePair b) noexcept
 {
-    const auto both = log2 (FloatPair::joinLowHalves (toFloatLanes (a), toFloatLanes (b)));
-    return toDoublePair ((both - both.highHalf()) * FloatPair (ln2Float));
+    const auto both = log2 (SseFloatPair::joinLowHalves (toFloatLanes (a), toFloatLanes (b)));
+    return toDoublePair ((both - both.highHalf()) * SseFloatPair (ln2Float));
 }
 
 // e^x of both lanes, held within ±87, at float accuracy.
 inline SseDoublePair expInFloat (SseDoublePair x) noexcept
 {
-    const auto held = laneMin (laneMax (toFloatLanes (x), FloatPair (-87.0f)), FloatPair (87.0f));
-    return toDoublePair (exp2 (held * FloatPair (log2OfEFloat)));
+    const auto held = laneMin (laneMax (toFloatLanes (x), SseFloatPair (-87.0f)), SseFloatPair (87.0f));
+    return toDoublePair (exp2 (held * SseFloatPair (log2OfEFloat)));
 }
 
 // Lane-wise equality and either of two conditions.

@@ -20,7 +20,8 @@ struct ModulatedThreeBandLinkwitzRiley
 
     // Fills the splitter's band buffer for the input's samples. The crossover
     // blocks hold one normalised value per sample; their channel 0 is read.
-    static void process (afw::dsp::ThreeWayLinkwitzRiley<SampleType>& splitter,
+    template<typename Lanes>
+    static void process (afw::dsp::ThreeWayLinkwitzRiley<SampleType, Lanes>& splitter,
                          const juce::dsp::AudioBlock<const SampleType>& input,
                          const juce::dsp::AudioBlock<const SampleType>& lowerCrossover,
                          const juce::dsp::AudioBlock<const SampleType>& upperCrossover) noexcept

@@ -3,13 +3,8 @@
 void CurveTable::initialise (const std::function<float (float)>& curve, float minimum, float maximum, size_t numPoints)
 {
     jassert (maximum > minimum && numPoints >= 2);
-    minimumInput = minimum;
-    maximumInput = maximum;
-    scaler = (float)(numPoints - 1) / (maximum - minimum);
-    offset = -minimum * scaler;
-#if JUCE_USE_SSE_INTRINSICS
-    lanes = { minimumInput, maximumInput, scaler, offset };
-#endif
+    const auto scaler = (float)(numPoints - 1) / (maximum - minimum);
+    lanes = { minimum, maximum, scaler, -minimum * scaler };
 
     points.resize (numPoints + 1);
     for (size_t i = 0; i < numPoints; ++i)

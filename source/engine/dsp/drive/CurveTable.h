@@ -18,7 +18,6 @@ public:
     // The curve at each lane's value, as the float table gives it.
     DoublePair processPair (DoublePair x) const noexcept
     {
-#if JUCE_USE_SSE_INTRINSICS
         using afw::dsp::laneMax, afw::dsp::laneMin;
         const auto v = laneMin (laneMax (toFloatLanes (x), lanes.minimumInput), lanes.maximumInput);
         const auto index = lanes.scaler * v + lanes.offset;
@@ -28,30 +27,14 @@ public:
         const auto* right = &points[(size_t)whole.right()];
         const afw::dsp::FloatPair x0 (left[0], right[0]), x1 (left[1], right[1]);
         return toDoublePair (x0 + fraction * (x1 - x0));
-#else
-        return { (double)read ((float)x.l), (double)read ((float)x.r) };
-#endif
     }
 
 private:
-#if !JUCE_USE_SSE_INTRINSICS
-    float read (float x) const noexcept
-    {
-        const auto index = scaler * juce::jlimit (minimumInput, maximumInput, x) + offset;
-        const auto whole = (size_t)index;
-        const auto fraction = index - (float)whole;
-        return points[whole] + fraction * (points[whole + 1] - points[whole]);
-    }
-#endif
-
     // The sampled points and a copy of the last, so that the maximum input reads within the table.
     std::vector<float> points;
-#if JUCE_USE_SSE_INTRINSICS
-    // The four values below in every lane, so that a read loads them as they are.
+    // The input range and the index's scale and offset in every lane, so that a read loads them as they are.
     struct
     {
         afw::dsp::FloatPair minimumInput, maximumInput, scaler, offset;
-    } lanes{};
-#endif
-    float minimumInput = 0.0f, maximumInput = 1.0f, scaler = 1.0f, offset = 0.0f;
+    } lanes{ 0.0f, 1.0f, 1.0f, 0.0f };
 };

@@ -311,30 +311,15 @@ private:
     void makeCoefficients (const Tunings& tunings, Span& span) noexcept
     {
         const auto filters = 2 * span.stages;
-#if JUCE_USE_SSE_INTRINSICS
         using Lanes = afw::dsp::FloatPair;
         const auto inverseRate = (float)(1.0 / sampleRate);
         for (size_t i = 0; i < filters; i += 4)
-            Filter::makeBellCoefficients (
-                Lanes::load (tunings.cutoff.data() + i).v, Lanes::load (tunings.resonance.data() + i).v,
-                Lanes::load (tunings.gainDb.data() + i).v, inverseRate, span.coefficients.data() + i);
-#else
-        for (size_t k = 0; k < filters; ++k)
-        {
-            tuneScratch (tunings, k);
-            span.coefficients[k] = scratch.getBellCoefficients();
-        }
-#endif
+            Filter::makeBellCoefficients (Lanes::load (tunings.cutoff.data() + i),
+                                          Lanes::load (tunings.resonance.data() + i),
+                                          Lanes::load (tunings.gainDb.data() + i), inverseRate,
+                                          span.coefficients.data() + i);
         for (size_t j = 0; j < span.stages; ++j)
             span.stageCoefficients[j] = Cascade::makeStage (span.coefficients[2 * j], span.coefficients[2 * j + 1]);
-    }
-
-    void tuneScratch (const Tunings& tunings, size_t k) noexcept
-    {
-        scratch.setResonance (tunings.resonance[k]);
-        scratch.setCutoffFrequency (tunings.cutoff[k]);
-        scratch.setGain (tunings.gainDb[k]);
-        scratch.update();
     }
 
     // The filters' records for the display, as a bell's own update would give them (its 10^(dB / 40) from the
