@@ -57,6 +57,7 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 
 fail() {
     echo "FAIL: $*" >&2
@@ -120,6 +121,7 @@ start_program() {
     # Audio runs: the program's ports are connected to the dummy device's.
     wait_for 30 "the program's audio ports" audio_connected
     wait_for 30 "the editor's surface" editor_geometry
+    wait_for 30 "the editor's first frame" editor_drawn
 }
 audio_connected() { jack_lsp -c | grep -A1 '^system:playback_1$' | grep -q ':out_1$'; }
 
@@ -188,6 +190,16 @@ has_ink() {
 is_white() {
     region_stats "$@"
     awk -v r="${stats[0]}" -v g="${stats[3]}" -v b="${stats[6]}" 'BEGIN { exit !(r > 0.97 && g > 0.97 && b > 0.97) }'
+}
+# Black: the drawn path's line (the colours of the blob behind it never go that dark in all three channels).
+is_black_somewhere() {
+    region_stats "$@"
+    awk -v r="${stats[0]}" -v g="${stats[3]}" -v b="${stats[6]}" 'BEGIN { exit !(r < 0.25 && g < 0.25 && b < 0.25) }'
+}
+# Anything but black: the editor has drawn its first frame.
+editor_drawn() {
+    region_stats 300 300 200 200
+    awk -v r="${stats[1]}" -v g="${stats[4]}" -v b="${stats[7]}" 'BEGIN { exit !(r > 0.5 || g > 0.5 || b > 0.5) }'
 }
 # A red line on the light ground (a selected control's frame), where a plain frame is light grey.
 framed_red() {
@@ -311,6 +323,9 @@ click_until "${add_tool[@]}" add_tool_on
 for point in "300 300" "500 280" "540 480" "330 520"; do
     click $point
 done
+drawn_segment_middle=(510 372) # around the middle of the second segment
+drawn_path_shown() { is_black_somewhere "${drawn_segment_middle[@]}" 20 16; }
+wait_for 10 "the drawn path" drawn_path_shown
 # Leaving record mode stopped the recording's playback; the drawn path is played now.
 click_until "${path_play[@]}" playing
 shot "path-drawn"
@@ -375,7 +390,7 @@ cp "$settings_file" "$artefacts/first-run.settings"
 # --- Second run: everything came back ----------------------------------------------------------------------------
 start_program
 check "the window reopens at the stored scale (${scaled_w}x${scaled_h})" editor_size_is "$scaled_w" "$scaled_h"
-sleep 0.5
+wait_for 15 "the drawn path on the reopened hexagon" drawn_path_shown
 shot "restarted"
 quit_program
 
