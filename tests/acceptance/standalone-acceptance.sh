@@ -221,7 +221,7 @@ click_until() {
         click "$x" "$y"
         # Stepped aside, so that the control shows its own state rather than its hover look.
         hover "${aside[@]}"
-        for ((i = 0; i < 40; ++i)); do
+        for ((i = 0; i < 100; ++i)); do
             "$@" && return 0
             sleep 0.1
         done
@@ -357,9 +357,16 @@ for i in $(seq 1 10); do
 done
 sleep 0.2
 xdotool mouseup 1
-scaled() { editor_geometry && ((editor_h >= 960 && editor_h <= 1040)); }
-wait_for 10 "the window to grow to about scale 1.25" scaled
-editor_geometry
+# Grown, and settled: the same size twice, half a second apart (the last moves of the drag arrive late on a busy
+# machine).
+settled_size=
+scaled() {
+    local previous="$settled_size"
+    editor_geometry && ((editor_h >= 960 && editor_h <= 1040)) || return 1
+    settled_size="${editor_w}x${editor_h}"
+    [[ "$settled_size" == "$previous" ]] || { sleep 0.4; return 1; }
+}
+wait_for 20 "the window to grow to about scale 1.25" scaled
 echo "scaled to ${editor_w}x${editor_h}"
 scaled_w=$editor_w scaled_h=$editor_h
 shot "scaled"
