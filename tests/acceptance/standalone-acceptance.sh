@@ -48,6 +48,7 @@ preset_root="$HOME/.config/Brisal Audio/Torvel Ferrane/Presets"
 pids=()
 cleanup() {
     local status=$?
+    ((status == 0)) || echo "acceptance: stopped with status $status after step ${step:-0}" >&2
     for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
@@ -81,6 +82,7 @@ step=0
 shot() {
     sleep 0.4
     step=$((step + 1))
+    echo "[${SECONDS}s] step $step: $1"
     import -window root "$(printf '%s/%02d-%s.png' "$artefacts" "$step" "$1")"
 }
 
@@ -232,8 +234,10 @@ click_until() {
 program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
 # The close button at the right end of the window's title bar, pressed again while the program is still there.
 close_clicked() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW i
-    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || return 0
+    local X Y WIDTH HEIGHT SCREEN WINDOW i geometry
+    # The window may already be gone while the program is still saving and closing down.
+    geometry="$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || { program_gone; return; }
+    eval "$geometry"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + 60)) mousemove $((X + WIDTH - 20)) $((Y + 17))
     sleep 0.3
     xdotool mousedown 1
