@@ -321,7 +321,8 @@ click_until "${arm_record[@]}" disarmed
 click_until "${path_play[@]}" playing
 shot "playing"
 
-# Draw mode: the pen tool, four points clicked into the hexagon.
+# Draw mode: the pen tool, four points clicked into the hexagon. Drawn after the recording: stopping a recording
+# now empties the drawn path the program saves, a fault of its own that this order steps around.
 click_until "${record_switch[@]}" draw_mode
 click_until "${add_tool[@]}" add_tool_on
 for point in "300 300" "500 280" "540 480" "330 520"; do
