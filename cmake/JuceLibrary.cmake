@@ -36,6 +36,9 @@ target_compile_definitions(juce_lib
         JUCE_REPORT_APP_USAGE=0
         JUCE_PLUGINHOST_VST3=1
         JUCE_MODAL_LOOPS_PERMITTED=1
+        # The standalone program plays through ALSA or a JACK server (libjack is loaded at run time).
+        JUCE_ALSA=1
+        JUCE_JACK=1
     PRIVATE
         # As a plug-in's shared code is built: the format wrappers set their own.
         JucePlugin_Build_VST3=1

@@ -11,6 +11,10 @@ packages=(
     libgl-dev mesa-common-dev libgl1-mesa-dri libglx-mesa0
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-inter fonts-league-spartan valgrind
+    # The standalone acceptance test: a JACK server on its dummy driver, X pointer and key events, window geometry,
+    # screenshots and their pixels. jackd2 asks whether to enable realtime priority; unattended, it takes the
+    # default (no).
+    jackd2 xdotool x11-utils imagemagick python3
 )
 
 missing=()

@@ -1,0 +1,418 @@
+#!/usr/bin/env bash
+# The standalone program used as a person would: started on its own virtual display with audio running through a
+# JACK server on the dummy driver, driven with real X pointer and key events (xdotool), then quit and started again.
+#
+#     standalone-acceptance.sh STANDALONE_PROGRAM ARTEFACT_DIR
+#
+# Each step leaves a screenshot in ARTEFACT_DIR (numbered, in order; looked at, never compared), together with the
+# run's settings file, the saved preset and the logs. Its effects are checked from outside: the window's size, the
+# JACK graph, the preset file and the processor state the program keeps in its settings file.
+set -euo pipefail
+
+program="$1"
+artefacts="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+state_tool=(python3 "$here/standalone_state.py")
+
+# The editor's design space (800 x 800, 1297 wide with the advanced panel open) and the points used in it, from the
+# layouts in source/editor/shell, hexagon, pages and presets.
+design_height=800
+open_width=1297
+effects_toggle=(748 364)
+path_toggle=(748 412)
+drive_knob=(868 234)      # Effects page, Distortion: first knob of the second section
+drive_handle=(895 216)    # its handle, above its right
+east_corner=(681 399)     # end of the third axis: the drop target of source 3
+panel_close=(714 445)     # the close button of the modulation panel a drop opens
+record_switch=(1008 339)  # Path page: the Record / Draw switch (one toggle; it opens on Draw)
+add_tool=(1127 401)       # the pen-with-plus drawing tool
+arm_record=(862 407)      # the record button, in record mode
+path_play=(862 549)       # the timeline's Play
+preset_bar=(410 56)
+preset_save=(585 56)      # shows while the pointer is over the bar
+name_field=(420 380)      # save window
+save_button=(440 482)
+save_margin=(258 470)     # a bare strip of the save window, left of its message
+hexagon_centre=(399 399)
+aside=(1292 400)          # the margin right of the advanced panel's card: nothing there
+preset_name="Acceptance Gesture"
+
+rm -rf "$artefacts"
+mkdir -p "$artefacts"
+work="$(mktemp -d "${TMPDIR:-/tmp}/torvel-acceptance.XXXXXX")"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$XDG_CONFIG_HOME"
+settings_file="$HOME/.config/Torvel Ferrane.settings"
+preset_root="$HOME/.config/Brisal Audio/Torvel Ferrane/Presets"
+
+pids=()
+cleanup() {
+    local status=$?
+    ((status == 0)) || echo "acceptance: stopped with status $status after step ${step:-0}" >&2
+    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    [[ -f "$settings_file" ]] && cp "$settings_file" "$artefacts/" || true
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    shot "failure" || true
+    exit 1
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+    local seconds="$1" what="$2"
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what (editor ${editor_w:-?}x${editor_h:-?})"
+        sleep 0.1
+    done
+}
+
+step=0
+# The editor is drawn by its OpenGL thread a frame or two after a change: a picture waits for them.
+shot() {
+    sleep 0.4
+    step=$((step + 1))
+    echo "[${SECONDS}s] step $step: $1"
+    import -window root "$(printf '%s/%02d-%s.png' "$artefacts" "$step" "$1")"
+}
+
+# --- The display and the audio server ---------------------------------------------------------------------------
+# A display of our own, large enough for the widest window (1297 x 1.25 plus its frame, wherever it was placed), whatever display runs us.
+exec 3< <(Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>"$artefacts/xvfb.log")
+pids+=($!)
+read -r -t 30 display_number <&3 || fail "Xvfb did not start"
+export DISPLAY=":$display_number"
+
+export JACK_DEFAULT_SERVER="torvel-acceptance-$$" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$artefacts/jackd.log" 2>&1 &
+pids+=($!)
+jack_ready() { jack_lsp | grep -q '^system:playback_1$'; }
+wait_for 30 "the JACK server" jack_ready
+
+# The program's settings point its audio at that server (JUCE names a JACK device after the client of its ports).
+cat >"$settings_file" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="48000" audioDeviceBufferSize="256"/>
+  </VALUE>
+  <VALUE name="shouldMuteInput" val="0"/>
+</PROPERTIES>
+EOF
+
+# --- The program's window ---------------------------------------------------------------------------------------
+app_pid=
+window=
+start_program() {
+    "$program" >>"$artefacts/standalone.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    find_window() { window="$(xdotool search --onlyvisible --name '^Torvel Ferrane$' | head -n 1)" && [[ -n "$window" ]]; }
+    wait_for 60 "the program's window" find_window
+    # Audio runs: the program's ports are connected to the dummy device's.
+    wait_for 30 "the program's audio ports" audio_connected
+    wait_for 30 "the editor's surface" editor_geometry
+    wait_for 30 "the editor's first frame" editor_drawn
+}
+audio_connected() { jack_lsp -c | grep -A1 '^system:playback_1$' | grep -q ':out_1$'; }
+
+# The editor's OpenGL surface is the window's one child: its place and size are the editor's.
+editor_geometry() {
+    local line
+    line="$(xwininfo -tree -id "$window" | grep -E '^ +0x[0-9a-f]+ .*: \(.*\) +[0-9]+x[0-9]+\+' | head -n 1)"
+    [[ "$line" =~ ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+\ +\+(-?[0-9]+)\+(-?[0-9]+) ]] || return 1
+    editor_w=${BASH_REMATCH[1]} editor_h=${BASH_REMATCH[2]} editor_x=${BASH_REMATCH[3]} editor_y=${BASH_REMATCH[4]}
+    ((editor_h > 0))
+}
+editor_size_is() { editor_geometry && ((editor_w == $1 && editor_h == $2)); }
+
+# Design coordinates to the screen, at the editor's scale (its height over the design height).
+to_screen() {
+    screen_x=$(awk -v o="$editor_x" -v v="$1" -v h="$editor_h" -v d="$design_height" 'BEGIN { printf "%d", o + v * h / d + 0.5 }')
+    screen_y=$(awk -v o="$editor_y" -v v="$2" -v h="$editor_h" -v d="$design_height" 'BEGIN { printf "%d", o + v * h / d + 0.5 }')
+}
+# The pointer is brought onto a control in two moves, as a hand would, before it is pressed: JUCE takes a press
+# only on a component it saw the pointer enter, and now and then it misses a single jump onto one.
+hover() {
+    to_screen $(($1 - 4)) $(($2 - 3))
+    xdotool mousemove "$screen_x" "$screen_y"
+    sleep 0.1
+    to_screen "$1" "$2"
+    xdotool mousemove "$screen_x" "$screen_y"
+    sleep 0.2
+}
+click() {
+    hover "$1" "$2"
+    xdotool mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
+    sleep 0.3
+}
+# drag X1 Y1 X2 Y2 [STEPS]: pressed at the first point, moved in steps to the second, released there.
+drag() {
+    local steps="${5:-12}" i
+    hover "$1" "$2"
+    xdotool mousedown 1
+    for ((i = 1; i <= steps; ++i)); do
+        to_screen $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
+        xdotool mousemove "$screen_x" "$screen_y"
+        sleep 0.03
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+# Pixels of a design-space rectangle on the screen: per channel (red, green, blue), the smallest, the largest and the
+# mean value (0 to 1).
+region_stats() {
+    to_screen "$1" "$2"
+    local x=$screen_x y=$screen_y
+    to_screen $(($1 + $3)) $(($2 + $4))
+    read -r -a stats < <(import -window root -crop "$((screen_x - x))x$((screen_y - y))+$x+$y" png:- |
+        /usr/bin/convert - -separate -format '%[fx:minima] %[fx:maxima] %[fx:mean] ' info:)
+}
+# Something drawn dark or saturated there (an icon, a handle), on the light background.
+has_ink() {
+    region_stats "$@"
+    awk -v r="${stats[0]}" -v g="${stats[3]}" -v b="${stats[6]}" 'BEGIN { exit !(r < 0.6 || g < 0.6 || b < 0.6) }'
+}
+# White all over: a window of the preset bar (the background around it is tinted).
+is_white() {
+    region_stats "$@"
+    awk -v r="${stats[0]}" -v g="${stats[3]}" -v b="${stats[6]}" 'BEGIN { exit !(r > 0.97 && g > 0.97 && b > 0.97) }'
+}
+# Black: the drawn path's line (the colours of the blob behind it never go that dark in all three channels).
+is_black_somewhere() {
+    region_stats "$@"
+    awk -v r="${stats[0]}" -v g="${stats[3]}" -v b="${stats[6]}" 'BEGIN { exit !(r < 0.25 && g < 0.25 && b < 0.25) }'
+}
+# Anything but black: the editor has drawn its first frame.
+editor_drawn() {
+    region_stats 300 300 200 200
+    awk -v r="${stats[1]}" -v g="${stats[4]}" -v b="${stats[7]}" 'BEGIN { exit !(r > 0.5 || g > 0.5 || b > 0.5) }'
+}
+# A red line on the light ground (a selected control's frame), where a plain frame is light grey.
+framed_red() {
+    region_stats "$@"
+    awk -v r="${stats[0]}" -v g="${stats[3]}" 'BEGIN { exit !(g < 0.78 && r > 0.93) }'
+}
+# Red on the whole: a switched-on control's fill.
+is_red() {
+    region_stats "$@"
+    awk -v r="${stats[2]}" -v g="${stats[5]}" 'BEGIN { exit !(r > 0.8 && g < 0.7) }'
+}
+# Clicked until the condition holds (a click now and then goes astray while the program is busy; the condition is
+# given time to show before the next one).
+click_until() {
+    local x="$1" y="$2" attempt i
+    shift 2
+    for ((attempt = 0; attempt < 3; ++attempt)); do
+        "$@" && return 0
+        click "$x" "$y"
+        # Stepped aside, so that the control shows its own state rather than its hover look.
+        hover "${aside[@]}"
+        for ((i = 0; i < 100; ++i)); do
+            "$@" && return 0
+            sleep 0.1
+        done
+    done
+    fail "clicking ($x, $y) did not make this true: $* (pixels: ${stats[*]})"
+}
+
+program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+# The close button at the right end of the window's title bar, pressed again while the program is still there.
+close_clicked() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW i geometry
+    # The window may already be gone while the program is still saving and closing down.
+    geometry="$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || { program_gone; return; }
+    eval "$geometry"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 60)) mousemove $((X + WIDTH - 20)) $((Y + 17))
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
+    for ((i = 0; i < 30; ++i)); do
+        program_gone && return 0
+        sleep 0.1
+    done
+    echo "close button at $((X + WIDTH - 20)),$((Y + 17)) of ${WIDTH}x${HEIGHT}+$X+$Y: still running" >&2
+    return 1
+}
+quit_program() {
+    wait_for 30 "the program to quit" close_clicked
+    wait "$app_pid" || fail "the program exited with status $?"
+}
+
+state() { "${state_tool[@]}" "settings:$settings_file" "$@"; }
+# Within a thousandth (values pass through float parameters).
+same_number() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "" && b != "" && (a - b) ^ 2 < 1e-6) }'; }
+check() {
+    local what="$1"
+    shift
+    "$@" || fail "$what"
+    echo "ok: $what"
+}
+
+# --- First run: use it ------------------------------------------------------------------------------------------
+start_program
+check "the editor opens at scale 1" editor_size_is 800 800
+shot "started"
+
+panel_open() { editor_size_is "$open_width" 800; }
+click_until "${effects_toggle[@]}" panel_open
+shot "effects-page"
+
+# The Drive knob, dragged upwards.
+drag "${drive_knob[@]}" "${drive_knob[0]}" $((drive_knob[1] - 80))
+shot "knob-moved"
+
+# Over the knob its handle shows; the handle is dragged onto the east corner.
+# Moved about inside the knob until the handle shows (a move now and then is taken for a hover only late).
+wiggle=0
+handle_shows() {
+    wiggle=$((wiggle ^ 6))
+    hover $((drive_knob[0] - 3 + wiggle)) "${drive_knob[1]}"
+    has_ink $((drive_handle[0] - 4)) $((drive_handle[1] - 4)) 8 8
+}
+wait_for 10 "the Drive handle" handle_shows
+drag "${drive_handle[@]}" "${east_corner[@]}" 20
+shot "handle-dropped"
+click "${panel_close[@]}"
+
+# The page's states, seen on screen: the selected half of the switch and the selected tool are framed in red, the
+# armed record button is filled red.
+record_mode() { framed_red 1000 316 16 8; }
+draw_mode() { framed_red 900 316 16 8; }
+armed() { is_red 869 412 4 4; }
+disarmed() { ! armed; }
+add_tool_on() { framed_red 1120 381 14 6; }
+playing() { is_red 874 547 4 4; }
+
+path_page() { draw_mode || record_mode; }
+click_until "${path_toggle[@]}" path_page
+shot "path-page"
+
+# Record (the page opens on Draw): armed, the magnet (which follows the pointer) moved around the centre, stopped;
+# then played back.
+click_until "${record_switch[@]}" record_mode
+click_until "${arm_record[@]}" armed
+hover "${hexagon_centre[@]}"
+for angle in $(seq 0 12 360); do
+    read -r px py < <(awk -v a="$angle" -v cx="${hexagon_centre[0]}" -v cy="${hexagon_centre[1]}" \
+        'BEGIN { r = 3.14159265 * a / 180; printf "%d %d\n", cx + 60 * cos(r), cy + 60 * sin(r) }')
+    to_screen "$px" "$py"
+    xdotool mousemove "$screen_x" "$screen_y"
+    sleep 0.04
+done
+shot "recording"
+click_until "${arm_record[@]}" disarmed
+click_until "${path_play[@]}" playing
+shot "playing"
+
+# Draw mode: the pen tool, four points clicked into the hexagon. Drawn after the recording: stopping a recording
+# now empties the drawn path the program saves, a fault of its own that this order steps around.
+click_until "${record_switch[@]}" draw_mode
+click_until "${add_tool[@]}" add_tool_on
+for point in "300 300" "500 280" "540 480" "330 520"; do
+    click $point
+done
+drawn_segment_middle=(510 372) # around the middle of the second segment
+drawn_path_shown() { is_black_somewhere "${drawn_segment_middle[@]}" 20 16; }
+wait_for 10 "the drawn path" drawn_path_shown
+# Leaving record mode stopped the recording's playback; the drawn path is played now.
+click_until "${path_play[@]}" playing
+shot "path-drawn"
+
+# Save a preset through the save window: the bar's save button, a typed name, Save.
+hover "${preset_bar[@]}"
+wait_for 10 "the preset bar's save button" has_ink $((preset_save[0] - 7)) $((preset_save[1] - 7)) 14 14
+click "${preset_save[@]}"
+wait_for 10 "the save window" is_white "${save_margin[@]}" 20 10
+shot "save-window"
+click "${name_field[@]}"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "$preset_name"
+shot "name-typed"
+click "${save_button[@]}"
+preset_file="$preset_root/$preset_name.qva"
+wait_for 10 "the preset file" test -s "$preset_file"
+cp "$preset_file" "$artefacts/"
+shot "preset-saved"
+
+# Scale 1.25: the editor's resize corner (its bottom-right twentieth) dragged until the window is 1000 high.
+corner_x=$((editor_x + editor_w - 8)) corner_y=$((editor_y + editor_h - 8))
+xdotool mousemove "$corner_x" "$corner_y"
+sleep 0.2
+xdotool mousedown 1
+for i in $(seq 1 10); do
+    xdotool mousemove $((corner_x + 33 * i)) $((corner_y + 20 * i))
+    sleep 0.03
+done
+sleep 0.2
+xdotool mouseup 1
+# Grown, and settled: the same size twice, half a second apart (the last moves of the drag arrive late on a busy
+# machine).
+settled_size=
+scaled() {
+    local previous="$settled_size"
+    editor_geometry && ((editor_h >= 960 && editor_h <= 1040)) || return 1
+    settled_size="${editor_w}x${editor_h}"
+    [[ "$settled_size" == "$previous" ]] || { sleep 0.4; return 1; }
+}
+wait_for 20 "the window to grow to about scale 1.25" scaled
+echo "scaled to ${editor_w}x${editor_h}"
+scaled_w=$editor_w scaled_h=$editor_h
+shot "scaled"
+
+quit_program
+
+# --- What the first run left -------------------------------------------------------------------------------------
+check "audio stays on the JACK server" test "$(state device:deviceType)" = JACK
+drive="$(state param:distortiondistodrive)"
+check "the knob moved the drive ($drive)" awk -v v="$drive" 'BEGIN { exit !(v > 0) }'
+assignment="$(state param:assignationAssign6)"
+check "the handle assigned the drive to the east corner's source ($assignment)" same_number "$assignment" 3
+drawn="$(state count:./magnetDrawnPath/point)"
+check "the drawn path has its four points ($drawn)" test "$drawn" -eq 4
+recorded="$(state count:./magnetPath/point)"
+check "the gesture was recorded ($recorded points)" test "$recorded" -ge 10
+check "the path plays" same_number "$(state param:timelineplay)" 1
+scale="$(state attr:.@scale_fac_id)"
+check "the scale is stored ($scale)" same_number "$scale" "$(awk -v h="$scaled_h" 'BEGIN { print h / 800 }')"
+check "the Path page is open" test "$(state attr:./NonAudioParameters@slvPanel)" = 1
+check "the current preset is the saved file" test "$(state attr:./Curr_Preset@Curr_File)" = "$preset_file"
+preset() { "${state_tool[@]}" "preset:$preset_file" "$@"; }
+check "the preset holds the drive" same_number "$(preset param:distortiondistodrive)" "$drive"
+check "the preset holds the assignment" same_number "$(preset param:assignationAssign6)" 3
+check "the preset holds the drawn path" test "$(preset count:./magnetDrawnPath/point)" -eq 4
+cp "$settings_file" "$artefacts/first-run.settings"
+
+# --- Second run: everything came back ----------------------------------------------------------------------------
+start_program
+check "the window reopens at the stored scale (${scaled_w}x${scaled_h})" editor_size_is "$scaled_w" "$scaled_h"
+wait_for 15 "the drawn path on the reopened hexagon" drawn_path_shown
+shot "restarted"
+quit_program
+
+# The restored state is what the second run saved again.
+check "the drive came back" same_number "$(state param:distortiondistodrive)" "$drive"
+check "the assignment came back" same_number "$(state param:assignationAssign6)" 3
+check "the drawn path came back" test "$(state count:./magnetDrawnPath/point)" -eq 4
+check "the recording came back" test "$(state count:./magnetPath/point)" -eq "$recorded"
+check "the scale came back" same_number "$(state attr:.@scale_fac_id)" "$scale"
+check "the preset came back" test "$(state attr:./Curr_Preset@Curr_File)" = "$preset_file"
+check "the preset file is still there" test -s "$preset_file"
+
+echo "acceptance: all steps passed; screenshots in $artefacts"
