@@ -7,8 +7,10 @@
 namespace afw::gui
 {
 // A toggle bound to an on/off host parameter: a click is one complete gesture; host changes set the toggle (with
-// its click notification, so owners' click handlers follow) without writing back. The button must outlive the
-// attachment.
+// its click notification, so owners' click handlers follow) without writing back. A host's change that switches a
+// radio button on switches the others of its group off in view only: their parameters are the host's (a change that
+// another control of the editor writes is that control's click, and their parameters follow). The button must outlive
+// the attachment.
 class ButtonAttachment : private juce::Button::Listener
 {
 public:
@@ -22,6 +24,8 @@ public:
 private:
     void show (float plainValue);
     void buttonClicked (juce::Button*) override;
+    // Whether this button is being switched off because a host's change switched on another of its radio group.
+    bool followsHostInRadioGroup() const;
 
     juce::Button& button;
     PolledParameterAttachment attachment;

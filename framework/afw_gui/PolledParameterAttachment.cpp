@@ -2,6 +2,11 @@
 
 namespace afw::gui
 {
+namespace
+{
+thread_local int controlWrites = 0;
+}
+
 PolledParameterAttachment::PolledParameterAttachment (juce::RangedAudioParameter& parameterToUse,
                                                       std::function<void (float)> showToUse)
     : parameter (parameterToUse)
@@ -50,8 +55,15 @@ void PolledParameterAttachment::beginGesture()
 void PolledParameterAttachment::setValueAsPartOfGesture (float plainValue)
 {
     const auto normalised = parameter.convertTo0to1 (plainValue);
-    if (parameter.getValue() != normalised)
-        parameter.setValueNotifyingHost (normalised);
+    if (parameter.getValue() == normalised)
+        return;
+    const juce::ScopedValueSetter<int> writing (controlWrites, controlWrites + 1);
+    parameter.setValueNotifyingHost (normalised);
+}
+
+bool PolledParameterAttachment::isControlWriting() noexcept
+{
+    return controlWrites > 0;
 }
 
 void PolledParameterAttachment::endGesture()

@@ -25,6 +25,10 @@ public:
     void endGesture();
     void setValueAsCompleteGesture (float plainValue);
 
+    // Whether a control is writing its parameter on this thread: what other controls show meanwhile follows from
+    // that write, not from the host.
+    static bool isControlWriting() noexcept;
+
     juce::RangedAudioParameter& parameter;
 
     static constexpr int pollingHz = 30;

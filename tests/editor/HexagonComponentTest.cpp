@@ -466,6 +466,32 @@ TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
     processor().removeListener (&host);
 }
 
+// The path page's Play and Record exclude each other while the hexagon follows Play: neither replaces the other.
+TEST_F (Hexagon, PathPagePlayStopsRecordingAndPlaysTheHexagonsPath)
+{
+    auto& view = hexagon();
+    set (solvane (solvane::select), false);
+    set (timeline (timeline::draw), false);
+    tf::product::setPaths (processor(), 1.0f);
+    process (1);
+    view.timerCallback();
+    content().timerCallback(); // the page's Play follows whether there is a path
+    set (timeline (timeline::armRecord), true);
+
+    ASSERT_TRUE (timeline (timeline::play).isEnabled());
+    timeline (timeline::play).triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (parameter ("timelineplay"));
+    EXPECT_FALSE (parameter ("timelinearmRecord"));
+    EXPECT_TRUE (view.getMagnetSurface().isPlaying());
+
+    timeline (timeline::armRecord).triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (parameter ("timelinearmRecord"));
+    EXPECT_FALSE (parameter ("timelineplay"));
+    EXPECT_FALSE (view.getMagnetSurface().isPlaying());
+}
+
 TEST_F (Hexagon, ClosingTheEditorLeavesSelectModeAndKeepsTheDrawingSurface)
 {
     set (solvane (solvane::select), true);

@@ -46,6 +46,7 @@ struct FlowFixture
         page.toFront (false);
         target->toFront (false);
         pumpMessages (40);
+        EXPECT_TRUE (PeerMouse::waitForDisplayPointer (*editor));
     }
 
     ~FlowFixture()
@@ -89,13 +90,14 @@ TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
 
     mouse.drag (fixture.knob, *fixture.target);
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
+    EXPECT_FALSE (content.isDragAndDropActive());
 
     mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
+    ASSERT_TRUE (tf::pumpUntil ([&] { return fixture.handle->isVisible(); }));
     mouse.drag (*fixture.handle, fixture.page);
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
     // The drag image goes on its own timer.
-    EXPECT_TRUE (waitFor ([&] { return !content.isDragAndDropActive(); }));
+    EXPECT_TRUE (tf::pumpUntil ([&] { return !content.isDragAndDropActive(); }));
 }
 
 TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)

@@ -2,6 +2,7 @@
 #include "editor/hexagon/MagnetSurface.h"
 #include "editor/pages/HexagonParametersPanel.h"
 #include "engine/PluginProcessor.h"
+#include "support/HostEventLog.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,84 @@ TEST_F (PathPageTest, SyncDirectionAndRecordPlayExclusion)
     pump();
     EXPECT_EQ (parameter ("timelineplay").getValue(), 0.0f);
     EXPECT_EQ (parameter ("timelinearmRecord").getValue(), 1.0f);
+}
+
+// Switching one of two exclusive settings on: a click writes it and switches the other off, each in its own gesture;
+// a host's change shows and writes nothing back, whatever it leaves on.
+TEST_F (PathPageTest, ExclusiveSwitchesWriteTheOtherOnlyForAClick)
+{
+    using Kind = tf::HostEventLog::Kind;
+    const std::vector<Kind> gesture{ Kind::begin, Kind::change, Kind::end };
+    auto& solvaneButtons = page.solvaneGui.buttons;
+    struct Case
+    {
+        juce::Button* switched;
+        const char* switchedId;
+        const char* otherId;
+    };
+    const Case cases[] = {
+        { &button (timeline::armRecord), "timelinearmRecord", "timelineplay" },
+        { &button (timeline::play), "timelineplay", "timelinearmRecord" },
+        { solvaneButtons[solvane::clickOnMagnet], "slvclickOnMagnet", "slvconstantMagnet" },
+        { solvaneButtons[solvane::clickOffMagnet], "slvclickOffMagnet", "slvclickOnMagnet" },
+        { solvaneButtons[solvane::constantMagnet], "slvconstantMagnet", "slvclickOffMagnet" },
+    };
+    const auto hostSets = [this] (const char* id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValue (value);
+        p.sendValueChangedMessageToListeners (value);
+    };
+
+    tf::HostEventLog host;
+    processor->addListener (&host);
+    for (const auto& c : cases)
+    {
+        for (const bool click : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.switchedId) + (click ? " clicked" : " set by the host"));
+            for (const auto* id :
+                 { "timelineplay", "timelinearmRecord", "slvconstantMagnet", "slvclickOnMagnet", "slvclickOffMagnet" })
+                hostSets (id, 0.0f);
+            hostSets (c.otherId, 1.0f);
+            pump();
+            host.take();
+
+            if (click)
+            {
+                c.switched->triggerClick();
+                pump();
+            }
+            else
+            {
+                hostSets (c.switchedId, 1.0f);
+            }
+
+            const auto events = host.take();
+            const auto heard = [this, &events] (const char* id)
+            {
+                std::vector<Kind> kinds;
+                for (const auto& event : events)
+                    if (event.parameterIndex == parameter (id).getParameterIndex())
+                        kinds.push_back (event.kind);
+                return kinds;
+            };
+            EXPECT_TRUE (c.switched->getToggleState());
+            EXPECT_EQ (parameter (c.switchedId).getValue(), 1.0f);
+            if (click)
+            {
+                EXPECT_EQ (heard (c.switchedId), gesture);
+                EXPECT_EQ (heard (c.otherId), gesture);
+                EXPECT_EQ (parameter (c.otherId).getValue(), 0.0f);
+            }
+            else
+            {
+                EXPECT_EQ (events.size(), 1u) << "the host's own change only";
+                EXPECT_EQ (parameter (c.otherId).getValue(), 1.0f);
+            }
+        }
+    }
+    processor->removeListener (&host);
 }
 
 TEST_F (PathPageTest, TrimSliderAndParametersFollowEachOtherWithoutRewritingTheHost)

@@ -617,12 +617,13 @@ TEST (PresetBrowserLifetime, RealPointerEventsReachTheBrowserOnlyWhileItLives)
 {
     CleanMachine machine;
     Instance instance;
+    tf::PeerMouse::parkDisplayPointer();
     auto gui = std::make_unique<PresetComponents> (instance);
     gui->view.addToDesktop (0);
     gui->view.setVisible (true);
-    pump (40);
     auto* peer = gui->view.getPeer();
     ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (tf::PeerMouse::waitForDisplayPointer (gui->view));
 
     // Events as the window system delivers them, in the window's coordinates.
     auto time = juce::Time::currentTimeMillis();
@@ -630,29 +631,32 @@ TEST (PresetBrowserLifetime, RealPointerEventsReachTheBrowserOnlyWhileItLives)
     {
         target.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
                                  juce::MouseInputSource::defaultPressure, 0.0f, time += 50);
-        pump (10);
     };
     const auto click = [&] (juce::ComponentPeer& target, juce::Point<float> at)
     {
         send (target, at, juce::ModifierKeys::leftButtonModifier);
         send (target, at, {});
     };
+    const auto browserShown = [&] (bool shown)
+    { return pumpUntil ([&] { return gui->browser.isVisible() == shown; }); };
+    const auto hoverRow = [&] (int row)
+    { return pumpUntil ([&] { return gui->browser.getCategoryModel().getMouseOverRow() == row; }); };
 
     // The bar's name area opens the browser; a move over the second category row is that row's hover.
     click (*peer, { 400.0f, 60.0f });
-    ASSERT_TRUE (gui->browser.isVisible());
+    ASSERT_TRUE (browserShown (true));
     send (*peer, { 66.0f, 82.0f + 80.0f + 32.0f + 16.0f }, {});
-    EXPECT_EQ (gui->browser.getCategoryModel().getMouseOverRow(), 1);
+    EXPECT_TRUE (hoverRow (1));
     send (*peer, { 400.0f, 400.0f }, {});
-    EXPECT_EQ (gui->browser.getCategoryModel().getMouseOverRow(), -1);
+    EXPECT_TRUE (hoverRow (-1));
 
     // A click on the view below the browser closes it; the bar opens and closes it.
     click (*peer, { 10.0f, 790.0f });
-    EXPECT_FALSE (gui->browser.isVisible());
+    EXPECT_TRUE (browserShown (false));
     click (*peer, { 400.0f, 60.0f });
-    EXPECT_TRUE (gui->browser.isVisible());
+    EXPECT_TRUE (browserShown (true));
     click (*peer, { 400.0f, 60.0f });
-    EXPECT_FALSE (gui->browser.isVisible());
+    EXPECT_TRUE (browserShown (false));
 
     // Gone with its editor: pointer events elsewhere reach nothing of it.
     juce::Component other;
@@ -664,4 +668,5 @@ TEST (PresetBrowserLifetime, RealPointerEventsReachTheBrowserOnlyWhileItLives)
     ASSERT_NE (other.getPeer(), nullptr);
     send (*other.getPeer(), { 50.0f, 50.0f }, {});
     click (*other.getPeer(), { 50.0f, 50.0f });
+    pump (20);
 }

@@ -185,6 +185,48 @@ TEST (ProcessorDescriptorGui, ADragIsOneGestureAndHostChangesWriteNothingBack)
     s.processor.removeListener (&host);
 }
 
+// Two toggles in one radio group: a host's change that switches one on turns the other off in view only; a change
+// written by another control (a click elsewhere in the editor) and a click of their own switch it off in a gesture.
+TEST (ProcessorDescriptorGui, RadioGroupFollowsClicksButNotTheHost)
+{
+    GuiState s;
+    juce::Component parent;
+    Controls controls (s.section, s.state, &parent, {});
+    Controls elsewhere (s.section, s.state, nullptr, {});
+    auto& boost = *controls.buttons[Booleans::boost];
+    auto& enabled = *controls.buttons[Booleans::enabled];
+    boost.setRadioGroupId (1);
+    enabled.setRadioGroupId (1);
+    s.setFromHost ("secboost", 1.0f);
+    s.setFromHost ("secenabled", 0.0f);
+    pump();
+
+    HostRecorder host;
+    s.processor.addListener (&host);
+    s.setFromHost ("secenabled", 1.0f);
+    pump();
+    EXPECT_TRUE (enabled.getToggleState());
+    EXPECT_FALSE (boost.getToggleState());
+    EXPECT_EQ (s.value ("secboost"), 1.0f);
+    EXPECT_EQ (host.changes, 1);
+    EXPECT_EQ (host.begins, 0);
+
+    elsewhere.buttons[Booleans::boost]->setToggleState (false, juce::sendNotification);
+    elsewhere.buttons[Booleans::boost]->setToggleState (true, juce::sendNotification);
+    EXPECT_TRUE (boost.getToggleState());
+    EXPECT_EQ (s.value ("secenabled"), 0.0f);
+    EXPECT_EQ (host.begins, 3);
+    EXPECT_EQ (host.ends, 3);
+
+    enabled.triggerClick();
+    pump();
+    EXPECT_EQ (s.value ("secenabled"), 1.0f);
+    EXPECT_EQ (s.value ("secboost"), 0.0f);
+    EXPECT_EQ (host.begins, 5);
+    EXPECT_EQ (host.ends, 5);
+    s.processor.removeListener (&host);
+}
+
 TEST (ProcessorDescriptorGui, SuffixPicksTheInstanceAndItsDestinationRow)
 {
     GuiState s (2);

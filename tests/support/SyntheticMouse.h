@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -69,6 +71,16 @@ struct PeerMouse
             // A round trip, so the move is done before any window shows.
             juce::Desktop::getMousePosition();
         }
+    }
+
+    // Waits until a window just shown has heard of the display's own pointer, when that lies inside it: the window
+    // system tells a window mapped under the pointer, late on a loaded machine, and that news must not overtake the
+    // pointer a test drives. (A small display leaves no place outside a large window to park the pointer.)
+    static bool waitForDisplayPointer (juce::Component& window)
+    {
+        if (!window.getScreenBounds().contains (juce::Desktop::getMousePosition()))
+            return true;
+        return pumpUntil ([&window] { return window.isMouseOver (true); });
     }
 
     void moveTo (juce::Component& target) { send (target, target.getLocalBounds().getCentre(), {}); }

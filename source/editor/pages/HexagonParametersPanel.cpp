@@ -175,11 +175,6 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     setIcons (record, { 13, 14, 15, 16, 17 });
     record.setTooltip (juce::String ("Starts recording the position and speed of the cursor.") + "\r\n" +
                        "Press [R] to start/stop recording.");
-    record.onClick = [&record, &play]
-    {
-        if (record.getToggleState())
-            play.setToggleState (false, juce::sendNotification);
-    };
 
     trimSlider.setName ("Trim Recording");
     setFlag (trimSlider, sDisplayNameIdentifier);
@@ -257,11 +252,18 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     play.setName ("Play");
     setIcons (play, { 8, 9, 10, 11, 12 });
     play.setTooltip ("Start/Stop playback of the path.");
-    play.onClick = [&record, &play]
+    // Recording and playing exclude each other when the user switches one on; a host's own combination is left as
+    // it is. Bound to the clicks rather than to onClick, which the hexagon takes for Play.
+    const auto switchesOff = [] (juce::Button& clicked, juce::Button& other)
     {
-        if (play.getToggleState())
-            record.setToggleState (false, juce::sendNotification);
+        return [&clicked, &other]
+        {
+            if (clicked.getToggleState())
+                other.setToggleState (false, juce::sendNotification);
+        };
     };
+    timelineGui.buttonAttachments[sl::armRecord]->onUserClick = switchesOff (record, play);
+    timelineGui.buttonAttachments[sl::play]->onUserClick = switchesOff (play, record);
 
     addAndMakeVisible (*timelineView);
 
@@ -307,8 +309,6 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     modeChanged();
     syncChanged();
     directionChanged();
-    record.onClick();
-    play.onClick();
 
     startTimerHz (2);
 }
