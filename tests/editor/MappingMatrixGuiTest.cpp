@@ -6,6 +6,7 @@
 #include "editor/controls/MinMaxManager.h"
 #include "engine/Config.h"
 #include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
 #include "support/ProductTestProcessor.h"
 #include "support/SyntheticMouse.h"
 
@@ -289,9 +290,9 @@ TEST_F (MappingMatrixGuiConcurrency, HostAutomationReachesTheGuiWithoutAllocatin
     host.join();
     EXPECT_EQ (allocations, 0);
 
-    pump (150);
+    // The GUI polls, so it hears the host within a few ticks; a loaded machine may need more of them.
+    EXPECT_TRUE (tf::pumpUntil ([&] { return !heard.empty() && flag (effectSlider, afw::gui::sModMeterIdentifier); }));
     EXPECT_NEAR (static_cast<double> (effectSlider.getProperties()[afw::gui::sMinIdentifier]), 0.4, 1e-6);
-    EXPECT_TRUE (flag (effectSlider, afw::gui::sModMeterIdentifier));
     EXPECT_EQ (heard, std::vector<int>{ 2 });
 }
 
