@@ -27,29 +27,29 @@ double expandCurve (double y)
     return (std::pow (1.0 + mu, y) - 1.0) / mu;
 }
 
-using Lanes = FloatPair;
-
 // Four lanes' values of a double table at positions from 0 to 127, two lanes in each of low and high, in place.
-inline void lookUp (const double* table, DoublePair& low, DoublePair& high) noexcept
+template<typename Pair>
+void lookUp (const double* table, Pair& low, Pair& high) noexcept
 {
-    const auto read = [table] (DoublePair& position)
+    const auto read = [table] (Pair& position)
     {
-        const auto first = DoublePair::load (table + 2 * (int)position.left());
-        const auto second = DoublePair::load (table + 2 * (int)position.right());
-        position = DoublePair (first.left(), second.left()) +
-                   (position - position.truncated()) * DoublePair (first.right(), second.right());
+        const auto first = Pair::load (table + 2 * (int)position.left());
+        const auto second = Pair::load (table + 2 * (int)position.right());
+        position = Pair (first.left(), second.left()) +
+                   (position - position.truncated()) * Pair (first.right(), second.right());
     };
     read (low);
     read (high);
 }
 
 // Four lanes' values of a float table at positions from 0 to 127 (a hair above 127 stays on the last point).
-inline Lanes lookUp (const float* table, Lanes position) noexcept
+template<typename Lanes>
+Lanes lookUp (const float* table, Lanes position) noexcept
 {
-    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.lane<0>()),
-                                             Lanes::loadLowHalf (table + 2 * (int)position.lane<1>()));
-    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.lane<2>()),
-                                              Lanes::loadLowHalf (table + 2 * (int)position.lane<3>()));
+    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.template lane<0>()),
+                                             Lanes::loadLowHalf (table + 2 * (int)position.template lane<1>()));
+    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.template lane<2>()),
+                                              Lanes::loadLowHalf (table + 2 * (int)position.template lane<3>()));
     return Lanes::evenLanes (first, second) + (position - position.truncated()) * Lanes::oddLanes (first, second);
 }
 } // namespace
@@ -109,14 +109,21 @@ Bitcrusher::Table<Value> Bitcrusher::makeTable (double (*curve) (double))
 
 void Bitcrusher::process (float* left, float* right, int numSamples, float gain) noexcept
 {
+    processOn<FloatPair, DoublePair> (left, right, numSamples, gain);
+}
+
+template<typename Lanes, typename Pair>
+void Bitcrusher::processOn (float* left, float* right, int numSamples, float gain) noexcept
+{
     for (int start = 0; start < numSamples; start += chunkSize)
-        processChunk (left + start, right != nullptr ? right + start : nullptr,
+        processChunk<Lanes, Pair> (left + start, right != nullptr ? right + start : nullptr,
                       juce::jmin (chunkSize, numSamples - start), gain);
 }
 
 // The quantiser runs in double, so that its steps are exactly where the tables put them. The level smoothing runs in
 // octaves of gain. Everything goes four samples of a channel at a time, on the float lanes (the quantiser on two double
 // pairs), and the smoothing's recursion too: four steps of s = a s' + (1 - a) v at once by a prefix sum.
+template<typename Lanes, typename Pair>
 void Bitcrusher::processChunk (float* left, float* right, int numSamples, float gain) noexcept
 {
     // Whole vectors of four, in place where the chunk is made of them. Otherwise through a copy whose lanes past the
@@ -139,8 +146,8 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     // wanted there; else truncation is the floor. Both lookups stay inside the tables: |a| is limited to 1 and q <= 1.
     const auto half = steps * 0.5;
 
-    const auto halves = DoublePair (half), minusOnes = DoublePair (-1.0), ones = DoublePair (1.0);
-    const auto positions = DoublePair (tablePositions);
+    const auto halves = Pair (half), minusOnes = Pair (-1.0), ones = Pair (1.0);
+    const auto positions = Pair (tablePositions);
     const auto stepPositions = Lanes ((float)(tablePositions / half)), floors = Lanes ((float)floorGain);
     const auto weight = Lanes (levelWeight), decay = Lanes (decayPowers[0]), decay2 = Lanes (decayPowers[1]),
                powers = Lanes::load (decayPowers.data());
@@ -148,9 +155,9 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     const auto floor = Lanes (floorOctaves), makeUp = Lanes (gain);
 
     // The quantised step k = floor (h c) of two samples.
-    const auto stepOf = [&] (DoublePair a, DoublePair c)
+    const auto stepOf = [&] (Pair a, Pair c)
     {
-        const auto h = halves + select (a < DoublePair (0.0), minusOnes, DoublePair (0.0));
+        const auto h = halves + select (a < Pair (0.0), minusOnes, Pair (0.0));
         return toFloatLanes ((h * c).truncated());
     };
 
@@ -177,10 +184,10 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
 
             // s_i = a s_(i-1) + w v_i for the four samples: the prefix sum of the weighted levels, then the state.
             auto s = weight * v;
-            s = s + decay * s.shiftedUp<1>();
-            s = s + decay2 * s.shiftedUp<2>();
+            s = s + decay * s.template shiftedUp<1>();
+            s = s + decay2 * s.template shiftedUp<2>();
             s = s + powers * states[k];
-            states[k] = s.broadcast<3>();
+            states[k] = s.template broadcast<3>();
             lastLevels[k] = s;
 
             // Result = input x 2^state limited to the output range, 0 at or below the floor, then the make-up gain.
@@ -203,4 +210,9 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             std::copy (padded[1], padded[1] + numSamples, right);
     }
 }
+
+template void Bitcrusher::processOn<ScalarFloatPair, ScalarDoublePair> (float*, float*, int, float) noexcept;
+#if JUCE_USE_SSE_INTRINSICS
+template void Bitcrusher::processOn<SseFloatPair, SseDoublePair> (float*, float*, int, float) noexcept;
+#endif
 } // namespace afw::dsp

@@ -25,6 +25,11 @@ public:
     // make-up gain; non-finite input counts as silence. A mono owner passes no right channel.
     void process (float* left, float* right, int numSamples, float gain) noexcept;
 
+    // The same on given lane types (float lanes and double pairs): process runs the platform's; the portable ones are
+    // built everywhere so that they are tested against it.
+    template<typename Lanes, typename Pair>
+    void processOn (float* left, float* right, int numSamples, float gain) noexcept;
+
 private:
     // Samples per pass through the stages of process.
     static constexpr int chunkSize = 16;
@@ -36,6 +41,7 @@ private:
     template<typename Value>
     static Table<Value> makeTable (double (*curve) (double));
 
+    template<typename Lanes, typename Pair>
     void processChunk (float* left, float* right, int numSamples, float gain) noexcept;
     void updateLevelCoefficient() noexcept;
 

@@ -1,7 +1,9 @@
 #include "afw_dsp/Bitcrusher.h"
+#include "afw_dsp/simd/DoublePair.h"
 #include "support/Signals.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -107,4 +109,38 @@ TEST (Bitcrusher, BlockFormMatchesThePlainCrusherSampleForSample)
                 EXPECT_LT (worst, 5.0e-6);
                 EXPECT_LT (10.0 * std::log10 (errorEnergy / signalEnergy), -125.0);
             }
+}
+
+// The portable lane types run the same kernel as the platform's, so another processor's build gives these very samples:
+// whole and partial vectors, a non-finite sample, a moving depth, stereo and mono.
+TEST (Bitcrusher, PortableLanesGiveThePlatformsSamplesBitForBit)
+{
+    constexpr int length = 4800;
+    constexpr int spans[] = { 16, 7, 1, 13, 32, 3 };
+    for (const auto stereo : { true, false })
+    {
+        SCOPED_TRACE (stereo ? "stereo" : "mono");
+        std::vector<float> platform[] = { tf::noise (length, 0.5f, 3), tf::noise (length, 0.5f, 4) };
+        platform[0][50] = std::numeric_limits<float>::quiet_NaN();
+        auto portable = platform;
+
+        afw::dsp::Bitcrusher platformCrusher, portableCrusher;
+        for (auto* crusher : { &platformCrusher, &portableCrusher })
+            crusher->prepare (96000.0);
+
+        for (int start = 0, j = 0; start < length; start += spans[j++ % 6])
+        {
+            const auto span = juce::jmin (spans[j % 6], length - start);
+            const auto p = 0.5 + 0.5 * std::sin (start * 0.003);
+            platformCrusher.setDepth (p);
+            portableCrusher.setDepth (p);
+            platformCrusher.process (platform[0].data() + start, stereo ? platform[1].data() + start : nullptr, span,
+                                     1.5f);
+            portableCrusher.processOn<afw::dsp::ScalarFloatPair, afw::dsp::ScalarDoublePair> (
+                portable[0].data() + start, stereo ? portable[1].data() + start : nullptr, span, 1.5f);
+        }
+
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_EQ (0, std::memcmp (platform[k].data(), portable[k].data(), sizeof (float) * (size_t)length)) << k;
+    }
 }

@@ -58,8 +58,7 @@ afw::dsp::SVF<float>::ShelfCoefficients shelfCoefficients (float gainDb, float w
                                                         1.0f / toneShelfResonance, warp);
 }
 
-#if JUCE_USE_SSE_INTRINSICS
-// Both shelves of a stereo pair in one register, lanes low left, low right, high left, high right, the high shelf
+// Both shelves of a stereo pair in one lanes value, lanes low left, low right, high left, high right, the high shelf
 // one sample behind the low one: each step shapes a new sample by the low shelf and the previous one by the high
 // shelf. Every lane takes SVF::processShelf's step, so the samples are those of the shelves in turn.
 void shelvesInFourLanes (const afw::dsp::SVF<float>::ShelfCoefficients& low,
@@ -97,7 +96,6 @@ void shelvesInFourLanes (const afw::dsp::SVF<float>::ShelfCoefficients& low,
     y = partialStep (Lanes::joinLowHalves (Lanes (0.0f), y), Lanes::Mask (false, false, true, true));
     storeHigh (y, left + length - 1, right + length - 1);
 }
-#endif
 
 constexpr float gateGain = 251.18871f; // +48 dB
 } // namespace
@@ -410,7 +408,6 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
         const auto low = lowTone;
         const auto high = highTone;
 
-#if JUCE_USE_SSE_INTRINSICS
         if (channels == 2)
         {
             auto* left = work.getChannelPointer (0) + start;
@@ -433,7 +430,6 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
             }
             continue;
         }
-#endif
 
         for (int channel = 0; channel < channels; ++channel)
         {
