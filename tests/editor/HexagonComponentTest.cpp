@@ -588,6 +588,87 @@ TEST_F (Hexagon, DrawModeClicksDrawAPathThatPlays)
     EXPECT_TRUE (surface.getAddTool().getCircleMode());
 }
 
+// A path drawn first survives a recording made after it, the pointer passing over its anchors on the way: the
+// record position hides the drawing surface, and neither the magnet's moves nor the end of the recording reach the
+// path. Driven through the window's peer, so every click and move goes where a user's would.
+TEST (HexagonOnScreen, RecordingAfterDrawingKeepsTheDrawnPath)
+{
+    tf::PeerMouse::parkDisplayPointer();
+    EditorHarness harness;
+    harness.storeScale (1.0);
+    harness.storePage ("slvPanel", true);
+    auto& processor = *harness.processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    auto editor = harness.open();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pumpMessages (60);
+    auto& content = editor->getContent();
+    auto& view = content.hexagon;
+    auto& engine = processor.getSolvaneProcessor();
+    auto& page = content.pathPage;
+    tf::PeerMouse mouse (*editor);
+    const auto process = [&processor] (int blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < blocks; ++i)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+    };
+    const auto settle = [&] (int ticks)
+    {
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            process (2);
+            pumpMessages (10);
+        }
+    };
+
+    auto& record = *page.timelineGui.buttons[timeline::armRecord];
+    auto& drawSwitch = *page.timelineGui.buttons[timeline::draw];
+    ASSERT_FALSE (drawSwitch.getToggleState());
+    mouse.click (*page.timelineGui.nonAudioButtons[timeline::drawToolAdd], juce::ModifierKeys::leftButtonModifier);
+    settle (3);
+    auto& surface = *view.getDrawingSurface();
+    ASSERT_EQ (surface.getCurrentToolId(), PathDrawingSurface::AddToolId);
+    const juce::Point<int> clicks[] = { { 300, 300 }, { 500, 280 }, { 540, 480 }, { 330, 520 } };
+    for (const auto at : clicks)
+    {
+        mouse.send (surface, at, {});
+        mouse.send (surface, at, juce::ModifierKeys::leftButtonModifier);
+        mouse.send (surface, at, {});
+        settle (2);
+    }
+    ASSERT_TRUE (tf::waitFor ([&surface] { return surface.getPoints().size() == 4; }));
+    process (1);
+    ASSERT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);
+
+    mouse.click (drawSwitch, juce::ModifierKeys::leftButtonModifier);
+    settle (3);
+    ASSERT_TRUE (drawSwitch.getToggleState());
+    mouse.click (record, juce::ModifierKeys::leftButtonModifier);
+    settle (3);
+    ASSERT_TRUE (record.getToggleState());
+    auto& magnet = view.getMagnetSurface();
+    for (int step = 0; step <= 16; ++step)
+    {
+        const auto from = clicks[(step / 4) % 4].toFloat(), to = clicks[(step / 4 + 1) % 4].toFloat();
+        mouse.send (magnet, (from + (to - from) * (float)(step % 4) / 4.0f).roundToInt(), {});
+        settle (1);
+    }
+    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);
+    mouse.click (record, juce::ModifierKeys::leftButtonModifier);
+    settle (10);
+    ASSERT_FALSE (record.getToggleState());
+    EXPECT_TRUE (engine.hasRecordedPath());
+    EXPECT_EQ (surface.getPoints().size(), 4);
+    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);
+}
+
 TEST_F (Hexagon, PresetBarSitsAboveTheHexagonAndOpensTheBrowser)
 {
     auto& view = hexagon();
