@@ -13,9 +13,9 @@ jobs="$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 # Builds the benchmark executables too (bench/); they are not run as tests.
 cmake --build "$build" --parallel "$jobs"
-# Mesa's software OpenGL under Xvfb occasionally crashes inside glXMakeCurrent on JUCE's render thread when several
-# editors' contexts come and go in one process (a null driver entry in libGLX_mesa, seen in a few percent of runs of
-# the editor lifetime tests); a test that fails is run once more, and a second failure fails the run.
+# The GUI tests drive windows on one shared virtual display, with Mesa's software OpenGL; on a heavily loaded machine
+# one of them can still miss its moment now and then, so a test that fails is run once more, and a second failure
+# fails the run.
 xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --repeat until-pass:2
 
 # Test suites named *Concurrency run under ThreadSanitizer, *Lifetime under
