@@ -103,6 +103,18 @@ TEST (DisplaysConcurrency, DisplaysFollowARunningProcessor)
             juce::ignoreUnused (window.createComponentSnapshot (window.getLocalBounds()));
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
+        // A slow (sanitised) audio thread may not have filled a column of the waveforms yet: drain until it has.
+        const auto waveformsMoved = [&]
+        {
+            return processor.getCrusherInputTap().getWriteIndex() > 0
+                   && processor.getDriveOutputTap().getWriteIndex() > 0;
+        };
+        for (int tick = 0; tick < 1000 && !waveformsMoved(); ++tick)
+        {
+            for (auto* view : { &crusher.getBeforeView(), &distortion.getAfterView() })
+                view->timerCallback();
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
         EXPECT_GT (audio.blocks.load(), 0);
     }
 
