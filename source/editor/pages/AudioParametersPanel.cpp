@@ -483,8 +483,7 @@ void AudioParametersPanel::resized()
 void AudioParametersPanel::fitSectionTitles()
 {
     constexpr int gapBeforeIcon = 4;
-    const auto heading = getH1Font();
-    auto height = heading.getHeight();
+    auto height = getH1Font().getHeight();
     const std::pair<juce::Button*, juce::Component*> titles[] = {
         { bitcrusherGui.buttons[0], &bitcrusherCrossoverIcon },
         { distortionGui.buttons[0], &distortionCrossoverIcon },
@@ -497,10 +496,8 @@ void AudioParametersPanel::fitSectionTitles()
         auto free = DoraviriLookAndFeel::titleButtonTextArea (onSwitch->getBounds());
         if (icon != nullptr && icon->getX() - gapBeforeIcon < free.getRight())
             free.setRight (juce::jmax (free.getX(), icon->getX() - gapBeforeIcon));
-        const auto needed = heading.getStringWidthFloat (onSwitch->getButtonText());
-        if (needed > (float)free.getWidth())
-            height =
-                juce::jmin (height, heading.getHeight() * juce::jmax (0.0f, (float)free.getWidth() - 0.5f) / needed);
+        height = juce::jmin (
+            height, DoraviriLookAndFeel::titleButtonFont (onSwitch->getButtonText(), free.getWidth()).getHeight());
     }
     for (const auto& title : titles)
         title.first->getProperties().set (sTitleHeightIdentifier, height);
