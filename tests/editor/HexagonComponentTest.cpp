@@ -644,7 +644,12 @@ TEST (HexagonOnScreen, RecordingAfterDrawingKeepsTheDrawnPath)
         settle (2);
     }
     ASSERT_TRUE (tf::waitFor ([&surface] { return surface.getPoints().size() == 4; }));
-    process (1);
+    // The engine takes one edit per tick of its 4 Hz timer (which frees the path an edit replaced, off the audio
+    // thread): blocks run until it holds the last one.
+    tf::waitFor ([&] {
+        process (1);
+        return engine.serializeDrawnPath().getNumChildren() == 4;
+    }, 3000.0);
     ASSERT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);
 
     mouse.click (drawSwitch, juce::ModifierKeys::leftButtonModifier);
