@@ -724,10 +724,13 @@ private:
         // This filter's outputs of the two steps before, in lanes 0 and 1.
         auto out = Lanes (0.0f), previousOut = Lanes (0.0f);
 
-        for (size_t t = 0; t < n + 2; ++t)
+        // edge: a step among the first or last two, where one filter's lanes stand still; the steps between run
+        // without the masking.
+        const auto runStep = [&] (size_t t, auto edge)
         {
             const auto ownMoves = t < n, nextMoves = t >= 2;
-            const auto i = std::min (t, n - 1), j = nextMoves ? t - 2 : 0;
+            const auto i = decltype (edge)::value ? std::min (t, n - 1) : t;
+            const auto j = decltype (edge)::value ? (nextMoves ? t - 2 : 0) : t - 2;
             const auto nextInput =
                 saturate<2> (previousOut * (steadyDrive ? steadyInputDrive : Lanes (nextDrive[j])), slope) *
                 (steadyDrive ? steadyInputGain : Lanes (nextGain[j]));
@@ -740,9 +743,11 @@ private:
                 steadyDrive ? steadyFeedbackDrives : join (fbDriveLanes[0][i], fbDriveLanes[1][j]), mix);
 
             // The lanes not yet (or no longer) in the block keep their states.
-            if (!ownMoves || !nextMoves)
+            if constexpr (decltype (edge)::value)
                 for (size_t k = 0; k < 5; ++k)
                     s[k] = select (typename Lanes::Mask (ownMoves, ownMoves, nextMoves, nextMoves), s[k], before[k]);
+            else
+                juce::ignoreUnused (before);
 
             if (nextMoves)
             {
@@ -751,7 +756,14 @@ private:
             }
             previousOut = out;
             out = y;
-        }
+        };
+
+        for (size_t t = 0; t < 2; ++t)
+            runStep (t, std::true_type{});
+        for (size_t t = 2; t < n; ++t)
+            runStep (t, std::false_type{});
+        for (size_t t = std::max (n, size_t (2)); t < n + 2; ++t)
+            runStep (t, std::true_type{});
 
         float lanes[4];
         for (size_t k = 0; k < 5; ++k)
