@@ -33,10 +33,11 @@ void lookUp (const double* table, Pair& low, Pair& high) noexcept
 {
     const auto read = [table] (Pair& position)
     {
-        const auto first = Pair::load (table + 2 * (int)position.left());
-        const auto second = Pair::load (table + 2 * (int)position.right());
-        position = Pair (first.left(), second.left()) +
-                   (position - position.truncated()) * Pair (first.right(), second.right());
+        int whole[2];
+        const auto fraction = position - position.truncated (whole);
+        const auto first = Pair::load (table + 2 * whole[0]);
+        const auto second = Pair::load (table + 2 * whole[1]);
+        position = Pair (first.left(), second.left()) + fraction * Pair (first.right(), second.right());
     };
     read (low);
     read (high);
@@ -46,11 +47,13 @@ void lookUp (const double* table, Pair& low, Pair& high) noexcept
 template<typename Lanes>
 Lanes lookUp (const float* table, Lanes position) noexcept
 {
-    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.template lane<0>()),
-                                             Lanes::loadLowHalf (table + 2 * (int)position.template lane<1>()));
-    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (int)position.template lane<2>()),
-                                              Lanes::loadLowHalf (table + 2 * (int)position.template lane<3>()));
-    return Lanes::evenLanes (first, second) + (position - position.truncated()) * Lanes::oddLanes (first, second);
+    int whole[4];
+    const auto fraction = position - position.truncated (whole);
+    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * whole[0]),
+                                             Lanes::loadLowHalf (table + 2 * whole[1]));
+    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * whole[2]),
+                                              Lanes::loadLowHalf (table + 2 * whole[3]));
+    return Lanes::evenLanes (first, second) + fraction * Lanes::oddLanes (first, second);
 }
 } // namespace
 

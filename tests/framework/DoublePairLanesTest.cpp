@@ -82,6 +82,17 @@ TEST (DoublePairLanes, ScalarPairMatchesTheSsePairBitForBit)
 
     double pair[] = { 3.0, -4.0 };
     EXPECT_EQ (ScalarDoublePair::load (pair).right(), SseDoublePair::load (pair).right());
+
+    // Truncation that also writes the whole numbers out, as table reads take them.
+    const double halves[] = { 126.75, -2.5 };
+    int scalarWholes[2], sseWholes[2];
+    const auto scalarTruncated = ScalarDoublePair::load (halves).truncated (scalarWholes);
+    const auto sseTruncated = SseDoublePair::load (halves).truncated (sseWholes);
+    EXPECT_EQ (scalarTruncated.left(), sseTruncated.left());
+    EXPECT_EQ (scalarTruncated.right(), sseTruncated.right());
+    EXPECT_EQ (scalarWholes[0], 126);
+    EXPECT_EQ (scalarWholes[1], -2);
+    EXPECT_TRUE (std::equal (scalarWholes, scalarWholes + 2, sseWholes));
 }
 #endif
 

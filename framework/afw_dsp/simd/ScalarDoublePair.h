@@ -40,6 +40,13 @@ struct ScalarDoublePair
         return { (double)(int)l, (double)(int)r };
     }
 
+    ScalarDoublePair truncated (int* two) const noexcept
+    {
+        two[0] = (int)l;
+        two[1] = (int)r;
+        return { (double)two[0], (double)two[1] };
+    }
+
     double left() const noexcept
     {
         return l;

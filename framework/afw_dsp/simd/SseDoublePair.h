@@ -46,6 +46,14 @@ struct SseDoublePair
         return SseDoublePair (_mm_cvtepi32_pd (_mm_cvttpd_epi32 (v)));
     }
 
+    // The same, with the whole numbers also written out as ints (for table reads).
+    SseDoublePair truncated (int* two) const noexcept
+    {
+        const auto whole = _mm_cvttpd_epi32 (v);
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (two), whole);
+        return SseDoublePair (_mm_cvtepi32_pd (whole));
+    }
+
     double left() const noexcept
     {
         return _mm_cvtsd_f64 (v);
