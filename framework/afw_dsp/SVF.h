@@ -272,6 +272,49 @@ public:
         return V (c.m0) * input + V (c.m1) * bp + V (c.m2) * lp;
     }
 
+    // Two shelves in series over a stereo pair, in place, on a four-lane float type: lanes 0 and 1 run the first shelf
+    // on the left and right, lanes 2 and 3 the second one sample behind, so each step shapes a new sample by the first
+    // shelf and the one before by the second. Every lane takes processShelf's step, so the samples are those of the
+    // shelves run in turn. z1 and z2 hold the four shelves' states in the same lanes.
+    template<typename Lanes>
+    static void processShelvesInSeries (const ShelfCoefficients& first, const ShelfCoefficients& second,
+                                        SampleType* left, SampleType* right, size_t length, Lanes& z1,
+                                        Lanes& z2) noexcept
+    {
+        static_assert (std::is_same_v<SampleType, float>);
+        if (length == 0)
+            return;
+
+        const auto both = [] (float a, float b) { return Lanes (a, a, b, b); };
+        const ShelfCoefficientsOf<Lanes> c{ both (first.g, second.g),   both (first.kPlusG, second.kPlusG),
+                                            both (first.h, second.h),   both (first.m0, second.m0),
+                                            both (first.m1, second.m1), both (first.m2, second.m2) };
+
+        // A step that moves only the lanes of the mask (the other shelf has no sample then).
+        const auto partialStep = [&] (Lanes input, typename Lanes::Mask mask)
+        {
+            const auto before1 = z1, before2 = z2;
+            const auto y = processShelf (c, z1, z2, input);
+            z1 = select (mask, z1, before1);
+            z2 = select (mask, z2, before2);
+            return y;
+        };
+        const auto storeSecond = [] (Lanes y, float* l, float* r)
+        {
+            *l = y.template lane<2>();
+            *r = y.template lane<3>();
+        };
+
+        auto y = partialStep (Lanes::loadPair (left, right), typename Lanes::Mask (true, true, false, false));
+        for (size_t i = 1; i < length; ++i)
+        {
+            y = processShelf (c, z1, z2, Lanes::joinLowHalves (Lanes::loadPair (left + i, right + i), y));
+            storeSecond (y, left + i - 1, right + i - 1);
+        }
+        y = partialStep (Lanes::joinLowHalves (Lanes (0.0f), y), typename Lanes::Mask (false, false, true, true));
+        storeSecond (y, left + length - 1, right + length - 1);
+    }
+
     // Four bells' coefficients at once, each field in one lanes value (lane i for bell i).
     template<typename Lanes>
     struct FourBellsOf

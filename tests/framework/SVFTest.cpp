@@ -534,3 +534,51 @@ TEST (SVF, ShelfStepMatchesProcessSampleForEachChannel)
         }
     }
 }
+
+// Two shelves in series over a stereo pair on four lanes give, on both lane types, what each channel gives through the
+// first shelf and then the second one sample at a time, bit for bit, states included; chunk lengths down to one.
+TEST (SVF, ShelvesInSeriesOnFourLanesMatchEachChannelThroughBothShelves)
+{
+    const auto low = Svf::makeShelfCoefficients (false, std::pow (10.0f, 9.0f / 40.0f), 1.0f / 0.7f, 0.02f);
+    const auto high = Svf::makeShelfCoefficients (true, std::pow (10.0f, -7.0f / 40.0f), 1.0f / 0.7f, 0.4f);
+
+    const auto check = [&] (auto lanesType)
+    {
+        using Lanes = decltype (lanesType);
+        float reference[2][4]{}; // z1 and z2 of: low left, low right, high left, high right
+        Lanes z1 (0.0f), z2 (0.0f);
+        juce::Random random (4);
+
+        for (const size_t length : { 16u, 1u, 2u, 33u, 1u })
+        {
+            std::vector<float> left (length), right (length);
+            for (size_t i = 0; i < length; ++i)
+            {
+                left[i] = 2.0f * random.nextFloat() - 1.0f;
+                right[i] = 0.5f * std::sin (0.3f * (float)i);
+            }
+            auto expectedLeft = left, expectedRight = right;
+            for (size_t c = 0; c < 2; ++c)
+                for (auto& x : c == 0 ? expectedLeft : expectedRight)
+                {
+                    x = Svf::processShelf (low, reference[0][c], reference[1][c], x);
+                    x = Svf::processShelf (high, reference[0][2 + c], reference[1][2 + c], x);
+                }
+
+            Svf::processShelvesInSeries (low, high, left.data(), right.data(), length, z1, z2);
+            ASSERT_EQ (left, expectedLeft) << length;
+            ASSERT_EQ (right, expectedRight) << length;
+
+            float states[2][4];
+            z1.store (states[0]);
+            z2.store (states[1]);
+            for (size_t k = 0; k < 2; ++k)
+                ASSERT_TRUE (std::equal (states[k], states[k] + 4, reference[k])) << length;
+        }
+    };
+
+    check (afw::dsp::ScalarFloatPair{});
+#if JUCE_USE_SSE_INTRINSICS
+    check (afw::dsp::SseFloatPair{});
+#endif
+}

@@ -58,45 +58,6 @@ afw::dsp::SVF<float>::ShelfCoefficients shelfCoefficients (float gainDb, float w
                                                         1.0f / toneShelfResonance, warp);
 }
 
-// Both shelves of a stereo pair in one lanes value, lanes low left, low right, high left, high right, the high shelf
-// one sample behind the low one: each step shapes a new sample by the low shelf and the previous one by the high
-// shelf. Every lane takes SVF::processShelf's step, so the samples are those of the shelves in turn.
-void shelvesInFourLanes (const afw::dsp::SVF<float>::ShelfCoefficients& low,
-                         const afw::dsp::SVF<float>::ShelfCoefficients& high, float* left, float* right, size_t length,
-                         afw::dsp::FloatPair& z1, afw::dsp::FloatPair& z2) noexcept
-{
-    using Lanes = afw::dsp::FloatPair;
-    const auto lanes = [] (float lowValue, float highValue) { return Lanes (lowValue, lowValue, highValue, highValue); };
-    const afw::dsp::SVF<float>::ShelfCoefficientsOf<Lanes> c{ lanes (low.g, high.g),   lanes (low.kPlusG, high.kPlusG),
-                                                              lanes (low.h, high.h),   lanes (low.m0, high.m0),
-                                                              lanes (low.m1, high.m1), lanes (low.m2, high.m2) };
-
-    const auto step = [&] (Lanes input) { return afw::dsp::SVF<float>::processShelf (c, z1, z2, input); };
-    // A step that moves only the lanes of the mask (the other shelf has no sample then).
-    const auto partialStep = [&] (Lanes input, Lanes::Mask mask)
-    {
-        const auto before1 = z1, before2 = z2;
-        const auto y = step (input);
-        z1 = select (mask, z1, before1);
-        z2 = select (mask, z2, before2);
-        return y;
-    };
-    const auto storeHigh = [] (Lanes y, float* l, float* r)
-    {
-        *l = y.lane<2>();
-        *r = y.lane<3>();
-    };
-
-    auto y = partialStep (Lanes::loadPair (left, right), Lanes::Mask (true, true, false, false));
-    for (size_t i = 1; i < length; ++i)
-    {
-        y = step (Lanes::joinLowHalves (Lanes::loadPair (left + i, right + i), y));
-        storeHigh (y, left + i - 1, right + i - 1);
-    }
-    y = partialStep (Lanes::joinLowHalves (Lanes (0.0f), y), Lanes::Mask (false, false, true, true));
-    storeHigh (y, left + length - 1, right + length - 1);
-}
-
 constexpr float gateGain = 251.18871f; // +48 dB
 } // namespace
 
@@ -416,7 +377,7 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
                                     highShelf.state1 (1));
             afw::dsp::FloatPair z2 (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0),
                                     highShelf.state2 (1));
-            shelvesInFourLanes (low, high, left, right, length, z1, z2);
+            Shelf::processShelvesInSeries (low, high, left, right, length, z1, z2);
 
             float states[2][4];
             z1.store (states[0]);
