@@ -92,6 +92,16 @@ public:
 
     void reset() noexcept { std::fill (stageState.begin(), stageState.end(), State{}); }
 
+    // Rounding can keep a decay going at the bottom of the float range (a quiet limit cycle, far below hearing, that
+    // never lets the output reach silence); states that small are set to zero once a block.
+    void snapToZero() noexcept
+    {
+        constexpr auto threshold = SampleType (1.0e-20);
+        for (auto& state : stageState)
+            for (auto& s : state)
+                s = std::abs (s) < threshold ? SampleType (0) : s;
+    }
+
     void setNumChannels (int numChannels) { stageState.resize (static_cast<size_t> (numChannels), State{}); }
     int getNumChannels() const noexcept { return static_cast<int> (stageState.size()); }
 
@@ -376,6 +386,8 @@ public:
             for (size_t i = 0; i < n; ++i)
                 out[i] = step (state.data(), dx[i], a1[i], res[i], fbGain[i], fbDrive[i], mix);
         }
+
+        snapToZero();
     }
 
     // Two filters in series over one stereo block (first, then second on its output), each with its own
@@ -415,6 +427,8 @@ public:
                 first.runChained<true> (second, chained, firstCoefficients, secondCoefficients);
             else
                 first.runChained<false> (second, chained, firstCoefficients, secondCoefficients);
+            first.snapToZero();
+            second.snapToZero();
             return true;
         }
         juce::ignoreUnused (first, second, block, firstCoefficients, secondCoefficients);
@@ -810,18 +824,31 @@ private:
     // With a tap the output is that stage alone, as the mix gives it when every other weight is 0.
     // The coefficients C are single values, or (two filters chained) registers of them; lanes says how many lanes of
     // a register the feedback saturation reads.
+    //
+    // The stages are worked out side by side from the ladder input: stage k is b0^k a plus what the old states give,
+    // computed off the chain that runs from one sample's fourth stage through the saturation to the next ladder
+    // input, and the input and feedback terms meet in one multiply-add. Worked stage after stage, that chain is twice
+    // as long; the values are the same, rounded differently.
     template<typename V, int tap = -1, int lanes = 2, typename C = SampleType>
     V step (V* s, V dx, C a1, C res, C fbGain, C fbDrive, const Mix<V>& mix) const noexcept
     {
         const auto g = C (SampleType (1)) - a1;
-        const auto b0 = g * C (newInputWeight);
-        const auto b1 = g * C (previousInputWeight);
-        const auto a = dx + V (C (SampleType (-4)) * res) *
-                                (V (fbGain) * saturateValue<lanes> (V (fbDrive) * s[4], mix) - mix.compensation * dx);
-        const auto b = V (b0) * a + V (a1) * s[1] + V (b1) * s[0];
-        const auto c = V (b0) * b + V (a1) * s[2] + V (b1) * s[1];
-        const auto d = V (b0) * c + V (a1) * s[3] + V (b1) * s[2];
-        const auto e = V (b0) * d + V (a1) * s[4] + V (b1) * s[3];
+        const auto b0 = V (g * C (newInputWeight)), b1 = V (g * C (previousInputWeight)), pole = V (a1);
+        const auto k = V (C (SampleType (-4)) * res);
+        const auto b0Squared = b0 * b0;
+        const auto b0Cubed = b0Squared * b0, b0Fourth = b0Squared * b0Squared;
+        const auto q1 = pole * s[1] + b1 * s[0];
+        const auto q2 = b0 * q1 + (pole * s[2] + b1 * s[1]);
+        const auto q3 = b0 * q2 + (pole * s[3] + b1 * s[2]);
+        const auto q4 = b0 * q3 + (pole * s[4] + b1 * s[3]);
+
+        // a = dx + k (fbGain sat - compensation dx), k = -4 res
+        const auto a = dx * (V (SampleType (1)) - k * mix.compensation) +
+                       (k * V (fbGain)) * saturateValue<lanes> (V (fbDrive) * s[4], mix);
+        const auto b = b0 * a + q1;
+        const auto c = b0Squared * a + q2;
+        const auto d = b0Cubed * a + q3;
+        const auto e = b0Fourth * a + q4;
         s[0] = a;
         s[1] = b;
         s[2] = c;

@@ -456,12 +456,14 @@ struct ReferenceLadder
 };
 
 // Blocks of a stereo pair, with both saturations driven over the whole table, its clamps and its middle line, come
-// out bit for bit as the filter as first written renders them sample by sample (odd lengths leave a tail beyond the
-// four-sample groups).
-TEST (LadderFilter, BlocksRenderBitForBitAsTheFirstWrittenFilter)
+// out as the filter as first written renders them sample by sample, stage after stage (odd lengths leave a tail beyond
+// the four-sample groups): the filter works its stages side by side, which rounds differently, so within a bound
+// far below hearing, in every mode at resonance 0.95 and each drive.
+TEST (LadderFilter, BlocksRenderAsTheFirstWrittenFilterWithinRounding)
 {
     constexpr double rate = 48000.0;
     constexpr float cutoff = 1200.0f, resonance = 0.95f;
+    double worstDb = -400.0, worstSample = 0.0;
 
     // On the lanes of this build and on the portable ones.
     const auto check = [&] (auto* filterType, const ModeCase& mode, float drive)
@@ -471,8 +473,9 @@ TEST (LadderFilter, BlocksRenderBitForBitAsTheFirstWrittenFilter)
         const auto a1 = std::exp (cutoff * (-juce::MathConstants<float>::twoPi / (float)rate));
         ReferenceLadder left (mode, a1, resonance, rig.filter), right (mode, a1, resonance, rig.filter);
         juce::Random random (5);
+        double signal = 0.0, difference = 0.0;
 
-        for (const auto length : { 256, 203, 1 })
+        for (const auto length : { 256, 203, 1, 256, 256, 256 })
         {
             std::vector<float> l ((size_t)length), r ((size_t)length);
             for (size_t i = 0; i < l.size(); ++i)
@@ -490,9 +493,19 @@ TEST (LadderFilter, BlocksRenderBitForBitAsTheFirstWrittenFilter)
 
             float* both[] = { l.data(), r.data() };
             rig.processBlock (both, 2, length);
-            ASSERT_EQ (l, expectedL);
-            ASSERT_EQ (r, expectedR);
+            for (const auto& [out, expected] : { std::pair{ &l, &expectedL }, std::pair{ &r, &expectedR } })
+                for (size_t i = 0; i < out->size(); ++i)
+                {
+                    const auto e = (double)(*expected)[i], d = (double)(*out)[i] - e;
+                    signal += e * e;
+                    difference += d * d;
+                    worstSample = std::max (worstSample, std::abs (d));
+                }
         }
+
+        const auto differenceDb = 10.0 * std::log10 (std::max (difference, 1.0e-300) / signal);
+        worstDb = std::max (worstDb, differenceDb);
+        EXPECT_LT (differenceDb, -110.0);
     };
 
     for (const auto& mode : allModes)
@@ -503,6 +516,11 @@ TEST (LadderFilter, BlocksRenderBitForBitAsTheFirstWrittenFilter)
             check ((PortableLadder*)nullptr, mode, drive);
             ASSERT_FALSE (HasFailure());
         }
+
+    std::printf ("ladder against the filter as first written: difference at most %.1f dB below the signal, largest "
+                 "sample %.2g\n",
+                 -worstDb, worstSample);
+    EXPECT_LT (worstSample, 1.0e-5);
 }
 
 TEST (LadderFilter, LaneGeneratorsFillTheStatedValues)
