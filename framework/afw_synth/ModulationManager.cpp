@@ -141,44 +141,31 @@ void writeSpanEnds (const Sweep& sweep, const juce::dsp::AudioBlock<float>& para
 {
     constexpr size_t batch = 64;
     float picked[batch], values[batch];
-    size_t positions[batch], numPicked = 0;
+    size_t positions[batch];
 
-    const auto flush = [&]
+    for (size_t start = 0; start < length;)
     {
-        sweep.write (values, nullptr, picked, numPicked, numPicked);
+        // Both ends of each span in the batch (a span of one sample gives the same one twice).
+        size_t numPicked = 0;
+        for (; start < length && numPicked < batch; start += interval)
+        {
+            positions[numPicked++] = start;
+            positions[numPicked++] = juce::jmin (start + interval, length) - 1;
+        }
+
+        // The positions only grow, so those the amounts cover come first; write gives the rest the bottom.
+        size_t covered = 0;
+        for (; covered < numPicked && positions[covered] < count; ++covered)
+            picked[covered] = amounts[positions[covered]];
+        sweep.write (values, nullptr, picked, covered, numPicked);
+
         for (size_t channel = 0; channel < parameter.getNumChannels(); ++channel)
         {
             auto* destination = parameter.getChannelPointer (channel);
             for (size_t k = 0; k < numPicked; ++k)
                 destination[positions[k]] = values[k];
         }
-        numPicked = 0;
-    };
-
-    const auto pick = [&] (size_t i)
-    {
-        if (i < count)
-        {
-            positions[numPicked] = i;
-            picked[numPicked++] = amounts[i];
-            return;
-        }
-
-        for (size_t channel = 0; channel < parameter.getNumChannels(); ++channel)
-            parameter.getChannelPointer (channel)[i] = sweep.bottom();
-    };
-
-    for (size_t start = 0; start < length; start += interval)
-    {
-        pick (start);
-        if (const auto last = juce::jmin (start + interval, length) - 1; last != start)
-            pick (last);
-        if (numPicked + 2 > batch)
-            flush();
     }
-
-    if (numPicked > 0)
-        flush();
 }
 
 const ModulationsConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
