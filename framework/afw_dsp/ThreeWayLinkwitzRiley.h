@@ -39,7 +39,8 @@ public:
         numChannels = (int)spec.numChannels;
         bands.setSize (3 * numChannels, (int)spec.maximumBlockSize);
         bands.clear();
-        coefficients.assign ((size_t)spec.maximumBlockSize, Coefficients{});
+        // One slot more than samples: the step past a block's last sample reads the upper crossover's last.
+        coefficients.assign ((size_t)spec.maximumBlockSize + 1, StepCoefficients{});
         states.assign ((size_t)numChannels, ChannelState{});
         // Four interleaved pairs (input, low, middle, high) of two samples per lanes.
         pairs.assign (4 * (((size_t)spec.maximumBlockSize + 1) / 2), Lanes (0.0f));
@@ -90,8 +91,8 @@ public:
     // costs one tangent per span. The first span after prepare starts at its frequencies.
     void moveCrossovers (int position, int numSamples, SampleType lowerHz, SampleType upperHz) noexcept
     {
-        jassert (position >= 0 && position + numSamples <= (int)coefficients.size());
-        numSamples = juce::jmin (numSamples, (int)coefficients.size() - position);
+        jassert (position >= 0 && position + numSamples < (int)coefficients.size());
+        numSamples = juce::jmin (numSamples, (int)coefficients.size() - 1 - position);
         if (numSamples <= 0)
             return;
 
@@ -126,16 +127,32 @@ public:
     }
 
 private:
-    // One crossover's section coefficients for one sample: a1 = h, a2 = g h, a3 = g a2 (the fourth is padding, so
-    // that splitPair reads a crossover with one load).
-    struct alignas (16) SectionCoefficients
+    // One crossover's section coefficients for one sample: a1 = h, a2 = g h, a3 = g a2.
+    struct SectionCoefficients
     {
-        SampleType a1, a2, a3, unused;
+        SampleType a1, a2, a3;
     };
 
-    struct Coefficients
+    // The coefficients of one step of splitPair, each in the four lanes it runs on: lanes 0 and 1 the lower
+    // crossover's of sample j, lanes 2 and 3 the upper one's of sample j - 1. Slot j + 1 thus holds sample j's upper
+    // crossover, which splitChannels reads there too.
+    struct alignas (16) StepCoefficients
     {
-        SectionCoefficients lower, upper;
+        SampleType a1[4], a2[4], a3[4];
+
+        void setLower (const SectionCoefficients& c) noexcept
+        {
+            a1[0] = a1[1] = c.a1;
+            a2[0] = a2[1] = c.a2;
+            a3[0] = a3[1] = c.a3;
+        }
+
+        void setUpper (const SectionCoefficients& c) noexcept
+        {
+            a1[2] = a1[3] = c.a1;
+            a2[2] = a2[3] = c.a2;
+            a3[2] = a3[3] = c.a3;
+        }
     };
 
     template<size_t count>
@@ -156,16 +173,18 @@ private:
 
         for (int j = 0; j < numSamples; ++j)
         {
-            const auto& k = coefficients[(size_t)j];
+            const auto& lowerK = coefficients[(size_t)j];
+            const auto& upperK = coefficients[(size_t)j + 1];
             for (size_t c = 0; c < count; ++c)
             {
                 const auto x = std::isfinite (in[c][j]) ? in[c][j] : (SampleType)0;
                 SampleType belowLower, aboveLower;
-                crossover (state[c]->lower, k.lower.a1, k.lower.a2, k.lower.a3, x, belowLower, aboveLower);
-                crossover (state[c]->upper, k.upper.a1, k.upper.a2, k.upper.a3, aboveLower, middle[c][j], high[c][j]);
+                crossover (state[c]->lower, lowerK.a1[0], lowerK.a2[0], lowerK.a3[0], x, belowLower, aboveLower);
+                crossover (state[c]->upper, upperK.a1[2], upperK.a2[2], upperK.a3[2], aboveLower, middle[c][j],
+                           high[c][j]);
 
                 // The low band takes the upper crossover's phase too, so the bands sum flat.
-                low[c][j] = allPass (state[c]->allPass, k.upper.a1, k.upper.a2, k.upper.a3, belowLower);
+                low[c][j] = allPass (state[c]->allPass, upperK.a1[2], upperK.a2[2], upperK.a3[2], belowLower);
             }
 
             // Often enough that no decaying state reaches the subnormal range in between.
@@ -219,57 +238,71 @@ private:
     static SectionCoefficients sectionFor (SampleType g, SampleType h) noexcept
     {
         const auto a2 = g * h;
-        return { h, a2, g * a2, (SampleType)0 };
+        return { h, a2, g * a2 };
     }
 
     // Each crossover glides in equal steps of g, arriving at its new tuning on the span's last sample. One that
-    // stays has a step of 0, and hFor gives its h again.
-    static void fillCoefficients (Coefficients* k, int numSamples, const Tuning& lowerFrom, const Tuning& lowerTo,
+    // stays has a step of 0, and hFor gives its h again. Writes the lower crossover's lanes of slots 0 .. numSamples -
+    // 1 and the upper one's of slots 0 .. numSamples: slot 0 takes the tuning the span starts from, which is what the
+    // span before ended on.
+    static void fillCoefficients (StepCoefficients* k, int numSamples, const Tuning& lowerFrom, const Tuning& lowerTo,
                                   const Tuning& upperFrom, const Tuning& upperTo) noexcept
     {
-        const Coefficients last{ sectionFor (lowerTo.g, lowerTo.h), sectionFor (upperTo.g, upperTo.h) };
+        const auto lowerLast = sectionFor (lowerTo.g, lowerTo.h), upperLast = sectionFor (upperTo.g, upperTo.h);
+        k[numSamples].setUpper (upperLast);
         if (lowerFrom.g == lowerTo.g && upperFrom.g == upperTo.g)
         {
-            std::fill (k, k + numSamples, last);
+            StepCoefficients steady;
+            steady.setLower (lowerLast);
+            steady.setUpper (upperLast);
+            std::fill (k, k + numSamples, steady);
             return;
         }
 
-        const auto lowerStep = (lowerTo.g - lowerFrom.g) / (SampleType)numSamples;
-        const auto upperStep = (upperTo.g - upperFrom.g) / (SampleType)numSamples;
+        // Sample t glides to from + step (t + 1); sample -1 is the tuning the span starts from.
+        const auto lowerStart = lowerFrom.g, upperStart = upperFrom.g;
+        const auto lowerStep = (lowerTo.g - lowerStart) / (SampleType)numSamples;
+        const auto upperStep = (upperTo.g - upperStart) / (SampleType)numSamples;
         int i = 0;
-        // Four samples at a time, the same operations lane by lane as hFor and sectionFor.
+        // Four slots at a time, the same operations lane by lane as hFor and sectionFor: slot i + m takes lane m of
+        // the lower crossover's samples i .. i + 3 and of the upper one's samples i - 1 .. i + 2.
         if constexpr (std::is_same_v<SampleType, float>)
         {
-            const Lanes r2s (r2), ones (1.0f), zero (0.0f), steps (1.0f, 2.0f, 3.0f, 4.0f);
-            // Four samples' coefficients of one crossover, sample by sample.
-            const auto store = [&] (Lanes g, SectionCoefficients Coefficients::*crossover)
+            const Lanes r2s (r2), ones (1.0f), steps (0.0f, 1.0f, 2.0f, 3.0f);
+            const auto coefficientsFor = [&] (Lanes g, Lanes (&a)[3])
             {
-                auto a1 = ones / (ones + r2s * g + g * g);
-                auto a2 = g * a1;
-                auto a3 = g * a2;
-                auto unused = zero;
-                Lanes::transpose (a1, a2, a3, unused);
-                a1.store (&(k[i].*crossover).a1);
-                a2.store (&(k[i + 1].*crossover).a1);
-                a3.store (&(k[i + 2].*crossover).a1);
-                unused.store (&(k[i + 3].*crossover).a1);
+                a[0] = ones / (ones + r2s * g + g * g);
+                a[1] = g * a[0];
+                a[2] = g * a[1];
+            };
+            const auto storeSlot = [&] (StepCoefficients& slot, const auto spread)
+            {
+                spread (0).store (slot.a1);
+                spread (1).store (slot.a2);
+                spread (2).store (slot.a3);
             };
 
             for (; i + 4 <= numSamples; i += 4)
             {
-                // i + 1 ... i + 4, exact as floats
+                // i ... i + 3, exact as floats
                 const auto positions = Lanes ((float)i) + steps;
-                store (Lanes (lowerFrom.g) + Lanes (lowerStep) * positions, &Coefficients::lower);
-                store (Lanes (upperFrom.g) + Lanes (upperStep) * positions, &Coefficients::upper);
+                Lanes lowerA[3], upperA[3];
+                coefficientsFor (Lanes (lowerStart) + Lanes (lowerStep) * (positions + ones), lowerA);
+                coefficientsFor (Lanes (upperStart) + Lanes (upperStep) * positions, upperA);
+                storeSlot (k[i], [&] (int c) { return Lanes::template spreadLanes<0> (lowerA[c], upperA[c]); });
+                storeSlot (k[i + 1], [&] (int c) { return Lanes::template spreadLanes<1> (lowerA[c], upperA[c]); });
+                storeSlot (k[i + 2], [&] (int c) { return Lanes::template spreadLanes<2> (lowerA[c], upperA[c]); });
+                storeSlot (k[i + 3], [&] (int c) { return Lanes::template spreadLanes<3> (lowerA[c], upperA[c]); });
             }
         }
-        for (; i < numSamples - 1; ++i)
+        for (; i < numSamples; ++i)
         {
-            const auto lowerG = lowerFrom.g + lowerStep * (SampleType)(i + 1);
-            const auto upperG = upperFrom.g + upperStep * (SampleType)(i + 1);
-            k[i] = { sectionFor (lowerG, hFor (lowerG)), sectionFor (upperG, hFor (upperG)) };
+            const auto lowerG = lowerStart + lowerStep * (SampleType)(i + 1);
+            const auto upperG = upperStart + upperStep * (SampleType)i;
+            k[i].setLower (sectionFor (lowerG, hFor (lowerG)));
+            k[i].setUpper (sectionFor (upperG, hFor (upperG)));
         }
-        k[numSamples - 1] = last;
+        k[numSamples - 1].setLower (lowerLast);
     }
 
     // One second-order section in the form with a1 = h, a2 = g h, a3 = g^2 h: it gives the low-pass and
@@ -341,17 +374,12 @@ private:
         // Lanes 0 and 1: the lower crossover's outputs of the step before, the upper one's inputs of this step.
         auto below = zero, above = zero;
         const auto* k = coefficients.data();
-        // The upper crossover's coefficients of the sample before.
-        auto previous = Lanes::load (&k[0].upper.a1);
 
-        // One step: the lower lanes take sample j (with its coefficients), the upper lanes sample j - 1 (with the
-        // previous coefficients), whose three bands (in lanes 2 and 3) are stored.
-        const auto step = [&] (Lanes* crossovers, Lanes* allPasses, int j, const Coefficients& current, Lanes x)
+        // One step: the lower lanes take sample j, the upper lanes sample j - 1, whose three bands (in lanes 2 and 3)
+        // are stored; slot j holds both their coefficients.
+        const auto step = [&] (Lanes* crossovers, Lanes* allPasses, int j, const StepCoefficients& current, Lanes x)
         {
-            const auto lowerNow = Lanes::load (&current.lower.a1);
-            const auto a1 = Lanes::template spreadLanes<0> (lowerNow, previous);
-            const auto a2 = Lanes::template spreadLanes<1> (lowerNow, previous);
-            const auto a3 = Lanes::template spreadLanes<2> (lowerNow, previous);
+            const auto a1 = Lanes::load (current.a1), a2 = Lanes::load (current.a2), a3 = Lanes::load (current.a3);
             Lanes lowOut, highOut;
             crossover<Lanes> (crossovers, a1, a2, a3, Lanes::joinLowHalves (x, above), lowOut, highOut);
             // Lanes 0 and 1 of the all-pass run idle on a copy of its input: cheaper than zeroing them.
@@ -364,7 +392,6 @@ private:
             }
             below = lowOut;
             above = highOut;
-            previous = Lanes::load (&current.upper.a1);
         };
 
         const auto sample = [&] (int j) { return Lanes::loadLowHalf (inputPairs + 2 * j); };
@@ -430,7 +457,7 @@ private:
             const Lanes savedCrossover[] = { crossoverState[0], crossoverState[1], crossoverState[2],
                                              crossoverState[3] };
             const Lanes savedAllPass[] = { allPassState[0], allPassState[1] };
-            step (crossoverState, allPassState, numSamples, k[numSamples - 1], zero);
+            step (crossoverState, allPassState, numSamples, k[numSamples], zero);
             keep (savedCrossover, savedAllPass, lowerLanes);
         }
 
@@ -480,7 +507,7 @@ private:
     int numChannels = 0;
     double sampleRate = 44100.0;
     juce::AudioBuffer<SampleType> bands;
-    std::vector<Coefficients> coefficients;
+    std::vector<StepCoefficients> coefficients;
     std::vector<Lanes> pairs;
     std::vector<ChannelState> states;
     SampleType maximumCutoff = (SampleType)22000;
