@@ -141,30 +141,37 @@ void writeSpanEnds (const Sweep& sweep, const juce::dsp::AudioBlock<float>& para
 {
     constexpr size_t batch = 64;
     float picked[batch], values[batch];
-    size_t positions[batch];
+    const auto lastOf = [length, interval] (size_t start) { return juce::jmin (start + interval, length) - 1; };
 
-    for (size_t start = 0; start < length;)
+    for (size_t first = 0; first < length;)
     {
-        // Both ends of each span in the batch (a span of one sample gives the same one twice).
-        size_t numPicked = 0;
-        for (; start < length && numPicked < batch; start += interval)
+        // Both ends of each span in the batch (a span of one sample gives the same one twice). The ends only grow,
+        // so those the amounts cover come first; write gives the rest the bottom.
+        size_t numPicked = 0, covered = 0, start = first;
+        for (; start < length && numPicked < batch; start += interval, numPicked += 2)
         {
-            positions[numPicked++] = start;
-            positions[numPicked++] = juce::jmin (start + interval, length) - 1;
+            if (const auto last = lastOf (start); last < count)
+            {
+                picked[covered++] = amounts[start];
+                picked[covered++] = amounts[last];
+            }
+            else if (start < count)
+            {
+                picked[covered++] = amounts[start];
+            }
         }
-
-        // The positions only grow, so those the amounts cover come first; write gives the rest the bottom.
-        size_t covered = 0;
-        for (; covered < numPicked && positions[covered] < count; ++covered)
-            picked[covered] = amounts[positions[covered]];
         sweep.write (values, nullptr, picked, covered, numPicked);
 
         for (size_t channel = 0; channel < parameter.getNumChannels(); ++channel)
         {
             auto* destination = parameter.getChannelPointer (channel);
-            for (size_t k = 0; k < numPicked; ++k)
-                destination[positions[k]] = values[k];
+            for (size_t k = 0, at = first; k < numPicked; k += 2, at += interval)
+            {
+                destination[at] = values[k];
+                destination[lastOf (at)] = values[k + 1];
+            }
         }
+        first = start;
     }
 }
 
