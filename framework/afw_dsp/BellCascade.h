@@ -39,18 +39,25 @@ public:
         if (length == 0)
             return;
 
+        // Bells that do not carry on start from rest; mostly all of them carry on.
+        const auto bells = 2 * numStages;
+        if (const auto restarted = ~kept & ((1u << bells) - 1u); restarted != 0)
+            for (size_t k = 0; k < bells; ++k)
+                if (((restarted >> k) & 1u) != 0)
+                    z1[2 * k] = z1[2 * k + 1] = z2[2 * k] = z2[2 * k + 1] = 0.0f;
+
         size_t j = 0;
         for (; j + 1 < numStages; j += 2)
         {
-            Runner first (stages[j], *this, j, kept);
-            Runner second (stages[j + 1], *this, j + 1, kept);
+            Runner first (stages[j], *this, j);
+            Runner second (stages[j + 1], *this, j + 1);
             runChained (first, second, pairs, length);
             first.giveBack (*this, j);
             second.giveBack (*this, j + 1);
         }
         if (j < numStages)
         {
-            Runner stage (stages[j], *this, j, kept);
+            Runner stage (stages[j], *this, j);
             runAlone (stage, pairs, length);
             stage.giveBack (*this, j);
         }
@@ -67,16 +74,14 @@ private:
     // last one's by finish.
     struct Runner
     {
-        Runner (const Stage& c, const BellCascade& cascade, size_t j, unsigned kept) noexcept
+        Runner (const Stage& c, const BellCascade& cascade, size_t j) noexcept
             : gh (c.gh)
             , kPlusG (c.kPlusG)
             , twoG (c.twoG)
             , m1 (c.m1)
+            , z1 (V::load (cascade.z1.data() + 4 * j))
+            , z2 (V::load (cascade.z2.data() + 4 * j))
         {
-            const auto low = ((kept >> (2 * j)) & 1u) != 0, high = ((kept >> (2 * j + 1)) & 1u) != 0;
-            const typename V::Mask carriedOn (low, low, high, high);
-            z1 = select (carriedOn, V::load (cascade.z1.data() + 4 * j), V (0.0f));
-            z2 = select (carriedOn, V::load (cascade.z2.data() + 4 * j), V (0.0f));
         }
 
         void start (const float* pairs) noexcept

@@ -242,11 +242,12 @@ private:
         }
     };
 
+    // Left uninitialised by default: tune sets every lane.
     struct Tunings
     {
-        alignas (16) std::array<SampleType, numLanes> cutoff{};
-        alignas (16) std::array<SampleType, numLanes> resonance{};
-        alignas (16) std::array<SampleType, numLanes> gainDb{};
+        alignas (16) std::array<SampleType, numLanes> cutoff;
+        alignas (16) std::array<SampleType, numLanes> resonance;
+        alignas (16) std::array<SampleType, numLanes> gainDb;
     };
 
     // The seven filters' settings for one set of parameter values: f in Hz, g in dB, the
@@ -388,7 +389,7 @@ private:
     unsigned heard = 0;
     // The last tuning worked out, what it was made of (NaN values before the first) and its coefficients.
     Settings spanSettings{};
-    Tunings spanTunings;
+    Tunings spanTunings{};
     Span current;
     // Works out coefficients and records where SSE does not, and the records' form at rest.
     Filter scratch;
