@@ -27,7 +27,8 @@ double expandCurve (double y)
     return (std::pow (1.0 + mu, y) - 1.0) / mu;
 }
 
-// Four lanes' values of a double table at positions from 0 to 127, two lanes in each of low and high, in place.
+// Four lanes' values of a double table at positions from 0 to 127, two lanes in each of low and high, in place. The
+// positions are never negative: widened as unsigned, their whole numbers index the table without a sign extension.
 template<typename Pair>
 void lookUp (const double* table, Pair& low, Pair& high) noexcept
 {
@@ -35,9 +36,9 @@ void lookUp (const double* table, Pair& low, Pair& high) noexcept
     {
         int whole[2];
         const auto fraction = position - position.truncated (whole);
-        const auto first = Pair::load (table + 2 * whole[0]);
-        const auto second = Pair::load (table + 2 * whole[1]);
-        position = Pair (first.left(), second.left()) + fraction * Pair (first.right(), second.right());
+        const auto first = Pair::load (table + 2 * (size_t)(unsigned)whole[0]);
+        const auto second = Pair::load (table + 2 * (size_t)(unsigned)whole[1]);
+        position = Pair::interleaveLow (first, second) + fraction * Pair::interleaveHigh (first, second);
     };
     read (low);
     read (high);
@@ -49,10 +50,10 @@ Lanes lookUp (const float* table, Lanes position) noexcept
 {
     int whole[4];
     const auto fraction = position - position.truncated (whole);
-    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * whole[0]),
-                                             Lanes::loadLowHalf (table + 2 * whole[1]));
-    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * whole[2]),
-                                              Lanes::loadLowHalf (table + 2 * whole[3]));
+    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[0]),
+                                             Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[1]));
+    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[2]),
+                                              Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[3]));
     return Lanes::evenLanes (first, second) + fraction * Lanes::oddLanes (first, second);
 }
 } // namespace
@@ -118,9 +119,14 @@ void Bitcrusher::process (float* left, float* right, int numSamples, float gain)
 template<typename Lanes, typename Pair>
 void Bitcrusher::processOn (float* left, float* right, int numSamples, float gain) noexcept
 {
-    for (int start = 0; start < numSamples; start += chunkSize)
+    // A stereo block's whole vectors of four are crushed in place in one pass; the rest goes through the chunk's
+    // padded copy.
+    auto start = right != nullptr ? numSamples - numSamples % 4 : 0;
+    if (start > 0)
+        processChunk<Lanes, Pair> (left, right, start, gain);
+    for (; start < numSamples; start += chunkSize)
         processChunk<Lanes, Pair> (left + start, right != nullptr ? right + start : nullptr,
-                      juce::jmin (chunkSize, numSamples - start), gain);
+                                   juce::jmin (chunkSize, numSamples - start), gain);
 }
 
 // The quantiser runs in double, so that its steps are exactly where the tables put them. The level smoothing runs in
@@ -157,11 +163,11 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     const auto limit = Lanes (outputLimit), minusLimit = Lanes (-outputLimit);
     const auto floor = Lanes (floorOctaves), makeUp = Lanes (gain);
 
-    // The quantised step k = floor (h c) of two samples.
-    const auto stepOf = [&] (Pair a, Pair c)
+    // h c of two samples, whose truncation is the quantised step k = floor (h c).
+    const auto scaledStep = [&] (Pair a, Pair c)
     {
         const auto h = halves + select (a < Pair (0.0), minusOnes, Pair (0.0));
-        return toFloatLanes ((h * c).truncated());
+        return h * c;
     };
 
     // Each channel's smoothed level, in all four lanes.
@@ -179,7 +185,7 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             auto lowLanes = positions * min (toDoublePair (magnitude), ones);
             auto highLanes = positions * min (toDoublePair (magnitude.highHalf()), ones);
             lookUp (compressTable.data(), lowLanes, highLanes);
-            const auto levels = Lanes::joinLowHalves (stepOf (low, lowLanes), stepOf (high, highLanes));
+            const auto levels = truncatedToFloatLanes (scaledStep (low, lowLanes), scaledStep (high, highLanes));
             const auto o = lookUp (expandTable.data(), stepPositions * levels);
 
             // The level ratio |o| / |v| of the crushed to the input sample, each held at the floor, in octaves.

@@ -56,6 +56,15 @@ struct ScalarDoublePair
         return r;
     }
 
+    static ScalarDoublePair interleaveLow (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l, b.l };
+    }
+    static ScalarDoublePair interleaveHigh (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.r, b.r };
+    }
+
     friend ScalarDoublePair operator+ (ScalarDoublePair a, ScalarDoublePair b) noexcept
     {
         return { a.l + b.l, a.r + b.r };
@@ -154,5 +163,10 @@ inline ScalarFloatPair toFloatLanes (ScalarDoublePair x) noexcept
 inline ScalarDoublePair toDoublePair (ScalarFloatPair x) noexcept
 {
     return { (double)x.v[0], (double)x.v[1] };
+}
+
+inline ScalarFloatPair truncatedToFloatLanes (ScalarDoublePair low, ScalarDoublePair high) noexcept
+{
+    return { (float)(int)low.l, (float)(int)low.r, (float)(int)high.l, (float)(int)high.r };
 }
 } // namespace afw::dsp

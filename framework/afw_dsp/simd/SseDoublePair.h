@@ -63,6 +63,16 @@ struct SseDoublePair
         return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v));
     }
 
+    // The left lanes of a and b (a0 b0), and the right ones (a1 b1): for reads of tables whose values come in pairs.
+    static SseDoublePair interleaveLow (SseDoublePair a, SseDoublePair b) noexcept
+    {
+        return SseDoublePair (_mm_unpacklo_pd (a.v, b.v));
+    }
+    static SseDoublePair interleaveHigh (SseDoublePair a, SseDoublePair b) noexcept
+    {
+        return SseDoublePair (_mm_unpackhi_pd (a.v, b.v));
+    }
+
     friend SseDoublePair operator+ (SseDoublePair a, SseDoublePair b) noexcept
     {
         return SseDoublePair (_mm_add_pd (a.v, b.v));
@@ -161,6 +171,13 @@ inline SseFloatPair toFloatLanes (SseDoublePair x) noexcept
 inline SseDoublePair toDoublePair (SseFloatPair x) noexcept
 {
     return SseDoublePair (_mm_cvtps_pd (x.v));
+}
+
+// Both pairs' lanes rounded toward zero to whole numbers, as floats: low's in lanes 0 and 1, high's in 2 and 3 (lanes
+// within the int range). One conversion from the ints, where truncated() and toFloatLanes take two for each pair.
+inline SseFloatPair truncatedToFloatLanes (SseDoublePair low, SseDoublePair high) noexcept
+{
+    return SseFloatPair (_mm_cvtepi32_ps (_mm_unpacklo_epi64 (_mm_cvttpd_epi32 (low.v), _mm_cvttpd_epi32 (high.v))));
 }
 
 // ln (a / b) of both lanes for positive a and b within float range, at float accuracy (far finer than a float output
