@@ -42,6 +42,8 @@ std::vector<double> operations (double a, double b)
                              x * y,
                              x / y,
                              abs (x),
+                             sqrt (x),
+                             x.swapped(),
                              min (x, y),
                              max (x, y),
                              flag<Pair> (x < y),
@@ -74,8 +76,9 @@ std::vector<double> operations (double a, double b)
 }
 } // namespace
 
-// The portable pair is what processors without SSE2 run: its arithmetic, comparisons, masks, choices, lane moves,
-// truncation (into float lanes too) and float forms of log and exp must give bit for bit what the SSE2 pair gives, NaN and infinities included.
+// The portable pair is what processors without SSE2 run: its arithmetic, square roots, comparisons, masks, choices,
+// lane moves, truncation (into float lanes too) and float forms of log and exp must give bit for bit what the SSE2
+// pair gives, NaN and infinities included.
 TEST (DoublePairLanes, ScalarPairMatchesTheSsePairBitForBit)
 {
     for (const auto a : values)
@@ -88,8 +91,10 @@ TEST (DoublePairLanes, ScalarPairMatchesTheSsePairBitForBit)
                                                        << ": " << scalar[i] << " against " << sse[i];
         }
 
-    double pair[] = { 3.0, -4.0 };
+    alignas (16) double pair[] = { 3.0, -4.0 };
     EXPECT_EQ (ScalarDoublePair::load (pair).right(), SseDoublePair::load (pair).right());
+    EXPECT_EQ (ScalarDoublePair::loadAligned (pair).left(), SseDoublePair::loadAligned (pair).left());
+    EXPECT_EQ (ScalarDoublePair::loadAligned (pair).right(), SseDoublePair::loadAligned (pair).right());
 
     // Truncation that also writes the whole numbers out, as table reads take them.
     const double halves[] = { 126.75, -2.5 };

@@ -33,6 +33,10 @@ struct ScalarDoublePair
         p[0] = l;
         p[1] = r;
     }
+    static ScalarDoublePair loadAligned (const double* p) noexcept
+    {
+        return { p[0], p[1] };
+    }
 
     // Each lane rounded toward zero to a whole number (lanes within the int range).
     ScalarDoublePair truncated() const noexcept
@@ -54,6 +58,11 @@ struct ScalarDoublePair
     double right() const noexcept
     {
         return r;
+    }
+
+    ScalarDoublePair swapped() const noexcept
+    {
+        return { r, l };
     }
 
     static ScalarDoublePair interleaveLow (ScalarDoublePair a, ScalarDoublePair b) noexcept
@@ -85,6 +94,10 @@ struct ScalarDoublePair
     friend ScalarDoublePair abs (ScalarDoublePair a) noexcept
     {
         return { std::abs (a.l), std::abs (a.r) };
+    }
+    friend ScalarDoublePair sqrt (ScalarDoublePair a) noexcept
+    {
+        return { std::sqrt (a.l), std::sqrt (a.r) };
     }
     friend ScalarDoublePair min (ScalarDoublePair a, ScalarDoublePair b) noexcept
     {
