@@ -170,12 +170,13 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
         return h * c;
     };
 
-    // Each channel's smoothed level, in all four lanes.
-    Lanes states[] = { Lanes (levelStates[0]), Lanes (levelStates[1]) };
-    Lanes lastLevels[] = { states[0], states[1] };
+    // Channel by channel, so that the smoothed level stays in a register.
+    for (size_t k = 0; k < 2; ++k)
+    {
+        // The channel's smoothed level, in all four lanes, and the levels of the last four samples.
+        auto state = Lanes (levelStates[k]), lastLevels = state;
 
-    for (int i = 0; i < numSamples; i += 4)
-        for (size_t k = 0; k < 2; ++k)
+        for (int i = 0; i < numSamples; i += 4)
         {
             // A non-finite sample counts as silence.
             const auto x = finiteOrZero (Lanes::load (input[k] + i));
@@ -195,20 +196,18 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             auto s = weight * v;
             s = s + decay * s.template shiftedUp<1>();
             s = s + decay2 * s.template shiftedUp<2>();
-            s = s + powers * states[k];
-            states[k] = s.template broadcast<3>();
-            lastLevels[k] = s;
+            s = s + powers * state;
+            state = s.template broadcast<3>();
+            lastLevels = s;
 
             // Result = input x 2^state limited to the output range, 0 at or below the floor, then the make-up gain.
             const auto result = laneMin (laneMax (x * exp2 (laneMax (s, floor)), minusLimit), limit);
             select (s > floor, result * makeUp, Lanes (0.0f)).store (input[k] + i);
         }
 
-    // The states after the chunk's last sample, not after its padding.
-    for (size_t k = 0; k < 2; ++k)
-    {
+        // The state after the chunk's last sample, not after its padding.
         float lanes[4];
-        lastLevels[k].store (lanes);
+        lastLevels.store (lanes);
         levelStates[k] = lanes[(numSamples - 1) & 3];
     }
 
