@@ -155,20 +155,13 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     // wanted there; else truncation is the floor. Both lookups stay inside the tables: |a| is limited to 1 and q <= 1.
     const auto half = steps * 0.5;
 
-    const auto halves = Pair (half), minusOnes = Pair (-1.0), ones = Pair (1.0);
+    const auto halves = Pair (half), ones = Pair (1.0);
     const auto positions = Pair (tablePositions);
     const auto stepPositions = Lanes ((float)(tablePositions / half)), floors = Lanes ((float)floorGain);
     const auto weight = Lanes (levelWeight), decay = Lanes (decayPowers[0]), decay2 = Lanes (decayPowers[1]),
                powers = Lanes::load (decayPowers.data());
     const auto limit = Lanes (outputLimit), minusLimit = Lanes (-outputLimit);
-    const auto floor = Lanes (floorOctaves), makeUp = Lanes (gain);
-
-    // h c of two samples, whose truncation is the quantised step k = floor (h c).
-    const auto scaledStep = [&] (Pair a, Pair c)
-    {
-        const auto h = halves + select (a < Pair (0.0), minusOnes, Pair (0.0));
-        return h * c;
-    };
+    const auto floor = Lanes (floorOctaves), makeUp = Lanes (gain), minusOnes = Lanes (-1.0f);
 
     // Channel by channel, so that the smoothed level stays in a register.
     for (size_t k = 0; k < 2; ++k)
@@ -180,13 +173,18 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
         {
             // A non-finite sample counts as silence.
             const auto x = finiteOrZero (Lanes::load (input[k] + i));
-            const auto low = toDoublePair (x), high = toDoublePair (x.highHalf());
             const auto magnitude = abs (x);
 
             auto lowLanes = positions * min (toDoublePair (magnitude), ones);
             auto highLanes = positions * min (toDoublePair (magnitude.highHalf()), ones);
             lookUp (compressTable.data(), lowLanes, highLanes);
-            const auto levels = truncatedToFloatLanes (scaledStep (low, lowLanes), scaledStep (high, highLanes));
+
+            // The step k = floor (h c). The one less of negative samples is chosen on the float lanes, whose signs
+            // are those of the samples in double, and widened exactly.
+            const auto lessOne = select (x < Lanes (0.0f), minusOnes, Lanes (0.0f));
+            const auto lowSteps = (halves + toDoublePair (lessOne)) * lowLanes;
+            const auto highSteps = (halves + toDoublePair (lessOne.highHalf())) * highLanes;
+            const auto levels = truncatedToFloatLanes (lowSteps, highSteps);
             const auto o = lookUp (expandTable.data(), stepPositions * levels);
 
             // The level ratio |o| / |v| of the crushed to the input sample, each held at the floor, in octaves.
