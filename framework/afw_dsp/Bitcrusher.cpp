@@ -179,8 +179,8 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             auto highLanes = positions * min (toDoublePair (magnitude.highHalf()), ones);
             lookUp (compressTable.data(), lowLanes, highLanes);
 
-            // The step k = floor (h c). The one less of negative samples is chosen on the float lanes, whose signs
-            // are those of the samples in double, and widened exactly.
+            // The quantised step floor (h c). The one less of negative samples is chosen on the float lanes, whose
+            // signs are those of the samples in double, and widened exactly.
             const auto lessOne = select (x < Lanes (0.0f), minusOnes, Lanes (0.0f));
             const auto lowSteps = (halves + toDoublePair (lessOne)) * lowLanes;
             const auto highSteps = (halves + toDoublePair (lessOne.highHalf())) * highLanes;

@@ -68,7 +68,8 @@ std::vector<double> operations (double a, double b)
     }
 
     // Truncation of two pairs into float lanes, the operands held within the int range.
-    const auto held = [] (Pair p) { return select (isFinite (p), min (max (p, Pair (-1.0e9)), Pair (1.0e9)), Pair (0.0)); };
+    const auto held = [] (Pair p)
+    { return select (isFinite (p), min (max (p, Pair (-1.0e9)), Pair (1.0e9)), Pair (0.0)); };
     float floats[4];
     truncatedToFloatLanes (held (x), held (y * Pair (0.5))).store (floats);
     lanes.insert (lanes.end(), floats, floats + 4);
