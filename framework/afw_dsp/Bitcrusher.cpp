@@ -27,7 +27,8 @@ double expandCurve (double y)
     return (std::pow (1.0 + mu, y) - 1.0) / mu;
 }
 
-// Four lanes' values of a double table at positions from 0 to 127, two lanes in each of low and high, in place.
+// Four lanes' values of a double table at positions from 0 to 127, two lanes in each of low and high, in place. The
+// positions are never negative: widened as unsigned, their whole numbers index the table without a sign extension.
 template<typename Pair>
 void lookUp (const double* table, Pair& low, Pair& high) noexcept
 {
@@ -35,9 +36,9 @@ void lookUp (const double* table, Pair& low, Pair& high) noexcept
     {
         int whole[2];
         const auto fraction = position - position.truncated (whole);
-        const auto first = Pair::load (table + 2 * whole[0]);
-        const auto second = Pair::load (table + 2 * whole[1]);
-        position = Pair (first.left(), second.left()) + fraction * Pair (first.right(), second.right());
+        const auto first = Pair::load (table + 2 * (size_t)(unsigned)whole[0]);
+        const auto second = Pair::load (table + 2 * (size_t)(unsigned)whole[1]);
+        position = Pair::interleaveLow (first, second) + fraction * Pair::interleaveHigh (first, second);
     };
     read (low);
     read (high);
@@ -49,10 +50,10 @@ Lanes lookUp (const float* table, Lanes position) noexcept
 {
     int whole[4];
     const auto fraction = position - position.truncated (whole);
-    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * whole[0]),
-                                             Lanes::loadLowHalf (table + 2 * whole[1]));
-    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * whole[2]),
-                                              Lanes::loadLowHalf (table + 2 * whole[3]));
+    const auto first = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[0]),
+                                             Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[1]));
+    const auto second = Lanes::joinLowHalves (Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[2]),
+                                              Lanes::loadLowHalf (table + 2 * (size_t)(unsigned)whole[3]));
     return Lanes::evenLanes (first, second) + fraction * Lanes::oddLanes (first, second);
 }
 } // namespace
@@ -118,9 +119,14 @@ void Bitcrusher::process (float* left, float* right, int numSamples, float gain)
 template<typename Lanes, typename Pair>
 void Bitcrusher::processOn (float* left, float* right, int numSamples, float gain) noexcept
 {
-    for (int start = 0; start < numSamples; start += chunkSize)
+    // A stereo block's whole vectors of four are crushed in place in one pass; the rest goes through the chunk's
+    // padded copy.
+    auto start = right != nullptr ? numSamples - numSamples % 4 : 0;
+    if (start > 0)
+        processChunk<Lanes, Pair> (left, right, start, gain);
+    for (; start < numSamples; start += chunkSize)
         processChunk<Lanes, Pair> (left + start, right != nullptr ? right + start : nullptr,
-                      juce::jmin (chunkSize, numSamples - start), gain);
+                                   juce::jmin (chunkSize, numSamples - start), gain);
 }
 
 // The quantiser runs in double, so that its steps are exactly where the tables put them. The level smoothing runs in
@@ -149,37 +155,36 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
     // wanted there; else truncation is the floor. Both lookups stay inside the tables: |a| is limited to 1 and q <= 1.
     const auto half = steps * 0.5;
 
-    const auto halves = Pair (half), minusOnes = Pair (-1.0), ones = Pair (1.0);
+    const auto halves = Pair (half), ones = Pair (1.0);
     const auto positions = Pair (tablePositions);
     const auto stepPositions = Lanes ((float)(tablePositions / half)), floors = Lanes ((float)floorGain);
     const auto weight = Lanes (levelWeight), decay = Lanes (decayPowers[0]), decay2 = Lanes (decayPowers[1]),
                powers = Lanes::load (decayPowers.data());
     const auto limit = Lanes (outputLimit), minusLimit = Lanes (-outputLimit);
-    const auto floor = Lanes (floorOctaves), makeUp = Lanes (gain);
+    const auto floor = Lanes (floorOctaves), makeUp = Lanes (gain), minusOnes = Lanes (-1.0f);
 
-    // The quantised step k = floor (h c) of two samples.
-    const auto stepOf = [&] (Pair a, Pair c)
+    // Channel by channel, so that the smoothed level stays in a register.
+    for (size_t k = 0; k < 2; ++k)
     {
-        const auto h = halves + select (a < Pair (0.0), minusOnes, Pair (0.0));
-        return toFloatLanes ((h * c).truncated());
-    };
+        // The channel's smoothed level, in all four lanes, and the levels of the last four samples.
+        auto state = Lanes (levelStates[k]), lastLevels = state;
 
-    // Each channel's smoothed level, in all four lanes.
-    Lanes states[] = { Lanes (levelStates[0]), Lanes (levelStates[1]) };
-    Lanes lastLevels[] = { states[0], states[1] };
-
-    for (int i = 0; i < numSamples; i += 4)
-        for (size_t k = 0; k < 2; ++k)
+        for (int i = 0; i < numSamples; i += 4)
         {
             // A non-finite sample counts as silence.
             const auto x = finiteOrZero (Lanes::load (input[k] + i));
-            const auto low = toDoublePair (x), high = toDoublePair (x.highHalf());
             const auto magnitude = abs (x);
 
             auto lowLanes = positions * min (toDoublePair (magnitude), ones);
             auto highLanes = positions * min (toDoublePair (magnitude.highHalf()), ones);
             lookUp (compressTable.data(), lowLanes, highLanes);
-            const auto levels = Lanes::joinLowHalves (stepOf (low, lowLanes), stepOf (high, highLanes));
+
+            // The quantised step floor (h c). The one less of negative samples is chosen on the float lanes, whose
+            // signs are those of the samples in double, and widened exactly.
+            const auto lessOne = select (x < Lanes (0.0f), minusOnes, Lanes (0.0f));
+            const auto lowSteps = (halves + toDoublePair (lessOne)) * lowLanes;
+            const auto highSteps = (halves + toDoublePair (lessOne.highHalf())) * highLanes;
+            const auto levels = truncatedToFloatLanes (lowSteps, highSteps);
             const auto o = lookUp (expandTable.data(), stepPositions * levels);
 
             // The level ratio |o| / |v| of the crushed to the input sample, each held at the floor, in octaves.
@@ -189,20 +194,18 @@ void Bitcrusher::processChunk (float* left, float* right, int numSamples, float 
             auto s = weight * v;
             s = s + decay * s.template shiftedUp<1>();
             s = s + decay2 * s.template shiftedUp<2>();
-            s = s + powers * states[k];
-            states[k] = s.template broadcast<3>();
-            lastLevels[k] = s;
+            s = s + powers * state;
+            state = s.template broadcast<3>();
+            lastLevels = s;
 
             // Result = input x 2^state limited to the output range, 0 at or below the floor, then the make-up gain.
             const auto result = laneMin (laneMax (x * exp2 (laneMax (s, floor)), minusLimit), limit);
             select (s > floor, result * makeUp, Lanes (0.0f)).store (input[k] + i);
         }
 
-    // The states after the chunk's last sample, not after its padding.
-    for (size_t k = 0; k < 2; ++k)
-    {
+        // The state after the chunk's last sample, not after its padding.
         float lanes[4];
-        lastLevels[k].store (lanes);
+        lastLevels.store (lanes);
         levelStates[k] = lanes[(numSamples - 1) & 3];
     }
 

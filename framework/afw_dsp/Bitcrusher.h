@@ -31,7 +31,7 @@ public:
     void processOn (float* left, float* right, int numSamples, float gain) noexcept;
 
 private:
-    // Samples per pass through the stages of process.
+    // Samples per pass through the padded copy of a mono block or of a block's end that is not a whole vector.
     static constexpr int chunkSize = 16;
 
     // 128 points of a compander curve over 0..1, read with linear interpolation: point i's value at 2 i and the

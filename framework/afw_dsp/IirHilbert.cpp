@@ -110,14 +110,15 @@ void IirHilbert::runMagnitudes (const Section* chain, Pair* state, float* sample
         auto x = Lanes ((double)samples[i]);
         for (int k = 0; k < numSections; ++k)
         {
-            const auto y = Lanes::load (&chain[k].b0.a) * x + s[k];
+            const auto y = Lanes::loadAligned (&chain[k].b0.a) * x + s[k];
             // b1 is 1 past the first section, and 1 * x is x.
-            const auto b1x = k == 0 ? Lanes::load (&chain[k].b1.a) * x : x;
-            s[k] = b1x - Lanes::load (&chain[k].a1.a) * y;
+            const auto b1x = k == 0 ? Lanes::loadAligned (&chain[k].b1.a) * x : x;
+            s[k] = b1x - Lanes::loadAligned (&chain[k].a1.a) * y;
             x = y;
         }
+        // a^2 + b^2 in both lanes (the sum is the same either way round), for the lanes' square root.
         const auto squares = x * x;
-        samples[i] = (float)std::sqrt (squares.left() + squares.right());
+        samples[i] = (float)sqrt (squares + squares.swapped()).left();
     }
 
     for (int k = 0; k < numSections; ++k)

@@ -2,6 +2,7 @@
 #include "afw_dsp/simd/DoublePair.h"
 #include "support/Signals.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -120,7 +121,8 @@ TEST (Bitcrusher, PortableLanesGiveThePlatformsSamplesBitForBit)
     for (const auto stereo : { true, false })
     {
         SCOPED_TRACE (stereo ? "stereo" : "mono");
-        std::vector<float> platform[] = { tf::noise (length, 0.5f, 3), tf::noise (length, 0.5f, 4) };
+        // Arrays of vectors, so that the copy is a copy (a plain array would decay to a pointer to the same samples).
+        std::array<std::vector<float>, 2> platform{ tf::noise (length, 0.5f, 3), tf::noise (length, 0.5f, 4) };
         platform[0][50] = std::numeric_limits<float>::quiet_NaN();
         auto portable = platform;
 
@@ -143,4 +145,39 @@ TEST (Bitcrusher, PortableLanesGiveThePlatformsSamplesBitForBit)
         for (size_t k = 0; k < 2; ++k)
             EXPECT_EQ (0, std::memcmp (platform[k].data(), portable[k].data(), sizeof (float) * (size_t)length)) << k;
     }
+}
+
+// A run of 16-sample pieces at one depth may come in one call (the crusher stage hands runs over so): the samples and
+// the state after them are the same bit for bit, for whole vectors and a partial one at the end, stereo and mono.
+TEST (Bitcrusher, OneCallGivesTheSamplesOfItsPieces)
+{
+    for (const auto stereo : { true, false })
+        for (const auto length : { 512, 37 })
+        {
+            SCOPED_TRACE (juce::String (stereo ? "stereo, " : "mono, ") + juce::String (length));
+            std::array<std::vector<float>, 2> whole{ tf::noise ((size_t)length, 0.5f, 5),
+                                                     tf::noise ((size_t)length, 0.5f, 6) };
+            auto pieces = whole;
+
+            afw::dsp::Bitcrusher wholeCrusher, pieceCrusher;
+            for (auto* crusher : { &wholeCrusher, &pieceCrusher })
+            {
+                crusher->prepare (192000.0);
+                crusher->setDepth (0.6);
+            }
+
+            // Twice, so that the second block starts from the state the first left (at this rate the level smoothing
+            // reaches back over several samples).
+            for (int block = 0; block < 2; ++block)
+            {
+                wholeCrusher.process (whole[0].data(), stereo ? whole[1].data() : nullptr, length, 1.5f);
+                for (int start = 0; start < length; start += 16)
+                    pieceCrusher.process (pieces[0].data() + start, stereo ? pieces[1].data() + start : nullptr,
+                                          juce::jmin (16, length - start), 1.5f);
+
+                for (size_t k = 0; k < 2; ++k)
+                    EXPECT_EQ (0, std::memcmp (whole[k].data(), pieces[k].data(), sizeof (float) * (size_t)length))
+                        << "block " << block << ", channel " << k;
+            }
+        }
 }

@@ -42,6 +42,8 @@ std::vector<double> operations (double a, double b)
                              x * y,
                              x / y,
                              abs (x),
+                             sqrt (x),
+                             x.swapped(),
                              min (x, y),
                              max (x, y),
                              flag<Pair> (x < y),
@@ -52,6 +54,8 @@ std::vector<double> operations (double a, double b)
                              flag<Pair> (isFinite (x) && x < y),
                              flag<Pair> (x < y || isFinite (y)),
                              select (x < y, x, y),
+                             Pair::interleaveLow (x, y),
+                             Pair::interleaveHigh (x, y),
                              select (isFinite (x), min (max (x, Pair (-1.0e9)), Pair (1.0e9)), Pair (0.0)).truncated(),
                              logOfRatioInFloat (max (abs (x), Pair (1.0e-5)), max (abs (y), Pair (1.0e-5))),
                              expInFloat (x) };
@@ -62,12 +66,20 @@ std::vector<double> operations (double a, double b)
         r.store (stored);
         lanes.insert (lanes.end(), { r.left(), r.right(), stored[0], stored[1] });
     }
+
+    // Truncation of two pairs into float lanes, the operands held within the int range.
+    const auto held = [] (Pair p)
+    { return select (isFinite (p), min (max (p, Pair (-1.0e9)), Pair (1.0e9)), Pair (0.0)); };
+    float floats[4];
+    truncatedToFloatLanes (held (x), held (y * Pair (0.5))).store (floats);
+    lanes.insert (lanes.end(), floats, floats + 4);
     return lanes;
 }
 } // namespace
 
-// The portable pair is what processors without SSE2 run: its arithmetic, comparisons, masks, choices, truncation and
-// float forms of log and exp must give bit for bit what the SSE2 pair gives, NaN and infinities included.
+// The portable pair is what processors without SSE2 run: its arithmetic, square roots, comparisons, masks, choices,
+// lane moves, truncation (into float lanes too) and float forms of log and exp must give bit for bit what the SSE2
+// pair gives, NaN and infinities included.
 TEST (DoublePairLanes, ScalarPairMatchesTheSsePairBitForBit)
 {
     for (const auto a : values)
@@ -80,8 +92,10 @@ TEST (DoublePairLanes, ScalarPairMatchesTheSsePairBitForBit)
                                                        << ": " << scalar[i] << " against " << sse[i];
         }
 
-    double pair[] = { 3.0, -4.0 };
+    alignas (16) double pair[] = { 3.0, -4.0 };
     EXPECT_EQ (ScalarDoublePair::load (pair).right(), SseDoublePair::load (pair).right());
+    EXPECT_EQ (ScalarDoublePair::loadAligned (pair).left(), SseDoublePair::loadAligned (pair).left());
+    EXPECT_EQ (ScalarDoublePair::loadAligned (pair).right(), SseDoublePair::loadAligned (pair).right());
 
     // Truncation that also writes the whole numbers out, as table reads take them.
     const double halves[] = { 126.75, -2.5 };

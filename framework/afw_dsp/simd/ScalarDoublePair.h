@@ -33,6 +33,10 @@ struct ScalarDoublePair
         p[0] = l;
         p[1] = r;
     }
+    static ScalarDoublePair loadAligned (const double* p) noexcept
+    {
+        return { p[0], p[1] };
+    }
 
     // Each lane rounded toward zero to a whole number (lanes within the int range).
     ScalarDoublePair truncated() const noexcept
@@ -56,6 +60,20 @@ struct ScalarDoublePair
         return r;
     }
 
+    ScalarDoublePair swapped() const noexcept
+    {
+        return { r, l };
+    }
+
+    static ScalarDoublePair interleaveLow (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.l, b.l };
+    }
+    static ScalarDoublePair interleaveHigh (ScalarDoublePair a, ScalarDoublePair b) noexcept
+    {
+        return { a.r, b.r };
+    }
+
     friend ScalarDoublePair operator+ (ScalarDoublePair a, ScalarDoublePair b) noexcept
     {
         return { a.l + b.l, a.r + b.r };
@@ -76,6 +94,10 @@ struct ScalarDoublePair
     friend ScalarDoublePair abs (ScalarDoublePair a) noexcept
     {
         return { std::abs (a.l), std::abs (a.r) };
+    }
+    friend ScalarDoublePair sqrt (ScalarDoublePair a) noexcept
+    {
+        return { std::sqrt (a.l), std::sqrt (a.r) };
     }
     friend ScalarDoublePair min (ScalarDoublePair a, ScalarDoublePair b) noexcept
     {
@@ -154,5 +176,10 @@ inline ScalarFloatPair toFloatLanes (ScalarDoublePair x) noexcept
 inline ScalarDoublePair toDoublePair (ScalarFloatPair x) noexcept
 {
     return { (double)x.v[0], (double)x.v[1] };
+}
+
+inline ScalarFloatPair truncatedToFloatLanes (ScalarDoublePair low, ScalarDoublePair high) noexcept
+{
+    return { (float)(int)low.l, (float)(int)low.r, (float)(int)high.l, (float)(int)high.r };
 }
 } // namespace afw::dsp

@@ -39,6 +39,11 @@ struct SseDoublePair
     {
         _mm_storeu_pd (p, v);
     }
+    // The same from a 16-byte aligned address: the load can then be an operand of the arithmetic that takes it.
+    static SseDoublePair loadAligned (const double* p) noexcept
+    {
+        return SseDoublePair (_mm_load_pd (p));
+    }
 
     // Each lane rounded toward zero to a whole number (lanes within the int range).
     SseDoublePair truncated() const noexcept
@@ -63,6 +68,22 @@ struct SseDoublePair
         return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v));
     }
 
+    // The lanes the other way round (right, left).
+    SseDoublePair swapped() const noexcept
+    {
+        return SseDoublePair (_mm_shuffle_pd (v, v, 1));
+    }
+
+    // The left lanes of a and b (a0 b0), and the right ones (a1 b1): for reads of tables whose values come in pairs.
+    static SseDoublePair interleaveLow (SseDoublePair a, SseDoublePair b) noexcept
+    {
+        return SseDoublePair (_mm_unpacklo_pd (a.v, b.v));
+    }
+    static SseDoublePair interleaveHigh (SseDoublePair a, SseDoublePair b) noexcept
+    {
+        return SseDoublePair (_mm_unpackhi_pd (a.v, b.v));
+    }
+
     friend SseDoublePair operator+ (SseDoublePair a, SseDoublePair b) noexcept
     {
         return SseDoublePair (_mm_add_pd (a.v, b.v));
@@ -83,6 +104,11 @@ struct SseDoublePair
     friend SseDoublePair abs (SseDoublePair a) noexcept
     {
         return SseDoublePair (_mm_andnot_pd (_mm_set1_pd (-0.0), a.v));
+    }
+    // The correctly rounded square root of each lane, as std::sqrt gives it (without its errno check).
+    friend SseDoublePair sqrt (SseDoublePair a) noexcept
+    {
+        return SseDoublePair (_mm_sqrt_pd (a.v));
     }
     // As std::min (a, b) and std::max (a, b): b where the comparison with a NaN fails.
     friend SseDoublePair min (SseDoublePair a, SseDoublePair b) noexcept
@@ -161,6 +187,13 @@ inline SseFloatPair toFloatLanes (SseDoublePair x) noexcept
 inline SseDoublePair toDoublePair (SseFloatPair x) noexcept
 {
     return SseDoublePair (_mm_cvtps_pd (x.v));
+}
+
+// Both pairs' lanes rounded toward zero to whole numbers, as floats: low's in lanes 0 and 1, high's in 2 and 3 (lanes
+// within the int range). One conversion from the ints, where truncated() and toFloatLanes take two for each pair.
+inline SseFloatPair truncatedToFloatLanes (SseDoublePair low, SseDoublePair high) noexcept
+{
+    return SseFloatPair (_mm_cvtepi32_ps (_mm_unpacklo_epi64 (_mm_cvttpd_epi32 (low.v), _mm_cvttpd_epi32 (high.v))));
 }
 
 // ln (a / b) of both lanes for positive a and b within float range, at float accuracy (far finer than a float output

@@ -204,7 +204,7 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
     auto* left = work.getChannelPointer (0);
     auto* right = work.getNumChannels() > 1 ? work.getChannelPointer (1) : nullptr;
 
-    for (int start = 0; start < n; start += controlInterval)
+    for (int start = 0; start < n;)
     {
         // The depth mostly stays put from one chunk to the next.
         if (b[start] != depthSetting)
@@ -215,8 +215,13 @@ void BitcrusherProcessor::crush (const juce::dsp::AudioBlock<float>& work, const
             crusherGain = makeUpGain (p);
         }
 
-        crusher.process (left + start, right != nullptr ? right + start : nullptr,
-                         juce::jmin (controlInterval, n - start), (float)crusherGain);
+        // The chunks that follow at the same depth go with this one, in one call.
+        auto end = juce::jmin (start + controlInterval, n);
+        while (end < n && b[end] == depthSetting)
+            end = juce::jmin (end + controlInterval, n);
+
+        crusher.process (left + start, right != nullptr ? right + start : nullptr, end - start, (float)crusherGain);
+        start = end;
     }
 
     if (fades)
