@@ -302,12 +302,17 @@ template<bool withTape, bool withTube, bool withFuzz>
 void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noexcept
 {
     const DoublePair tapeGain ((double)tapeWeight), tubeGain ((double)tubeWeight), fuzzGain ((double)fuzzWeight);
+    // The pointers in locals: the pair stores into the feedback ring may alias anything, so read through the chunk
+    // they would be loaded again on every sample.
+    auto* const left = chunk.left;
+    auto* const right = chunk.right;
+    const auto *const frequency = chunk.frequency, *const feedback = chunk.feedback, *const feedbackOn = chunk.feedbackOn;
 
     for (auto i = start; i < end; ++i)
     {
         // A non-finite input would stay in the gate's follower for good.
-        auto l = (double)chunk.left[i];
-        auto r = (double)chunk.right[i];
+        auto l = (double)left[i];
+        auto r = (double)right[i];
         if (!std::isfinite (l))
             l = 0.0;
         if (!std::isfinite (r))
@@ -315,7 +320,7 @@ void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noe
 
         const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
 
-        const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (chunk.frequency[i])),
+        const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
                                        (double)maximumDelaySamples);
         const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
 
@@ -334,12 +339,13 @@ void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noe
         if constexpr (withFuzz)
             add (fuzzGain * fuzz.process (in));
 
-        const auto feedbackGain = (double)(chunk.feedback[i] * chunk.feedbackOn[i] * feedbackScale);
+        const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
         feedbackDelay.push (out * DoublePair (feedbackGain));
 
-        // Left last: a mono channel keeps the left lane.
-        chunk.right[i] = (float)out.right();
-        chunk.left[i] = (float)out.left();
+        // Both lanes rounded in one conversion; left last: a mono channel keeps the left lane.
+        const auto rounded = toFloatLanes (out);
+        right[i] = rounded.right();
+        left[i] = rounded.left();
     }
 }
 
