@@ -306,23 +306,21 @@ void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noe
     // they would be loaded again on every sample.
     auto* const left = chunk.left;
     auto* const right = chunk.right;
-    const auto *const frequency = chunk.frequency, *const feedback = chunk.feedback, *const feedbackOn = chunk.feedbackOn;
+    const auto* const frequency = chunk.frequency;
+    const auto* const feedback = chunk.feedback;
+    const auto* const feedbackOn = chunk.feedbackOn;
 
     for (auto i = start; i < end; ++i)
     {
         // A non-finite input would stay in the gate's follower for good.
-        auto l = (double)left[i];
-        auto r = (double)right[i];
-        if (!std::isfinite (l))
-            l = 0.0;
-        if (!std::isfinite (r))
-            r = 0.0;
+        auto x = toDoublePair (afw::dsp::FloatPair::loadPair (left + i, right + i));
+        x = select (isFinite (x), x, DoublePair (0.0));
 
-        const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
+        const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((x.left() + x.right()) * 0.5 * gateGain));
 
         const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
                                        (double)maximumDelaySamples);
-        const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
+        const auto in = x - feedbackDelay.pop (delay) * DoublePair (gate);
 
         // The weighted sum in the order tape, tube, fuzz, of the characters that run.
         DoublePair out (0.0);
