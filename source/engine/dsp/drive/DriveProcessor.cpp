@@ -365,45 +365,50 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
     const auto numSamples = work.getNumSamples();
 
     // Chunk by chunk, each channel through both shelves in turn; a stereo pair both channels at once, the same
-    // arithmetic lane by lane.
-    for (size_t start = 0; start < numSamples; start += controlInterval)
+    // arithmetic lane by lane, its states held in lanes across the whole block.
+    if (channels == 2)
     {
-        const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
-        updateTone (tone[start]);
-        const auto low = lowTone;
-        const auto high = highTone;
+        auto* left = work.getChannelPointer (0);
+        auto* right = work.getChannelPointer (1);
+        afw::dsp::FloatPair z1 (lowShelf.state1 (0), lowShelf.state1 (1), highShelf.state1 (0), highShelf.state1 (1));
+        afw::dsp::FloatPair z2 (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0), highShelf.state2 (1));
 
-        if (channels == 2)
+        for (size_t start = 0; start < numSamples; start += controlInterval)
         {
-            auto* left = work.getChannelPointer (0) + start;
-            auto* right = work.getChannelPointer (1) + start;
-            afw::dsp::FloatPair z1 (lowShelf.state1 (0), lowShelf.state1 (1), highShelf.state1 (0),
-                                    highShelf.state1 (1));
-            afw::dsp::FloatPair z2 (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0),
-                                    highShelf.state2 (1));
-            Shelf::processShelvesInSeries (low, high, left, right, length, z1, z2);
-
-            float states[2][4];
-            z1.store (states[0]);
-            z2.store (states[1]);
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                lowShelf.state1 (channel) = states[0][channel];
-                lowShelf.state2 (channel) = states[1][channel];
-                highShelf.state1 (channel) = states[0][2 + channel];
-                highShelf.state2 (channel) = states[1][2 + channel];
-            }
-            continue;
+            updateTone (tone[start]);
+            Shelf::processShelvesInSeries (lowTone, highTone, left + start, right + start,
+                                           juce::jmin ((size_t)controlInterval, numSamples - start), z1, z2);
         }
 
-        for (int channel = 0; channel < channels; ++channel)
+        float states[2][4];
+        z1.store (states[0]);
+        z2.store (states[1]);
+        for (int channel = 0; channel < 2; ++channel)
         {
-            auto* samples = work.getChannelPointer ((size_t)channel) + start;
-            auto &low1 = lowShelf.state1 (channel), &low2 = lowShelf.state2 (channel);
-            auto &high1 = highShelf.state1 (channel), &high2 = highShelf.state2 (channel);
-            for (size_t i = 0; i < length; ++i)
-                samples[i] =
-                    Shelf::processShelf (high, high1, high2, Shelf::processShelf (low, low1, low2, samples[i]));
+            lowShelf.state1 (channel) = states[0][channel];
+            lowShelf.state2 (channel) = states[1][channel];
+            highShelf.state1 (channel) = states[0][2 + channel];
+            highShelf.state2 (channel) = states[1][2 + channel];
+        }
+    }
+    else
+    {
+        for (size_t start = 0; start < numSamples; start += controlInterval)
+        {
+            const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
+            updateTone (tone[start]);
+            const auto low = lowTone;
+            const auto high = highTone;
+
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                auto* samples = work.getChannelPointer ((size_t)channel) + start;
+                auto &low1 = lowShelf.state1 (channel), &low2 = lowShelf.state2 (channel);
+                auto &high1 = highShelf.state1 (channel), &high2 = highShelf.state2 (channel);
+                for (size_t i = 0; i < length; ++i)
+                    samples[i] =
+                        Shelf::processShelf (high, high1, high2, Shelf::processShelf (low, low1, low2, samples[i]));
+            }
         }
     }
 
