@@ -240,8 +240,7 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tape.getCore().setDriveTarget (d);
     tape.getCore().setMixTarget (std::sqrt ((double)d));
     tape.getHighShelf().setGainDb (-5.0 * d);
-    const auto tapeAndFuzzMakeUp = makeUpGain (d, 4.0f);
-    tape.getVolume().setTargetGain (tapeAndFuzzMakeUp);
+    tape.getVolume().setTargetGain (makeUpGain (d, 4.0f));
 
     tube.getCore().setDriveTarget (d);
     tube.getCore().setMixTarget (std::pow ((double)d, 0.3));
@@ -249,9 +248,17 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tube.getLowPass().setFrequency (Tube::highestCutoff - (Tube::highestCutoff - Tube::lowestCutoff) * d);
     tube.getCore().getReductionFollower().setAttackRelease (3.0 * timeFactor / 100.0, 5.0 * timeFactor / 100.0);
 
-    fuzz.getCore().setDriveTarget (d);
-    fuzz.getVolume().setTargetGain (tapeAndFuzzMakeUp);
-    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * timeFactor);
+    // The fuzz takes the drive when it next runs: while it has no weight, its follower times would be worked out
+    // for nothing.
+    fuzzControlsPending = true;
+}
+
+void DriveProcessor::updateFuzzControls() noexcept
+{
+    fuzzControlsPending = false;
+    fuzz.getCore().setDriveTarget (drive);
+    fuzz.getVolume().setTargetGain (makeUpGain (drive, 4.0f));
+    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * juce::jmax (0.8f - drive, 0.1f));
 }
 
 void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
@@ -281,7 +288,11 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
         const auto end = juce::jmin (start + controlInterval, numSamples);
         updateControls (character[start], driveValues[start]);
         if (fuzzWeight > 0.0f)
+        {
+            if (fuzzControlsPending)
+                updateFuzzControls();
             fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
+        }
 
         // One period of the feedback frequency, worked out exactly once per chunk and from there for each sample.
         if (chunk.frequency[start] != lastFrequencyValue)
