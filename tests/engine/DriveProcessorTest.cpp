@@ -248,6 +248,29 @@ TEST (DriveProcessor, HarmonicsRiseWithDriveForEveryCharacter)
     }
 }
 
+TEST (DriveProcessor, CharacterThatHadNoWeightTakesTheCurrentDrive)
+{
+    // The drive moves while the tape alone runs; the fuzz that then takes over must run at that drive, as one that
+    // ran at it from the start does once both have settled.
+    const auto input = tf::sine (1000.0, rate, 48000, 0.05f);
+    const std::vector<float> firstHalf (input.begin(), input.begin() + 24000),
+        secondHalf (input.begin() + 24000, input.end());
+    std::vector<std::vector<float>> outputs;
+    for (auto startWithTape : { true, false })
+    {
+        DriveHost host;
+        host.start();
+        apply (host, { { "Character", startWithTape ? 0.0f : 1.0f }, { "distodrive", 0.9f } });
+        host.render ({ firstHalf, firstHalf });
+        apply (host, { { "Character", 1.0f } });
+        outputs.push_back (host.render ({ secondHalf, secondHalf })[0]);
+    }
+
+    const auto tail = [] (const std::vector<float>& samples)
+    { return std::vector<float> (samples.end() - 4800, samples.end()); };
+    EXPECT_LE (maxDifference (tail (outputs[0]), tail (outputs[1])), 1.0e-4f);
+}
+
 TEST (DriveProcessor, DynamicScalesTheMixByTheDetector)
 {
     // At drive 0 the fuzz alone shapes the signal, so the mix shows in the distortion of a sine. The mix becomes

@@ -21,11 +21,14 @@ public:
         using afw::dsp::laneMax, afw::dsp::laneMin;
         const auto v = laneMin (laneMax (toFloatLanes (x), lanes.minimumInput), lanes.maximumInput);
         const auto index = lanes.scaler * v + lanes.offset;
-        const auto whole = index.truncated();
-        const auto fraction = index - whole;
-        const auto* left = &points[(size_t)whole.left()];
-        const auto* right = &points[(size_t)whole.right()];
-        const afw::dsp::FloatPair x0 (left[0], right[0]), x1 (left[1], right[1]);
+        // The whole parts as ints straight from the truncation: converting the float lanes to size_t again costs
+        // a range check per lane.
+        int wholes[4];
+        const auto fraction = index - index.truncated (wholes);
+        const auto* left = &points[(size_t)wholes[0]];
+        const auto* right = &points[(size_t)wholes[1]];
+        using afw::dsp::FloatPair;
+        const auto x0 = FloatPair::loadPair (left, right), x1 = FloatPair::loadPair (left + 1, right + 1);
         return toDoublePair (x0 + fraction * (x1 - x0));
     }
 

@@ -3,6 +3,7 @@
 #include "afw_dsp/simd/DoublePair.h"
 
 #include <cmath>
+#include <iterator>
 
 using afw::dsp::DoublePair;
 
@@ -33,9 +34,9 @@ public:
         }
 
         const auto step = nepersPerDrive * DoublePair (move);
-        auto factor = DoublePair (1.0 / 720.0);
-        for (auto c : { 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
-            factor = factor * step + DoublePair (c);
+        auto factor = taylor[0];
+        for (size_t i = 1; i < std::size (taylor); ++i)
+            factor = factor * step + taylor[i];
         gains = gains * factor;
     }
 
@@ -45,5 +46,8 @@ public:
 private:
     double lastDrive = 0.0;
     DoublePair gains{ 1.0 };
+    // The polynomial's coefficients in both lanes, highest power first, read from memory as they are: built from
+    // scalars, each would cost a load and a shuffle on every move.
+    const DoublePair taylor[7]{ 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };
     int movesUntilExact = 0;
 };

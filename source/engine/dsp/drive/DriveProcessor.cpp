@@ -240,8 +240,7 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tape.getCore().setDriveTarget (d);
     tape.getCore().setMixTarget (std::sqrt ((double)d));
     tape.getHighShelf().setGainDb (-5.0 * d);
-    const auto tapeAndFuzzMakeUp = makeUpGain (d, 4.0f);
-    tape.getVolume().setTargetGain (tapeAndFuzzMakeUp);
+    tape.getVolume().setTargetGain (makeUpGain (d, 4.0f));
 
     tube.getCore().setDriveTarget (d);
     tube.getCore().setMixTarget (std::pow ((double)d, 0.3));
@@ -249,9 +248,17 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
     tube.getLowPass().setFrequency (Tube::highestCutoff - (Tube::highestCutoff - Tube::lowestCutoff) * d);
     tube.getCore().getReductionFollower().setAttackRelease (3.0 * timeFactor / 100.0, 5.0 * timeFactor / 100.0);
 
-    fuzz.getCore().setDriveTarget (d);
-    fuzz.getVolume().setTargetGain (tapeAndFuzzMakeUp);
-    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * timeFactor);
+    // The fuzz takes the drive when it next runs: while it has no weight, its follower times would be worked out
+    // for nothing.
+    fuzzControlsPending = true;
+}
+
+void DriveProcessor::updateFuzzControls() noexcept
+{
+    fuzzControlsPending = false;
+    fuzz.getCore().setDriveTarget (drive);
+    fuzz.getVolume().setTargetGain (makeUpGain (drive, 4.0f));
+    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * juce::jmax (0.8f - drive, 0.1f));
 }
 
 void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
@@ -281,7 +288,11 @@ void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, co
         const auto end = juce::jmin (start + controlInterval, numSamples);
         updateControls (character[start], driveValues[start]);
         if (fuzzWeight > 0.0f)
+        {
+            if (fuzzControlsPending)
+                updateFuzzControls();
             fuzz.getCore().setAsymmetry (juce::jlimit (0.0f, 1.0f, 10.0f * (scaledCharacter - 0.9f)));
+        }
 
         // One period of the feedback frequency, worked out exactly once per chunk and from there for each sample.
         if (chunk.frequency[start] != lastFrequencyValue)
@@ -302,22 +313,25 @@ template<bool withTape, bool withTube, bool withFuzz>
 void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noexcept
 {
     const DoublePair tapeGain ((double)tapeWeight), tubeGain ((double)tubeWeight), fuzzGain ((double)fuzzWeight);
+    // The pointers in locals: the pair stores into the feedback ring may alias anything, so read through the chunk
+    // they would be loaded again on every sample.
+    auto* const left = chunk.left;
+    auto* const right = chunk.right;
+    const auto* const frequency = chunk.frequency;
+    const auto* const feedback = chunk.feedback;
+    const auto* const feedbackOn = chunk.feedbackOn;
 
     for (auto i = start; i < end; ++i)
     {
         // A non-finite input would stay in the gate's follower for good.
-        auto l = (double)chunk.left[i];
-        auto r = (double)chunk.right[i];
-        if (!std::isfinite (l))
-            l = 0.0;
-        if (!std::isfinite (r))
-            r = 0.0;
+        auto x = toDoublePair (afw::dsp::FloatPair::loadPair (left + i, right + i));
+        x = select (isFinite (x), x, DoublePair (0.0));
 
-        const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((l + r) * 0.5 * gateGain));
+        const auto gate = juce::jlimit (0.0, 1.0, gateFollower.processSample ((x.left() + x.right()) * 0.5 * gateGain));
 
-        const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (chunk.frequency[i])),
+        const auto delay = juce::jmin (delayFrom (referenceDelay, referenceFrequency, toUnit (frequency[i])),
                                        (double)maximumDelaySamples);
-        const auto in = DoublePair (l, r) - feedbackDelay.pop (delay) * DoublePair (gate);
+        const auto in = x - feedbackDelay.pop (delay) * DoublePair (gate);
 
         // The weighted sum in the order tape, tube, fuzz, of the characters that run.
         DoublePair out (0.0);
@@ -334,12 +348,13 @@ void DriveProcessor::runChunk (const Chunk& chunk, size_t start, size_t end) noe
         if constexpr (withFuzz)
             add (fuzzGain * fuzz.process (in));
 
-        const auto feedbackGain = (double)(chunk.feedback[i] * chunk.feedbackOn[i] * feedbackScale);
+        const auto feedbackGain = (double)(feedback[i] * feedbackOn[i] * feedbackScale);
         feedbackDelay.push (out * DoublePair (feedbackGain));
 
-        // Left last: a mono channel keeps the left lane.
-        chunk.right[i] = (float)out.right();
-        chunk.left[i] = (float)out.left();
+        // Both lanes rounded in one conversion; left last: a mono channel keeps the left lane.
+        const auto rounded = toFloatLanes (out);
+        right[i] = rounded.right();
+        left[i] = rounded.left();
     }
 }
 
@@ -361,45 +376,50 @@ void DriveProcessor::applyTone (const juce::dsp::AudioBlock<float>& work, const 
     const auto numSamples = work.getNumSamples();
 
     // Chunk by chunk, each channel through both shelves in turn; a stereo pair both channels at once, the same
-    // arithmetic lane by lane.
-    for (size_t start = 0; start < numSamples; start += controlInterval)
+    // arithmetic lane by lane, its states held in lanes across the whole block.
+    if (channels == 2)
     {
-        const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
-        updateTone (tone[start]);
-        const auto low = lowTone;
-        const auto high = highTone;
+        auto* left = work.getChannelPointer (0);
+        auto* right = work.getChannelPointer (1);
+        afw::dsp::FloatPair z1 (lowShelf.state1 (0), lowShelf.state1 (1), highShelf.state1 (0), highShelf.state1 (1));
+        afw::dsp::FloatPair z2 (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0), highShelf.state2 (1));
 
-        if (channels == 2)
+        for (size_t start = 0; start < numSamples; start += controlInterval)
         {
-            auto* left = work.getChannelPointer (0) + start;
-            auto* right = work.getChannelPointer (1) + start;
-            afw::dsp::FloatPair z1 (lowShelf.state1 (0), lowShelf.state1 (1), highShelf.state1 (0),
-                                    highShelf.state1 (1));
-            afw::dsp::FloatPair z2 (lowShelf.state2 (0), lowShelf.state2 (1), highShelf.state2 (0),
-                                    highShelf.state2 (1));
-            Shelf::processShelvesInSeries (low, high, left, right, length, z1, z2);
-
-            float states[2][4];
-            z1.store (states[0]);
-            z2.store (states[1]);
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                lowShelf.state1 (channel) = states[0][channel];
-                lowShelf.state2 (channel) = states[1][channel];
-                highShelf.state1 (channel) = states[0][2 + channel];
-                highShelf.state2 (channel) = states[1][2 + channel];
-            }
-            continue;
+            updateTone (tone[start]);
+            Shelf::processShelvesInSeries (lowTone, highTone, left + start, right + start,
+                                           juce::jmin ((size_t)controlInterval, numSamples - start), z1, z2);
         }
 
-        for (int channel = 0; channel < channels; ++channel)
+        float states[2][4];
+        z1.store (states[0]);
+        z2.store (states[1]);
+        for (int channel = 0; channel < 2; ++channel)
         {
-            auto* samples = work.getChannelPointer ((size_t)channel) + start;
-            auto &low1 = lowShelf.state1 (channel), &low2 = lowShelf.state2 (channel);
-            auto &high1 = highShelf.state1 (channel), &high2 = highShelf.state2 (channel);
-            for (size_t i = 0; i < length; ++i)
-                samples[i] =
-                    Shelf::processShelf (high, high1, high2, Shelf::processShelf (low, low1, low2, samples[i]));
+            lowShelf.state1 (channel) = states[0][channel];
+            lowShelf.state2 (channel) = states[1][channel];
+            highShelf.state1 (channel) = states[0][2 + channel];
+            highShelf.state2 (channel) = states[1][2 + channel];
+        }
+    }
+    else
+    {
+        for (size_t start = 0; start < numSamples; start += controlInterval)
+        {
+            const auto length = juce::jmin ((size_t)controlInterval, numSamples - start);
+            updateTone (tone[start]);
+            const auto low = lowTone;
+            const auto high = highTone;
+
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                auto* samples = work.getChannelPointer ((size_t)channel) + start;
+                auto &low1 = lowShelf.state1 (channel), &low2 = lowShelf.state2 (channel);
+                auto &high1 = highShelf.state1 (channel), &high2 = highShelf.state2 (channel);
+                for (size_t i = 0; i < length; ++i)
+                    samples[i] =
+                        Shelf::processShelf (high, high1, high2, Shelf::processShelf (low, low1, low2, samples[i]));
+            }
         }
     }
 

@@ -68,6 +68,8 @@ public:
 private:
     // Characters' targets, weights and the feedback scale for a drive and a character value.
     void updateControls (float character, float drive) noexcept;
+    // The fuzz's drive target, make-up and follower times for the current drive.
+    void updateFuzzControls() noexcept;
     void updateTone (float tone) noexcept;
     bool bandIsLimited();
     // NaN lands on 0, as in toFeedbackFrequency.
@@ -100,6 +102,7 @@ private:
     // Control values; the drive is -1 until the first control update after a prepare, so that update retunes.
     float scaledCharacter = 0.0f, tubeWeight = 0.0f, tapeWeight = 1.0f, fuzzWeight = 0.0f, drive = -1.0f;
     float feedbackScale = 0.9f;
+    bool fuzzControlsPending = true;
     float lastTone = std::numeric_limits<float>::quiet_NaN();
     float lastFrequencyValue = -1.0f;
     double referenceFrequency = 0.0, referenceDelay = 1.0;

@@ -19,8 +19,11 @@ public:
     // pop, interpolated between its whole neighbours. Each pop is followed by one push.
     DoublePair pop (double delaySamples) const noexcept
     {
-        const auto whole = (size_t)delaySamples;
-        const auto fraction = delaySamples - (double)whole;
+        // Through int, which gives the same whole number for these lengths without the range checks of a
+        // conversion between double and size_t.
+        const auto wholeInt = (int)delaySamples;
+        const auto whole = (size_t)wholeInt;
+        const auto fraction = delaySamples - (double)wholeInt;
         const auto newer = DoublePair::load (&ring[2 * ((writeIndex - whole) & mask)]);
         const auto older = DoublePair::load (&ring[2 * ((writeIndex - whole - 1) & mask)]);
         return newer + DoublePair (fraction) * (older - newer);

@@ -35,4 +35,5 @@ void PeakFollower::updateCoefficients() noexcept
     releaseCoefficient = coefficientFor (releaseMs);
     attackPair = DoublePair (attackCoefficient);
     releasePair = DoublePair (releaseCoefficient);
+    instant = attackCoefficient == 1.0 && releaseCoefficient == 1.0;
 }

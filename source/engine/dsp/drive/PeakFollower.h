@@ -44,7 +44,7 @@ public:
 
     double getEnvelope() const noexcept { return envelope; }
     // True when both times are 0: the envelope is then every input itself.
-    bool isInstant() const noexcept { return attackCoefficient == 1.0 && releaseCoefficient == 1.0; }
+    bool isInstant() const noexcept { return instant; }
 
 private:
     double coefficientFor (double ms) const noexcept;
@@ -55,5 +55,7 @@ private:
     double attackCoefficient = 1.0, releaseCoefficient = 1.0;
     // Both coefficients in both lanes, so that a pair step loads them as they are.
     DoublePair attackPair{ 1.0 }, releasePair{ 1.0 };
+    // Worked out with the coefficients: a saturator asks on every sample.
+    bool instant = true;
     double envelope = 0.0;
 };

@@ -17,7 +17,8 @@ public:
 
     void initialize (double sampleRate, int numChannels, int blockSize) override;
 
-    DoublePair process (DoublePair x) noexcept { return lowPass.process (core.process (x)); }
+    // Inlined with its core into the drive's sample loop (see TubeSaturator::process).
+    forcedinline DoublePair process (DoublePair x) noexcept { return lowPass.process (core.process (x)); }
 
     Core& getCore() noexcept { return core; }
     BiquadRBJ& getLowPass() noexcept { return lowPass; }

@@ -79,7 +79,9 @@ public:
 
     const CurveTable& getCurveTable() const noexcept { return curveTable; }
 
-    DoublePair process (DoublePair x) noexcept
+    // Inlined into the drive's sample loop even though it is large: there the compiler keeps the lane constants of
+    // the log and the exp at hand across samples instead of building each from a scalar on every call.
+    forcedinline DoublePair process (DoublePair x) noexcept
     {
         // A non-finite sample would stay in the filters and followers for good.
         x = select (isFinite (x), x, DoublePair (0.0));
