@@ -33,6 +33,12 @@ double makeUpGain (float drive, float maxDb) noexcept
     return std::pow (10.0, (double)db / 20.0);
 }
 
+// The followers' times scale with this: shorter as the drive rises.
+float followerTimeFactor (float drive) noexcept
+{
+    return juce::jmax (0.8f - drive, 0.1f);
+}
+
 // wet = m w + (1 - m) dry, with the mix m = d (g x on) + (1 - d) (g on) of the mix control g, the switch, the
 // detector x (none: 0) and the dynamic amount d.
 void mixWithDry (float* wet, const float* dry, const float* mix, const float* on, const float* detector,
@@ -235,7 +241,7 @@ void DriveProcessor::updateControls (float character, float newDrive) noexcept
         return;
 
     drive = d;
-    const auto timeFactor = juce::jmax (0.8f - d, 0.1f);
+    const auto timeFactor = followerTimeFactor (d);
 
     tape.getCore().setDriveTarget (d);
     tape.getCore().setMixTarget (std::sqrt ((double)d));
@@ -258,7 +264,7 @@ void DriveProcessor::updateFuzzControls() noexcept
     fuzzControlsPending = false;
     fuzz.getCore().setDriveTarget (drive);
     fuzz.getVolume().setTargetGain (makeUpGain (drive, 4.0f));
-    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * juce::jmax (0.8f - drive, 0.1f));
+    fuzz.getCore().getRatioFollower().setAttackRelease (0.0, 3.0 * followerTimeFactor (drive));
 }
 
 void DriveProcessor::runCharacters (const juce::dsp::AudioBlock<float>& work, const float* const* sliders,
