@@ -607,9 +607,12 @@ private:
         int whole[4];
         const auto fraction = index - index.truncated (whole);
 
-        const auto* segments = reinterpret_cast<const float*> (saturationSegments.data());
-        const auto low = V::loadTwoHalves (segments + 2 * whole[0], segments + 2 * whole[1]);
-        const auto high = lanes == 4 ? V::loadTwoHalves (segments + 2 * whole[2], segments + 2 * whole[3]) : low;
+        // The indices are in 0 ... 127: read unsigned, each addresses its segment straight from the extracted lane
+        // (no doubling and sign extension on the way from the feedback stage to the table).
+        const auto segment = [this, &whole] (int lane)
+        { return &saturationSegments[static_cast<unsigned int> (whole[lane])].value; };
+        const auto low = V::loadTwoHalves (segment (0), segment (1));
+        const auto high = lanes == 4 ? V::loadTwoHalves (segment (2), segment (3)) : low;
         const auto table = V::evenLanes (low, high) + fraction * V::oddLanes (low, high);
         return select (abs (x) < V (centreSegment), x * slope, table);
     }
@@ -673,7 +676,11 @@ private:
         {
         }
 
-        static V pairOf (SampleType low, SampleType high) noexcept { return V (low, low, high, high); }
+        // One shuffle of the two values (set lane by lane, the pair takes five instructions).
+        static V pairOf (SampleType low, SampleType high) noexcept
+        {
+            return V::template spreadLanes<0> (V (low), V (high));
+        }
 
         V weights[5];
         V compensation;
