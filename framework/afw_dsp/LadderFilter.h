@@ -604,13 +604,13 @@ private:
         static_assert (std::is_same_v<SampleType, float> && sizeof (Segment) == 8 && (lanes == 2 || lanes == 4));
         auto index = V (tableScaler) * x + V (tableOffset);
         index = laneMax (laneMin (index, V (float (tableIntervals))), V (0.0f));
-        int whole[4];
-        const auto fraction = index - index.truncated (whole);
+        std::uint64_t wholes[2];
+        const auto fraction = index - index.truncated (wholes);
 
-        // The indices are in 0 ... 127: read unsigned, each addresses its segment straight from the extracted lane
-        // (no doubling and sign extension on the way from the feedback stage to the table).
-        const auto segment = [this, &whole] (int lane)
-        { return &saturationSegments[static_cast<unsigned int> (whole[lane])].value; };
+        // The indices (0 ... 127), two to a word, each address their segment straight from the word's half (no
+        // doubling and sign extension on the way from the feedback stage to the table).
+        const auto segment = [this, &wholes] (int lane)
+        { return &saturationSegments[static_cast<std::uint32_t> (wholes[lane / 2] >> (32 * (lane % 2)))].value; };
         const auto low = V::loadTwoHalves (segment (0), segment (1));
         const auto high = lanes == 4 ? V::loadTwoHalves (segment (2), segment (3)) : low;
         const auto table = V::evenLanes (low, high) + fraction * V::oddLanes (low, high);
@@ -676,11 +676,7 @@ private:
         {
         }
 
-        // One shuffle of the two values (set lane by lane, the pair takes five instructions).
-        static V pairOf (SampleType low, SampleType high) noexcept
-        {
-            return V::template spreadLanes<0> (V (low), V (high));
-        }
+        static V pairOf (SampleType low, SampleType high) noexcept { return V (low, low, high, high); }
 
         V weights[5];
         V compensation;

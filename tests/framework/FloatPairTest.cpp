@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -169,6 +170,13 @@ TEST (FloatPair, ScalarLanesMatchTheSseLanesBitForBit)
                lanesOf (SseFloatPair::load (four).truncated (sseWholes)));
     EXPECT_TRUE (std::equal (scalarWholes, scalarWholes + 4, sseWholes));
     EXPECT_EQ (sseWholes[3], -2000000000);
+    const float indices[] = { 2.75f, 0.5f, 127.9f, 1.0e9f };
+    std::uint64_t scalarPairs[2], ssePairs[2];
+    EXPECT_EQ (lanesOf (ScalarFloatPair::load (indices).truncated (scalarPairs)),
+               lanesOf (SseFloatPair::load (indices).truncated (ssePairs)));
+    EXPECT_TRUE (std::equal (scalarPairs, scalarPairs + 2, ssePairs));
+    EXPECT_EQ (ssePairs[0], 2u);
+    EXPECT_EQ (ssePairs[1], 127u | std::uint64_t (1000000000) << 32);
 
     // The nearest whole number (ties to even) and its power of two, as exp2 splits its argument.
     const float near[] = { 2.5f, -3.5f, 125.7f, -126.0f };

@@ -58,6 +58,16 @@ struct ScalarFloatPair
         return { (float)four[0], (float)four[1], (float)four[2], (float)four[3] };
     }
 
+    ScalarFloatPair truncated (std::uint64_t* pairs) const noexcept
+    {
+        int four[4];
+        const auto whole = truncated (four);
+        for (size_t i = 0; i < 2; ++i)
+            pairs[i] = static_cast<std::uint32_t> (four[2 * i]) |
+                       static_cast<std::uint64_t> (static_cast<std::uint32_t> (four[2 * i + 1])) << 32;
+        return whole;
+    }
+
     ScalarFloatPair nearestWhole (ScalarFloatPair& powerOfTwo) const noexcept
     {
         ScalarFloatPair whole;

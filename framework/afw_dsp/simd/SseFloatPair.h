@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #if JUCE_USE_SSE_INTRINSICS
+#include <cstdint>
 #include <emmintrin.h>
 
 namespace afw::dsp
@@ -60,6 +61,17 @@ struct SseFloatPair
     {
         const auto whole = _mm_cvttps_epi32 (v);
         _mm_storeu_si128 (reinterpret_cast<__m128i*> (four), whole);
+        return SseFloatPair (_mm_cvtepi32_ps (whole));
+    }
+
+    // The same, with the whole numbers (lanes within 0 ... the int maximum) two to a word, lanes 0 and 1 in
+    // pairs[0], 2 and 3 in pairs[1], the lower lane in the low half: a table read takes them to general registers in
+    // two moves and a shift rather than through a shuffle and a move each.
+    SseFloatPair truncated (std::uint64_t* pairs) const noexcept
+    {
+        const auto whole = _mm_cvttps_epi32 (v);
+        pairs[0] = static_cast<std::uint64_t> (_mm_cvtsi128_si64 (whole));
+        pairs[1] = static_cast<std::uint64_t> (_mm_cvtsi128_si64 (_mm_unpackhi_epi64 (whole, whole)));
         return SseFloatPair (_mm_cvtepi32_ps (whole));
     }
 
