@@ -101,9 +101,10 @@ struct SseDoublePair
         return SseDoublePair (_mm_div_pd (a.v, b.v));
     }
 
+    // The mask as the second operand, where it can stay in memory (see SseFloatPair's abs).
     friend SseDoublePair abs (SseDoublePair a) noexcept
     {
-        return SseDoublePair (_mm_andnot_pd (_mm_set1_pd (-0.0), a.v));
+        return SseDoublePair (_mm_and_pd (a.v, _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffff))));
     }
     // The correctly rounded square root of each lane, as std::sqrt gives it (without its errno check).
     friend SseDoublePair sqrt (SseDoublePair a) noexcept

@@ -176,9 +176,11 @@ struct SseFloatPair
         return SseFloatPair (_mm_div_ps (a.v, b.v));
     }
 
+    // The mask is the second operand of an and, where it can stay in memory: as andnot's first operand it has to be
+    // in a register, and GCC 12 rebuilds it there from a scalar (a load and a shuffle) at each use in a busy loop.
     friend SseFloatPair abs (SseFloatPair x) noexcept
     {
-        return SseFloatPair (_mm_andnot_ps (_mm_set1_ps (-0.0f), x.v));
+        return SseFloatPair (_mm_and_ps (x.v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff))));
     }
 
     // Each lane as it is where finite, else 0 (x - x is 0 only for finite x).
