@@ -153,5 +153,10 @@ TEST (DoublePairLanes, FloatFormsOfLogRatioAndExpStayWithinFloatResolution)
     EXPECT_EQ (logOfRatioInFloat (DoublePair (1.0e-5), DoublePair (1.0e-5)).left(), 0.0);
     EXPECT_EQ (expInFloat (DoublePair (0.0)).right(), 1.0);
     EXPECT_NEAR (expInFloat (DoublePair (-1.0e4)).left(), std::exp (-87.0), 1.0e-5 * std::exp (-87.0));
+    // The hold alone keeps the exponent within exp2's range: beyond it, and for NaN, the held end's value.
+    const auto heldEnds = expInFloat (DoublePair (-87.0, 87.0));
+    const auto beyond = expInFloat (DoublePair (std::numeric_limits<double>::quiet_NaN(), 1.0e300));
+    EXPECT_EQ (beyond.left(), heldEnds.left());
+    EXPECT_EQ (beyond.right(), heldEnds.right());
     EXPECT_TRUE (std::isfinite (logOfRatioInFloat (DoublePair (1.0e300), DoublePair (1.0e-5)).left()));
 }

@@ -96,12 +96,12 @@ V log (V x) noexcept
     return log2 (x) * V (ln2Float);
 }
 
-// 2^x, for control values: the nearest whole power of two times a Taylor polynomial of 2^f for the remaining
-// |f| <= 0.5, within a few float steps of the exact value (relative error below 1e-6) for |x| < 126; held there.
+// 2^x for |x| <= 126 (callers that hold x tighter themselves): the nearest whole power of two times a Taylor
+// polynomial of 2^f for the remaining |f| <= 0.5, within a few float steps of the exact value (relative error below
+// 1e-6).
 template<typename V>
-V exp2 (V x) noexcept
+V exp2WithinRange (V x) noexcept
 {
-    x = laneMax (laneMin (x, V (126.0f)), V (-126.0f));
     V whole, power;
     splitPowerOfTwo (x, whole, power);
     const auto f = x - whole;
@@ -110,6 +110,13 @@ V exp2 (V x) noexcept
     constexpr float coefficients[] = { 1.5252734e-5f, 1.5403530e-4f, 1.3333558e-3f, 9.6181291e-3f,
                                        5.5504109e-2f, 2.4022651e-1f, 6.9314718e-1f, 1.0f };
     return polynomial (coefficients, f) * power;
+}
+
+// 2^x, for control values: exp2WithinRange of x held within +-126 (NaN goes to -126).
+template<typename V>
+V exp2 (V x) noexcept
+{
+    return exp2WithinRange (laneMax (laneMin (x, V (126.0f)), V (-126.0f)));
 }
 
 // sin (pi x) for |x| <= 0.5: the Taylor polynomial to x^13 (error below 1e-9 plus float rounding, relative to the

@@ -163,7 +163,7 @@ inline ScalarDoublePair logOfRatioInFloat (ScalarDoublePair a, ScalarDoublePair 
 inline ScalarDoublePair expInFloat (ScalarDoublePair x) noexcept
 {
     const auto lane = [] (double y)
-    { return (double)exp2 (laneMin (laneMax ((float)y, -87.0f), 87.0f) * log2OfEFloat); };
+    { return (double)exp2WithinRange (laneMin (laneMax ((float)y, -87.0f), 87.0f) * log2OfEFloat); };
     return { lane (x.l), lane (x.r) };
 }
 

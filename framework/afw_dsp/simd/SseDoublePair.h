@@ -205,11 +205,11 @@ inline SseDoublePair logOfRatioInFloat (SseDoublePair a, SseDoublePair b) noexce
     return toDoublePair ((both - both.highHalf()) * SseFloatPair (ln2Float));
 }
 
-// e^x of both lanes, held within ±87, at float accuracy.
+// e^x of both lanes, held within ±87 (NaN goes to -87), at float accuracy: 87 log2 e is within exp2's own hold.
 inline SseDoublePair expInFloat (SseDoublePair x) noexcept
 {
     const auto held = laneMin (laneMax (toFloatLanes (x), SseFloatPair (-87.0f)), SseFloatPair (87.0f));
-    return toDoublePair (exp2 (held * SseFloatPair (log2OfEFloat)));
+    return toDoublePair (exp2WithinRange (held * SseFloatPair (log2OfEFloat)));
 }
 
 // Lane-wise equality and either of two conditions.
