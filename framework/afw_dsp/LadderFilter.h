@@ -753,7 +753,7 @@ private:
                 saturate<2> (previousOut * (steadyDrive ? steadyInputDrive : Lanes (nextDrive[j])), slope) *
                 (steadyDrive ? steadyInputGain : Lanes (nextGain[j]));
             const auto input = Lanes::joinLowHalves (Lanes::loadLowHalf (dx + 2 * i), nextInput);
-            const Lanes before[] = { s[0], s[1], s[2], s[3], s[4] };
+            [[maybe_unused]] const Lanes before[] = { s[0], s[1], s[2], s[3], s[4] };
 
             const auto y = step<Lanes, -1, 4, Lanes> (
                 s, input, join (a1Lanes[0][i], a1Lanes[1][j]), join (resLanes[0][i], resLanes[1][j]),
@@ -764,8 +764,6 @@ private:
             if constexpr (decltype (edge)::value)
                 for (size_t k = 0; k < 5; ++k)
                     s[k] = select (typename Lanes::Mask (ownMoves, ownMoves, nextMoves, nextMoves), s[k], before[k]);
-            else
-                juce::ignoreUnused (before);
 
             if (nextMoves)
             {
