@@ -1,11 +1,15 @@
 #include "editor/hexagon/PathDrawingSurface.h"
 #include "editor/lookandfeel/Colors.h"
 #include "engine/PluginProcessor.h"
+#include "support/AllocationCounter.h"
 #include "support/ImageProbes.h"
 #include "support/PreparedProduct.h"
 #include "support/SyntheticMouse.h"
+#include "support/TakeEdit.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -81,21 +85,21 @@ TEST (DrawingSurface, RecordForTheEngineHoldsNormalisedAnchorsHandlesAndDistance
     s->selectTool (PathDrawingSurface::AddToolId);
 
     s->pathChanged (true);
-    auto record = s->getPath();
+    auto record = tf::takeEdit (s->getHandOff());
     ASSERT_NE (record, nullptr);
     EXPECT_TRUE (record->points.empty());
     EXPECT_TRUE (record->path.isEmpty());
     EXPECT_EQ (s->getResizeRectangle().getBounds(), juce::Rectangle<int>());
-    EXPECT_EQ (s->getPath(), nullptr);
+    EXPECT_EQ (tf::takeEdit (s->getHandOff()), nullptr);
 
     s.click ({ 200.0f, 200.0f });
-    record = s->getPath();
+    record = tf::takeEdit (s->getHandOff());
     ASSERT_EQ (record->points.size(), 1u);
     EXPECT_EQ (record->points[0].distanceFromStart, 0.0f);
 
     s.click ({ 300.0f, 200.0f });
-    record = s->getPath();
-    EXPECT_EQ (s->getPath(), nullptr);
+    record = tf::takeEdit (s->getHandOff());
+    EXPECT_EQ (tf::takeEdit (s->getHandOff()), nullptr);
     ASSERT_EQ (record->points.size(), 2u);
     EXPECT_NEAR (record->points[1].pointx, 100.0f / unit, 1e-5f);
     EXPECT_NEAR (record->points[1].controlx, 50.0f / unit, 1e-5f);
@@ -105,7 +109,7 @@ TEST (DrawingSurface, RecordForTheEngineHoldsNormalisedAnchorsHandlesAndDistance
     expectNear (record->getPointAtFraction (0.5f), { 50.0f / unit, 0.0f }, 1e-4f);
 }
 
-TEST (DrawingSurface, LoadedPathIsShownWhereItBelongsAndGoesBackUnchanged)
+TEST (DrawingSurface, LoadedPathIsShownWhereItBelongsAtTheFirstLayoutUnlessAnEditIsNewer)
 {
     Surface s;
     DrawingSurface::InternalPath loaded;
@@ -114,30 +118,22 @@ TEST (DrawingSurface, LoadedPathIsShownWhereItBelongsAndGoesBackUnchanged)
                       { 0.3f, 0.9f, 0.7f, 0.6f, 0.0f, true } };
     loaded.rebuild();
 
+    // Not laid out yet: kept, and shown by the first layout.
     s->setSize (side, 0);
-    EXPECT_FALSE (s->loadPath (loaded));
+    s->loadPath (loaded, tf::newestStamp<DrawingSurface::InternalPath>());
     EXPECT_EQ (s->getPoints().size(), 0);
-
     s->setSize (side, side);
-    ASSERT_TRUE (s->loadPath (loaded));
     ASSERT_EQ (s->getPoints().size(), 3);
     expectNear (s.anchors()[0], { 200.0f - 0.5f * unit, 200.0f + 0.25f * unit });
     expectNear (s.handle (1), { 200.0f, 200.0f - 0.123456f * unit });
     EXPECT_FALSE (s->getPoints()[1]->mouseClicked);
-
-    const auto back = s->getPath();
-    ASSERT_NE (back, nullptr);
-    ASSERT_EQ (back->points.size(), loaded.points.size());
-    for (size_t k = 0; k < loaded.points.size(); ++k)
-    {
-        EXPECT_EQ (back->points[k].pointx, loaded.points[k].pointx);
-        EXPECT_EQ (back->points[k].controly, loaded.points[k].controly);
-        EXPECT_EQ (back->points[k].mouseClicked, loaded.points[k].mouseClicked);
-    }
+    // The engine holds what it loaded: nothing goes back.
+    EXPECT_EQ (tf::takeEdit (s->getHandOff()), nullptr);
 
     // Rebuilt from what is shown, the record agrees with the loaded one.
     s->pathChanged (true);
-    const auto rebuilt = s->getPath();
+    const auto rebuilt = tf::takeEdit (s->getHandOff());
+    ASSERT_NE (rebuilt, nullptr);
     for (size_t k = 0; k < loaded.points.size(); ++k)
     {
         expectNear ({ rebuilt->points[k].pointx, rebuilt->points[k].pointy },
@@ -146,6 +142,16 @@ TEST (DrawingSurface, LoadedPathIsShownWhereItBelongsAndGoesBackUnchanged)
                     { loaded.points[k].controlx, loaded.points[k].controly }, 1e-4f);
         EXPECT_NEAR (rebuilt->points[k].distanceFromStart, loaded.points[k].distanceFromStart, 1e-3f);
     }
+
+    // A record stamped before the surface's latest edit never replaces it, laid out or not.
+    const auto older = tf::newestStamp<DrawingSurface::InternalPath>();
+    s->appendPoint ({ 50, 50 });
+    s->loadPath (loaded, older);
+    EXPECT_EQ (s->getPoints().size(), 4);
+    s->setSize (side, 0);
+    s->loadPath (loaded, older);
+    s->setSize (side, side);
+    EXPECT_EQ (s->getPoints().size(), 4);
 }
 
 TEST (DrawingTools, AddToolAppendsOrInsertsOnTheCurve)
@@ -206,7 +212,7 @@ TEST (DrawingTools, CircleIsFourQuarterArcsClockwiseFromTheEdge)
         expectNear (anchors[k], expected[k]);
     expectNear (s.handle (1), { 270.7107f, 270.7107f });
 
-    auto record = s->getPath();
+    auto record = tf::takeEdit (s->getHandOff());
     ASSERT_NE (record, nullptr);
     EXPECT_NEAR (record->points.back().distanceFromStart * unit, juce::MathConstants<float>::twoPi * 100.0f, 6.3f);
 
@@ -215,7 +221,7 @@ TEST (DrawingTools, CircleIsFourQuarterArcsClockwiseFromTheEdge)
     tf::dragComponent (*s, { 200, 200 }, { 200, 200 });
     s->selectTool (PathDrawingSurface::SelectToolId);
     dragPoint (s->getPoints()[2]->anchor, { 30, 10 });
-    record = s->getPath();
+    record = tf::takeEdit (s->getHandOff());
     ASSERT_NE (record, nullptr);
     expectFinite (*record);
     for (const auto* point : s->getPoints())
@@ -241,7 +247,7 @@ TEST (DrawingTools, RemoveToolDeletesAnAnchorAndKeepsTheFollowingHandle)
     ASSERT_EQ (s->getPoints().size(), 2);
     expectNear (s.anchors()[1], { 300, 250 });
     expectNear (s.handle (1), following);
-    EXPECT_EQ (s->getPath()->points.size(), 2u);
+    EXPECT_EQ (tf::takeEdit (s->getHandOff())->points.size(), 2u);
 }
 
 TEST (DrawingTools, ResizeFrameScalesAboutTheOppositeSideAndMovesFromInside)
@@ -282,7 +288,7 @@ TEST (DrawingTools, ResizeFrameScalesAboutTheOppositeSideAndMovesFromInside)
         ASSERT_EQ (anchors.size(), c.expected.size());
         for (size_t k = 0; k < anchors.size(); ++k)
             expectNear (anchors[k], c.expected[k], 1.0f);
-        const auto record = s->getPath();
+        const auto record = tf::takeEdit (s->getHandOff());
         ASSERT_NE (record, nullptr);
         expectFinite (*record);
 
@@ -308,11 +314,11 @@ TEST (DrawingTools, SelectToolDragsAnchorsWithTheirHandlesAndStraightensSegments
     auto& handle = s->getPoints()[2]->handle;
     dragPoint (handle, { 0, -60 });
     expectNear (s.handle (2), { 250, 160 });
-    (void)s->getPath();
+    (void)tf::takeEdit (s->getHandOff());
     handle.mouseDoubleClick (
         tf::mouseEvent (handle, { 8, 8 }, juce::ModifierKeys::leftButtonModifier, false, { 8, 8 }));
     expectNear (s.handle (2), { 250, 220 });
-    ASSERT_NE (s->getPath(), nullptr);
+    ASSERT_NE (tf::takeEdit (s->getHandOff()), nullptr);
 
     // Double-click near the curve inserts a point on it.
     s->mouseDoubleClick (tf::mouseEvent (*s, { 120, 212 }));
@@ -359,7 +365,7 @@ TEST (DrawingTools, SegmentMenuSwitchesTheMouseFlagAndTheSegmentIsDrawnDashed)
     s->applySegmentMenuResult (5, 2);
     s->applySegmentMenuResult (1, 2);
     EXPECT_EQ (ticked (s->createSegmentMenu (1)), std::vector<int>{ 2 });
-    const auto record = s->getPath();
+    const auto record = tf::takeEdit (s->getHandOff());
     ASSERT_NE (record, nullptr);
     EXPECT_FALSE (record->points[1].mouseClicked);
 
@@ -483,7 +489,6 @@ TEST (DrawnPathEngine, DrawnPathPlaysAndComesBackFromASavedStateWhereItWasDrawn)
     plugin.processor.setStateInformation (state.getData(), (int)state.getSize());
     plugin.process (1);
     EditorStandIn editor (plugin);
-    plugin.engine().timerCallback();
 
     ASSERT_EQ (editor.s->getPoints().size(), 3);
     for (int i = 0; i < 3; ++i)
@@ -502,6 +507,43 @@ TEST (DrawnPathEngine, DrawnPathPlaysAndComesBackFromASavedStateWhereItWasDrawn)
     const auto middle = (drawnAnchors[0] + drawnAnchors[1]) * 0.5f;
     EXPECT_TRUE (isInk (tf::mostOpaqueIn (image, juce::Rectangle<float> (5, 5).withCentre (middle).toNearestInt())));
     EXPECT_FALSE (isInk (tf::mostOpaqueIn (image, { 20, 20, 40, 40 })));
+}
+
+// A path loaded on the host's thread waits for the engine's timer to be shown. The user edits meanwhile, and the
+// engine takes the first edit before the second is made: the tick that follows must not put the engine's copy (the
+// first edit) back over the second, on the surface or in the engine.
+TEST (DrawnPathEngine, AnEditMadeWhileAPushWaitsIsNeverOverwritten)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProductPlugin plugin;
+    EditorStandIn editor (plugin);
+    plugin.process (1);
+
+    juce::ValueTree loaded ("magnetDrawnPath");
+    for (const auto at : { P (-0.5f, 0.5f), P (0.5f, 0.5f) })
+        loaded.appendChild ({ "point", { { "pointx", at.x }, { "pointy", at.y }, { "controlx", 0.0 }, { "controly", 0.5 } } },
+                            nullptr);
+    std::thread host ([&] { plugin.engine().setNewDrawnPath (loaded); });
+    host.join();
+    plugin.process (1);
+
+    editor.s->selectTool (PathDrawingSurface::AddToolId);
+    editor.s.click (drawnClicks[0]);
+    plugin.process (1);
+    editor.s.click (drawnClicks[1]);
+    plugin.engine().timerCallback();
+    plugin.process (1);
+
+    const std::vector<P> expected (drawnClicks.begin(), drawnClicks.begin() + 2);
+    ASSERT_EQ (editor.s.anchors().size(), expected.size());
+    const auto held = plugin.engine().serializeDrawnPath();
+    ASSERT_EQ (held.getNumChildren(), (int)expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+    {
+        expectNear (editor.s.anchors()[k], expected[k]);
+        const auto child = held.getChild ((int)k);
+        expectNear ({ (float)child["pointx"], (float)child["pointy"] }, toNorm (expected[k]), 1e-4f);
+    }
 }
 
 TEST (DrawingSurfaceLifetime, SurfaceOutlivesItsEditorSafelyAndTheEngineKeepsPlaying)
@@ -592,26 +634,30 @@ TEST (DrawingTools, AddToolPreviewsTheNextPoint)
     EXPECT_FALSE (s->isPreviewVisible());
 }
 
-TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEdits)
+TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEditsAndFreesNone)
 {
     Surface s;
     std::atomic<bool> done{ false };
     std::atomic<int> taken{ 0 }, broken{ 0 };
-    std::unique_ptr<DrawingSurface::InternalPath> last;
+    std::atomic<std::int64_t> freed{ 0 };
+    // Owned by the "audio thread" as the engine owns its current record.
+    std::unique_ptr<DrawingSurface::InternalPath> current;
+    std::uint64_t generation = 0;
 
     std::thread audio (
         [&]
         {
+            const tf::AllocationCounter counter;
             while (!done)
-                if (auto record = s->getPath())
+                if (s->getHandOff().takeIfNewer (current, generation))
                 {
                     // A whole record: one point per anchor, distances rising.
-                    for (size_t k = 1; k < record->points.size(); ++k)
-                        if (record->points[k].distanceFromStart < record->points[k - 1].distanceFromStart)
+                    for (size_t k = 1; k < current->points.size(); ++k)
+                        if (current->points[k].distanceFromStart < current->points[k - 1].distanceFromStart)
                             ++broken;
                     ++taken;
-                    last = std::move (record);
                 }
+            freed = counter.getDeallocationCount();
         });
 
     for (int i = 0; i < 200; ++i)
@@ -619,11 +665,11 @@ TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEdits
 
     done = true;
     audio.join();
-    if (auto rest = s->getPath())
-        last = std::move (rest);
+    s->getHandOff().takeIfNewer (current, generation);
 
     EXPECT_GT (taken.load(), 0);
     EXPECT_EQ (broken.load(), 0);
-    ASSERT_NE (last, nullptr);
-    EXPECT_EQ (last->points.size(), 200u);
+    EXPECT_EQ (freed.load(), 0);
+    ASSERT_NE (current, nullptr);
+    EXPECT_EQ (current->points.size(), 200u);
 }

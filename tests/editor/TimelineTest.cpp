@@ -2,6 +2,7 @@
 #include "engine/PluginProcessor.h"
 #include "support/ImageProbes.h"
 #include "support/SyntheticMouse.h"
+#include "support/TakeEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ TEST_F (TimelineTest, AreaUnderTheCurveByTable)
         Curve loaded;
         for (auto p : c.points)
             loaded.push_back ({ p.x, p.y, 0.0f });
-        ASSERT_TRUE (timeline.loadPath (loaded));
+        timeline.loadPath (loaded, tf::newestStamp<Curve>());
 
-        const auto curve = timeline.getPath();
+        const auto curve = tf::takeEdit (timeline.getHandOff());
         ASSERT_NE (curve, nullptr);
         ASSERT_EQ (curve->size(), c.points.size());
         for (size_t i = 0; i < c.points.size(); ++i)
@@ -71,7 +72,7 @@ TEST_F (TimelineTest, AreaUnderTheCurveByTable)
             EXPECT_FLOAT_EQ ((*curve)[i].y, c.points[i].y);
             EXPECT_FLOAT_EQ ((*curve)[i].distanceFromStart, c.distances[i]);
         }
-        EXPECT_EQ (timeline.getPath(), nullptr) << "a curve is taken once";
+        EXPECT_EQ (tf::takeEdit (timeline.getHandOff()), nullptr) << "a curve is taken once";
     }
 }
 
@@ -109,13 +110,13 @@ TEST_F (TimelineTest, DoubleClicksAddPinnedEndsAndRemoveOnlyInnerPoints)
 
 TEST_F (TimelineTest, DragsAreConstrainedAndEachStepPublishes)
 {
-    ASSERT_TRUE (view.loadPath ({ { 0, 0.5f, 0 }, { 0.3f, 0.5f, 0 }, { 0.6f, 0.5f, 0 }, { 1, 0.5f, 0 } }));
+    view.loadPath ({ { 0, 0.5f, 0 }, { 0.3f, 0.5f, 0 }, { 0.6f, 0.5f, 0 }, { 1, 0.5f, 0 } }, tf::newestStamp<Curve>());
     EXPECT_EQ (centre (1), juce::Point<int> (35, 55));
-    view.getPath();
+    tf::takeEdit (view.getHandOff());
 
     dragPoint (0, { 60, -40 });
     EXPECT_EQ (centre (0), juce::Point<int> (5, 5)) << "an end point moves only vertically, inside the margins";
-    const auto afterEndDrag = view.getPath();
+    const auto afterEndDrag = tf::takeEdit (view.getHandOff());
     ASSERT_NE (afterEndDrag, nullptr);
     EXPECT_FLOAT_EQ (afterEndDrag->front().x, 0.0f);
     EXPECT_FLOAT_EQ (afterEndDrag->front().y, 1.0f);
@@ -125,7 +126,7 @@ TEST_F (TimelineTest, DragsAreConstrainedAndEachStepPublishes)
     dragPoint (2, { 10, 50 });
     EXPECT_EQ (centre (2), juce::Point<int> (65, 50)) << "and at the previous point's column";
 
-    const auto curve = view.getPath();
+    const auto curve = tf::takeEdit (view.getHandOff());
     ASSERT_NE (curve, nullptr);
     EXPECT_FLOAT_EQ ((*curve)[1].x, 0.6f);
     EXPECT_FLOAT_EQ ((*curve)[1].y, 0.0f);
@@ -135,15 +136,17 @@ TEST_F (TimelineTest, DragsAreConstrainedAndEachStepPublishes)
 TEST_F (TimelineTest, LoadSanitisesCurvesAndRepublishesThemQuantised)
 {
     TimelineView unplaced;
-    EXPECT_FALSE (unplaced.loadPath ({ { 0, 1, 0 }, { 1, 1, 1 } })) << "no height yet";
-    EXPECT_EQ (unplaced.getNumPoints(), 0);
+    unplaced.loadPath ({ { 0, 1, 0 }, { 1, 1, 1 } }, tf::newestStamp<Curve>());
+    EXPECT_EQ (unplaced.getNumPoints(), 0) << "no height yet";
+    unplaced.setBounds (0, 0, 110, 110);
+    EXPECT_EQ (unplaced.getNumPoints(), 2) << "shown by the first layout";
 
     const auto nan = std::numeric_limits<float>::quiet_NaN();
     const auto inf = std::numeric_limits<float>::infinity();
-    ASSERT_TRUE (
-        view.loadPath ({ { 1, 0.246f, 9 }, { nan, 0.5f, 0 }, { 0, 2, 0 }, { 0.5f, inf, 0 }, { -3, 0.5f, 0 } }));
+    view.loadPath ({ { 1, 0.246f, 9 }, { nan, 0.5f, 0 }, { 0, 2, 0 }, { 0.5f, inf, 0 }, { -3, 0.5f, 0 } },
+                   tf::newestStamp<Curve>());
     ASSERT_EQ (view.getNumPoints(), 3);
-    const auto curve = view.getPath();
+    const auto curve = tf::takeEdit (view.getHandOff());
     ASSERT_NE (curve, nullptr);
     ASSERT_EQ (curve->size(), 3u);
     // Sorted by time, clamped into the unit square, recomputed from the pixel positions.
@@ -155,9 +158,9 @@ TEST_F (TimelineTest, LoadSanitisesCurvesAndRepublishesThemQuantised)
     EXPECT_FLOAT_EQ ((*curve)[2].y, 0.25f);
     EXPECT_FLOAT_EQ ((*curve)[2].distanceFromStart, 0.375f);
 
-    ASSERT_TRUE (view.loadPath ({}));
+    view.loadPath ({}, tf::newestStamp<Curve>());
     EXPECT_EQ (view.getNumPoints(), 0);
-    EXPECT_EQ (view.getPath(), nullptr) << "an empty curve publishes nothing";
+    EXPECT_EQ (tf::takeEdit (view.getHandOff()), nullptr) << "an empty curve publishes nothing";
     juce::Image image (juce::Image::ARGB, 110, 110, true);
     juce::Graphics g (image);
     view.paintEntireComponent (g, false);
@@ -202,7 +205,7 @@ TEST_F (TimelineTest, PaintsVeilsPlayheadAndHint)
     EXPECT_FALSE (tf::inkBounds (image, { 40, 10, 120, 20 }).isEmpty()) << "the hint text";
 }
 
-// The engine takes edited curves from a registered view and pushes its own, including after an empty one was loaded.
+// The engine takes edited curves from a registered view and shows it its own, including after an empty one was loaded.
 TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
 {
     auto owner = createPluginAudioProcessor();
@@ -221,13 +224,11 @@ TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
     auto shared = std::make_shared<TimelineView>();
     shared->setBounds (0, 0, 110, 110);
     engine.setTimelineSurface (shared);
-    engine.timerCallback();
-    ASSERT_EQ (shared->getNumPoints(), 2) << "the engine's default curve";
+    ASSERT_EQ (shared->getNumPoints(), 2) << "the engine's default curve, shown at registration";
 
     const auto firstY = [&engine] { return (float)engine.serializeTimelinePath().getChild (0)["pointy"]; };
     process();
     EXPECT_FLOAT_EQ (firstY(), 0.5f);
-    engine.timerCallback();
 
     auto& engineView = *shared;
     const auto button = juce::ModifierKeys::leftButtonModifier;
@@ -241,9 +242,47 @@ TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
 
     engine.setNewTimelinePath (juce::ValueTree ("timelinePath"));
     process();
-    engine.timerCallback();
     EXPECT_FLOAT_EQ (firstY(), 1.0f) << "an empty curve leaves the current one";
     EXPECT_EQ (engineView.getNumPoints(), 2);
+}
+
+// As for the drawn path: a curve loaded on the host's thread waits for the engine's tick, and the user's second edit,
+// made after the engine took the first, survives that tick in the view and in the engine.
+TEST_F (TimelineTest, AnEditMadeWhileAPushWaitsIsNeverOverwritten)
+{
+    auto owner = createPluginAudioProcessor();
+    auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    auto& engine = processor.getSolvaneProcessor();
+    const auto process = [&processor]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    };
+
+    auto shared = std::make_shared<TimelineView>();
+    shared->setBounds (0, 0, 110, 110);
+    engine.setTimelineSurface (shared);
+    process();
+
+    juce::ValueTree loaded ("timelinePath");
+    for (const auto x : { 0.0, 1.0 })
+        loaded.appendChild ({ "point", { { "pointx", x }, { "pointy", 0.2 } } }, nullptr);
+    std::thread host ([&] { engine.setNewTimelinePath (loaded); });
+    host.join();
+    process();
+
+    shared->createPoint (1, { 30, 30 });
+    process();
+    shared->createPoint (2, { 70, 80 });
+    const auto edited = shared->getNumPoints();
+    engine.timerCallback();
+    process();
+
+    EXPECT_EQ (shared->getNumPoints(), edited);
+    EXPECT_EQ (engine.serializeTimelinePath().getNumChildren(), edited);
 }
 } // namespace
 
@@ -262,7 +301,7 @@ TEST (TimelineConcurrency, TakesCompleteCurvesWhileEditing)
         {
             for (int i = 0; !done; ++i)
             {
-                if (const auto curve = view.getPath();
+                if (const auto curve = tf::takeEdit (view.getHandOff());
                     curve != nullptr && (curve->size() < 2 || curve->front().x != 0.0f))
                     ++incomplete;
                 view.setPlayheadPosition ((float)(i % 100) / 100.0f);
@@ -271,8 +310,7 @@ TEST (TimelineConcurrency, TakesCompleteCurvesWhileEditing)
 
     for (int i = 0; i < 200; ++i)
     {
-        while (!view.loadPath ({ { 0, 0.5f, 0 }, { 1, 0.5f, 0 } }))
-            std::this_thread::yield();
+        view.loadPath ({ { 0, 0.5f, 0 }, { 1, 0.5f, 0 } }, tf::newestStamp<Curve>());
         view.createPoint (1, { 10 + i % 90, 30 });
     }
     done = true;
@@ -282,7 +320,7 @@ TEST (TimelineConcurrency, TakesCompleteCurvesWhileEditing)
     // The last edit is still there for the next take, or was taken already.
     ASSERT_EQ (view.getNumPoints(), 3);
     view.createPoint (1, { 50, 50 });
-    const auto last = view.getPath();
+    const auto last = tf::takeEdit (view.getHandOff());
     ASSERT_NE (last, nullptr);
     EXPECT_EQ (last->size(), 4u);
 }

@@ -1,9 +1,13 @@
 #include "HexagonTestProcessor.h"
+#include "ShownSurface.h"
 #include "afw_parameters/SyncDivisions.h"
 #include "support/AllocationCounter.h"
+#include "support/TakeEdit.h"
 #include "support/ThreadCpuMilliseconds.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -799,34 +803,36 @@ TEST (SolvanePath, TimelineViewIsToldThePlayheadTheDrawModeTheTrimsAndThePlaying
     EXPECT_EQ (later->playheadPosition.load(), -1.0f);
 }
 
-// A surface that cannot take a path yet (no size) gets it at a later tick.
-TEST (SolvanePath, LoadedDrawnPathReachesTheSurfaceOnceItCanTakeIt)
+// A loaded or deleted drawn path is shown on the registered surface at once when loaded on the message thread, at
+// the surface's first layout when it has no size yet, and at the next tick when loaded on another thread.
+TEST (SolvanePath, LoadedDrawnPathIsShownAtOnceOrAtTheSurfacesFirstLayout)
 {
     PathHexagon hexagon (48000.0);
     auto& engine = hexagon.processor.solvane;
-    auto surface = std::make_shared<DrawingSurface>();
+    auto surface = std::make_shared<tf::ShownSurface>();
     engine.setDrawingSurface (surface);
     engine.setDrawingSurface (nullptr);
     engine.setNewDrawnPath (drawnTree());
-    hexagon.block();
-
-    engine.timerCallback();
-    EXPECT_EQ (surface->getPath(), nullptr);
+    EXPECT_FALSE (surface->shown);
 
     surface->setSize (200, 200);
-    engine.timerCallback();
-    const auto pushed = surface->getPath();
-    ASSERT_NE (pushed, nullptr);
-    ASSERT_EQ (pushed->points.size(), 4u);
-    EXPECT_EQ (pushed->points[2].controlx, 0.4f);
+    ASSERT_TRUE (surface->shown);
+    ASSERT_EQ (surface->shown->points.size(), 4u);
+    EXPECT_EQ (surface->shown->points[2].controlx, 0.4f);
 
-    // Deleting the path clears the surface's copy at the next tick.
+    // Deleting clears the surface and the engine's path before any block runs.
     engine.deleteDrawPath();
+    EXPECT_TRUE (surface->shown->points.empty());
+    EXPECT_FALSE (engine.hasDrawPath());
+    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 0);
     hexagon.block();
+    EXPECT_FALSE (engine.hasDrawPath());
+
+    std::thread host ([&engine] { engine.setNewDrawnPath (drawnTree()); });
+    host.join();
+    EXPECT_TRUE (surface->shown->points.empty());
     engine.timerCallback();
-    const auto cleared = surface->getPath();
-    ASSERT_NE (cleared, nullptr);
-    EXPECT_TRUE (cleared->points.empty());
+    EXPECT_EQ (surface->shown->points.size(), 4u);
 }
 
 // "Fixed" stretches the trimmed window over one loop; "Free" plays it in its own time.
@@ -960,39 +966,41 @@ TEST (SolvanePath, LongDrawnPathsLoadQuicklyAndOversizedOnesAreRefused)
     }
 }
 
-// A path edited on the surface replaces the engine's on the audio thread without freeing the old one there; the
-// message thread's timer frees it.
-TEST (SolvanePath, AnEditedPathReplacesTheOldOneWithoutFreeingOnTheAudioThread)
+// A path edited on the surface replaces the engine's at the next block, without freeing the old one on the audio
+// thread: the surface frees it on the message thread at its next edit.
+TEST (SolvanePath, AnEditedPathReplacesTheOldOneAtTheNextBlockWithoutFreeingOnTheAudioThread)
 {
     PathHexagon hexagon (48000.0);
     auto& engine = hexagon.processor.solvane;
-    auto surface = std::make_shared<DrawingSurface>();
+    auto surface = std::make_shared<tf::ShownSurface>();
     surface->setSize (200, 200);
     engine.setDrawingSurface (surface);
     engine.setNewDrawnPath (drawnTree());
     hexagon.block();
-    engine.timerCallback();
-    auto edited = surface->getPath(); // what the editor shows, taken back
-    ASSERT_NE (edited, nullptr);
-    edited->points.pop_back();
-    edited->rebuild();
-    ASSERT_TRUE (surface->loadPath (*edited));
+    ASSERT_TRUE (surface->shown);
 
+    auto edited = *surface->shown;
+    for (const auto anchors : { 3, 2, 1 })
     {
-        tf::AllocationCounter counter;
-        hexagon.block();
-        EXPECT_EQ (counter.getCount(), 0);
-        EXPECT_EQ (counter.getDeallocationCount(), 0);
+        edited.points.resize ((size_t)anchors);
+        surface->edit (std::make_unique<DrawingSurface::InternalPath> (edited));
+        {
+            const tf::AllocationCounter counter;
+            hexagon.block();
+            EXPECT_EQ (counter.getCount(), 0);
+            EXPECT_EQ (counter.getDeallocationCount(), 0);
+        }
+        EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), anchors);
     }
-    EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 3);
 
-    tf::AllocationCounter messageThread;
-    engine.timerCallback();
+    auto next = std::make_unique<DrawingSurface::InternalPath> (edited);
+    const tf::AllocationCounter messageThread;
+    surface->edit (std::move (next));
     EXPECT_GT (messageThread.getDeallocationCount(), 0);
 }
 
-// Likewise a timeline curve edited in the view (or pushed there by the engine and handed back): the player follows
-// it from the next block, and the curve it replaces waits for the message thread.
+// Likewise a timeline curve edited in the view: the player follows it from the next block, and the curve it replaces
+// waits for the message thread.
 TEST (SolvanePath, AnEditedTimelineCurveReplacesTheOldOneWithoutFreeingOnTheAudioThread)
 {
     LoopHexagon hexagon (0.0, { { "sync", 0.0f }, { "lengthValue", 100.0f }, { "loop", 1.0f } });
@@ -1001,22 +1009,17 @@ TEST (SolvanePath, AnEditedTimelineCurveReplacesTheOldOneWithoutFreeingOnTheAudi
     timeline->setSize (400, 100);
     engine.setTimelineSurface (timeline);
     hexagon.block();
-    engine.timerCallback();
-    ASSERT_TRUE (timeline->loadPath ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.5f } }));
+    timeline->loadPath ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.5f } }, tf::newestStamp<Timeline::Curve>());
 
     for (int b = 0; b < 4; ++b)
     {
-        tf::AllocationCounter counter;
+        const tf::AllocationCounter counter;
         hexagon.block();
         EXPECT_EQ (counter.getCount(), 0);
         EXPECT_EQ (counter.getDeallocationCount(), 0);
     }
     EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
     EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (risingCurve()));
-
-    tf::AllocationCounter messageThread;
-    engine.timerCallback();
-    EXPECT_GT (messageThread.getDeallocationCount(), 0);
 }
 
 // Play on with nothing to play in the chosen position: the cursor keeps driving the magnet, on the surface only;

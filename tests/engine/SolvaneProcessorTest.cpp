@@ -1,5 +1,7 @@
 #include "HexagonTestSupport.h"
+#include "ShownSurface.h"
 #include "support/AllocationCounter.h"
+#include "support/TakeEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -396,30 +398,29 @@ TEST (SolvaneProcessor, ProcessingAllocatesNothingOnAnyPublicationPath)
     }
 }
 
-TEST (SolvaneProcessor, RegisteredViewsAreKeptAndToldWhatTheyShow)
+TEST (SolvaneProcessor, RegisteredViewsAreKeptAndShownWhatTheEngineHoldsAtOnce)
 {
     Hexagon hexagon;
     auto& engine = hexagon.processor.solvane;
-    engine.drawnPathChanged = false;
-    engine.timelineChanged = false;
 
     engine.setDrawingSurface (nullptr);
     engine.setTimelineSurface (nullptr);
     EXPECT_EQ (engine.drawingSurface, nullptr);
-    EXPECT_FALSE (engine.drawnPathChanged);
-    EXPECT_FALSE (engine.timelineChanged);
+    EXPECT_EQ (engine.timeline, nullptr);
 
-    auto surface = std::make_shared<DrawingSurface>();
+    auto surface = std::make_shared<tf::ShownSurface>();
+    surface->setSize (100, 100);
     engine.setDrawingSurface (surface);
     EXPECT_EQ (engine.drawingSurface, surface);
-    EXPECT_TRUE (engine.drawnPathChanged);
+    EXPECT_FALSE (surface->shown) << "no drawn path yet";
 
     engine.trimStart = 0.25f;
     engine.trimEnd = 0.75f;
     auto timeline = std::make_shared<Timeline>();
+    timeline->setSize (100, 40);
     engine.setTimelineSurface (timeline);
     EXPECT_EQ (engine.timeline, timeline);
-    EXPECT_TRUE (engine.timelineChanged);
+    EXPECT_EQ (timeline->getNumPoints(), 2) << "the engine's curve, before any tick";
     EXPECT_EQ (timeline->startPoint.load(), 0.25f);
     EXPECT_EQ (timeline->endPoint.load(), 0.75f);
     EXPECT_FALSE (timeline->isPlaying);
@@ -433,33 +434,36 @@ TEST (SolvaneProcessor, RegisteredViewsAreKeptAndToldWhatTheyShow)
     EXPECT_TRUE (watched.expired());
 }
 
-TEST (SolvaneProcessor, ViewsHandOverAPathOnceAndRefuseItWithoutASize)
+TEST (SolvaneProcessor, ViewsShowALoadedPathOnceLaidOutAndHandEachEditOverOnce)
 {
-    DrawingSurface surface;
+    tf::ShownSurface surface;
     DrawingSurface::InternalPath path;
-    path.path.startNewSubPath (0.0f, 0.0f);
-    path.path.quadraticTo (0.5f, 0.0f, 0.5f, 0.5f);
-    path.points = { { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false }, { 0.5f, 0.5f, 0.4f, 0.1f, 0.8f, true } };
+    path.points = { { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false }, { 0.5f, 0.5f, 0.4f, 0.1f, 0.0f, true } };
+    path.rebuild();
 
-    EXPECT_FALSE (surface.loadPath (path));
-    EXPECT_EQ (surface.getPath(), nullptr);
-
+    surface.loadPath (path, tf::newestStamp<DrawingSurface::InternalPath>());
+    EXPECT_FALSE (surface.shown) << "no size yet";
     surface.setSize (100, 100);
-    EXPECT_TRUE (surface.loadPath (path));
-    const auto taken = surface.getPath();
+    ASSERT_TRUE (surface.shown);
+    EXPECT_EQ (surface.shown->points.size(), 2u);
+    EXPECT_TRUE (surface.shown->points[1].mouseClicked);
+    EXPECT_EQ (tf::takeEdit (surface.getHandOff()), nullptr) << "a loaded path is not sent back";
+
+    surface.edit (std::make_unique<DrawingSurface::InternalPath> (path));
+    const auto taken = tf::takeEdit (surface.getHandOff());
     ASSERT_NE (taken, nullptr);
     EXPECT_EQ (taken->points.size(), 2u);
-    EXPECT_TRUE (taken->points[1].mouseClicked);
-    EXPECT_EQ (surface.getPath(), nullptr);
+    EXPECT_EQ (tf::takeEdit (surface.getHandOff()), nullptr);
 
+    // The timeline shows a loaded curve at its first layout and sends it back with its areas computed.
     Timeline timeline;
-    const std::vector<Timeline::InternalPathPoint> curve{ { 0.0f, 0.5f, 0.0f }, { 1.0f, 0.5f, 0.5f } };
-    EXPECT_FALSE (timeline.loadPath (curve));
+    timeline.loadPath ({ { 0.0f, 0.5f, 0.0f }, { 1.0f, 0.5f, 0.0f } }, tf::newestStamp<Timeline::Curve>());
+    EXPECT_EQ (timeline.getNumPoints(), 0);
     timeline.setSize (100, 40);
-    EXPECT_TRUE (timeline.loadPath (curve));
-    const auto takenCurve = timeline.getPath();
+    EXPECT_EQ (timeline.getNumPoints(), 2);
+    const auto takenCurve = tf::takeEdit (timeline.getHandOff());
     ASSERT_NE (takenCurve, nullptr);
     EXPECT_EQ (takenCurve->back().distanceFromStart, 0.5f);
-    EXPECT_EQ (timeline.getPath(), nullptr);
+    EXPECT_EQ (tf::takeEdit (timeline.getHandOff()), nullptr);
 }
 } // namespace

@@ -21,7 +21,8 @@ juce::Image renderPage (bool recording, float scale)
     page.setBounds (0, 0, 484, 776);
     page.timelineGui.nonAudioButtons[timeline::drawToolMagnet]->setToggleState (true, juce::sendNotification);
     page.timelineGui.buttons[timeline::draw]->setToggleState (recording, juce::sendNotification);
-    page.timelineView->loadPath ({ { 0.0f, 0.3f, 0.0f }, { 0.4f, 0.9f, 0.0f }, { 1.0f, 0.5f, 0.0f } });
+    page.timelineView->loadPath ({ { 0.0f, 0.3f, 0.0f }, { 0.4f, 0.9f, 0.0f }, { 1.0f, 0.5f, 0.0f } },
+                                 PathHandOff<Timeline::Curve>::nextGeneration());
     page.timelineView->setStartAndEndPoints (0.1f, 0.85f);
     page.timelineView->isPlaying = true;
     page.timelineView->setPlayheadPosition (0.35f);

@@ -4,41 +4,20 @@ DrawingSurface::DrawingSurface() = default;
 
 DrawingSurface::~DrawingSurface() = default;
 
-std::unique_ptr<DrawingSurface::InternalPath> DrawingSurface::getPath()
+void DrawingSurface::loadPath (const InternalPath& pathToLoad, std::uint64_t generation)
 {
-    const juce::ScopedTryLock lock (internalPathLock);
-    if (!lock.isLocked())
-        return {};
-
-    if (internalPathChanged.exchange (false) && internalPath != nullptr)
-        return std::move (internalPath);
-
-    return {};
+    handOff.receive (pathToLoad, generation, getHeight() > 0, [this] (const InternalPath& path) { showLoadedPath (path); });
 }
 
-bool DrawingSurface::loadPath (const InternalPath& pathToLoad)
+void DrawingSurface::resized()
 {
-    if (getHeight() == 0)
-        return false;
-
-    const juce::ScopedTryLock lock (internalPathLock);
-    if (!lock.isLocked())
-        return false;
-
-    showLoadedPath (pathToLoad);
-    internalPath = std::make_unique<InternalPath> (pathToLoad);
-    internalPathChanged = true;
-    return true;
+    if (getHeight() > 0)
+        handOff.showWaiting ([this] (const InternalPath& path) { showLoadedPath (path); });
 }
 
 void DrawingSurface::publishPath (std::unique_ptr<InternalPath> record)
 {
-    {
-        const juce::ScopedLock lock (internalPathLock);
-        internalPath = std::move (record);
-    }
-    // Raised after the lock is left: the audio thread takes the previous record or the whole new one.
-    internalPathChanged = true;
+    handOff.publish (std::move (record));
 }
 
 void DrawingSurface::InternalPath::rebuild()

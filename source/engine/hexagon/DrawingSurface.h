@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
+#include "engine/hexagon/PathHandOff.h"
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,26 +58,24 @@ public:
     DrawingSurface();
     ~DrawingSurface() override;
 
-    // Audio thread, never blocks: the latest record published since the last take, or null (also while the
-    // surface's lock is busy).
-    std::unique_ptr<InternalPath> getPath();
+    // The surface's edits on their way to the engine (audio thread: takeIfNewer).
+    PathHandOff<InternalPath>& getHandOff() noexcept { return handOff; }
 
-    // Message thread: takes a path from the engine and publishes it back as the surface's own. False while the
-    // surface has no height or its lock is busy; the caller tries again later.
-    bool loadPath (const InternalPath& pathToLoad);
+    // Message thread: shows the engine's record of this stamp, unless the surface already shows something newer (its
+    // own later edit). A surface not laid out yet shows it at its first layout.
+    void loadPath (const InternalPath& pathToLoad, std::uint64_t generation);
+
+    void resized() override;
 
 protected:
     // Message thread: hands a freshly built record to the engine (its lookup table must already be built).
     void publishPath (std::unique_ptr<InternalPath> record);
 
-    // Message thread, inside loadPath with the surface's lock held: shows a loaded path. The loaded record itself,
-    // not one rebuilt from what is shown, goes back to the engine, so a loaded path stays exactly as it was saved.
+    // Message thread, with the surface laid out: shows a loaded path. It is not published back: the engine holds it.
     virtual void showLoadedPath (const InternalPath&) {}
 
 private:
-    std::unique_ptr<InternalPath> internalPath;
-    std::atomic<bool> internalPathChanged{ false };
-    juce::CriticalSection internalPathLock;
+    PathHandOff<InternalPath> handOff;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawingSurface)
 };

@@ -59,6 +59,8 @@ SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToU
     , channelParameters (channelParametersOf (stateToUse))
     , timelineParameters (configurationOf (stateToUse).timeline, stateToUse, nullptr, {}, nullptr)
     , hostType (hostTypeToUse)
+    // Constant speed until a curve is drawn or loaded.
+    , timelineCurve (std::make_unique<Timeline::Curve> (Timeline::Curve{ { 0.0f, 0.5f, 0.0f }, { 1.0f, 0.5f, 0.5f } }))
 {
     for (int axis = 0; axis < numAxes; ++axis)
         axes.add (new SolvaneAxisProcessor (axis));
@@ -67,8 +69,6 @@ SolvaneProcessor::SolvaneProcessor (juce::AudioProcessorValueTreeState& stateToU
         value.store (0.0f);
 
     recordedPath.reserve (recordingCapacity);
-    // Constant speed until a curve is drawn or loaded.
-    timelineCurve = std::make_unique<Curve> (Curve{ { 0.0f, 0.5f, 0.0f }, { 1.0f, 0.5f, 0.5f } });
 
     // Caches hold the parameters from the start, whatever the owner refreshes later.
     forceUpdate();
@@ -105,7 +105,7 @@ void SolvaneProcessor::update (int numSamples)
 {
     updateDrawnPath();
     updateTimelinePath();
-    takeOverLoadedPaths();
+    takeOverLoadedRecording();
     consolidateRecordingIfNeeded();
     updateSolvaneParameters();
     updateTimelineParameters();
@@ -141,10 +141,12 @@ void SolvaneProcessor::setDrawingSurface (const std::shared_ptr<DrawingSurface>&
     if (surface == nullptr)
         return;
 
-    const juce::ScopedLock lock (surfaceLock);
-    drawingSurface = surface;
-    drawingSurfaceRegistered = true;
-    drawnPathChanged = true;
+    {
+        const juce::ScopedLock lock (surfaceLock);
+        drawingSurface = surface;
+        drawingSurfaceRegistered = true;
+    }
+    showDrawnPath();
 }
 
 void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& timelineView)
@@ -152,49 +154,76 @@ void SolvaneProcessor::setTimelineSurface (const std::shared_ptr<Timeline>& time
     if (timelineView == nullptr)
         return;
 
-    const juce::ScopedLock lock (surfaceLock);
-    timeline = timelineView;
-    timelineRegistered = true;
-    timeline->setStartAndEndPoints (trimStart, trimEnd);
-    timeline->isPlaying = playing.load();
-    timelineChanged = true;
+    {
+        const juce::ScopedLock lock (surfaceLock);
+        timeline = timelineView;
+        timelineRegistered = true;
+        timeline->setStartAndEndPoints (trimStart, trimEnd);
+        timeline->isPlaying = playing.load();
+    }
+    showTimelineCurve();
 }
 
 void SolvaneProcessor::timerCallback()
 {
-    {
-        const juce::ScopedTryLock lock (drawnPathLock);
-        if (lock.isLocked())
-            retiredDrawnPath.reset();
-    }
-    {
-        const juce::ScopedTryLock lock (timelineLock);
-        if (lock.isLocked())
-            retiredTimelineCurve.reset();
-    }
+    if (take (drawnPathToShow))
+        showDrawnPath();
+    if (take (timelineToShow))
+        showTimelineCurve();
+}
 
+namespace
+{
+// Message thread: shows a view the newest record of a path when the view shows something older. The record is
+// copied under the path's lock and shown outside it, so the audio thread's try-lock is held for a copy only.
+template<typename Record, typename View>
+void showNewest (EnginePath<Record>& path, View* view)
+{
+    if (view == nullptr)
+        return;
+
+    std::unique_ptr<Record> copy;
+    std::uint64_t generation = 0;
+    {
+        const juce::ScopedLock lock (path.lock);
+        generation = path.newestGeneration();
+        if (path.newest() == nullptr || !view->getHandOff().isNewer (generation))
+            return;
+        copy = std::make_unique<Record> (*path.newest());
+    }
+    view->loadPath (*copy, generation);
+}
+
+// Message thread: once a load is in place, shows it now when this is the message thread, else raises the flag
+// for the timer.
+template<typename Show>
+void showSoon (std::atomic<bool>& toShow, Show&& showNow)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        showNow();
+    else
+        toShow = true;
+}
+} // namespace
+
+void SolvaneProcessor::showDrawnPath()
+{
     std::shared_ptr<DrawingSurface> surface;
-    std::shared_ptr<Timeline> timelineView;
     {
         const juce::ScopedLock lock (surfaceLock);
         surface = drawingSurface;
-        timelineView = timeline;
     }
+    showNewest (drawnPath, surface.get());
+}
 
-    if (timelineView != nullptr && timelineChanged.exchange (false))
+void SolvaneProcessor::showTimelineCurve()
+{
+    std::shared_ptr<Timeline> view;
     {
-        const juce::ScopedTryLock lock (timelineLock);
-        if (!lock.isLocked() || (timelineCurve != nullptr && !timelineView->loadPath (*timelineCurve)))
-            timelineChanged = true;
+        const juce::ScopedLock lock (surfaceLock);
+        view = timeline;
     }
-
-    if (surface != nullptr && drawnPathChanged.exchange (false))
-    {
-        const juce::ScopedTryLock lock (drawnPathLock);
-        // A busy lock or a surface not ready yet: the next tick tries again.
-        if (!lock.isLocked() || (drawnPath != nullptr && !surface->loadPath (*drawnPath)))
-            drawnPathChanged = true;
-    }
+    showNewest (timelineCurve, view.get());
 }
 
 void SolvaneProcessor::hiResTimerCallback()
@@ -213,49 +242,44 @@ void SolvaneProcessor::hiResTimerCallback()
 
 void SolvaneProcessor::updateDrawnPath()
 {
-    if (!drawingSurfaceRegistered && !deleteDrawnPathRequested)
+    if (!drawingSurfaceRegistered && !drawnPath.hasLoad())
         return;
 
     // The path lock first, so that a path taken from the surface always finds its place.
-    const juce::ScopedTryLock lock (drawnPathLock);
+    const juce::ScopedTryLock lock (drawnPath.lock);
     if (!lock.isLocked())
         return;
 
-    // An edited path is taken only while the retired slot is free, so the path it replaces is never freed here.
-    if (drawingSurfaceRegistered && retiredDrawnPath == nullptr)
+    if (drawingSurfaceRegistered)
     {
         const juce::ScopedTryLock surface (surfaceLock);
         if (surface.isLocked() && drawingSurface != nullptr)
-            if (auto edited = drawingSurface->getPath())
-            {
-                retiredDrawnPath = std::move (drawnPath);
-                drawnPath = std::move (edited);
-            }
+            drawnPath.takeEdit (drawingSurface->getHandOff());
     }
+    drawnPath.takeLoad();
+}
 
-    if (take (deleteDrawnPathRequested) && drawnPath != nullptr)
-    {
-        drawnPath->points.clear();
-        drawnPath->path.clear();
-        drawnPath->length = 0.0f;
-        drawnPathChanged = true;
-    }
+void SolvaneProcessor::deleteDrawPath()
+{
+    drawnPath.load (std::make_unique<DrawingSurface::InternalPath>());
+    showSoon (drawnPathToShow, [this] { showDrawnPath(); });
 }
 
 bool SolvaneProcessor::hasDrawPath()
 {
-    const juce::ScopedLock lock (drawnPathLock);
-    return drawnPath != nullptr && !drawnPath->points.empty();
+    const juce::ScopedLock lock (drawnPath.lock);
+    const auto* drawn = drawnPath.newest();
+    return drawn != nullptr && !drawn->points.empty();
 }
 
 juce::ValueTree SolvaneProcessor::serializeDrawnPath() const
 {
     juce::ValueTree tree ("magnetDrawnPath");
-    const juce::ScopedLock lock (drawnPathLock);
+    const juce::ScopedLock lock (drawnPath.lock);
 
     // A loaded path that no block has taken over yet (the chain is switched off, or the host bypasses it) is the
     // current one as far as a save is concerned; writing the old one would lose it.
-    const auto& drawn = newDrawnPathLoaded ? pendingDrawnPath : drawnPath;
+    const auto* drawn = drawnPath.newest();
     if (drawn == nullptr || drawn->points.empty())
         return tree;
 
@@ -309,36 +333,35 @@ void SolvaneProcessor::setNewDrawnPath (const juce::ValueTree& tree)
     // The path and the distances come from the anchors; the stored ones are not trusted.
     loaded->rebuild();
 
-    const juce::ScopedLock lock (drawnPathLock);
-    pendingDrawnPath = std::move (loaded);
-    newDrawnPathLoaded = true;
+    drawnPath.load (std::move (loaded));
+    showSoon (drawnPathToShow, [this] { showDrawnPath(); });
 }
 
 void SolvaneProcessor::updateTimelinePath()
 {
-    if (!timelineRegistered)
+    if (!timelineRegistered && !timelineCurve.hasLoad())
         return;
 
-    const juce::ScopedTryLock lock (timelineLock);
-    // An edited curve is taken only while the retired slot is free, so the curve it replaces is never freed here.
-    if (!lock.isLocked() || retiredTimelineCurve != nullptr)
+    const juce::ScopedTryLock lock (timelineCurve.lock);
+    if (!lock.isLocked())
         return;
 
-    const juce::ScopedTryLock surface (surfaceLock);
-    if (surface.isLocked() && timeline != nullptr)
-        if (auto edited = timeline->getPath())
-        {
-            retiredTimelineCurve = std::move (timelineCurve);
-            timelineCurve = std::move (edited);
-        }
+    if (timelineRegistered)
+    {
+        const juce::ScopedTryLock surface (surfaceLock);
+        if (surface.isLocked() && timeline != nullptr)
+            timelineCurve.takeEdit (timeline->getHandOff());
+    }
+    timelineCurve.takeLoad();
 }
 
 float SolvaneProcessor::getTimelineDistance (float x) const
 {
-    if (timelineCurve == nullptr || timelineCurve->empty())
+    const auto* current = timelineCurve.get();
+    if (current == nullptr || current->empty())
         return x;
 
-    const auto& curve = *timelineCurve;
+    const auto& curve = *current;
     const auto found = std::lower_bound (curve.begin(), curve.end(), x,
                                          [] (const Timeline::InternalPathPoint& p, float v) { return p.x < v; });
 
@@ -361,10 +384,10 @@ float SolvaneProcessor::getTimelineDistance (float x) const
 juce::ValueTree SolvaneProcessor::serializeTimelinePath() const
 {
     juce::ValueTree tree ("timelinePath");
-    const juce::ScopedLock lock (timelineLock);
+    const juce::ScopedLock lock (timelineCurve.lock);
 
     // A loaded curve not yet taken over is the one a save holds, as for the drawn path.
-    const auto& curve = newTimelineLoaded ? pendingTimelineCurve : timelineCurve;
+    const auto* curve = timelineCurve.newest();
     if (curve != nullptr)
         for (const auto& point : *curve)
             tree.appendChild (juce::ValueTree ("point", { { "pointx", point.x },
@@ -377,7 +400,7 @@ juce::ValueTree SolvaneProcessor::serializeTimelinePath() const
 
 void SolvaneProcessor::setNewTimelinePath (const juce::ValueTree& tree)
 {
-    auto loaded = std::make_unique<Curve>();
+    auto loaded = std::make_unique<Timeline::Curve>();
     auto distancesUsable = true;
 
     for (const auto& child : tree)
@@ -416,36 +439,12 @@ void SolvaneProcessor::setNewTimelinePath (const juce::ValueTree& tree)
         }
     }
 
-    const juce::ScopedLock lock (timelineLock);
-    pendingTimelineCurve = std::move (loaded);
-    newTimelineLoaded = true;
+    timelineCurve.load (std::move (loaded));
+    showSoon (timelineToShow, [this] { showTimelineCurve(); });
 }
 
-void SolvaneProcessor::takeOverLoadedPaths()
+void SolvaneProcessor::takeOverLoadedRecording()
 {
-    if (newTimelineLoaded)
-    {
-        const juce::ScopedTryLock lock (timelineLock);
-
-        if (lock.isLocked() && newTimelineLoaded.exchange (false) && pendingTimelineCurve != nullptr)
-        {
-            std::swap (timelineCurve, pendingTimelineCurve);
-            timelineChanged = true;
-        }
-    }
-
-    if (newDrawnPathLoaded)
-    {
-        const juce::ScopedTryLock lock (drawnPathLock);
-
-        if (lock.isLocked() && newDrawnPathLoaded.exchange (false) && pendingDrawnPath != nullptr)
-        {
-            // The replaced path waits in the pending slot: the audio thread frees nothing.
-            std::swap (drawnPath, pendingDrawnPath);
-            drawnPathChanged = true;
-        }
-    }
-
     if (newRecordingLoaded)
     {
         const juce::ScopedTryLock lock (recordingLock);
@@ -1020,10 +1019,13 @@ bool SolvaneProcessor::updateMagnetFromPath()
 {
     if (drawMode)
     {
-        const juce::ScopedTryLock lock (drawnPathLock);
-        if (lock.isLocked() && (drawnPath == nullptr || drawnPath->points.empty()))
+        const juce::ScopedTryLock lock (drawnPath.lock);
+        if (!lock.isLocked())
+            return true;
+        const auto* drawn = drawnPath.get();
+        if (drawn == nullptr || drawn->points.empty())
             return false;
-        if (!lock.isLocked() || drawnPath->length < 0.001f || loopLength <= 0)
+        if (drawn->length < 0.001f || loopLength <= 0)
             return true;
 
         reachedStartOrEnd ((float)loopLength);
@@ -1032,13 +1034,13 @@ bool SolvaneProcessor::updateMagnetFromPath()
 
         auto distance = f;
         {
-            const juce::ScopedTryLock curve (timelineLock);
+            const juce::ScopedTryLock curve (timelineCurve.lock);
             if (curve.isLocked())
                 distance = getTimelineDistance (f);
         }
 
-        magnetPosition = drawnPath->getPointAtFraction (distance);
-        setIsMagnetOn (drawnPath->isClickedAtDistance (distance * drawnPath->length), false);
+        magnetPosition = drawn->getPointAtFraction (distance);
+        setIsMagnetOn (drawn->isClickedAtDistance (distance * drawn->length), false);
         return true;
     }
 
@@ -1065,7 +1067,7 @@ bool SolvaneProcessor::updateMagnetFromPath()
         auto distance = f;
         tellTimeline ([t] (Timeline& view) { view.setPlayheadPosition (t); });
 
-        const juce::ScopedTryLock curve (timelineLock);
+        const juce::ScopedTryLock curve (timelineCurve.lock);
         if (curve.isLocked())
         {
             const auto dS = getTimelineDistance (start);

@@ -5,6 +5,7 @@
 #include "afw_parameters/ProcessorParametersLite.h"
 #include "engine/Config.h"
 #include "engine/hexagon/DrawingSurface.h"
+#include "engine/hexagon/EnginePath.h"
 #include "engine/hexagon/SolvaneAxisProcessor.h"
 #include "engine/hexagon/Timeline.h"
 
@@ -87,8 +88,9 @@ public:
     // Any thread: the magnet as the audio thread last computed it.
     MagnetPosition getMagnetPosition() const;
 
-    // Message thread: registers the editor's views. The engine keeps them (an empty pointer is ignored) until newer
-    // ones replace them, and reaches them from the audio thread only under a try-lock.
+    // Message thread: registers the editor's views and shows each the engine's path at once (a view not laid out yet
+    // shows it at its first layout). The engine keeps them (an empty pointer is ignored) until newer ones replace
+    // them, and reaches them from the audio thread only under a try-lock.
     void setDrawingSurface (const std::shared_ptr<DrawingSurface>& surface);
     void setTimelineSurface (const std::shared_ptr<Timeline>& timelineView);
 
@@ -104,15 +106,17 @@ public:
     void consolidateRecordingRequest() { cutRecordingRequested = true; }
 
     // A loaded path reaches the audio thread at the start of the next block that runs the engine; until then the
-    // writers below write the loaded one, so a save in between holds what was loaded.
+    // writers below write the loaded one, so a save in between holds what was loaded. A load or a delete replaces
+    // every edit made in a view before it, and a view's edit made after it replaces it in turn. Loaded on the message
+    // thread, it is shown in the registered view at once; loaded on another thread, at the next tick of the timer.
 
     // Message thread: the recording as a tree, and a tree loaded for the next block to take over. Values that are
     // not finite are refused point by point, positions are kept inside the hexagon's reach and times ascending.
     juce::ValueTree serializeRecordedPath() const;
     void setNewRecordedPath (const juce::ValueTree& tree);
 
-    // Message thread: the drawn path. A request served by the next block; whether a path with an anchor exists.
-    void deleteDrawPath() { deleteDrawnPathRequested = true; }
+    // Message thread: the drawn path. Deleting loads an empty path; whether a path with an anchor exists.
+    void deleteDrawPath();
     bool hasDrawPath();
 
     // Message thread: the drawn path as a tree (anchors and handles as held), and a tree loaded for the next block
@@ -126,7 +130,7 @@ public:
     juce::ValueTree serializeTimelinePath() const;
     void setNewTimelinePath (const juce::ValueTree& tree);
 
-    // 4 Hz, message thread: pushes loaded paths into the registered views.
+    // 4 Hz, message thread: shows the registered views paths loaded on another thread.
     void timerCallback() override;
     // Every 50 ms in Logic while real time: sends the stored channel values, one begin/end gesture each.
     void hiResTimerCallback() override;
@@ -154,9 +158,6 @@ public:
     // Registered views, guarded by surfaceLock.
     std::shared_ptr<DrawingSurface> drawingSurface;
     std::shared_ptr<Timeline> timeline;
-    // Push requests for the 4 Hz timer: the engine's current path goes into the registered view.
-    std::atomic<bool> drawnPathChanged{ false };
-    std::atomic<bool> timelineChanged{ false };
 
     // Playback state, owned by the audio thread; atomics where the message thread reads them.
     std::atomic<bool> playing{ false };
@@ -168,7 +169,7 @@ private:
     // The steps of update, in their order.
     void updateDrawnPath();
     void updateTimelinePath();
-    void takeOverLoadedPaths();
+    void takeOverLoadedRecording();
     void consolidateRecordingIfNeeded();
     void updateSolvaneParameters();
     void updateTimelineParameters();
@@ -236,24 +237,17 @@ private:
     std::atomic<bool> newRecordingLoaded{ false };
     mutable juce::CriticalSection recordingLock;
 
-    // The drawn path: current (audio thread owns it) and loaded, both guarded by drawnPathLock.
-    std::unique_ptr<DrawingSurface::InternalPath> drawnPath;
-    std::unique_ptr<DrawingSurface::InternalPath> pendingDrawnPath;
-    // A path replaced by one edited on the surface waits here for the message thread to free it.
-    std::unique_ptr<DrawingSurface::InternalPath> retiredDrawnPath;
-    std::atomic<bool> deleteDrawnPathRequested{ false };
-    std::atomic<bool> newDrawnPathLoaded{ false };
-    mutable juce::CriticalSection drawnPathLock;
-
-    // The timeline curve: current (audio thread owns it) and loaded, both guarded by timelineLock.
-    using Curve = std::vector<Timeline::InternalPathPoint>;
-    std::unique_ptr<Curve> timelineCurve;
-    std::unique_ptr<Curve> pendingTimelineCurve;
-    // A curve replaced by one edited in the view waits here for the message thread to free it.
-    std::unique_ptr<Curve> retiredTimelineCurve;
-    std::atomic<bool> newTimelineLoaded{ false };
-    mutable juce::CriticalSection timelineLock;
-    // Elapsed fraction of the loop to travelled fraction of the path, along the curve (audio thread).
+    // The drawn path and the timeline curve: played by the audio thread, edited in the views, loaded from states.
+    EnginePath<DrawingSurface::InternalPath> drawnPath;
+    EnginePath<Timeline::Curve> timelineCurve;
+    // Message thread: shows the registered view the newest path when it shows something older.
+    void showDrawnPath();
+    void showTimelineCurve();
+    // Raised by a load on a thread other than the message thread: the 4 Hz timer shows the views the newest path.
+    std::atomic<bool> drawnPathToShow{ false };
+    std::atomic<bool> timelineToShow{ false };
+    // Elapsed fraction of the loop to travelled fraction of the path, along the curve (audio thread, holding the
+    // curve's lock).
     float getTimelineDistance (float x) const;
 
     // The player's clock (audio thread).

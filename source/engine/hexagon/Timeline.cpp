@@ -59,51 +59,39 @@ Timeline::Timeline()
 
 Timeline::~Timeline() = default;
 
-std::unique_ptr<std::vector<Timeline::InternalPathPoint>> Timeline::getPath()
+void Timeline::loadPath (const Curve& curve, std::uint64_t generation)
 {
-    const juce::ScopedTryLock lock (internalPathLock);
-    if (!lock.isLocked())
-        return {};
-
-    if (internalPathChanged.exchange (false) && internalPath != nullptr)
-        return std::move (internalPath);
-
-    return {};
+    handOff.receive (curve, generation, getHeight() > 0, [this] (const Curve& loaded) { showLoadedPath (loaded); });
 }
 
-bool Timeline::loadPath (const std::vector<InternalPathPoint>& curve)
+void Timeline::resized()
 {
-    if (getHeight() == 0)
-        return false;
+    if (getHeight() > 0)
+        handOff.showWaiting ([this] (const Curve& loaded) { showLoadedPath (loaded); });
+}
 
+void Timeline::showLoadedPath (const Curve& curve)
+{
+    // Loaded values come from states and presets: only finite points inside the unit square, in time order, become
+    // breakpoints.
+    std::vector<juce::Point<float>> loaded;
+    loaded.reserve (curve.size());
+    for (const auto& point : curve)
+        if (std::isfinite (point.x) && std::isfinite (point.y))
+            loaded.emplace_back (juce::jlimit (0.0f, 1.0f, point.x), juce::jlimit (0.0f, 1.0f, point.y));
+    std::stable_sort (loaded.begin(), loaded.end(), [] (auto a, auto b) { return a.x < b.x; });
+
+    points.clear (true);
+
+    for (auto position : loaded)
     {
-        const juce::ScopedTryLock lock (internalPathLock);
-        if (!lock.isLocked())
-            return false;
-
-        // Loaded values come from states and presets: only finite points inside the unit square, in time order,
-        // become breakpoints.
-        std::vector<juce::Point<float>> loaded;
-        loaded.reserve (curve.size());
-        for (const auto& point : curve)
-            if (std::isfinite (point.x) && std::isfinite (point.y))
-                loaded.emplace_back (juce::jlimit (0.0f, 1.0f, point.x), juce::jlimit (0.0f, 1.0f, point.y));
-        std::stable_sort (loaded.begin(), loaded.end(), [] (auto a, auto b) { return a.x < b.x; });
-
-        points.clear (true);
-
-        for (auto position : loaded)
-        {
-            scalePositionFromNorm (position);
-            auto* point = points.add (new PointComponent (*this));
-            point->setSize (pointSize, pointSize);
-            point->setCentrePosition ((int)position.x, (int)position.y);
-        }
-        sort();
+        scalePositionFromNorm (position);
+        auto* point = points.add (new PointComponent (*this));
+        point->setSize (pointSize, pointSize);
+        point->setCentrePosition ((int)position.x, (int)position.y);
     }
-
+    sort();
     pathChanged();
-    return true;
 }
 
 void Timeline::setStartAndEndPoints (float start, float end)
@@ -243,7 +231,7 @@ void Timeline::updateInternalPath()
     if (innerArea().isEmpty())
         return;
 
-    auto curve = std::make_unique<std::vector<InternalPathPoint>>();
+    auto curve = std::make_unique<Curve>();
     curve->reserve ((size_t)points.size());
     for (auto* point : points)
     {
@@ -256,9 +244,7 @@ void Timeline::updateInternalPath()
         curve->push_back ({ position.x, position.y, distance });
     }
 
-    const juce::ScopedLock lock (internalPathLock);
-    internalPath = std::move (curve);
-    internalPathChanged = true;
+    handOff.publish (std::move (curve));
 }
 
 juce::Rectangle<int> Timeline::innerArea() const

@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "engine/hexagon/PathHandOff.h"
+
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,7 @@ public:
         float y = 0.0f;
         float distanceFromStart = 0.0f;
     };
+    using Curve = std::vector<InternalPathPoint>;
 
     // One draggable breakpoint; its component ID is its index.
     class PointComponent : public juce::Component
@@ -55,13 +59,13 @@ public:
     Timeline();
     ~Timeline() override;
 
-    // Audio thread, never blocks: the latest curve published since the last take, or null (also while the view's
-    // lock is busy).
-    std::unique_ptr<std::vector<InternalPathPoint>> getPath();
+    // The view's edits on their way to the engine (audio thread: takeIfNewer).
+    PathHandOff<Curve>& getHandOff() noexcept { return handOff; }
 
-    // Message thread: replaces the breakpoints by the engine's curve and publishes it back as the view's own. False
-    // while the view has no height or its lock is busy; the caller tries again later.
-    bool loadPath (const std::vector<InternalPathPoint>& curve);
+    // Message thread: replaces the breakpoints by the engine's curve of this stamp, unless the view already shows
+    // something newer (its own later edit), and publishes it back with its areas computed here. A view not laid out
+    // yet does so at its first layout.
+    void loadPath (const Curve& curve, std::uint64_t generation);
 
     // Any thread: the trimmed window of the recording, fractions 0 to 1.
     void setStartAndEndPoints (float start, float end);
@@ -84,6 +88,7 @@ public:
     PointComponent* getPoint (int index) const { return points[index]; }
 
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void resized() override;
     void enablementChanged() override;
     void visibilityChanged() override;
 
@@ -114,9 +119,9 @@ private:
     juce::OwnedArray<PointComponent> points;
     juce::Path path;
 
-    std::unique_ptr<std::vector<InternalPathPoint>> internalPath;
-    std::atomic<bool> internalPathChanged{ false };
-    juce::CriticalSection internalPathLock;
+    void showLoadedPath (const Curve& curve);
+
+    PathHandOff<Curve> handOff;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Timeline)
 };
