@@ -52,7 +52,11 @@ PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, P
     setInterceptsMouseClicks (true, true);
     setRepaintsOnMouseActivity (true);
     for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
-        addAndMakeVisible (button);
+    {
+        addChildComponent (button);
+        // The bar hears the pointer entering and leaving its buttons too, so that it knows it is still hovered.
+        button->addMouseListener (this, false);
+    }
 
     startTimerHz (10);
 }
@@ -60,6 +64,8 @@ PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, P
 PresetCombo::~PresetCombo()
 {
     manager.removeListener (this);
+    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
+        button->removeMouseListener (this);
 }
 
 bool PresetCombo::readTooltipsEnabled() const
@@ -88,9 +94,35 @@ void PresetCombo::openPresetWindow()
         browser.toFront (true);
 }
 
-void PresetCombo::mouseDown (const juce::MouseEvent&)
+void PresetCombo::mouseDown (const juce::MouseEvent& event)
 {
-    openPresetWindow();
+    // The buttons' own presses reach the bar as their listener: only a press on the bar opens the browser.
+    if (event.eventComponent == this)
+        openPresetWindow();
+}
+
+void PresetCombo::mouseEnter (const juce::MouseEvent&)
+{
+    updateHover();
+}
+
+void PresetCombo::mouseExit (const juce::MouseEvent&)
+{
+    updateHover();
+}
+
+void PresetCombo::updateHover()
+{
+    // Shown from the event that brings the pointer onto the bar, so a press that follows at once lands on a button.
+    const auto now = isMouseOverOrDragging (true);
+    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
+        button->setVisible (now);
+
+    if (now != hovered)
+    {
+        hovered = now;
+        repaint();
+    }
 }
 
 void PresetCombo::paint (juce::Graphics& g)
@@ -127,15 +159,5 @@ void PresetCombo::resized()
 
 void PresetCombo::timerCallback()
 {
-    const auto now = getLocalBounds().contains (getMouseXYRelative());
-    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
-        button->setVisible (now);
-
-    if (now != hovered)
-    {
-        hovered = now;
-        repaint();
-    }
-
     tooltipButton.setToggleState (readTooltipsEnabled(), juce::sendNotificationSync);
 }
