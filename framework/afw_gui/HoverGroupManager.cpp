@@ -6,10 +6,14 @@ namespace afw::gui
 {
 HoverGroupManager::HoverGroupManager()
 {
+    juce::Desktop::getInstance().addGlobalMouseListener (this);
     startTimerHz (pollingHz);
 }
 
-HoverGroupManager::~HoverGroupManager() = default;
+HoverGroupManager::~HoverGroupManager()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener (this);
+}
 
 void HoverGroupManager::addComponent (juce::Component* component)
 {
@@ -42,6 +46,11 @@ bool HoverGroupManager::isOver() const
 }
 
 void HoverGroupManager::timerCallback()
+{
+    update();
+}
+
+void HoverGroupManager::update()
 {
     const auto over = isOver();
 
