@@ -152,7 +152,8 @@ AudioParametersPanel::AudioParametersPanel (
     bind (*highPassGui.buttons[0], allBut (highPassGui.components, highPassGui.buttons[0]),
           { generalGui.buttons[general::hppre] });
 
-    startTimerHz (20);
+    for (auto* area : { &fxArea, &filterArea })
+        area->addMouseListener (this, true);
 }
 
 void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
@@ -162,6 +163,7 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
         view->getBeforeView().colour = colors::mainControl.withAlpha (0.15f);
         view->getAfterView().colour = colors::sidebarOrange;
         view->setAlwaysOnTop (true);
+        view->setInterceptsMouseClicks (false, false);
         filterArea.addChildComponent (view);
         waveformDisplaysFade->addComponent (view);
     }
@@ -172,6 +174,7 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
         curve.stroke = juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
         display->getAnalyserDisplay().colour = colors::mainControl.withAlpha (0.15f);
         display->setAlwaysOnTop (true);
+        display->setInterceptsMouseClicks (false, false);
         fxArea.addChildComponent (display);
         filterDisplaysFade->addComponent (display);
     }
@@ -186,6 +189,7 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
                        waveformDisplaysFade.get()) })
     {
         backdrop->setAlwaysOnTop (true);
+        backdrop->setInterceptsMouseClicks (false, false);
         area->addChildComponent (backdrop);
         backdrop->toBehind (front);
         fade->addComponent (backdrop);
@@ -209,7 +213,22 @@ void AudioParametersPanel::enableVisualisations (bool on)
     filterDisplaysFade->enableVisibility (on);
 }
 
-void AudioParametersPanel::timerCallback()
+void AudioParametersPanel::mouseEnter (const juce::MouseEvent&)
+{
+    updateVisualisationState();
+}
+
+void AudioParametersPanel::mouseExit (const juce::MouseEvent&)
+{
+    updateVisualisationState();
+}
+
+void AudioParametersPanel::mouseMove (const juce::MouseEvent&)
+{
+    updateVisualisationState();
+}
+
+void AudioParametersPanel::mouseDrag (const juce::MouseEvent&)
 {
     updateVisualisationState();
 }
@@ -242,7 +261,8 @@ void AudioParametersPanel::layOutDisplays()
 
 AudioParametersPanel::~AudioParametersPanel()
 {
-    stopTimer();
+    for (auto* area : { &fxArea, &filterArea })
+        area->removeMouseListener (this);
     dragSources.clear();
     for (auto& source : rightClickSources)
         if (source != nullptr)

@@ -24,8 +24,8 @@ class PluginAudioProcessor;
 // ladder filters in the lower one, each section's controls enabled by its on switch, a band slider per bitcrusher and
 // distortion standing in for its low and high frequency sliders, and a numbered drag handle per modulatable control.
 // Each area carries the displays of the other: hovering one area fades them in over the other while the graph switch
-// is on.
-class AudioParametersPanel : public juce::Component, private juce::Timer
+// is on. The displays only show: clicks pass through them to the controls beneath.
+class AudioParametersPanel : public juce::Component
 {
 public:
     AudioParametersPanel (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
@@ -41,6 +41,11 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // The areas' pointer events (the panel listens to both): the displays follow the pointer as it moves.
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
 
     // What the graph switch does: off fades both display groups out and keeps them out.
     void enableVisualisations (bool on);
@@ -69,7 +74,6 @@ public:
     juce::OwnedArray<DragSource> dragSources;
 
 private:
-    void timerCallback() override;
     void setUpDisplays (PluginAudioProcessor& processor);
     void layOutDisplays();
 
