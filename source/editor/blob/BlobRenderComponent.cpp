@@ -121,6 +121,9 @@ void BlobRenderComponent::newOpenGLContextCreated()
 
 void BlobRenderComponent::renderOpenGL()
 {
+    // The last frame's swap and this frame's context switch may have read window events off the socket.
+    queuedWindowEvents.check();
+
     // Decided as the frame starts, so a captured frame renders what was set before the request.
     const auto capture = captureRequested.exchange (false);
     const auto contextScale = (float)openGLContext.getRenderingScale();

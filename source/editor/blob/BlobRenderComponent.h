@@ -2,6 +2,7 @@
 
 #include "editor/blob/BackgroundComponent.h"
 #include "editor/blob/BlobRenderer.h"
+#include "editor/blob/QueuedWindowEvents.h"
 #include "engine/BlobParameters.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -79,5 +80,7 @@ private:
     juce::String rendererFailure;
     std::atomic<bool> captureRequested { false };
     juce::Image capturedFrame;
+    // Window events the OpenGL thread's X calls took from the socket, handed to the message thread.
+    QueuedWindowEvents queuedWindowEvents;
 };
 } // namespace Plugin
