@@ -631,13 +631,10 @@ TEST (DrawnPathEditor, LongestPathOfAStateOpensWithinASecond)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.processor.createEditor());
     editor->addToDesktop (0);
     editor->setVisible (true);
-    // The engine hands its path to a new surface on its timer; run here at once, the time measured is the editor's
-    // own, not a wait for the timer or for frames the blob renders meanwhile.
-    plugin.engine().timerCallback();
+    // The engine shows a new surface its path as the surface is registered: it is there once the editor exists.
     const auto& content = dynamic_cast<SolvaneAudioProcessorEditor&> (*editor).getContent();
     const auto& surface = *content.hexagon.getDrawingSurface();
-    // The deadline only bounds a failure; the time is measured.
-    ASSERT_TRUE (tf::pumpUntil ([&] { return surface.getPoints().size() == held.getNumChildren(); }, 30000));
+    ASSERT_EQ (surface.getPoints().size(), held.getNumChildren());
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
 
     // Shown where the engine holds it: every anchor and handle, mapped back to the hexagon, and every flag.
@@ -661,7 +658,7 @@ TEST (DrawnPathEditor, LongestPathOfAStateOpensWithinASecond)
         ASSERT_EQ (point->mouseClicked, (bool)expected["mouseClicked"]) << k;
     }
 
-    // The surface hands the loaded path back unchanged.
+    // Showing it changed nothing the engine holds.
     plugin.process (1);
     EXPECT_TRUE (plugin.engine().serializeDrawnPath().isEquivalentTo (held));
 }
