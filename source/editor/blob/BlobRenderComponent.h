@@ -1,8 +1,8 @@
 #pragma once
 
+#include "afw_gui/QueuedWindowEvents.h"
 #include "editor/blob/BackgroundComponent.h"
 #include "editor/blob/BlobRenderer.h"
-#include "editor/blob/QueuedWindowEvents.h"
 #include "engine/BlobParameters.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -81,6 +81,6 @@ private:
     std::atomic<bool> captureRequested { false };
     juce::Image capturedFrame;
     // Window events the OpenGL thread's X calls took from the socket, handed to the message thread.
-    QueuedWindowEvents queuedWindowEvents;
+    afw::gui::QueuedWindowEvents queuedWindowEvents;
 };
 } // namespace Plugin

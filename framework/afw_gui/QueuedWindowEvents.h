@@ -2,7 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
-namespace Plugin
+namespace afw::gui
 {
 // On X11 the OpenGL thread talks to the X server over the editor's own display connection. When one of its calls
 // (making the context current, swapping buffers) waits for a reply, Xlib reads whatever the server sent meanwhile,
@@ -20,4 +20,4 @@ public:
 private:
     void handleAsyncUpdate() override;
 };
-} // namespace Plugin
+} // namespace afw::gui

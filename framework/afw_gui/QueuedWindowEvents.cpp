@@ -1,4 +1,4 @@
-#include "editor/blob/QueuedWindowEvents.h"
+#include "afw_gui/QueuedWindowEvents.h"
 
 #if JUCE_LINUX || JUCE_BSD
     // The X11 declarations of JUCE's window system (the display, its lock, the loaded Xlib functions).
@@ -7,7 +7,7 @@
 #endif
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace Plugin
+namespace afw::gui
 {
 namespace
 {
@@ -52,4 +52,4 @@ void QueuedWindowEvents::handleAsyncUpdate()
             juce::X11Symbols::getInstance()->xConnectionNumber (display));
 #endif
 }
-} // namespace Plugin
+} // namespace afw::gui
