@@ -20,7 +20,7 @@ void HoverGroupManager::addComponent (juce::Component* component)
     components.emplace_back (component);
 }
 
-bool HoverGroupManager::isOver() const
+bool HoverGroupManager::isOver (juce::Point<int> screenPosition) const
 {
     if (!enabled)
         return false;
@@ -39,7 +39,7 @@ bool HoverGroupManager::isOver() const
             return true;
 
         const auto bounds = component->getBounds().expanded (margin);
-        if (component->isVisible() && bounds.contains (parent->getMouseXYRelative()))
+        if (component->isVisible() && bounds.contains (parent->getLocalPoint (nullptr, screenPosition)))
             return true;
     }
     return false;
@@ -47,12 +47,12 @@ bool HoverGroupManager::isOver() const
 
 void HoverGroupManager::timerCallback()
 {
-    update();
+    update (juce::Desktop::getMousePosition());
 }
 
-void HoverGroupManager::update()
+void HoverGroupManager::update (juce::Point<int> screenPosition)
 {
-    const auto over = isOver();
+    const auto over = isOver (screenPosition);
 
     for (auto& member : components)
         if (auto* component = member.getComponent())

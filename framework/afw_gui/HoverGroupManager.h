@@ -21,10 +21,12 @@ public:
     // Appends a member (null is allowed and skipped); there is no removal.
     void addComponent (juce::Component* component);
 
-    bool isOver() const;
+    // Whether the pointer, at a screen position, counts as over the group.
+    bool isOver (juce::Point<int> screenPosition) const;
+    bool isOver() const { return isOver (juce::Desktop::getMousePosition()); }
     void timerCallback() override;
-    // Works the value out and hands it to the members and the owner.
-    void update();
+    // Works the value out for a pointer at a screen position and hands it to the members and the owner.
+    void update (juce::Point<int> screenPosition);
 
     std::function<void (bool)> onHoverChanged;
     bool enabled = true;
@@ -35,11 +37,13 @@ public:
     static constexpr int pollingHz = 10;
 
 private:
-    void mouseMove (const juce::MouseEvent&) override { update(); }
-    void mouseEnter (const juce::MouseEvent&) override { update(); }
-    void mouseExit (const juce::MouseEvent&) override { update(); }
-    void mouseDrag (const juce::MouseEvent&) override { update(); }
-    void mouseUp (const juce::MouseEvent&) override { update(); }
+    // Where the event happened, not where the pointer is now: events handled late (the message thread was busy) must
+    // show what the user saw when making them.
+    void mouseMove (const juce::MouseEvent& e) override { update (e.getScreenPosition()); }
+    void mouseEnter (const juce::MouseEvent& e) override { update (e.getScreenPosition()); }
+    void mouseExit (const juce::MouseEvent& e) override { update (e.getScreenPosition()); }
+    void mouseDrag (const juce::MouseEvent& e) override { update (e.getScreenPosition()); }
+    void mouseUp (const juce::MouseEvent& e) override { update (e.getScreenPosition()); }
 
     JUCE_DECLARE_NON_COPYABLE (HoverGroupManager)
 };
