@@ -373,6 +373,14 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
     EXPECT_TRUE (tf::waitFor ([&] { return !page.bitcrusherCrossover.isVisible(); }, 5000.0));
     EXPECT_TRUE (page.bitcrusherCrossoverIcon.isVisible());
     EXPECT_FALSE (page.bitcrusherLoLabel.isVisible());
+
+    // The waveform views over the filter half only show: a press there right after the pointer arrives reaches the
+    // control beneath them while they fade out.
+    EXPECT_TRUE (faded (page.bitcrusherVisualisation, true));
+    auto& lowPassOn = *page.lowPassGui.buttons[0];
+    const auto wasOn = lowPassOn.getToggleState();
+    mouse.click (lowPassOn, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_NE (lowPassOn.getToggleState(), wasOn);
 }
 
 TEST (EffectsPage, SectionTitlesShowWholeAtOneSizeClearOfTheBandIcons)

@@ -341,6 +341,31 @@ TEST_F (PresetGui, TheBarLaysOutItsButtonsAndNamesItself)
     EXPECT_EQ (gui.bar.getTextArea().getWidth(), 0);
 }
 
+// The bar's buttons show from the move that brings the pointer onto the bar, so a press at once after that move lands
+// on the button beneath it, not on the bar (which would open the browser).
+TEST_F (PresetGui, APressRightAfterTheMoveOntoTheBarHitsTheButtonThere)
+{
+    tf::PeerMouse::parkDisplayPointer();
+    gui.view.addToDesktop (0);
+    gui.view.setVisible (true);
+    ASSERT_TRUE (tf::PeerMouse::waitForDisplayPointer (gui.view));
+    EXPECT_FALSE (gui.bar.getSaveButton().isVisible());
+
+    tf::PeerMouse mouse (gui.view);
+    auto& save = gui.bar.getSaveButton();
+    const auto onSave = gui.view.getLocalPoint (&save, save.getLocalBounds().getCentre());
+    mouse.send (gui.view, onSave, {});
+    EXPECT_TRUE (save.isVisible());
+    mouse.send (gui.view, onSave, juce::ModifierKeys::leftButtonModifier);
+    mouse.send (gui.view, onSave, {});
+    EXPECT_TRUE (gui.saveWindow.isVisible());
+    EXPECT_FALSE (gui.browser.isVisible());
+
+    mouse.send (gui.view, { 400, 700 }, {});
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FALSE (gui.bar.isHovered());
+}
+
 TEST_F (PresetGui, BarAndBrowserToggleAndOutsideClicksInTheSameEditorClose)
 {
     gui.bar.mouseDown (tf::mouseEvent (gui.bar, { 200.0f, 10.0f }));
