@@ -3,6 +3,7 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Icon.h"
 
 ModulationItem::ModulationItem (const MappingMatrixGui& matrix, juce::AudioProcessorValueTreeState& state,
                                 int destination, bool isFollowerRow)
@@ -25,8 +26,7 @@ ModulationItem::ModulationItem (const MappingMatrixGui& matrix, juce::AudioProce
 
     auto& remove = assignGui->removeButton;
     remove.setName ("Delete");
-    remove.getProperties().set (sDrawableDefaultIdentifier, 92);
-    remove.getProperties().set (sDrawableHoverIdentifier, 93);
+    setIcons (remove, { Icon::trash, {}, Icon::trashOrange });
     remove.setTooltip (isFollowerRow ? "Removes this parameter from the internal sidechain."
                                      : "Removes this parameter from the macro slider.");
 

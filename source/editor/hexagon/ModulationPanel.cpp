@@ -4,6 +4,7 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Icon.h"
 
 ModulationPanel::ModulationPanel (juce::AudioProcessorValueTreeState& state, int panelIndex,
                                   MappingMatrixGui& matrixToUse)
@@ -14,12 +15,11 @@ ModulationPanel::ModulationPanel (juce::AudioProcessorValueTreeState& state, int
 {
     setComponentID (juce::String (panelIndex));
 
-    closeButton.getProperties().set (sDrawableDefaultIdentifier, 94);
+    setIcons (closeButton, { Icon::cross });
     closeButton.setClickingTogglesState (false);
     closeButton.onClick = [this] { setVisible (false); };
 
-    trashButton.getProperties().set (sDrawableDefaultIdentifier, 92);
-    trashButton.getProperties().set (sDrawableHoverIdentifier, 93);
+    setIcons (trashButton, { Icon::trash, {}, Icon::trashOrange });
     trashButton.setClickingTogglesState (false);
     trashButton.onClick = [this]
     {

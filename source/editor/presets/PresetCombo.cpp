@@ -4,22 +4,19 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Icon.h"
 
 const juce::String PresetCombo::tooltipsEnabledKey ("TooltipsEnabled");
 
 namespace
 {
-void setUpButton (juce::ToggleButton& button, const char* name, const char* tooltip, int normal, int hover, int on = -1,
-                  int onHover = -1)
+// A button with an on state toggles when clicked.
+void setUpButton (juce::ToggleButton& button, const char* name, const char* tooltip, const IconStates& icons)
 {
     button.setName (name);
     button.setTooltip (tooltip);
-    auto& properties = button.getProperties();
-    properties.set (sDrawableDefaultIdentifier, normal);
-    properties.set (sDrawableHoverIdentifier, hover);
-    properties.set (sDrawableOnIdentifier, on);
-    properties.set (sDrawableOnHoverIdentifier, onHover);
-    button.setClickingTogglesState (on >= 0);
+    setIcons (button, icons);
+    button.setClickingTogglesState (icons.on.has_value());
 }
 } // namespace
 
@@ -30,11 +27,16 @@ PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, P
     , preferences (p)
     , nameFont (getNexaRegular().withHeight (16.0f).withExtraKerningFactor (0.03f))
 {
-    setUpButton (previousButton, "Previous Preset", "Click to load the previous preset.", 116, 117);
-    setUpButton (nextButton, "Next Preset", "Click to load the next preset.", 118, 119);
-    setUpButton (browserButton, "Preset Browser", "Click to open the preset browser.", 120, 121);
-    setUpButton (saveButton, "Save Preset", "Saves the current settings as a new preset.", 122, 123);
-    setUpButton (tooltipButton, "Tooltip On/Off", "Click to turn the tooltip windows on or off.", 110, 112, 111, 113);
+    setUpButton (previousButton, "Previous Preset", "Click to load the previous preset.",
+                 { Icon::previousPreset, {}, Icon::previousPresetHover });
+    setUpButton (nextButton, "Next Preset", "Click to load the next preset.",
+                 { Icon::nextPreset, {}, Icon::nextPresetHover });
+    setUpButton (browserButton, "Preset Browser", "Click to open the preset browser.",
+                 { Icon::presetBrowser, {}, Icon::presetBrowserHover });
+    setUpButton (saveButton, "Save Preset", "Saves the current settings as a new preset.",
+                 { Icon::savePreset, {}, Icon::savePresetHover });
+    setUpButton (tooltipButton, "Tooltip On/Off", "Click to turn the tooltip windows on or off.",
+                 { Icon::tooltipsDefault, Icon::tooltipsOn, Icon::tooltipsHover, Icon::tooltipsOnHover });
 
     previousButton.onClick = [this] { browser.incrementPreset (true); };
     nextButton.onClick = [this] { browser.incrementPreset (false); };
