@@ -9,6 +9,7 @@
 #include "editor/hexagon/SolvaneCorner.h"
 #include "editor/hexagon/SolvaneSlider.h"
 #include "editor/lookandfeel/Colors.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 #include "support/ImageProbes.h"
@@ -23,6 +24,8 @@ struct Product : tf::PreparedProduct
 {
     TorvelConfiguration& configuration() { return *getTorvelConfiguration (processor.valueTreeState); }
     juce::AudioProcessorValueTreeState& state() { return processor.valueTreeState; }
+
+    EngineLink link{ processor };
 };
 
 struct GestureCounter : juce::AudioProcessorParameter::Listener
@@ -308,7 +311,7 @@ TEST_F (ModulationPanelsTest, OnePanelAtATimeWithItsBlurRectangle)
 {
     int opened = -1, closed = 0;
     auto panels = std::make_unique<ModulationPanels> (
-        product.state(), matrix, [&] (int n) { opened = n; }, [&] { ++closed; });
+        product.link, matrix, [&] (int n) { opened = n; }, [&] { ++closed; });
     for (int n = 1; n <= 7; ++n)
     {
         hexagon.addChildComponent (panels->getPanel (n));
@@ -338,7 +341,7 @@ TEST_F (ModulationPanelsTest, OnePanelAtATimeWithItsBlurRectangle)
 
 TEST_F (ModulationPanelsTest, RowsFollowAssignmentsAndClearRemovesOnlyItsOwn)
 {
-    ModulationPanels panels (product.state(), matrix, {}, {});
+    ModulationPanels panels (product.link, matrix, {}, {});
     auto& panel2 = *panels.getPanel (2);
     hexagon.addChildComponent (panel2);
     panel2.setBounds (0, 0, 384, 236);
@@ -380,7 +383,7 @@ TEST_F (ModulationPanelsTest, RowsFollowAssignmentsAndClearRemovesOnlyItsOwn)
 
 TEST_F (ModulationPanelsTest, LayoutByTable)
 {
-    ModulationPanels panels (product.state(), matrix, {}, {});
+    ModulationPanels panels (product.link, matrix, {}, {});
     auto& panel = *panels.getPanel (1);
     panel.setBounds (0, 0, 384, 236);
     EXPECT_EQ (panel.getCloseButton().getBounds(), juce::Rectangle<int> (360, 8, 16, 16));

@@ -1,5 +1,6 @@
 #include "editor/hexagon/HexagonCoordinatesUtility.h"
 #include "editor/hexagon/MagnetSurface.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 #include "support/ImageProbes.h"
 #include "support/PreparedProduct.h"
@@ -15,7 +16,12 @@ constexpr int blockSize = 512;
 // The product's processor, prepared, whose hexagon engine the surface drives.
 struct ProductPlugin : tf::PreparedProduct
 {
-    ProductPlugin() : PreparedProduct (rate, blockSize) {}
+    ProductPlugin()
+        : PreparedProduct (rate, blockSize)
+    {
+    }
+
+    EngineLink link{ processor };
 
     float channel (int axis) const
     {
@@ -119,7 +125,7 @@ TEST (HexagonMagnetSurface, PointerDrivesTheEngineMagnetAndTheChannels)
     ProductPlugin plugin;
     const auto coordinates = coordinatesFor ({ 0, 0, 800, 800 });
     {
-        MagnetSurface surface (plugin.processor.valueTreeState, coordinates);
+        MagnetSurface surface (plugin.link, coordinates);
         surface.setBounds (0, 0, 800, 800);
 
         // Not taking the mouse: nothing reaches the engine.
@@ -168,7 +174,7 @@ TEST (HexagonMagnetSurface, RecordedPathIsDrawnWhereItWasRecorded)
     juce::ScopedJuceInitialiser_GUI gui;
     ProductPlugin plugin;
     const auto coordinates = coordinatesFor ({ 0, 0, 200, 200 });
-    MagnetSurface surface (plugin.processor.valueTreeState, coordinates);
+    MagnetSurface surface (plugin.link, coordinates);
     surface.setBounds (0, 0, 200, 200);
     surface.displayPath (true);
 
@@ -213,7 +219,7 @@ TEST (HexagonMagnetSurface, MagnetIsDrawnWhereTheEngineSaysUnlessBypassed)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     ProductPlugin plugin;
-    MagnetSurface surface (plugin.processor.valueTreeState, coordinatesFor ({ 0, 0, 200, 200 }));
+    MagnetSurface surface (plugin.link, coordinatesFor ({ 0, 0, 200, 200 }));
     surface.setBounds (0, 0, 200, 200);
     surface.setMouseEnabled (true);
     surface.setShouldDisplayCursor (true);

@@ -1,13 +1,11 @@
 #include "FollowerModulationPanel.h"
 
 #include "afw_gui/ComponentProperties.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/shell/EngineLink.h"
 
-FollowerModulationPanel::FollowerModulationPanel (juce::AudioProcessorValueTreeState& state,
-                                                  MappingMatrixGui& mappingMatrix)
-    : ModulationPanel (state, 7, mappingMatrix)
-    , controls (getTorvelConfiguration (state)->sidechain, state, this, {})
+FollowerModulationPanel::FollowerModulationPanel (EngineLink& link, MappingMatrixGui& mappingMatrix)
+    : ModulationPanel (link.getState(), 7, mappingMatrix)
+    , controls (link.getConfiguration().sidechain, link.getState(), this, {})
 {
     const char* tips[] = { "Controls the gain of the incoming signal.",
                            "Controls the attack of the internal sidechain.",
@@ -16,9 +14,8 @@ FollowerModulationPanel::FollowerModulationPanel (juce::AudioProcessorValueTreeS
     for (int i = 0; i < controls.sliders.size() && i < (int)std::size (tips); ++i)
         controls.sliders[i]->setTooltip (tips[i]);
 
-    if (auto* processor = getTorvelAudioProcessor (state);
-        processor != nullptr && controls.sliders.size() > sidechain::threshold)
-        meterManager = std::make_unique<RotaryKnobMeterManager> (processor->followerMeter,
+    if (controls.sliders.size() > sidechain::threshold)
+        meterManager = std::make_unique<RotaryKnobMeterManager> (link.getFollowerMeter(),
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f),
                                                                  *controls.sliders[sidechain::threshold]);
 }

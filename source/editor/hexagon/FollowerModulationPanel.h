@@ -7,12 +7,14 @@
 
 #include <memory>
 
+class EngineLink;
+
 // The sidechain follower's panel (source 7): the panel's rows, and below them the follower's own gain, attack,
 // release and threshold, the threshold showing the follower's level.
 class FollowerModulationPanel : public ModulationPanel
 {
 public:
-    FollowerModulationPanel (juce::AudioProcessorValueTreeState& state, MappingMatrixGui& matrix);
+    FollowerModulationPanel (EngineLink& link, MappingMatrixGui& matrix);
     ~FollowerModulationPanel() override;
 
     void paint (juce::Graphics& g) override;

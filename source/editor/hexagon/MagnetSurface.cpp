@@ -2,18 +2,10 @@
 
 #include "BinaryData.h"
 #include "editor/lookandfeel/Colors.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/shell/EngineLink.h"
 
 namespace
 {
-SolvaneProcessor& engineOf (juce::AudioProcessorValueTreeState& state)
-{
-    auto* processor = getTorvelAudioProcessor (state);
-    jassert (processor != nullptr);
-    return processor->getSolvaneProcessor();
-}
-
 std::unique_ptr<juce::Drawable> loadImage (const char* data, int size)
 {
     return juce::Drawable::createFromImageData (data, (size_t)size);
@@ -22,12 +14,10 @@ std::unique_ptr<juce::Drawable> loadImage (const char* data, int size)
 const juce::Colour recordedEdgeFill{ 0xfffef0ec };
 } // namespace
 
-MagnetSurface::MagnetSurface (juce::AudioProcessorValueTreeState& stateToUse,
-                              std::shared_ptr<HexagonCoordinatesUtility> coordinatesToUse)
-    : state (stateToUse)
-    , coordinates (std::move (coordinatesToUse))
-    , parameters (getTorvelConfiguration (stateToUse)->solvane, stateToUse, nullptr, {}, nullptr)
-    , engine (engineOf (stateToUse))
+MagnetSurface::MagnetSurface (EngineLink& link, std::shared_ptr<HexagonCoordinatesUtility> coordinatesToUse)
+    : coordinates (std::move (coordinatesToUse))
+    , parameters (link.getConfiguration().solvane, link.getState(), nullptr, {}, nullptr)
+    , engine (link.getHexagonEngine())
     , cursorAttract (loadImage (BinaryData::cursorAttract_svg, BinaryData::cursorAttract_svgSize))
     , cursorRepel (loadImage (BinaryData::cursorRepel_svg, BinaryData::cursorRepel_svgSize))
     , cursorMouse (loadImage (BinaryData::cursorMouse_svg, BinaryData::cursorMouse_svgSize))

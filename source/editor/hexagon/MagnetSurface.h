@@ -10,6 +10,8 @@
 #include <array>
 #include <memory>
 
+class EngineLink;
+
 // The transparent layer over the whole hexagon view where the pointer becomes the engine's cursor: it hands the
 // pointer and button to the hexagon engine a hundred times a second and on every move, press and release, and draws
 // the magnet (cursor image, field rings, attract or repel badge) where the engine reports it, and the recorded path.
@@ -33,8 +35,7 @@ public:
         crossCursor
     };
 
-    // The parameter state must belong to the product's processor.
-    MagnetSurface (juce::AudioProcessorValueTreeState& state, std::shared_ptr<HexagonCoordinatesUtility> coordinates);
+    MagnetSurface (EngineLink& link, std::shared_ptr<HexagonCoordinatesUtility> coordinates);
     // Tells the engine the button is up, so a press held while the editor closes does not stay held.
     ~MagnetSurface() override;
 
@@ -85,7 +86,6 @@ private:
     void sendToEngine (juce::Point<int> position, bool positionFirst);
     juce::Point<float> toPixels (juce::Point<float> normalised) const;
 
-    juce::AudioProcessorValueTreeState& state;
     std::shared_ptr<HexagonCoordinatesUtility> coordinates;
     afw::parameters::ProcessorParametersLite<TorvelConfiguration::Solvane> parameters;
     SolvaneProcessor& engine;

@@ -3,19 +3,18 @@
 #include "afw_gui/ComponentProperties.h"
 #include "editor/controls/AssignGui.h"
 #include "editor/hexagon/FollowerModulationPanel.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/shell/EngineLink.h"
 
-ModulationPanels::ModulationPanels (juce::AudioProcessorValueTreeState& state, MappingMatrixGui& matrixToUse,
+ModulationPanels::ModulationPanels (EngineLink& linkToUse, MappingMatrixGui& matrixToUse,
                                     std::function<void (int)> opened, std::function<void()> closed)
     : matrix (matrixToUse)
-    , processor (getTorvelAudioProcessor (state))
+    , link (linkToUse)
     , onPanelOpened (std::move (opened))
     , onPanelClosed (std::move (closed))
 {
     for (int number = 1; number < numPanels; ++number)
-        panels.add (new ModulationPanel (state, number, matrix));
-    panels.add (new FollowerModulationPanel (state, matrix));
+        panels.add (new ModulationPanel (link.getState(), number, matrix));
+    panels.add (new FollowerModulationPanel (link, matrix));
 
     for (auto* panel : panels)
     {
@@ -69,8 +68,7 @@ void ModulationPanels::update()
 
 void ModulationPanels::setBlurRectangle (juce::Rectangle<float> bounds)
 {
-    if (processor != nullptr)
-        processor->getBlobPublisher().setBlurRectangle (bounds);
+    link.getBlobPublisher().setBlurRectangle (bounds);
 }
 
 void ModulationPanels::componentVisibilityChanged (juce::Component& component)

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class PluginAudioProcessor;
+class EngineLink;
 
 // The seven modulation panels (sources 1 to 6 and the follower, 7) of the hexagon: at most one is visible, and its
 // bounds are published as the blob's blur rectangle, measured from the bottom of the panels' parent. Every
@@ -13,8 +13,8 @@ class ModulationPanels : public juce::ComponentListener
 {
 public:
     // The matrix must outlive the panels. onPanelOpened hears the opened panel's number, onPanelClosed a close.
-    ModulationPanels (juce::AudioProcessorValueTreeState& state, MappingMatrixGui& matrix,
-                      std::function<void (int)> onPanelOpened, std::function<void()> onPanelClosed);
+    ModulationPanels (EngineLink& link, MappingMatrixGui& matrix, std::function<void (int)> onPanelOpened,
+                      std::function<void()> onPanelClosed);
     // The blur rectangle returns to zeros before the panels go.
     ~ModulationPanels() override;
 
@@ -34,7 +34,7 @@ private:
 
     MappingMatrixGui& matrix;
     juce::OwnedArray<ModulationPanel> panels;
-    PluginAudioProcessor* processor;
+    EngineLink& link;
     std::function<void (int)> onPanelOpened;
     std::function<void()> onPanelClosed;
 

@@ -5,15 +5,15 @@
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Icon.h"
 #include "editor/pages/CrossoverSliderRepaintManager.h"
 #include "editor/pages/DragSource.h"
 #include "editor/pages/DragSourceManager.h"
+#include "editor/pages/EffectsPageLayout.h"
 #include "editor/pages/FilterResponses.h"
 #include "editor/pages/RightClickManager.h"
 #include "editor/pages/VisibilityManager.h"
-#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/shell/EngineLink.h"
 
 #include <cmath>
 #include <tuple>
@@ -29,33 +29,25 @@ std::vector<juce::Component*> allBut (const std::vector<juce::Component*>& contr
     return result;
 }
 
-PluginAudioProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
-{
-    auto* processor = getTorvelAudioProcessor (state);
-    jassert (processor != nullptr);
-    return *processor;
-}
 } // namespace
 
 AudioParametersPanel::AudioParametersPanel (
-    juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
+    EngineLink& link, ModulationFlow& flow,
     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& general)
-    : bitcrusherGui (getTorvelConfiguration (state)->bitcrusher, state, &fxArea, {})
-    , distortionGui (getTorvelConfiguration (state)->distortion, state, &fxArea, {})
-    , peaksGui (getTorvelConfiguration (state)->peaks, state, &filterArea, {})
-    , lowPassGui (getTorvelConfiguration (state)->hiCut, state, &filterArea, {})
-    , highPassGui (getTorvelConfiguration (state)->lowCut, state, &filterArea, {})
+    : bitcrusherGui (link.getConfiguration().bitcrusher, link.getState(), &fxArea, {})
+    , distortionGui (link.getConfiguration().distortion, link.getState(), &fxArea, {})
+    , peaksGui (link.getConfiguration().peaks, link.getState(), &filterArea, {})
+    , lowPassGui (link.getConfiguration().hiCut, link.getState(), &filterArea, {})
+    , highPassGui (link.getConfiguration().lowCut, link.getState(), &filterArea, {})
     , generalGui (general)
-    , bitcrusherVisualisation ("Bitcrush", processorOf (state).getCrusherInputTap(),
-                               processorOf (state).getCrusherOutputTap())
-    , distortionVisualisation ("Distortion", processorOf (state).getDriveInputTap(),
-                               processorOf (state).getDriveOutputTap())
-    , filtersDisplay (processorOf (state).getFilterAnalyser(), "LP/HP Filters")
-    , peakDisplay (processorOf (state).getPeakAnalyser(), "Peak Filter")
+    , bitcrusherVisualisation ("Bitcrush", link.getCrusherInputTap(), link.getCrusherOutputTap())
+    , distortionVisualisation ("Distortion", link.getDriveInputTap(), link.getDriveOutputTap())
+    , filtersDisplay (link.getFilterAnalyser(), "LP/HP Filters")
+    , peakDisplay (link.getPeakAnalyser(), "Peak Filter")
     , filterDisplaysFade (std::make_unique<VisibilityManager>())
     , waveformDisplaysFade (std::make_unique<VisibilityManager>())
-    , dragSourceManager (std::make_unique<DragSourceManager> (editor))
-    , rightClickManager (std::make_unique<RightClickManager> (editor))
+    , dragSourceManager (std::make_unique<DragSourceManager> (*this))
+    , rightClickManager (std::make_unique<RightClickManager> (flow))
 {
     setOpaque (false);
     addAndMakeVisible (fxArea);
@@ -83,13 +75,13 @@ AudioParametersPanel::AudioParametersPanel (
     }
 
     applyNamesAndTooltips();
-    setUpDisplays (processorOf (state));
+    setUpDisplays (link);
 
     // The handles, in the order of the modulation destinations.
     const auto addHandle = [&] (juce::Component& area, juce::Component& control, bool band)
     {
         auto* handle =
-            dragSources.add (new DragSource (&editor, dragSources.size() + 1, &control, *dragSourceManager, band));
+            dragSources.add (new DragSource (&flow, dragSources.size() + 1, &control, *dragSourceManager, band));
         handle->setAlwaysOnTop (true);
         area.addChildComponent (handle);
         if (band)
@@ -156,7 +148,7 @@ AudioParametersPanel::AudioParametersPanel (
         area->addMouseListener (this, true);
 }
 
-void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
+void AudioParametersPanel::setUpDisplays (const EngineLink& link)
 {
     for (auto* view : { &bitcrusherVisualisation, &distortionVisualisation })
     {
@@ -178,8 +170,8 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
         fxArea.addChildComponent (display);
         filterDisplaysFade->addComponent (display);
     }
-    filtersDisplay.getFilterVisualiser().responseProvider = FilterResponses::ladders (processor);
-    peakDisplay.getFilterVisualiser().responseProvider = FilterResponses::peaks (processor);
+    filtersDisplay.getFilterVisualiser().responseProvider = FilterResponses::ladders (link);
+    peakDisplay.getFilterVisualiser().responseProvider = FilterResponses::peaks (link);
 
     // Each backdrop sits right behind its group, above every control of the area.
     for (auto [backdrop, area, front, fade] :
@@ -198,10 +190,7 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
 
     auto* graphSwitch = generalGui.nonAudioButtons[general::visualisations];
     fxArea.addAndMakeVisible (graphSwitch);
-    auto& icons = graphSwitch->getProperties();
-    icons.set (sDrawableDefaultIdentifier, 98);
-    icons.set (sDrawableOnIdentifier, 99);
-    icons.set (sDrawableHoverIdentifier, 100);
+    setIcons (*graphSwitch, { Icon::graphsDefault, Icon::graphsOn, Icon::graphsHover });
     graphSwitch->onClick = [this, graphSwitch] { enableVisualisations (graphSwitch->getToggleState()); };
     enableVisualisations (graphSwitch->getToggleState());
 }
@@ -365,14 +354,15 @@ void AudioParametersPanel::paint (juce::Graphics& g)
 {
     // Faint rules between the filter halves and between the areas, and links from the feedback, adaptive-Q and
     // invert switches to the knobs they change.
+    using namespace effectspagelayout;
     const auto w = (float)getWidth();
     const auto h = (float)getHeight();
     g.setColour (colors::greyLinesColor.withAlpha (0.15f));
-    g.drawVerticalLine (242, 642.0f, juce::jmax (642.0f, h - 55.0f));
-    g.drawHorizontalLine (379, 26.0f, juce::jmax (26.0f, w - 26.0f));
-    for (auto [y, from, to] : { std::tuple (555, 104.0f, 148.0f), std::tuple (555, 336.0f, 380.0f),
-                                std::tuple (307, 104.0f, 148.0f), std::tuple (307, 220.0f, 264.0f) })
-        g.drawHorizontalLine (y, from, to);
+    g.drawVerticalLine (filterArea.getX() + filterArea.getWidth() / 2, filterRuleTop,
+                        juce::jmax (filterRuleTop, h - filterRuleBottomInset));
+    g.drawHorizontalLine (effectsAreaHeight, areaRuleInset, juce::jmax (areaRuleInset, w - areaRuleInset));
+    for (const auto& link : links)
+        g.drawHorizontalLine (link.y, link.from, link.to);
 
     dragSourceManager->drawDashedBox (g);
 }
@@ -460,7 +450,7 @@ void AudioParametersPanel::resized()
     for (auto* source : dragSources)
         source->updateVisibility();
 
-    const auto t = juce::jmin (getHeight(), 379);
+    const auto t = juce::jmin (getHeight(), effectspagelayout::effectsAreaHeight);
     fxArea.setBounds (0, 0, getWidth(), t);
     filterArea.setBounds (0, t, getWidth(), getHeight() - t);
     layOutDisplays();
@@ -605,17 +595,8 @@ void AudioParametersPanel::applyNamesAndTooltips()
     // Pre/post switches: default, on, hover, on and hovered, disabled.
     for (auto* button :
          { general.buttons[general::hppre], general.buttons[general::lppre], general.buttons[general::peakPre] })
-    {
-        auto& icons = button->getProperties();
-        icons.set (sDrawableDefaultIdentifier, 103);
-        icons.set (sDrawableOnIdentifier, 102);
-        icons.set (sDrawableHoverIdentifier, 105);
-        icons.set (sDrawableOnHoverIdentifier, 104);
-        icons.set (sDrawableDisabledIdentifier, 106);
-    }
+        setIcons (*button, { Icon::postFxDefault, Icon::postFxOn, Icon::postFxHover, Icon::postFxOnHover,
+                             Icon::postFxDisabled });
     for (auto* icon : { &bitcrusherCrossoverIcon, &distortionCrossoverIcon })
-    {
-        icon->getProperties().set (sDrawableDefaultIdentifier, 107);
-        icon->getProperties().set (sDrawableDisabledIdentifier, 108);
-    }
+        setIcons (*icon, { Icon::crossoverDefault, {}, {}, {}, Icon::crossoverDisabled });
 }

@@ -15,10 +15,10 @@
 #include <array>
 #include <memory>
 
-class SolvaneAudioProcessorEditorComponent;
+class EngineLink;
+class ModulationFlow;
 class RightClickManager;
 class CrossoverSliderRepaintManager;
-class PluginAudioProcessor;
 
 // The Effects page of the advanced panel: the bitcrusher and distortion in the upper area, the peak bank and the two
 // ladder filters in the lower one, each section's controls enabled by its on switch, a band slider per bitcrusher and
@@ -28,7 +28,8 @@ class PluginAudioProcessor;
 class AudioParametersPanel : public juce::Component
 {
 public:
-    AudioParametersPanel (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
+    // The link and the flow must outlive the page.
+    AudioParametersPanel (EngineLink& link, ModulationFlow& flow,
                           afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui);
     ~AudioParametersPanel() override;
 
@@ -74,7 +75,7 @@ public:
     juce::OwnedArray<DragSource> dragSources;
 
 private:
-    void setUpDisplays (PluginAudioProcessor& processor);
+    void setUpDisplays (const EngineLink& link);
     void layOutDisplays();
 
     // Applies a section's on switch to its controls and extras.

@@ -2,14 +2,13 @@
 
 #include "BinaryData.h"
 #include "afw_gui/ComponentProperties.h"
-#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
+#include "editor/modulation/ModulationFlow.h"
 
-AudioParametersPanel::DragSource::DragSource (SolvaneAudioProcessorEditorComponent* editorToUse, int number,
-                                              juce::Component* controlToUse, DragSourceManager& managerToUse,
-                                              bool isBandHandle)
+AudioParametersPanel::DragSource::DragSource (ModulationFlow* flowToUse, int number, juce::Component* controlToUse,
+                                              DragSourceManager& managerToUse, bool isBandHandle)
     : control (controlToUse)
     , bandHandle (isBandHandle)
-    , editor (editorToUse)
+    , flow (flowToUse)
     , manager (managerToUse)
 {
     if (control != nullptr)
@@ -83,8 +82,8 @@ void AudioParametersPanel::DragSource::mouseEnter (const juce::MouseEvent& event
     if (event.eventComponent != this)
         return;
 
-    if (editor != nullptr)
-        editor->setHoverFlow (destination(), true);
+    if (flow != nullptr)
+        flow->setHoverFlow (destination(), true);
     manager.displayDashedBox (bandHandle ? this : control.getComponent(), bandHandle);
 }
 
@@ -94,15 +93,15 @@ void AudioParametersPanel::DragSource::mouseExit (const juce::MouseEvent& event)
     if (event.eventComponent != this)
         return;
 
-    if (editor != nullptr)
-        editor->setHoverFlow (destination(), false);
+    if (flow != nullptr)
+        flow->setHoverFlow (destination(), false);
     manager.hideDashedBox();
 }
 
 void AudioParametersPanel::DragSource::mouseDrag (const juce::MouseEvent& event)
 {
-    if (event.originalComponent == this && editor != nullptr)
-        editor->startDraggingFlow (control != nullptr ? control->getName() : juce::String(), destination(), this);
+    if (event.originalComponent == this && flow != nullptr)
+        flow->startDraggingFlow (control != nullptr ? control->getName() : juce::String(), destination(), this);
 }
 
 void AudioParametersPanel::DragSource::visibilityChanged()

@@ -3,6 +3,8 @@
 #include "editor/pages/AudioParametersPanel.h"
 #include "editor/pages/DragSourceManager.h"
 
+class ModulationFlow;
+
 // The numbered handle from which a control's modulation is dragged onto a hexagon corner. Its component ID is its
 // number (destination index + 1). An ordinary handle shows while it or its control is under the pointer and hides
 // 300 ms after the pointer left both; a band handle only says whether it wants to be shown, its band's hover group
@@ -14,8 +16,8 @@ public:
     static constexpr int hideDelayMs = 300;
 
     // control: the slider, or the band's "Lo"/"Hi" label; it must outlive this handle or be deleted after it.
-    DragSource (SolvaneAudioProcessorEditorComponent* editor, int number, juce::Component* control,
-                DragSourceManager& manager, bool bandHandle);
+    DragSource (ModulationFlow* flow, int number, juce::Component* control, DragSourceManager& manager,
+                bool bandHandle);
     ~DragSource() override;
 
     void show (bool shouldShow);
@@ -36,7 +38,7 @@ private:
     std::unique_ptr<juce::Drawable> handleImage;
     const bool bandHandle;
     juce::uint32 hideRequestedAt = 0;
-    SolvaneAudioProcessorEditorComponent* editor;
+    ModulationFlow* flow;
     DragSourceManager& manager;
 
     JUCE_DECLARE_NON_COPYABLE (DragSource)

@@ -1,12 +1,12 @@
 #include "editor/pages/FilterResponses.h"
 
-#include "engine/PluginProcessor.h"
+#include "editor/shell/EngineLink.h"
 
 FilterVisualiser::ResponseProvider FilterResponses::ladders (std::function<LadderInfo()> hiCut,
                                                              std::function<LadderInfo()> lowCut)
 {
-    return [hiCut = std::move (hiCut), lowCut = std::move (lowCut), scratch = std::vector<float>()] (
-               float* magnitudes, std::complex<float>* points, int count) mutable
+    return [hiCut = std::move (hiCut), lowCut = std::move (lowCut),
+            scratch = std::vector<float>()] (float* magnitudes, std::complex<float>* points, int count) mutable
     {
         const auto n = (size_t)juce::jmax (0, count);
         scratch.resize (n);
@@ -17,17 +17,15 @@ FilterVisualiser::ResponseProvider FilterResponses::ladders (std::function<Ladde
     };
 }
 
-FilterVisualiser::ResponseProvider FilterResponses::ladders (const PluginAudioProcessor& processor)
+FilterVisualiser::ResponseProvider FilterResponses::ladders (const EngineLink& link)
 {
-    return ladders ([&processor] { return processor.getHiCutInfo(); },
-                    [&processor] { return processor.getLowCutInfo(); });
+    return ladders ([&link] { return link.getHiCutInfo(); }, [&link] { return link.getLowCutInfo(); });
 }
 
 FilterVisualiser::ResponseProvider FilterResponses::peaks (std::function<std::vector<PeakInfo>()> infos)
 {
-    return [infos = std::move (infos), scratch = std::vector<float>()] (float* magnitudes,
-                                                                         std::complex<float>* points,
-                                                                         int count) mutable
+    return [infos = std::move (infos), scratch = std::vector<float>()] (float* magnitudes, std::complex<float>* points,
+                                                                        int count) mutable
     {
         const auto n = (size_t)juce::jmax (0, count);
         scratch.resize (n);
@@ -42,7 +40,7 @@ FilterVisualiser::ResponseProvider FilterResponses::peaks (std::function<std::ve
     };
 }
 
-FilterVisualiser::ResponseProvider FilterResponses::peaks (const PluginAudioProcessor& processor)
+FilterVisualiser::ResponseProvider FilterResponses::peaks (const EngineLink& link)
 {
-    return peaks ([&processor] { return processor.getPeakInfos(); });
+    return peaks ([&link] { return link.getPeakInfos(); });
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-class PluginAudioProcessor;
+class EngineLink;
 
 // The response providers of the two filter displays. Each reads the filters' published settings (consistent copies,
 // never a record the audio thread is writing) and keeps a scratch of its own for the sum.
@@ -21,9 +21,9 @@ public:
     // adds 0 dB.
     static FilterVisualiser::ResponseProvider ladders (std::function<LadderInfo()> hiCut,
                                                        std::function<LadderInfo()> lowCut);
-    static FilterVisualiser::ResponseProvider ladders (const PluginAudioProcessor& processor);
+    static FilterVisualiser::ResponseProvider ladders (const EngineLink& link);
 
     // "Peak Filter": the sum of every peak filter's response; flat at 0 dB with none.
     static FilterVisualiser::ResponseProvider peaks (std::function<std::vector<PeakInfo>()> infos);
-    static FilterVisualiser::ResponseProvider peaks (const PluginAudioProcessor& processor);
+    static FilterVisualiser::ResponseProvider peaks (const EngineLink& link);
 };

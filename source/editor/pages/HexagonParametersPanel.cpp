@@ -5,27 +5,12 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/lookandfeel/Icon.h"
+#include "editor/shell/EngineLink.h"
 
 namespace
 {
 namespace sl = timeline;
-
-// Icons by state, in the order default, on, hover, on-hover, disabled; -1 leaves a state without its own icon.
-void setIcons (juce::Component& component, std::initializer_list<int> icons)
-{
-    static const juce::Identifier* const ids[] = { &sDrawableDefaultIdentifier, &sDrawableOnIdentifier,
-                                                   &sDrawableHoverIdentifier, &sDrawableOnHoverIdentifier,
-                                                   &sDrawableDisabledIdentifier };
-    size_t i = 0;
-    for (auto icon : icons)
-    {
-        if (icon >= 0)
-            component.getProperties().set (*ids[i], icon);
-        ++i;
-    }
-}
 
 void setFlag (juce::Component& component, const juce::Identifier& id)
 {
@@ -39,16 +24,14 @@ juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int amount)
 }
 } // namespace
 
-HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeState& stateToUse)
-    : solvaneGui (getTorvelConfiguration (stateToUse)->solvane, stateToUse, this, {})
-    , timelineGui (getTorvelConfiguration (stateToUse)->timeline, stateToUse, this, {})
+HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
+    : solvaneGui (link.getConfiguration().solvane, link.getState(), this, {})
+    , timelineGui (link.getConfiguration().timeline, link.getState(), this, {})
     , timelineView (std::make_shared<TimelineView>())
-    , state (stateToUse)
 {
     using namespace afw::gui;
-    auto* processor = getTorvelAudioProcessor (state);
-    if (processor != nullptr)
-        processor->getSolvaneProcessor().setTimelineSurface (timelineView);
+    auto& engine = link.getHexagonEngine();
+    engine.setTimelineSurface (timelineView);
 
     setOpaque (false);
     const std::pair<const char*, const char*> titles[] = {
@@ -73,28 +56,41 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     repelButton.setName ("Repel");
     repelButton.setClickingTogglesState (true);
     addAndMakeVisible (repelButton);
-    const std::tuple<juce::Button*, int, const char*> cursorModes[] = {
-        { &select, 32, "Sets the cursor to select mode and turns off the magnet." },
-        { &attract, 36, "Changes the cursor into a magnet that attracts the macro sliders." },
-        { &repelButton, 41, "Changes the cursor into a magnet that repels the macro slider handles." },
+    // The side bar's icon toggles: as drawn by default, orange when on, faint orange under the pointer.
+    const std::tuple<juce::Button*, IconStates, const char*> cursorModes[] = {
+        { &select,
+          { Icon::pointer, Icon::pointerOrange, Icon::pointerFaintOrange },
+          "Sets the cursor to select mode and turns off the magnet." },
+        { &attract,
+          { Icon::attract, Icon::attractOrange, Icon::attractFaintOrange },
+          "Changes the cursor into a magnet that attracts the macro sliders." },
+        { &repelButton,
+          { Icon::repel, Icon::repelOrange, Icon::repelFaintOrange },
+          "Changes the cursor into a magnet that repels the macro slider handles." },
     };
-    for (const auto& [button, icon, tooltip] : cursorModes)
+    for (const auto& [button, icons, tooltip] : cursorModes)
     {
-        setIcons (*button, { icon, icon + 1, icon + 2 });
+        setIcons (*button, icons);
         button->setTooltip (tooltip);
         button->setRadioGroupId (2, juce::sendNotification);
         cursorModeButtons.addButton (button);
     }
 
-    const std::tuple<int, int, const char*> magnetModes[] = {
-        { solvane::constantMagnet, 18, "Sets the magnet to be active constantly." },
-        { solvane::clickOffMagnet, 27, "Sets the magnet to be inactive when your mouse is clicked." },
-        { solvane::clickOnMagnet, 22, "Sets the magnet to be active when your mouse is clicked." },
+    const std::tuple<int, IconStates, const char*> magnetModes[] = {
+        { solvane::constantMagnet,
+          { Icon::magnetConstant, Icon::magnetConstantOrange, Icon::magnetConstantFaintOrange },
+          "Sets the magnet to be active constantly." },
+        { solvane::clickOffMagnet,
+          { Icon::magnetOffClick, Icon::magnetOffClickOrange, Icon::magnetOffClickFaintOrange },
+          "Sets the magnet to be inactive when your mouse is clicked." },
+        { solvane::clickOnMagnet,
+          { Icon::magnetOnClick, Icon::magnetOnClickOrange, Icon::magnetOnClickFaintOrange },
+          "Sets the magnet to be active when your mouse is clicked." },
     };
-    for (const auto& [index, icon, tooltip] : magnetModes)
+    for (const auto& [index, icons, tooltip] : magnetModes)
     {
         auto& button = solvaneButton (index);
-        setIcons (button, { icon, icon + 1, icon + 2 });
+        setIcons (button, icons);
         button.setTooltip (tooltip);
         button.setRadioGroupId (1, juce::sendNotification);
         magnetModeButtons.addButton (&button);
@@ -118,7 +114,7 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     // Path.
     auto& draw = timelineButton (sl::draw);
     draw.setName ("Draw/Record modes");
-    setIcons (draw, { 46, 47, 48, 49 });
+    setIcons (draw, { Icon::drawRecordDefault, Icon::drawRecordOn, Icon::drawRecordHover, Icon::drawRecordOnHover });
     draw.setTooltip ("Create a path by recording cursor movements or by plotting individual points.");
     draw.onClick = [this] { modeChanged(); };
 
@@ -131,38 +127,40 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
         button->setTooltip ("Deletes the current path.");
         addAndMakeVisible (button);
     }
-    deleteDrawnPathButton.onClick = [processor]
-    {
-        if (processor != nullptr)
-            processor->getSolvaneProcessor().deleteDrawPath();
-    };
-    deleteRecordingButton.onClick = [processor]
-    {
-        if (processor != nullptr)
-            processor->getSolvaneProcessor().deleteRecordedPath();
-    };
+    deleteDrawnPathButton.onClick = [&engine] { engine.deleteDrawPath(); };
+    deleteRecordingButton.onClick = [&engine] { engine.deleteRecordedPath(); };
 
     auto& shape = *timelineGui.nonAudioButtons[sl::pathLineOrCircle];
     setButtonTextOnAndOff (&shape, "Circle", "Line");
     setFlag (shape, sDualToggleIdentifier);
     setFlag (shape, sDisplayNameIdentifier);
-    shape.getProperties().set (sDrawableLeftDefaultIdentifier, 75);
-    shape.getProperties().set (sDrawableLeftOnIdentifier, 74);
-    shape.getProperties().set (sDrawableRightDefaultIdentifier, 76);
-    shape.getProperties().set (sDrawableRightOnIdentifier, 77);
+    setIcon (shape, sDrawableLeftDefaultIdentifier, Icon::lineOrange);
+    setIcon (shape, sDrawableLeftOnIdentifier, Icon::line);
+    setIcon (shape, sDrawableRightDefaultIdentifier, Icon::circle);
+    setIcon (shape, sDrawableRightOnIdentifier, Icon::circleOrange);
     shape.setTooltip ("Draw a circular path or add individual points with lines between them.");
 
-    const std::tuple<int, int, const char*> tools[] = {
-        { sl::drawToolMagnet, 18, "Exits Draw Mode and changes the cursor back into a magnet." },
-        { sl::drawToolSelect, 50, "Select and move points of the path and curve the lines of the path." },
-        { sl::drawToolAdd, 54, "Add points to the path." },
-        { sl::drawToolDelete, 58, "Remove points from the path." },
-        { sl::drawToolCircle, 62, "Scales the size of the path." },
+    const std::tuple<int, IconStates, const char*> tools[] = {
+        { sl::drawToolMagnet,
+          { Icon::magnetConstant, Icon::magnetConstantOrange, Icon::magnetConstantFaintOrange },
+          "Exits Draw Mode and changes the cursor back into a magnet." },
+        { sl::drawToolSelect,
+          { Icon::moveTool, Icon::moveToolOrange, Icon::moveToolFaintOrange },
+          "Select and move points of the path and curve the lines of the path." },
+        { sl::drawToolAdd,
+          { Icon::addPointTool, Icon::addPointToolOrange, Icon::addPointToolFaintOrange },
+          "Add points to the path." },
+        { sl::drawToolDelete,
+          { Icon::removePointTool, Icon::removePointToolOrange, Icon::removePointToolFaintOrange },
+          "Remove points from the path." },
+        { sl::drawToolCircle,
+          { Icon::scaleTool, Icon::scaleToolOrange, Icon::scaleToolFaintOrange },
+          "Scales the size of the path." },
     };
-    for (const auto& [index, icon, tooltip] : tools)
+    for (const auto& [index, icons, tooltip] : tools)
     {
         auto& button = *timelineGui.nonAudioButtons[index];
-        setIcons (button, { icon, icon + 1, icon + 2 });
+        setIcons (button, icons);
         button.setTooltip (tooltip);
         button.setRadioGroupId (4, juce::sendNotification);
         drawToolButtons.addButton (&button);
@@ -172,7 +170,8 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     auto& record = timelineButton (sl::armRecord);
     auto& play = timelineButton (sl::play);
     record.setName ("Record");
-    setIcons (record, { 13, 14, 15, 16, 17 });
+    setIcons (record,
+              { Icon::recordDefault, Icon::recordOn, Icon::recordHover, Icon::recordOnHover, Icon::recordDisabled });
     record.setTooltip (juce::String ("Starts recording the position and speed of the cursor.") + "\r\n" +
                        "Press [R] to start/stop recording.");
 
@@ -209,34 +208,39 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     cutRecordingButton.setName ("Cut Recording");
     cutRecordingButton.setClickingTogglesState (false);
     cutRecordingButton.setAlwaysOnTop (true);
-    setIcons (cutRecordingButton, { 78, 79, 80 });
+    setIcons (cutRecordingButton, { Icon::cutRecording, Icon::cutRecordingOrange, Icon::cutRecordingFaintOrange });
     cutRecordingButton.setTooltip ("Discards the recording outside of the trimmed section.");
-    cutRecordingButton.onClick = [processor]
-    {
-        if (processor != nullptr)
-            processor->consolidateRecordingRequest();
-    };
+    cutRecordingButton.onClick = [&link] { link.consolidateRecording(); };
     addAndMakeVisible (cutRecordingButton);
 
     // Timeline.
     auto& loop = timelineButton (sl::loop);
     loop.setAlwaysOnTop (true);
-    setIcons (loop, { 66, 67 });
+    setIcons (loop, { Icon::loopDefault, Icon::loopOn });
     loop.setTooltip ("Sets the path to loop continuously when playing.");
 
-    const std::tuple<juce::ToggleButton*, const char*, int, const char*> directions[] = {
-        { &forwardButton, "Forward", 68, "Sets the cursor to move forwards along the path." },
-        { &backwardsButton, "Backwards", 70, "Sets the cursor to move backwards along the path." },
-        { &pendulumButton, "Pendulum", 72, "Sets the cursor to move forwards then backwards along the path." },
+    const std::tuple<juce::ToggleButton*, const char*, IconStates, const char*> directions[] = {
+        { &forwardButton,
+          "Forward",
+          { Icon::forwardDefault, Icon::forwardOn },
+          "Sets the cursor to move forwards along the path." },
+        { &backwardsButton,
+          "Backwards",
+          { Icon::backwardsDefault, Icon::backwardsOn },
+          "Sets the cursor to move backwards along the path." },
+        { &pendulumButton,
+          "Pendulum",
+          { Icon::pendulumDefault, Icon::pendulumOn },
+          "Sets the cursor to move forwards then backwards along the path." },
     };
     int item = 0;
-    for (const auto& [button, name, icon, tooltip] : directions)
+    for (const auto& [button, name, icons, tooltip] : directions)
     {
         button->setName (name);
         button->setClickingTogglesState (true);
         button->setRadioGroupId (9, juce::sendNotification);
         button->setAlwaysOnTop (true);
-        setIcons (*button, { icon, icon + 1 });
+        setIcons (*button, icons);
         button->setTooltip (tooltip);
         button->onClick = [this, item, button = button]
         {
@@ -250,7 +254,8 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     directionBox().onChange = [this] { directionChanged(); };
 
     play.setName ("Play");
-    setIcons (play, { 8, 9, 10, 11, 12 });
+    setIcons (play, { Icon::sidebarPlayDefault, Icon::sidebarPlayOn, Icon::sidebarPlayHover, Icon::sidebarPlayOnHover,
+                      Icon::sidebarPlayDisabled });
     play.setTooltip ("Start/Stop playback of the path.");
     // Recording and playing exclude each other when the user switches one on; a host's own combination is left as
     // it is. Bound to the clicks rather than to onClick, which the hexagon takes for Play.

@@ -1,9 +1,9 @@
 #include "editor/pages/RightClickManager.h"
 
-#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
+#include "editor/modulation/ModulationFlow.h"
 
-RightClickManager::RightClickManager (SolvaneAudioProcessorEditorComponent& editorToUse)
-    : editor (editorToUse)
+RightClickManager::RightClickManager (ModulationFlow& flowToUse)
+    : flow (flowToUse)
 {
 }
 
@@ -14,5 +14,5 @@ void RightClickManager::mouseDown (const juce::MouseEvent& event)
 
     const auto id = event.eventComponent->getComponentID();
     const auto isNumber = id.isNotEmpty() && id.length() <= 9 && id.containsOnly ("0123456789");
-    editor.parameterRightClicked (isNumber ? id.getIntValue() - 1 : -1);
+    flow.parameterRightClicked (isNumber ? id.getIntValue() - 1 : -1);
 }

@@ -2,10 +2,8 @@
 
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DropShadow.h"
-#include "editor/shell/FlowCard.h"
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
 
 namespace
 {
@@ -29,18 +27,19 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
                                                                             SolvaneAudioProcessorEditor& editorToUse)
     : advancedTooltipWindow (&tooltipArea, *this)
     , lookAndFeel (&drawables)
-    , processor (processorToUse)
+    , link (processorToUse)
     , editor (editorToUse)
-    , generalGui (getTorvelConfiguration (processorToUse.valueTreeState)->general, processorToUse.valueTreeState, this,
-                  {})
+    , generalGui (link.getConfiguration().general, link.getState(), this, {})
     , mappingMatrixGui (processorToUse, nullptr)
-    , pathPage (processorToUse.valueTreeState)
-    , effectsPage (processorToUse.valueTreeState, *this, generalGui)
-    , hexagon (processorToUse.valueTreeState, this, pathPage.solvaneGui, pathPage.timelineGui, generalGui,
+    , modulationFlow (*this, hexagon, mappingMatrixGui)
+    , pathPage (link)
+    , effectsPage (link, modulationFlow, generalGui)
+    , hexagon (link, *this, pathPage.repelButton, pathPage.solvaneGui, pathPage.timelineGui, generalGui,
                mappingMatrixGui)
     , blob (processorToUse, background, overBlob)
 {
     setLookAndFeel (&lookAndFeel);
+    hexagon.onDrawModeChanged = [this] (bool drawMode) { showDrawMode (drawMode); };
 
     addAndMakeVisible (tooltipArea);
     tooltipArea.setAlwaysOnTop (true);
@@ -147,16 +146,10 @@ void SolvaneAudioProcessorEditorComponent::resized()
     makeBackgrounds();
 }
 
-void SolvaneAudioProcessorEditorComponent::componentVisibilityChanged (juce::Component& component)
-{
-    if (&component == &hexagon.getPresetWindow())
-        hexagon.getModulationPanels().setAllVisible (false);
-}
-
 void SolvaneAudioProcessorEditorComponent::timerCallback()
 {
     pathPage.canPressPlay (hexagon.canPressPlay());
-    advancedTooltipWindow.setEnabled (static_cast<bool> (processor.getPreferences().getProperty ("TooltipsEnabled")));
+    advancedTooltipWindow.setEnabled (link.areTooltipsEnabled());
 }
 
 void SolvaneAudioProcessorEditorComponent::makeBackgrounds()
@@ -177,9 +170,13 @@ void SolvaneAudioProcessorEditorComponent::makeBackgrounds()
         overBlob = advancedPanelOpen ? overBlobOpen : overBlobClosed;
 }
 
-void SolvaneAudioProcessorEditorComponent::setRepelState (bool shouldRepel)
+void SolvaneAudioProcessorEditorComponent::showDrawMode (bool drawMode)
 {
-    pathPage.repelButton.setToggleState (shouldRepel, juce::sendNotification);
+    if (drawActive == drawMode)
+        return;
+    drawActive = drawMode;
+    makeBackgrounds();
+    repaint();
 }
 
 juce::Image SolvaneAudioProcessorEditorComponent::makeBackground() const
@@ -235,41 +232,12 @@ juce::Image SolvaneAudioProcessorEditorComponent::makeOverBlobBackground (int pa
     return result;
 }
 
-bool SolvaneAudioProcessorEditorComponent::isDestination (int destination) const
-{
-    return destination >= 0 && destination < mappingMatrixGui.assignGuis.size();
-}
-
-void SolvaneAudioProcessorEditorComponent::setHoverFlow (int destination, bool hovered)
-{
-    if (isDestination (destination))
-        hexagon.setAssignFlowState (hovered ? CornerState::hover : CornerState::idle,
-                                    mappingMatrixGui.getAssignationIndex (destination));
-}
-
-void SolvaneAudioProcessorEditorComponent::parameterRightClicked (int destination)
-{
-    if (isDestination (destination))
-        hexagon.openAssignmentWindow (mappingMatrixGui.getAssignationIndex (destination) - 1);
-}
-
-void SolvaneAudioProcessorEditorComponent::startDraggingFlow (const juce::String& name, int destination,
-                                                              juce::Component* source)
-{
-    // Every mouse-drag event of the handle lands here; the card is built once, when the drag starts.
-    if (!isDestination (destination) || source == nullptr || isDragAndDropActive())
-        return;
-
-    draggedFlow = mappingMatrixGui.getAssignationIndex (destination);
-    startDragging (juce::var (destination), source, juce::ScaledImage (flowcard::makeFlowCard (name), 1.0), false);
-}
-
 void SolvaneAudioProcessorEditorComponent::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
 {
-    hexagon.setAssignFlowState (CornerState::drag, draggedFlow);
+    modulationFlow.dragStarted();
 }
 
 void SolvaneAudioProcessorEditorComponent::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
 {
-    hexagon.setAssignFlowState (CornerState::idle, 0);
+    modulationFlow.dragEnded();
 }
