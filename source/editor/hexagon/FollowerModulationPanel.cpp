@@ -1,16 +1,15 @@
 #include "FollowerModulationPanel.h"
 
 #include "afw_gui/ComponentProperties.h"
+#include "editor/lookandfeel/Tooltips.h"
 #include "editor/shell/EngineLink.h"
 
 FollowerModulationPanel::FollowerModulationPanel (EngineLink& link, MappingMatrixGui& mappingMatrix)
     : ModulationPanel (link.getState(), 7, mappingMatrix)
     , controls (link.getConfiguration().sidechain, link.getState(), this, {})
 {
-    const char* tips[] = { "Controls the gain of the incoming signal.",
-                           "Controls the attack of the internal sidechain.",
-                           "Controls the release of the internal sidechain.",
-                           "Controls the threshold of the internal sidechain." };
+    const char* tips[] = { tooltips::followerGain, tooltips::followerAttack, tooltips::followerRelease,
+                           tooltips::followerThreshold };
     for (int i = 0; i < controls.sliders.size() && i < (int)std::size (tips); ++i)
         controls.sliders[i]->setTooltip (tips[i]);
 

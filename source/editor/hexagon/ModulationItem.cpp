@@ -4,6 +4,7 @@
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
 #include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
 
 ModulationItem::ModulationItem (const MappingMatrixGui& matrix, juce::AudioProcessorValueTreeState& state,
                                 int destination, bool isFollowerRow)
@@ -11,12 +12,11 @@ ModulationItem::ModulationItem (const MappingMatrixGui& matrix, juce::AudioProce
 {
     auto& label = assignGui->nameLabel;
     label.setName ("Parameter Name");
-    label.setTooltip ("These are the parameters assigned to this macro.");
+    label.setTooltip (tooltips::assignedParameter);
     label.setFont (getLabelsFont());
     label.setColour (juce::Label::textColourId, colors::sidebarAccent);
 
-    const char* sliderTips[] = { "This is the minimum value of the parameter.",
-                                 "This is the maximum value of the parameter." };
+    const char* sliderTips[] = { tooltips::rangeMinimum, tooltips::rangeMaximum };
     for (int i = 0; i < assignGui->sliders.size() && i < 2; ++i)
     {
         auto* slider = assignGui->sliders[i];
@@ -27,8 +27,7 @@ ModulationItem::ModulationItem (const MappingMatrixGui& matrix, juce::AudioProce
     auto& remove = assignGui->removeButton;
     remove.setName ("Delete");
     setIcons (remove, { Icon::trash, {}, Icon::trashOrange });
-    remove.setTooltip (isFollowerRow ? "Removes this parameter from the internal sidechain."
-                                     : "Removes this parameter from the macro slider.");
+    remove.setTooltip (isFollowerRow ? tooltips::removeFromFollower : tooltips::removeFromMacro);
 
     // The source choice is the panel's own: the row does not offer it.
     for (auto* comboBox : assignGui->comboBoxes)

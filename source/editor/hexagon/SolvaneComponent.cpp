@@ -7,6 +7,7 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
 #include "editor/shell/EngineLink.h"
 #include "engine/hexagon/SolvaneProcessor.h"
 
@@ -333,14 +334,14 @@ void SolvaneComponent::setupGeneralControls()
     hoverGroup.onHoverChanged = [&limiter] (bool hovered) { limiter.setVisible (hovered || limiter.getToggleState()); };
 
     for (auto* meter : { &inputMeter, &outputMeter })
-        describe (*meter, "VU Meter", "Displays the input and output levels of the audio signal.");
-    describe (playToggle, "Play", "Start/Stop playback of the path.");
-    describe (attractToggle, "Attract", "Changes the cursor into a magnet that attracts the macro slider handles.");
-    describe (repelToggle, "Repel", "Changes the cursor into a magnet that repels the macro slider handles.");
-    describe (magnetOnToggle, "Magnet On (On Click)", "Sets the magnet to be active when your mouse is clicked.");
-    describe (magnetOffToggle, "Magnet Off (On Click)", "Sets the magnet to be inactive when your mouse is clicked.");
+        describe (*meter, "VU Meter", tooltips::meters);
+    describe (playToggle, "Play", tooltips::play);
+    describe (attractToggle, "Attract", tooltips::attract);
+    describe (repelToggle, "Repel", tooltips::repel);
+    describe (magnetOnToggle, "Magnet On (On Click)", tooltips::magnetOnClick);
+    describe (magnetOffToggle, "Magnet Off (On Click)", tooltips::magnetOffClick);
     for (auto* button : panelOpenButtons)
-        describe (*button, "Open Assignment", "Click to view the assignments and settings of this macro.");
+        describe (*button, "Open Assignment", tooltips::openAssignment);
 }
 
 void SolvaneComponent::parentHierarchyChanged()

@@ -6,6 +6,7 @@
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
 #include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
 #include "editor/shell/EngineLink.h"
 
 namespace
@@ -35,9 +36,9 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
 
     setOpaque (false);
     const std::pair<const char*, const char*> titles[] = {
-        { "Cursor & Hexagon", "This section conrtrols the behaviour of the cursor and macro sliders." },
-        { "Path", "This sections allows you to create a path for the cursor to follow." },
-        { "Timeline", "This sections allows you to edit the duration of the path and the speed of the cursor." },
+        { "Cursor & Hexagon", tooltips::cursorSection },
+        { "Path", tooltips::pathSection },
+        { "Timeline", tooltips::timelineSection },
     };
     for (const auto& [text, tooltip] : titles)
     {
@@ -58,15 +59,9 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     addAndMakeVisible (repelButton);
     // The side bar's icon toggles: as drawn by default, orange when on, faint orange under the pointer.
     const std::tuple<juce::Button*, IconStates, const char*> cursorModes[] = {
-        { &select,
-          { Icon::pointer, Icon::pointerOrange, Icon::pointerFaintOrange },
-          "Sets the cursor to select mode and turns off the magnet." },
-        { &attract,
-          { Icon::attract, Icon::attractOrange, Icon::attractFaintOrange },
-          "Changes the cursor into a magnet that attracts the macro sliders." },
-        { &repelButton,
-          { Icon::repel, Icon::repelOrange, Icon::repelFaintOrange },
-          "Changes the cursor into a magnet that repels the macro slider handles." },
+        { &select, { Icon::pointer, Icon::pointerOrange, Icon::pointerFaintOrange }, tooltips::selectMode },
+        { &attract, { Icon::attract, Icon::attractOrange, Icon::attractFaintOrange }, tooltips::attractMode },
+        { &repelButton, { Icon::repel, Icon::repelOrange, Icon::repelFaintOrange }, tooltips::repel },
     };
     for (const auto& [button, icons, tooltip] : cursorModes)
     {
@@ -79,13 +74,13 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     const std::tuple<int, IconStates, const char*> magnetModes[] = {
         { solvane::constantMagnet,
           { Icon::magnetConstant, Icon::magnetConstantOrange, Icon::magnetConstantFaintOrange },
-          "Sets the magnet to be active constantly." },
+          tooltips::constantMagnet },
         { solvane::clickOffMagnet,
           { Icon::magnetOffClick, Icon::magnetOffClickOrange, Icon::magnetOffClickFaintOrange },
-          "Sets the magnet to be inactive when your mouse is clicked." },
+          tooltips::magnetOffClick },
         { solvane::clickOnMagnet,
           { Icon::magnetOnClick, Icon::magnetOnClickOrange, Icon::magnetOnClickFaintOrange },
-          "Sets the magnet to be active when your mouse is clicked." },
+          tooltips::magnetOnClick },
     };
     for (const auto& [index, icons, tooltip] : magnetModes)
     {
@@ -99,11 +94,10 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     addAndMakeVisible (magnetModeButtons);
 
     const std::pair<int, const char*> magnetSliders[] = {
-        { solvane::range, "Controls the size of the magnetic field." },
-        { solvane::strength, "Controls the strength of the magnetic field." },
-        { solvane::hold,
-          "Sets the amount of time the macro sliders stay in place before returning to their start position." },
-        { solvane::release, "Sets the amount of time the macro sliders take to return to the start position." },
+        { solvane::range, tooltips::magnetRange },
+        { solvane::strength, tooltips::magnetStrength },
+        { solvane::hold, tooltips::hold },
+        { solvane::release, tooltips::release },
     };
     for (const auto& [index, tooltip] : magnetSliders)
     {
@@ -115,7 +109,7 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     auto& draw = timelineButton (sl::draw);
     draw.setName ("Draw/Record modes");
     setIcons (draw, { Icon::drawRecordDefault, Icon::drawRecordOn, Icon::drawRecordHover, Icon::drawRecordOnHover });
-    draw.setTooltip ("Create a path by recording cursor movements or by plotting individual points.");
+    draw.setTooltip (tooltips::drawOrRecord);
     draw.onClick = [this] { modeChanged(); };
 
     for (auto* button : { &deleteDrawnPathButton, &deleteRecordingButton })
@@ -124,7 +118,7 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
         button->setName ("Delete Path");
         setFlag (*button, sBordersIdentifier);
         button->setClickingTogglesState (false);
-        button->setTooltip ("Deletes the current path.");
+        button->setTooltip (tooltips::deletePath);
         addAndMakeVisible (button);
     }
     deleteDrawnPathButton.onClick = [&engine] { engine.deleteDrawPath(); };
@@ -138,24 +132,24 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     setIcon (shape, sDrawableLeftOnIdentifier, Icon::line);
     setIcon (shape, sDrawableRightDefaultIdentifier, Icon::circle);
     setIcon (shape, sDrawableRightOnIdentifier, Icon::circleOrange);
-    shape.setTooltip ("Draw a circular path or add individual points with lines between them.");
+    shape.setTooltip (tooltips::lineOrCircle);
 
     const std::tuple<int, IconStates, const char*> tools[] = {
         { sl::drawToolMagnet,
           { Icon::magnetConstant, Icon::magnetConstantOrange, Icon::magnetConstantFaintOrange },
-          "Exits Draw Mode and changes the cursor back into a magnet." },
+          tooltips::magnetTool },
         { sl::drawToolSelect,
           { Icon::moveTool, Icon::moveToolOrange, Icon::moveToolFaintOrange },
-          "Select and move points of the path and curve the lines of the path." },
+          tooltips::selectTool },
         { sl::drawToolAdd,
           { Icon::addPointTool, Icon::addPointToolOrange, Icon::addPointToolFaintOrange },
-          "Add points to the path." },
+          tooltips::addTool },
         { sl::drawToolDelete,
           { Icon::removePointTool, Icon::removePointToolOrange, Icon::removePointToolFaintOrange },
-          "Remove points from the path." },
+          tooltips::removeTool },
         { sl::drawToolCircle,
           { Icon::scaleTool, Icon::scaleToolOrange, Icon::scaleToolFaintOrange },
-          "Scales the size of the path." },
+          tooltips::scaleTool },
     };
     for (const auto& [index, icons, tooltip] : tools)
     {
@@ -172,15 +166,14 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     record.setName ("Record");
     setIcons (record,
               { Icon::recordDefault, Icon::recordOn, Icon::recordHover, Icon::recordOnHover, Icon::recordDisabled });
-    record.setTooltip (juce::String ("Starts recording the position and speed of the cursor.") + "\r\n" +
-                       "Press [R] to start/stop recording.");
+    record.setTooltip (tooltips::record);
 
     trimSlider.setName ("Trim Recording");
     setFlag (trimSlider, sDisplayNameIdentifier);
     trimSlider.setSliderStyle (juce::Slider::TwoValueHorizontal);
     trimSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     trimSlider.setRange (0.0, 1.0);
-    trimSlider.setTooltip ("Sets the part of the recording that plays.");
+    trimSlider.setTooltip (tooltips::trim);
     auto& trimStart = timelineSlider (sl::trimRecordingStart);
     auto& trimEnd = timelineSlider (sl::trimRecordingEnd);
     setFlag (trimStart, sDisplayNameIdentifier);
@@ -209,7 +202,7 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     cutRecordingButton.setClickingTogglesState (false);
     cutRecordingButton.setAlwaysOnTop (true);
     setIcons (cutRecordingButton, { Icon::cutRecording, Icon::cutRecordingOrange, Icon::cutRecordingFaintOrange });
-    cutRecordingButton.setTooltip ("Discards the recording outside of the trimmed section.");
+    cutRecordingButton.setTooltip (tooltips::cutRecording);
     cutRecordingButton.onClick = [&link] { link.consolidateRecording(); };
     addAndMakeVisible (cutRecordingButton);
 
@@ -217,21 +210,12 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     auto& loop = timelineButton (sl::loop);
     loop.setAlwaysOnTop (true);
     setIcons (loop, { Icon::loopDefault, Icon::loopOn });
-    loop.setTooltip ("Sets the path to loop continuously when playing.");
+    loop.setTooltip (tooltips::loop);
 
     const std::tuple<juce::ToggleButton*, const char*, IconStates, const char*> directions[] = {
-        { &forwardButton,
-          "Forward",
-          { Icon::forwardDefault, Icon::forwardOn },
-          "Sets the cursor to move forwards along the path." },
-        { &backwardsButton,
-          "Backwards",
-          { Icon::backwardsDefault, Icon::backwardsOn },
-          "Sets the cursor to move backwards along the path." },
-        { &pendulumButton,
-          "Pendulum",
-          { Icon::pendulumDefault, Icon::pendulumOn },
-          "Sets the cursor to move forwards then backwards along the path." },
+        { &forwardButton, "Forward", { Icon::forwardDefault, Icon::forwardOn }, tooltips::forward },
+        { &backwardsButton, "Backwards", { Icon::backwardsDefault, Icon::backwardsOn }, tooltips::backwards },
+        { &pendulumButton, "Pendulum", { Icon::pendulumDefault, Icon::pendulumOn }, tooltips::pendulum },
     };
     int item = 0;
     for (const auto& [button, name, icons, tooltip] : directions)
@@ -256,7 +240,7 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     play.setName ("Play");
     setIcons (play, { Icon::sidebarPlayDefault, Icon::sidebarPlayOn, Icon::sidebarPlayHover, Icon::sidebarPlayOnHover,
                       Icon::sidebarPlayDisabled });
-    play.setTooltip ("Start/Stop playback of the path.");
+    play.setTooltip (tooltips::play);
     // Recording and playing exclude each other when the user switches one on; a host's own combination is left as
     // it is. Bound to the clicks rather than to onClick, which the hexagon takes for Play.
     const auto switchesOff = [] (juce::Button& clicked, juce::Button& other)
@@ -276,32 +260,30 @@ HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
     setButtonTextOnAndOff (&freeDuration, "Free", "Fixed");
     setFlag (freeDuration, sDualToggleIdentifier);
     setFlag (freeDuration, sDisplayNameIdentifier);
-    freeDuration.setTooltip (
-        "Sets the duration of the timeline to the Time and Multiplier or to the length of the recording.");
+    freeDuration.setTooltip (tooltips::freeDuration);
     freeDuration.onClick = [this] { updateEnablement(); };
 
     auto& speed = timelineButton (sl::speed);
     setButtonTextOnAndOff (&speed, "Recorded", "Timeline");
     setFlag (speed, sDualToggleIdentifier);
     setFlag (speed, sDisplayNameIdentifier);
-    speed.setTooltip (
-        "Set the speed of the of the cursor movement to either follow the timeline or the recorded path.");
+    speed.setTooltip (tooltips::speed);
 
     auto& retrigger = *timelineGui.comboBoxes[sl::retrigger];
     setFlag (retrigger, sDisplayNameIdentifier);
-    retrigger.setTooltip ("Set how the path is retriggered.");
+    retrigger.setTooltip (tooltips::retrigger);
 
     auto& sync = timelineButton (sl::sync);
     setFlag (sync, sDisplayNameIdentifier);
     setFlag (sync, sTextOnOffIdentifier);
-    sync.setTooltip ("Set the Timeline to display in beats/bars or ms.");
+    sync.setTooltip (tooltips::sync);
     sync.onClick = [this] { syncChanged(); };
 
     const std::pair<int, const char*> timingSliders[] = {
-        { sl::lengthValue, "Choose the duration of the Path and Timeline." },
-        { sl::syncValue, "Choose the duration of the Path and Timeline." },
-        { sl::multiplier, "Multiplies the Time by a chosen amount." },
-        { sl::offset, "Shifts the start position of the path a certain % into the Timeline." },
+        { sl::lengthValue, tooltips::duration },
+        { sl::syncValue, tooltips::duration },
+        { sl::multiplier, tooltips::multiplier },
+        { sl::offset, tooltips::offset },
     };
     for (const auto& [index, tooltip] : timingSliders)
     {

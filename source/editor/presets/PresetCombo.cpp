@@ -5,6 +5,7 @@
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
 #include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
 
 const juce::String PresetCombo::tooltipsEnabledKey ("TooltipsEnabled");
 
@@ -27,15 +28,13 @@ PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, P
     , preferences (p)
     , nameFont (getNexaRegular().withHeight (16.0f).withExtraKerningFactor (0.03f))
 {
-    setUpButton (previousButton, "Previous Preset", "Click to load the previous preset.",
+    setUpButton (previousButton, "Previous Preset", tooltips::previousPreset,
                  { Icon::previousPreset, {}, Icon::previousPresetHover });
-    setUpButton (nextButton, "Next Preset", "Click to load the next preset.",
-                 { Icon::nextPreset, {}, Icon::nextPresetHover });
-    setUpButton (browserButton, "Preset Browser", "Click to open the preset browser.",
+    setUpButton (nextButton, "Next Preset", tooltips::nextPreset, { Icon::nextPreset, {}, Icon::nextPresetHover });
+    setUpButton (browserButton, "Preset Browser", tooltips::presetBrowser,
                  { Icon::presetBrowser, {}, Icon::presetBrowserHover });
-    setUpButton (saveButton, "Save Preset", "Saves the current settings as a new preset.",
-                 { Icon::savePreset, {}, Icon::savePresetHover });
-    setUpButton (tooltipButton, "Tooltip On/Off", "Click to turn the tooltip windows on or off.",
+    setUpButton (saveButton, "Save Preset", tooltips::savePreset, { Icon::savePreset, {}, Icon::savePresetHover });
+    setUpButton (tooltipButton, "Tooltip On/Off", tooltips::tooltipsOnOff,
                  { Icon::tooltipsDefault, Icon::tooltipsOn, Icon::tooltipsHover, Icon::tooltipsOnHover });
 
     previousButton.onClick = [this] { browser.incrementPreset (true); };
@@ -145,7 +144,7 @@ void PresetCombo::resized()
 {
     // The browser ignores clicks on components of this name: the bar and its browser button toggle it themselves.
     setName ("Preset Browser");
-    setTooltip ("Click to open the preset browser.");
+    setTooltip (tooltips::presetBrowser);
 
     for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
         button->getProperties().set (afw::gui::sScaleFactorIdentifier, (double)getScaleFactor());

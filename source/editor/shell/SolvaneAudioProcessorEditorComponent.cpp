@@ -2,6 +2,7 @@
 
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DropShadow.h"
+#include "editor/lookandfeel/Tooltips.h"
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
 
@@ -70,16 +71,15 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
     auto& buttons = generalGui.buttons;
     auto& toggles = generalGui.nonAudioButtons;
     auto& sliders = generalGui.sliders;
-    buttons[general::bypass]->setTooltip ("Click to Bypass the plugin.");
-    toggles[general::audioPanel]->setTooltip ("Click to view the Effects page of the advanced panel.");
-    toggles[general::slvPanel]->setTooltip ("Click to view the Path & Cursor page of the advanced panel.");
-    sliders[general::inputGain]->setTooltip ("Controls the level of the input gain.");
-    sliders[general::outputGain]->setTooltip ("Controls the level of the output gain.");
+    buttons[general::bypass]->setTooltip (tooltips::bypass);
+    toggles[general::audioPanel]->setTooltip (tooltips::effectsPage);
+    toggles[general::slvPanel]->setTooltip (tooltips::pathPage);
+    sliders[general::inputGain]->setTooltip (tooltips::inputGain);
+    sliders[general::outputGain]->setTooltip (tooltips::outputGain);
     buttons[general::limiter]->setName ("Safety Limiter");
-    buttons[general::limiter]->setTooltip (
-        "Click to turn on the safety limiter to heavily compress any peaks above 0dB.");
+    buttons[general::limiter]->setTooltip (tooltips::limiter);
     toggles[general::mainPageConfig]->setName ("Settings");
-    toggles[general::mainPageConfig]->setTooltip ("Click to view and change cursor settings.");
+    toggles[general::mainPageConfig]->setTooltip (tooltips::cursorSettings);
 
     // The whole interface, children included, is composited over the blob.
     blob.getOpenGLContext().attachTo (*this);
