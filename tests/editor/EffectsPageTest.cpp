@@ -2,7 +2,7 @@
 
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
-#include "editor/pages/DragSource.h"
+#include "editor/modulation/DragSource.h"
 #include "editor/pages/VisibilityManager.h"
 #include "support/ImageProbes.h"
 #include "support/SyntheticMouse.h"

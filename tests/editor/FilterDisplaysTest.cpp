@@ -1,6 +1,6 @@
-#include "editor/pages/FilterResponses.h"
-#include "editor/pages/FrequencyAxis.h"
-#include "editor/pages/TorvelFilterAndFFTDisplay.h"
+#include "editor/displays/FilterResponses.h"
+#include "editor/displays/FrequencyAxis.h"
+#include "editor/displays/TorvelFilterAndFFTDisplay.h"
 #include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 

@@ -1,5 +1,5 @@
+#include "editor/displays/TorvelVisualisation.h"
 #include "editor/lookandfeel/Colors.h"
-#include "editor/pages/TorvelVisualisation.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ void feedSine (Tap& tap, double rate, float amplitude, double seconds, std::init
 {
     std::vector<float> samples ((size_t)maxBlock);
     float* channels[] = { samples.data() };
-    const auto total = (juce::int64)(seconds * rate);
+    const auto total = (juce::int64) (seconds * rate);
     for (juce::int64 done = 0; done < total; done += maxBlock)
     {
         const auto n = (int)juce::jmin ((juce::int64)maxBlock, total - done);
@@ -132,7 +132,7 @@ TEST (WaveformVisualiser, ColumnShowsTheSignalsLevelThroughTheDecibelMapping)
         { 48000.0, 0.5f, expectedValue (sineLevelDb (0.5f)) }, // -9.9 dB: 0.469
         { 44100.0, 0.5f, expectedValue (sineLevelDb (0.5f)) },
         { 96000.0, 0.5f, expectedValue (sineLevelDb (0.5f)) },
-        { 48000.0, 0.01f, expectedValue (sineLevelDb (0.01f)) }, // -43.9 dB, middle segment
+        { 48000.0, 0.01f, expectedValue (sineLevelDb (0.01f)) },     // -43.9 dB, middle segment
         { 48000.0, 0.0005f, expectedValue (sineLevelDb (0.0005f)) }, // -70 dB, lowest segment
         { 48000.0, 0.0f, -1.0f },                                    // silence sits on the bottom edge
     };

@@ -2,10 +2,10 @@
 // the waveform views of the bitcrusher and the distortion, and the filter curves over their spectra.
 #include "SnapshotView.h"
 
+#include "editor/displays/FilterResponses.h"
+#include "editor/displays/TorvelFilterAndFFTDisplay.h"
+#include "editor/displays/TorvelVisualisation.h"
 #include "editor/lookandfeel/Colors.h"
-#include "editor/pages/FilterResponses.h"
-#include "editor/pages/TorvelFilterAndFFTDisplay.h"
-#include "editor/pages/TorvelVisualisation.h"
 #include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 

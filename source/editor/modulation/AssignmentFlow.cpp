@@ -1,8 +1,8 @@
 #include "editor/modulation/AssignmentFlow.h"
 
-#include "editor/controls/MappingMatrixGui.h"
 #include "editor/hexagon/SolvaneComponent.h"
-#include "editor/shell/FlowCard.h"
+#include "editor/modulation/FlowCard.h"
+#include "editor/modulation/MappingMatrixGui.h"
 
 AssignmentFlow::AssignmentFlow (juce::DragAndDropContainer& containerToUse, SolvaneComponent& hexagonToUse,
                                 MappingMatrixGui& matrixToUse)

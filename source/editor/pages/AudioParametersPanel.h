@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/controls/SectionControls.h"
+#include "editor/displays/TorvelFilterAndFFTDisplay.h"
+#include "editor/displays/TorvelVisualisation.h"
 #include "editor/pages/Background.h"
-#include "editor/pages/TorvelFilterAndFFTDisplay.h"
-#include "editor/pages/TorvelVisualisation.h"
 #include "engine/Config.h"
 
 #include "afw_gui/HoverGroupManager.h"
@@ -19,6 +19,8 @@ class EngineLink;
 class ModulationFlow;
 class RightClickManager;
 class CrossoverSliderRepaintManager;
+class DragSource;
+class DragSourceManager;
 
 // The Effects page of the advanced panel: the bitcrusher and distortion in the upper area, the peak bank and the two
 // ladder filters in the lower one, each section's controls enabled by its on switch, a band slider per bitcrusher and
@@ -33,8 +35,6 @@ public:
                           afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui);
     ~AudioParametersPanel() override;
 
-    class DragSource;
-    class DragSourceManager;
     class VisibilityManager;
 
     // The text of a band edge: 20 Hz to 22 kHz on a logarithmic scale.

@@ -2,12 +2,12 @@
 
 #include "afw_gui/ScopedDefaultLookAndFeel.h"
 #include "editor/blob/BlobRenderComponent.h"
-#include "editor/controls/MappingMatrixGui.h"
 #include "editor/controls/SectionControls.h"
 #include "editor/hexagon/SolvaneComponent.h"
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/DrawableHolder.h"
 #include "editor/modulation/AssignmentFlow.h"
+#include "editor/modulation/MappingMatrixGui.h"
 #include "editor/pages/AudioParametersPanel.h"
 #include "editor/pages/HexagonParametersPanel.h"
 #include "editor/shell/CustomToolTipWindow.h"
