@@ -240,21 +240,62 @@ TEST (DrawableHolder, EveryRecolouringReplacesAColourOfItsResource)
     }
 }
 
-// The variants replace exactly the control colour and leave every other colour as drawn.
+// The variants replace exactly the control colour and leave every other colour as drawn, and each variant's name
+// says which replacement it shows: Orange, FaintOrange, Grey and Soft.
 TEST_F (DrawableHolderTest, VariantsRecolourOnlyTheControlColour)
 {
     const auto mainControl = colors::mainControl.getARGB();
+    const auto orange = colors::sidebarOrange.getARGB();
+    const auto faintOrange = colors::sidebarOrange.withAlpha (0.4f).getARGB();
+    const auto grey = juce::uint32 (0x33000000);
+    const auto soft = colors::mainControl.withAlpha (0.65f).getARGB();
     const struct
     {
         Icon base, entry;
         juce::uint32 replacement;
     } cases[] = {
-        { Icon::magnetConstant, Icon::magnetConstantOrange, 0xffef6e6e },
-        { Icon::magnetConstant, Icon::magnetConstantFaintOrange, colors::sidebarOrange.withAlpha (0.4f).getARGB() },
-        { Icon::magnetConstant, Icon::magnetConstantGrey, 0x33000000 },
-        { Icon::magnetOnClick, Icon::magnetOnClickSoft, colors::mainControl.withAlpha (0.65f).getARGB() },
-        { Icon::repel, Icon::repelSoft, colors::mainControl.withAlpha (0.65f).getARGB() },
-        { Icon::cutRecording, Icon::cutRecordingGrey, 0x33000000 },
+        { Icon::magnetConstant, Icon::magnetConstantOrange, orange },
+        { Icon::magnetConstant, Icon::magnetConstantFaintOrange, faintOrange },
+        { Icon::magnetConstant, Icon::magnetConstantGrey, grey },
+        { Icon::magnetOnClick, Icon::magnetOnClickOrange, orange },
+        { Icon::magnetOnClick, Icon::magnetOnClickFaintOrange, faintOrange },
+        { Icon::magnetOnClick, Icon::magnetOnClickGrey, grey },
+        { Icon::magnetOnClick, Icon::magnetOnClickSoft, soft },
+        { Icon::magnetOffClick, Icon::magnetOffClickOrange, orange },
+        { Icon::magnetOffClick, Icon::magnetOffClickFaintOrange, faintOrange },
+        { Icon::magnetOffClick, Icon::magnetOffClickGrey, grey },
+        { Icon::magnetOffClick, Icon::magnetOffClickSoft, soft },
+        { Icon::pointer, Icon::pointerOrange, orange },
+        { Icon::pointer, Icon::pointerFaintOrange, faintOrange },
+        { Icon::pointer, Icon::pointerGrey, grey },
+        { Icon::attract, Icon::attractOrange, orange },
+        { Icon::attract, Icon::attractFaintOrange, faintOrange },
+        { Icon::attract, Icon::attractGrey, grey },
+        { Icon::attract, Icon::attractSoft, soft },
+        { Icon::repel, Icon::repelOrange, orange },
+        { Icon::repel, Icon::repelFaintOrange, faintOrange },
+        { Icon::repel, Icon::repelGrey, grey },
+        { Icon::repel, Icon::repelSoft, soft },
+        { Icon::moveTool, Icon::moveToolOrange, orange },
+        { Icon::moveTool, Icon::moveToolFaintOrange, faintOrange },
+        { Icon::moveTool, Icon::moveToolGrey, grey },
+        { Icon::addPointTool, Icon::addPointToolOrange, orange },
+        { Icon::addPointTool, Icon::addPointToolFaintOrange, faintOrange },
+        { Icon::addPointTool, Icon::addPointToolGrey, grey },
+        { Icon::removePointTool, Icon::removePointToolOrange, orange },
+        { Icon::removePointTool, Icon::removePointToolFaintOrange, faintOrange },
+        { Icon::removePointTool, Icon::removePointToolGrey, grey },
+        { Icon::scaleTool, Icon::scaleToolOrange, orange },
+        { Icon::scaleTool, Icon::scaleToolFaintOrange, faintOrange },
+        { Icon::scaleTool, Icon::scaleToolGrey, grey },
+        { Icon::cutRecording, Icon::cutRecordingOrange, orange },
+        { Icon::cutRecording, Icon::cutRecordingFaintOrange, faintOrange },
+        { Icon::cutRecording, Icon::cutRecordingGrey, grey },
+        // Single rows named the same way.
+        { Icon::line, Icon::lineOrange, orange },
+        { Icon::circle, Icon::circleOrange, orange },
+        { Icon::trash, Icon::trashOrange, orange },
+        { Icon::cross, Icon::crossOrange, orange },
     };
     for (const auto& [base, entry, replacement] : cases)
     {
