@@ -146,7 +146,7 @@ constexpr int indexOf (Icon icon) noexcept
 struct IconStates
 {
     Icon normal;
-    std::optional<Icon> on, hover, onHover, disabled;
+    std::optional<Icon> on = {}, hover = {}, onHover = {}, disabled = {};
 };
 
 // Stores the icons of the states given in the component's properties ("DrawableDefault", "DrawableOn", ...), and
