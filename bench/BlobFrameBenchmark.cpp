@@ -35,7 +35,8 @@ void blobFrame (benchmark::State& state)
             [&]
             {
                 const auto start = std::chrono::steady_clock::now();
-                renderer->render (size, size);
+                renderer->renderBlob (size, size);
+                renderer->composite();
                 juce::gl::glFinish();
                 seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             });

@@ -211,7 +211,8 @@ TEST_F (BlobOpenGL, FrameShowsTheBlobAndBlursOnlyInsideTheRectangle)
                 glBindFramebuffer (GL_FRAMEBUFFER, 0);
                 glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
                 glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                renderer.render (frameSize, frameSize);
+                renderer.renderBlob (frameSize, frameSize);
+                renderer.composite();
                 glBindFramebuffer (GL_FRAMEBUFFER, 0);
                 return readPixels (frameSize, frameSize);
             };
@@ -246,7 +247,7 @@ TEST_F (BlobOpenGL, FrameShowsTheBlobAndBlursOnlyInsideTheRectangle)
             EXPECT_GT (changedLeft, 20);
 
             // A new size replaces the targets before the blob pass.
-            renderer.render (120, 80);
+            renderer.renderBlob (120, 80);
             EXPECT_EQ (renderer.getBlobTarget()->getWidth(), 120u);
             EXPECT_EQ (renderer.getBlobTarget()->getHeight(), 80u);
         });
