@@ -1,7 +1,10 @@
 #include "editor/blob/BlobRenderComponent.h"
 
 #include "editor/blob/Exception.h"
+#include "editor/blob/WindowVisibility.h"
 #include "engine/PluginProcessor.h"
+
+#include "afw_gui/ThreadCpuTimes.h"
 
 namespace Plugin
 {
@@ -9,6 +12,29 @@ namespace
 {
 // Left, top, no resizing.
 constexpr int topLeftUnscaled = 0x309;
+
+// The CPU the editor's drawing may take, in cores: the rest of one core is left to its message thread.
+constexpr double drawingBudgetCores = 0.85;
+// How often the drawing threads' CPU time is read, and how often a hidden editor looks whether it can be seen again
+// (X's map state costs a round trip to the server, so a visible one looks as seldom).
+constexpr double measureMs = 500.0;
+constexpr double visibilityCheckMs = 100.0;
+
+// The threads that draw: JUCE's render thread (one per process, with the driver threads it starts, which take its
+// name) and the rasteriser threads of Mesa's software renderer. Other threads of the host are not counted.
+const std::vector<std::string> drawingThreadNames { "OpenGL Renderer", "llvmpipe" };
+
+double displayRefreshHz()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return display->verticalFrequencyHz.value_or (0.0);
+    return 0.0;
+}
+
+int toMilliseconds (double seconds)
+{
+    return juce::jmax (1, juce::roundToInt (seconds * 1000.0));
+}
 } // namespace
 
 BlobRenderer::Setup::Procedure BlobRenderComponent::loadEntryPoint (const char* name)
@@ -24,21 +50,30 @@ BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juc
 
 BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juce::Image& backgroundImage,
                                           const juce::Image& overBlob, BlobRenderer::Setup rendererSetup)
-    : processor (owner), background (backgroundImage), overBlobImage (overBlob), setup (std::move (rendererSetup))
+    : processor (owner)
+    , background (backgroundImage)
+    , overBlobImage (overBlob)
+    , setup (std::move (rendererSetup))
+    , pacer (drawingBudgetCores, displayRefreshHz())
 {
     // The first frames render the engine's current record, never an empty one.
     timerCallback();
 
     setOpaque (true);
     openGLContext.setRenderer (this);
-    openGLContext.setContinuousRepainting (true);
+    // The pacer asks for the frames that draw the blob; the context draws others only when components changed.
+    openGLContext.setContinuousRepainting (false);
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL4_3);
     openGLContext.setComponentPaintingEnabled (true);
     startTimerHz (20);
+    measuredSince = juce::Time::getMillisecondCounterHiRes();
+    drawingCpuAtStart = afw::ThreadCpuTimes::sumOfThreadsNamed (drawingThreadNames);
+    paceTimer.startTimer (toMilliseconds (pacer.getIntervalSeconds()));
 }
 
 BlobRenderComponent::~BlobRenderComponent()
 {
+    paceTimer.stopTimer();
     // Runs openGLContextClosing on the OpenGL thread, which deletes the renderer's objects with their context.
     openGLContext.detach();
     stopTimer();
@@ -86,6 +121,81 @@ BlobParameters BlobRenderComponent::getParameters() const
     return parameters;
 }
 
+void BlobRenderComponent::paceFrame()
+{
+    if (!canBeSeenNow())
+    {
+        // Detaching stops the context's frames altogether, those of the components' repaints too.
+        if (auto* target = openGLContext.getTargetComponent())
+        {
+            detachedWhileHidden = target;
+            openGLContext.detach();
+        }
+        paceTimer.startTimer (toMilliseconds (visibilityCheckMs / 1000.0));
+        return;
+    }
+    if (auto* target = detachedWhileHidden.getComponent())
+    {
+        detachedWhileHidden = nullptr;
+        openGLContext.attachTo (*target);
+    }
+
+    measureDrawing();
+    paceTimer.startTimer (toMilliseconds (pacer.getIntervalSeconds()));
+
+    // One blob at a time: a frame still waiting for the OpenGL thread is not asked for again. Work is only queued on
+    // a context that has been created (JUCE waits for queued work when it detaches one). Without a renderer there is
+    // nothing to animate, but a requested capture still gets its frame.
+    if (!openGLContext.isAttached() || !contextCreated.load() || !(hasRenderer() || captureRequested.load())
+        || blobFramePending.exchange (true))
+        return;
+    openGLContext.executeOnGLThread ([this] (juce::OpenGLContext&) { drawBlob(); }, false);
+}
+
+bool BlobRenderComponent::canBeSeenNow()
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (!isShowing())
+        seen = false;
+    else if (!seen || now - lastVisibilityCheck >= visibilityCheckMs)
+        seen = WindowVisibility::canBeSeen (*this);
+    else
+        return true;
+    lastVisibilityCheck = now;
+    return seen;
+}
+
+void BlobRenderComponent::measureDrawing()
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (now - measuredSince < measureMs)
+        return;
+    // Threads that ended in the stretch (a context closed) take their time with them: the difference is then low.
+    const auto cpu = afw::ThreadCpuTimes::sumOfThreadsNamed (drawingThreadNames);
+    pacer.update (juce::jmax (0.0, cpu - drawingCpuAtStart), (now - measuredSince) / 1000.0);
+    drawingCpuAtStart = cpu;
+    measuredSince = now;
+}
+
+float BlobRenderComponent::physicalScale() const
+{
+    return (float)openGLContext.getRenderingScale() * componentScale.load();
+}
+
+void BlobRenderComponent::drawBlob()
+{
+    // Before the frame takes the message manager's lock: the components wait for nothing drawn here.
+    if (renderer != nullptr)
+    {
+        const auto s = physicalScale();
+        renderer->renderBlob ((int)((float)width.load() * s), (int)((float)height.load() * s));
+        ++blobFrames;
+    }
+    if (captureRequested.exchange (false))
+        captureDue = true;
+    blobFramePending = false;
+}
+
 void BlobRenderComponent::newOpenGLContextCreated()
 {
     renderer.reset();
@@ -104,6 +214,7 @@ void BlobRenderComponent::newOpenGLContextCreated()
         failure = exception.what();
     }
     rendererPresent = renderer != nullptr;
+    contextCreated = true;
     if (failure.isNotEmpty())
         juce::Logger::writeToLog ("The blob is not drawn: " + failure);
     {
@@ -121,13 +232,12 @@ void BlobRenderComponent::newOpenGLContextCreated()
 
 void BlobRenderComponent::renderOpenGL()
 {
-    // Decided as the frame starts, so a captured frame renders what was set before the request.
-    const auto capture = captureRequested.exchange (false);
-    const auto contextScale = (float)openGLContext.getRenderingScale();
-    renderingScale = contextScale;
+    // A blob drawn after the request has come with this frame.
+    const auto capture = std::exchange (captureDue, false);
+    renderingScale = (float)openGLContext.getRenderingScale();
     juce::OpenGLHelpers::clear (clearColour);
 
-    const auto s = contextScale * componentScale.load();
+    const auto s = physicalScale();
     const auto w = (float)width.load(), h = (float)height.load();
 
     if (renderer != nullptr)
@@ -148,7 +258,7 @@ void BlobRenderComponent::renderOpenGL()
     if (renderer != nullptr)
     {
         renderer->unbindVAO();
-        renderer->render ((int)(w * s), (int)(h * s));
+        renderer->composite();
     }
 
     if (capture)
@@ -159,6 +269,9 @@ void BlobRenderComponent::openGLContextClosing()
 {
     renderer.reset();
     rendererPresent = false;
+    contextCreated = false;
+    // A blob asked of this context and not drawn is never drawn: the next context is asked again.
+    blobFramePending = false;
 }
 
 juce::String BlobRenderComponent::getRendererFailure() const

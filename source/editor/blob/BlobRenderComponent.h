@@ -2,6 +2,7 @@
 
 #include "editor/blob/BackgroundComponent.h"
 #include "editor/blob/BlobRenderer.h"
+#include "editor/blob/FramePacer.h"
 #include "engine/BlobParameters.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -15,6 +16,12 @@ namespace Plugin
 // The editor's main area: an opaque component that owns the editor's OpenGL context and draws, in every frame, the
 // background, then the animated blob following the engine's blob record; the context then paints the editor's
 // components over it. The content component attaches the context (to itself) and adds the hexagon as a child.
+//
+// Frames are paced rather than drawn as fast as the context can swap: a pacer on the message thread asks for one blob
+// at a time, at most once per display refresh and within a CPU budget (FramePacer). The blob is drawn on the OpenGL
+// thread before JUCE takes the message manager's lock for the frame, so the lock is held only while the last blob is
+// composited and the changed components are painted. While the editor cannot be seen (hidden, minimised, its window
+// unmapped by the host) the context is detached and nothing is drawn; it is attached again as soon as it can be.
 class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
 {
 public:
@@ -55,7 +62,24 @@ public:
     void requestFrameCapture();
     juce::Image getCapturedFrame() const;
 
+    // How many blobs have been drawn (read anywhere), and the pace they are asked for at.
+    int getBlobFrameCount() const noexcept { return blobFrames.load(); }
+    const FramePacer& getFramePacer() const noexcept { return pacer; }
+
 private:
+    // Calls back into the component on its own schedule (the component's timer copies the record).
+    struct PaceTimer : juce::Timer
+    {
+        explicit PaceTimer (BlobRenderComponent& c) : owner (c) {}
+        void timerCallback() override { owner.paceFrame(); }
+        BlobRenderComponent& owner;
+    };
+
+    void paceFrame();
+    bool canBeSeenNow();
+    void measureDrawing();
+    void drawBlob();
+    float physicalScale() const;
     void captureFrame (int width, int height);
 
     juce::OpenGLContext openGLContext;
@@ -73,11 +97,21 @@ private:
     std::atomic<int> width { 0 }, height { 0 };
     std::atomic<float> componentScale { 1.0f };
     std::atomic<float> renderingScale { 1.0f }; // the context's, as of the last frame
-    std::atomic<bool> rendererPresent { false };
+    std::atomic<bool> rendererPresent { false }, contextCreated { false };
 
     juce::CriticalSection reportLock;
     juce::String rendererFailure;
     std::atomic<bool> captureRequested { false };
+    bool captureDue = false; // OpenGL thread: the frame after the next blob is read back
     juce::Image capturedFrame;
+
+    // Message thread, but for the flag the OpenGL thread clears once the blob it was asked for is drawn.
+    FramePacer pacer;
+    PaceTimer paceTimer { *this };
+    std::atomic<bool> blobFramePending { false };
+    std::atomic<int> blobFrames { 0 };
+    juce::Component::SafePointer<juce::Component> detachedWhileHidden;
+    bool seen = true;
+    double lastVisibilityCheck = 0.0, measuredSince = 0.0, drawingCpuAtStart = 0.0;
 };
 } // namespace Plugin
