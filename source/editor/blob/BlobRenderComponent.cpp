@@ -15,10 +15,10 @@ constexpr int topLeftUnscaled = 0x309;
 
 // The CPU the editor's drawing may take, in cores: the rest of one core is left to its message thread.
 constexpr double drawingBudgetCores = 0.85;
-// How often the drawing threads' CPU time is read, and how often a hidden editor looks whether it can be seen again
-// (X's map state costs a round trip to the server, so a visible one looks as seldom).
+// How often the message thread looks whether the editor can be seen (X's map state costs a round trip to the
+// server), restarts the frames if they stopped, and reads the drawing threads' CPU time.
+constexpr int checkMs = 100;
 constexpr double measureMs = 500.0;
-constexpr double visibilityCheckMs = 100.0;
 
 // The threads that draw: JUCE's render thread (one per process, with the driver threads it starts, which take its
 // name) and the rasteriser threads of Mesa's software renderer. Other threads of the host are not counted.
@@ -31,10 +31,6 @@ double displayRefreshHz()
     return 0.0;
 }
 
-int toMilliseconds (double seconds)
-{
-    return juce::jmax (1, juce::roundToInt (seconds * 1000.0));
-}
 } // namespace
 
 BlobRenderer::Setup::Procedure BlobRenderComponent::loadEntryPoint (const char* name)
@@ -68,12 +64,13 @@ BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juc
     startTimerHz (20);
     measuredSince = juce::Time::getMillisecondCounterHiRes();
     drawingCpuAtStart = afw::ThreadCpuTimes::sumOfThreadsNamed (drawingThreadNames);
-    paceTimer.startTimer (toMilliseconds (pacer.getIntervalSeconds()));
+    checkTimer.startTimer (checkMs);
 }
 
 BlobRenderComponent::~BlobRenderComponent()
 {
-    paceTimer.stopTimer();
+    checkTimer.stopTimer();
+    stopFrames();
     // Runs openGLContextClosing on the OpenGL thread, which deletes the renderer's objects with their context.
     openGLContext.detach();
     stopTimer();
@@ -121,7 +118,7 @@ BlobParameters BlobRenderComponent::getParameters() const
     return parameters;
 }
 
-void BlobRenderComponent::paceFrame()
+void BlobRenderComponent::checkFrames()
 {
     if (!canBeSeenNow())
     {
@@ -129,9 +126,9 @@ void BlobRenderComponent::paceFrame()
         if (auto* target = openGLContext.getTargetComponent())
         {
             detachedWhileHidden = target;
+            stopFrames();
             openGLContext.detach();
         }
-        paceTimer.startTimer (toMilliseconds (visibilityCheckMs / 1000.0));
         return;
     }
     if (auto* target = detachedWhileHidden.getComponent())
@@ -141,28 +138,50 @@ void BlobRenderComponent::paceFrame()
     }
 
     measureDrawing();
-    paceTimer.startTimer (toMilliseconds (pacer.getIntervalSeconds()));
 
-    // One blob at a time: a frame still waiting for the OpenGL thread is not asked for again. Work is only queued on
-    // a context that has been created (JUCE waits for queued work when it detaches one). Without a renderer there is
-    // nothing to animate, but a requested capture still gets its frame.
-    if (!openGLContext.isAttached() || !contextCreated.load() || !(hasRenderer() || captureRequested.load())
-        || blobFramePending.exchange (true))
-        return;
-    openGLContext.executeOnGLThread ([this] (juce::OpenGLContext&) { drawBlob(); }, false);
+    // The frames queue each other; they are started here once the context exists (JUCE waits for queued work when
+    // it detaches a context, so none is queued before). Without a renderer there is nothing to animate, but a
+    // requested capture still gets its frame.
+    if (openGLContext.isAttached() && contextCreated.load() && (hasRenderer() || captureRequested.load())
+        && !framesRunning.exchange (true))
+    {
+        framesStopped = false;
+        queueFrame();
+    }
 }
 
-bool BlobRenderComponent::canBeSeenNow()
+void BlobRenderComponent::stopFrames()
 {
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-    if (!isShowing())
-        seen = false;
-    else if (!seen || now - lastVisibilityCheck >= visibilityCheckMs)
-        seen = WindowVisibility::canBeSeen (*this);
-    else
-        return true;
-    lastVisibilityCheck = now;
-    return seen;
+    framesStopped = true;
+    frameWake.signal();
+}
+
+void BlobRenderComponent::queueFrame()
+{
+    // A context being detached drops new work: the frames have then stopped.
+    struct Ticket
+    {
+        BlobRenderComponent& owner;
+        bool ran = false;
+        ~Ticket()
+        {
+            if (!ran)
+                owner.framesRunning = false;
+        }
+    };
+    auto ticket = std::make_shared<Ticket> (Ticket { *this });
+    openGLContext.executeOnGLThread (
+        [this, ticket] (juce::OpenGLContext&)
+        {
+            ticket->ran = true;
+            beginFrame();
+        },
+        false);
+}
+
+bool BlobRenderComponent::canBeSeenNow() const
+{
+    return WindowVisibility::canBeSeen (*this);
 }
 
 void BlobRenderComponent::measureDrawing()
@@ -173,6 +192,7 @@ void BlobRenderComponent::measureDrawing()
     // Threads that ended in the stretch (a context closed) take their time with them: the difference is then low.
     const auto cpu = afw::ThreadCpuTimes::sumOfThreadsNamed (drawingThreadNames);
     pacer.update (juce::jmax (0.0, cpu - drawingCpuAtStart), (now - measuredSince) / 1000.0);
+    frameInterval = pacer.getIntervalSeconds();
     drawingCpuAtStart = cpu;
     measuredSince = now;
 }
@@ -182,23 +202,42 @@ float BlobRenderComponent::physicalScale() const
     return (float)openGLContext.getRenderingScale() * componentScale.load();
 }
 
-void BlobRenderComponent::drawBlob()
+void BlobRenderComponent::beginFrame()
 {
-    // Before the frame takes the message manager's lock: the components wait for nothing drawn here.
+    // JUCE runs queued work as a frame starts, before it takes the message manager's lock: waiting here paces every
+    // frame of this context, those that only repaint components too, and the components wait for nothing drawn here.
+    using Clock = std::chrono::steady_clock;
+    const auto wait = std::chrono::duration<double, std::milli> (nextFrameAt - Clock::now()).count();
+    if (wait > 0.0)
+        frameWake.wait (wait);
+    if (framesStopped.load())
+    {
+        framesRunning = false;
+        return;
+    }
+    nextFrameAt = Clock::now() + std::chrono::duration_cast<Clock::duration> (
+                                     std::chrono::duration<double> (frameInterval.load()));
+
+    // Decided before the blob is drawn, so a captured frame renders what was set before the request.
+    captureDue = captureRequested.exchange (false) || captureDue;
     if (renderer != nullptr)
     {
         const auto s = physicalScale();
         renderer->renderBlob ((int)((float)width.load() * s), (int)((float)height.load() * s));
         ++blobFrames;
     }
-    if (captureRequested.exchange (false))
-        captureDue = true;
-    blobFramePending = false;
+    // The next frame waits here in its turn. It is queued once this frame holds the lock: queuing work aborts a wait
+    // for the lock (the frame would give up and start again). Without a renderer nothing moves: the context then
+    // draws only when components change.
+    queueNextFrame = renderer != nullptr;
+    framesRunning = queueNextFrame;
 }
 
 void BlobRenderComponent::newOpenGLContextCreated()
 {
     renderer.reset();
+    paintedImage = {};
+    paintedWidth = paintedHeight = 0;
     juce::String failure;
     try
     {
@@ -240,38 +279,58 @@ void BlobRenderComponent::renderOpenGL()
     const auto s = physicalScale();
     const auto w = (float)width.load(), h = (float)height.load();
 
-    if (renderer != nullptr)
-        renderer->bindVAO();
+    // The background is painted again only when it changed: into the renderer's background target, copied into
+    // every frame. Without a renderer it is painted into the frame itself.
+    const auto backgroundWidth = juce::roundToInt (w * s), backgroundHeight = juce::roundToInt (h * s);
     {
         const juce::ScopedTryLock lock (imagesLock);
-        if (lock.isLocked())
+        const auto& image = background.getImage();
+        const auto changed = renderer == nullptr || backgroundWidth != paintedWidth || backgroundHeight != paintedHeight
+                             || s != paintedScale || image.getPixelData() != paintedImage.getPixelData();
+        if (lock.isLocked() && changed)
         {
-            if (auto context = juce::createOpenGLGraphicsContext (openGLContext, juce::roundToInt (w * s),
-                                                                  juce::roundToInt (h * s)))
+            if (renderer != nullptr)
+                renderer->bindVAO();
+            const auto target = renderer != nullptr ? renderer->clearBackground (backgroundWidth, backgroundHeight)
+                                                    : (std::uint32_t)openGLContext.getFrameBufferID();
+            if (auto context =
+                    juce::createOpenGLGraphicsContext (openGLContext, target, backgroundWidth, backgroundHeight))
             {
                 juce::Graphics g (*context);
                 g.addTransform (juce::AffineTransform::scale (s));
                 background.paintEntireComponent (g, false);
             }
+            if (renderer != nullptr)
+                renderer->unbindVAO();
+            // Holding the image keeps its pixels, so a new image never reuses their address.
+            paintedImage = image;
+            paintedWidth = backgroundWidth;
+            paintedHeight = backgroundHeight;
+            paintedScale = s;
         }
     }
     if (renderer != nullptr)
     {
-        renderer->unbindVAO();
+        renderer->drawBackground();
         renderer->composite();
     }
 
     if (capture)
         captureFrame ((int)(w * s), (int)(h * s));
+    if (std::exchange (queueNextFrame, false))
+        queueFrame();
 }
 
 void BlobRenderComponent::openGLContextClosing()
 {
     renderer.reset();
+    paintedImage = {};
+    paintedWidth = paintedHeight = 0;
     rendererPresent = false;
     contextCreated = false;
-    // A blob asked of this context and not drawn is never drawn: the next context is asked again.
-    blobFramePending = false;
+    // A frame drawn but not yet shown is not shown: the next context starts the frames again.
+    queueNextFrame = false;
+    framesRunning = false;
 }
 
 juce::String BlobRenderComponent::getRendererFailure() const

@@ -8,6 +8,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <chrono>
 
 class PluginAudioProcessor;
 
@@ -17,10 +18,11 @@ namespace Plugin
 // background, then the animated blob following the engine's blob record; the context then paints the editor's
 // components over it. The content component attaches the context (to itself) and adds the hexagon as a child.
 //
-// Frames are paced rather than drawn as fast as the context can swap: a pacer on the message thread asks for one blob
-// at a time, at most once per display refresh and within a CPU budget (FramePacer). The blob is drawn on the OpenGL
-// thread before JUCE takes the message manager's lock for the frame, so the lock is held only while the last blob is
-// composited and the changed components are painted. While the editor cannot be seen (hidden, minimised, its window
+// Frames are paced rather than drawn as fast as the context can swap: each frame starts with work queued on the
+// OpenGL thread, which waits for the frame's time (at most one per display refresh, within a CPU budget: FramePacer),
+// draws the blob, and queues the next frame's. JUCE runs that work before it takes the message manager's lock for the
+// frame, so the lock is held only while the blob is composited and the changed components are painted, and component
+// repaints between two frames wait for the next one. While the editor cannot be seen (hidden, minimised, its window
 // unmapped by the host) the context is detached and nothing is drawn; it is attached again as soon as it can be.
 class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
 {
@@ -68,17 +70,19 @@ public:
 
 private:
     // Calls back into the component on its own schedule (the component's timer copies the record).
-    struct PaceTimer : juce::Timer
+    struct CheckTimer : juce::Timer
     {
-        explicit PaceTimer (BlobRenderComponent& c) : owner (c) {}
-        void timerCallback() override { owner.paceFrame(); }
+        explicit CheckTimer (BlobRenderComponent& c) : owner (c) {}
+        void timerCallback() override { owner.checkFrames(); }
         BlobRenderComponent& owner;
     };
 
-    void paceFrame();
-    bool canBeSeenNow();
+    void checkFrames();
+    bool canBeSeenNow() const;
     void measureDrawing();
-    void drawBlob();
+    void stopFrames();
+    void queueFrame();
+    void beginFrame();
     float physicalScale() const;
     void captureFrame (int width, int height);
 
@@ -103,15 +107,23 @@ private:
     juce::String rendererFailure;
     std::atomic<bool> captureRequested { false };
     bool captureDue = false; // OpenGL thread: the frame after the next blob is read back
+    // OpenGL thread: what the renderer's background target was painted from.
+    juce::Image paintedImage;
+    int paintedWidth = 0, paintedHeight = 0;
+    float paintedScale = 0.0f;
     juce::Image capturedFrame;
 
-    // Message thread, but for the flag the OpenGL thread clears once the blob it was asked for is drawn.
+    // The pace: kept by the message thread, read by the frames on the OpenGL thread.
     FramePacer pacer;
-    PaceTimer paceTimer { *this };
-    std::atomic<bool> blobFramePending { false };
+    CheckTimer checkTimer { *this };
+    std::atomic<double> frameInterval { pacer.getIntervalSeconds() };
     std::atomic<int> blobFrames { 0 };
+    // Whether a frame is queued or on its way (each queues the next), and whether they are to stop.
+    std::atomic<bool> framesRunning { false }, framesStopped { false };
+    juce::WaitableEvent frameWake; // cuts a frame's wait short when the frames stop
+    std::chrono::steady_clock::time_point nextFrameAt; // OpenGL thread
+    bool queueNextFrame = false;                       // OpenGL thread
     juce::Component::SafePointer<juce::Component> detachedWhileHidden;
-    bool seen = true;
-    double lastVisibilityCheck = 0.0, measuredSince = 0.0, drawingCpuAtStart = 0.0;
+    double measuredSince = 0.0, drawingCpuAtStart = 0.0;
 };
 } // namespace Plugin

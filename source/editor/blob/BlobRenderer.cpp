@@ -80,6 +80,7 @@ BlobRenderer::BlobRenderer (const BlobParameters& source, juce::CriticalSection&
 BlobRenderer::~BlobRenderer()
 {
     rectangle.reset();
+    backgroundTarget.reset();
     targetB.reset();
     targetA.reset();
     camera.reset();
@@ -181,6 +182,29 @@ void BlobRenderer::composite()
     targetA->getColor().unbind();
     defaultProgram->unuse();
     RenderingHelper::disableAlphaBlending();
+}
+
+std::uint32_t BlobRenderer::clearBackground (int width, int height)
+{
+    const auto w = (std::uint32_t)std::max (1, width), h = (std::uint32_t)std::max (1, height);
+    if (backgroundTarget == nullptr || backgroundTarget->getWidth() != w || backgroundTarget->getHeight() != h)
+        backgroundTarget = std::make_unique<RenderTarget> (w, h);
+    backgroundTarget->bind();
+    RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
+    backgroundTarget->unbind();
+    return backgroundTarget->getFrameBufferName();
+}
+
+void BlobRenderer::drawBackground() const
+{
+    if (backgroundTarget == nullptr)
+        return;
+    // The frame is cleared to transparent black, so a copy gives what painting it there would.
+    const auto w = (GLint)backgroundTarget->getWidth(), h = (GLint)backgroundTarget->getHeight();
+    glBindFramebuffer (GL_READ_FRAMEBUFFER, backgroundTarget->getFrameBufferName());
+    glBindFramebuffer (GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer (0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer (GL_FRAMEBUFFER, 0);
 }
 
 void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSeconds)

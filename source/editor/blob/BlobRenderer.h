@@ -49,6 +49,13 @@ public:
     // Blends the last blob over the bound framebuffer, from its bottom-left corner; nothing before the first blob.
     void composite();
 
+    // The background lives in a target of its own, painted by the caller when it changed and copied into every
+    // frame. Makes the target width x height pixels, clears it to transparent black and returns its framebuffer, for
+    // the caller to paint into.
+    std::uint32_t clearBackground (int width, int height);
+    // Copies the background into framebuffer 0 from its bottom-left corner; nothing before the first clear.
+    void drawBackground() const;
+
     // An empty vertex array for JUCE's 2D renderer, which needs one bound under a core profile.
     void bindVAO();
     void unbindVAO();
@@ -87,7 +94,7 @@ private:
     std::unique_ptr<Program> blobProgram, blurProgram, defaultProgram;
     std::unique_ptr<RenderingObject> blob;
     std::unique_ptr<OrbitCamera> camera;
-    std::unique_ptr<RenderTarget> targetA, targetB;
+    std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget;
     // The last blob: its size, and where its blur left the blurred pixels (none when no pass ran).
     int frameWidth = 0, frameHeight = 0;
     const RenderTarget* blurred = nullptr;

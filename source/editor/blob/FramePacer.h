@@ -11,8 +11,9 @@ namespace Plugin
 class FramePacer
 {
 public:
-    // The longest wait between two frames, however dear they are.
-    static constexpr double longestInterval = 1.0;
+    // The longest wait between two frames, however dear they are: a frame waiting for its time holds up the render
+    // thread, which JUCE shares between the editors of a process and waits for when it detaches a context.
+    static constexpr double longestInterval = 0.25;
 
     FramePacer (double budgetCores, double refreshHz) noexcept;
 
