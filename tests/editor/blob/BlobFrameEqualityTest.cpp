@@ -160,6 +160,7 @@ std::vector<Case> cases()
     const auto rest = Plugin::BlobParameters::getDefaultBlob();
     auto engine = rest; // as the engine publishes it: ten passes, no panel open
     engine.blurIntensity = 10.0f;
+    engine.blurOrigin = engine.blurSize = {};
     auto panel = engine; // a panel over the left half, its edge across the blob
     panel.blurOrigin = { 13.3f, 20.6f };
     panel.blurSize = { 95.5f, 150.2f };
@@ -173,6 +174,7 @@ std::vector<Case> cases()
     auto folded = panel; // far beyond it: the sphere folds, every triangle is drawn
     folded.wobbleScale = 0.08f;
     folded.warp = { 7.0f, 5.2f, 1.0f };
+    // The description at rest blurs a wide band in one pass of strength 0.
     return { { "at rest", rest, 0.0f, true },
              { "engine, no panel", engine, 3.7f, true },
              { "panel open", panel, 12.25f, true },
