@@ -33,7 +33,8 @@ void blobFrame (benchmark::State& state)
     }
     juce::CriticalSection lock;
     std::unique_ptr<Plugin::BlobRenderer> renderer;
-    if (!context.run ([&] { renderer = std::make_unique<Plugin::BlobRenderer> (record, lock, GLTestContext::setup()); }))
+    if (!context.run ([&]
+                      { renderer = std::make_unique<Plugin::BlobRenderer> (record, lock, GLTestContext::setup()); }))
     {
         state.SkipWithError ("no OpenGL context");
         return;

@@ -129,12 +129,13 @@ bool RatioReporter::printEditorSummary (std::ostream& out) const
 
         const auto ratio = (*closed)[speedCounter] / (*open)[speedCounter];
         char line[256];
-        std::snprintf (line, sizeof (line),
-                       "%6d  %5.2f  %20.4f  %.4f  %11.3f  %15.4f  %.4f  %7.4f  %10.4f  %17.4f  %.4f  %14.1f  %11.1f  %8.1f",
-                       blockSize, scale / 100.0, 1.0 / (*closed)[speedCounter], 1.0 / (*open)[speedCounter], ratio,
-                       (*closed)[messageCounter], (*open)[messageCounter], (*open)[renderCounter],
-                       (*open)[rasteriserCounter], (*closed)[analyserCounter], (*open)[analyserCounter],
-                       (*open)[instanceHeapCounter], (*open)[editorHeapCounter], (*open)[editorResidentCounter]);
+        std::snprintf (
+            line, sizeof (line),
+            "%6d  %5.2f  %20.4f  %.4f  %11.3f  %15.4f  %.4f  %7.4f  %10.4f  %17.4f  %.4f  %14.1f  %11.1f  %8.1f",
+            blockSize, scale / 100.0, 1.0 / (*closed)[speedCounter], 1.0 / (*open)[speedCounter], ratio,
+            (*closed)[messageCounter], (*open)[messageCounter], (*open)[renderCounter], (*open)[rasteriserCounter],
+            (*closed)[analyserCounter], (*open)[analyserCounter], (*open)[instanceHeapCounter],
+            (*open)[editorHeapCounter], (*open)[editorResidentCounter]);
         out << line;
 
         const auto within = ratio <= editorBudget;
@@ -152,9 +153,9 @@ bool RatioReporter::printEditorSummary (std::ostream& out) const
             continue;
 
         if (!headerPrinted)
-            out << "\nThe open editor's drawing: blob frames per second, the CPU seconds of a frame (render and rasteriser "
-                   "threads),\nthe editor's CPU s per s (message, render and rasteriser threads) and the message "
-                   "thread's stalls (how late a\n100 Hz timer fired, ms):\n"
+            out << "\nThe open editor's drawing: blob frames per second, the CPU milliseconds of a frame (render and "
+                   "rasteriser\nthreads), the editor's CPU s per s (message, render and rasteriser threads) and the "
+                   "message thread's stalls\n(how late a 100 Hz timer fired, ms):\n"
                 << " block  scale   frames/s  CPU ms/frame   editor CPU s/s   longest stall  99th percentile\n";
         headerPrinted = true;
 
@@ -162,8 +163,8 @@ bool RatioReporter::printEditorSummary (std::ostream& out) const
         const auto drawing = (*open)[renderCounter] + (*open)[rasteriserCounter];
         const auto editorCpu = drawing + (*open)[messageCounter];
         char line[256];
-        std::snprintf (line, sizeof (line), "%6d  %5.2f  %9.1f  %12.1f  %15.3f  %14.1f  %15.1f", blockSize, scale / 100.0,
-                       frames, frames > 0.0 ? 1000.0 * drawing / frames : 0.0, editorCpu,
+        std::snprintf (line, sizeof (line), "%6d  %5.2f  %9.1f  %12.1f  %15.3f  %14.1f  %15.1f", blockSize,
+                       scale / 100.0, frames, frames > 0.0 ? 1000.0 * drawing / frames : 0.0, editorCpu,
                        (*open)[longestStallCounter], (*open)[stall99Counter]);
         out << line;
 

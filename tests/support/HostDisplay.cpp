@@ -24,8 +24,8 @@ Function xlibFunction (const char* name)
 // A connection of our own, kept open for the process.
 void* ownDisplay()
 {
-    using OpenDisplay = void* (*) (const char*);
-    static void* display = [] () -> void*
+    using OpenDisplay = void* (*)(const char*);
+    static void* display = []() -> void*
     {
         const auto openDisplay = xlibFunction<OpenDisplay> ("XOpenDisplay");
         return openDisplay != nullptr ? openDisplay (nullptr) : nullptr;

@@ -7,7 +7,7 @@ namespace tf
 ProcessThreads::ProcessThreads()
 {
     for (auto& thread : afw::ThreadCpuTimes::read())
-        threads.emplace (thread.id, Entry { std::move (thread.name), thread.cpuSeconds });
+        threads.emplace (thread.id, Entry{ std::move (thread.name), thread.cpuSeconds });
 }
 
 int ProcessThreads::countNamed (const std::string& namePrefix) const

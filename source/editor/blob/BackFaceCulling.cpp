@@ -26,9 +26,9 @@ struct Step
 std::array<Step, 3> stepsOf (const BlobParameters& r) noexcept
 {
     const auto w = r.wobbleScale;
-    return { Step { w * (0.85f + r.warp.x), 0.5f + r.increment.x, r.warpDirection.x },
-             Step { w * (0.41f + r.warp.y), 15.0f + r.increment.y, r.warpDirection.y },
-             Step { w * (0.085f + r.warp.z), 25.0f * r.increment.z, r.warpDirection.z } };
+    return { Step{ w * (0.85f + r.warp.x), 0.5f + r.increment.x, r.warpDirection.x },
+             Step{ w * (0.41f + r.warp.y), 15.0f + r.increment.y, r.warpDirection.y },
+             Step{ w * (0.085f + r.warp.z), 25.0f * r.increment.z, r.warpDirection.z } };
 }
 } // namespace
 

@@ -22,7 +22,7 @@ constexpr double measureMs = 500.0;
 
 // The threads that draw: JUCE's render thread (one per process, with the driver threads it starts, which take its
 // name) and the rasteriser threads of Mesa's software renderer. Other threads of the host are not counted.
-const std::vector<std::string> drawingThreadNames { "OpenGL Renderer", "llvmpipe" };
+const std::vector<std::string> drawingThreadNames{ "OpenGL Renderer", "llvmpipe" };
 
 double displayRefreshHz()
 {
@@ -142,8 +142,8 @@ void BlobRenderComponent::checkFrames()
     // The frames queue each other; they are started here once the context exists (JUCE waits for queued work when
     // it detaches a context, so none is queued before). Without a renderer there is nothing to animate, but a
     // requested capture still gets its frame.
-    if (openGLContext.isAttached() && contextCreated.load() && (hasRenderer() || captureRequested.load())
-        && !framesRunning.exchange (true))
+    if (openGLContext.isAttached() && contextCreated.load() && (hasRenderer() || captureRequested.load()) &&
+        !framesRunning.exchange (true))
     {
         framesStopped = false;
         queueFrame();
@@ -169,7 +169,7 @@ void BlobRenderComponent::queueFrame()
                 owner.framesRunning = false;
         }
     };
-    auto ticket = std::make_shared<Ticket> (Ticket { *this });
+    auto ticket = std::make_shared<Ticket> (Ticket{ *this });
     openGLContext.executeOnGLThread (
         [this, ticket] (juce::OpenGLContext&)
         {
@@ -215,8 +215,8 @@ void BlobRenderComponent::beginFrame()
         framesRunning = false;
         return;
     }
-    nextFrameAt = Clock::now() + std::chrono::duration_cast<Clock::duration> (
-                                     std::chrono::duration<double> (frameInterval.load()));
+    nextFrameAt = Clock::now() +
+                  std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (frameInterval.load()));
 
     // Decided before the blob is drawn, so a captured frame renders what was set before the request.
     captureDue = captureRequested.exchange (false) || captureDue;
@@ -285,8 +285,9 @@ void BlobRenderComponent::renderOpenGL()
     {
         const juce::ScopedTryLock lock (imagesLock);
         const auto& image = background.getImage();
-        const auto changed = renderer == nullptr || backgroundWidth != paintedWidth || backgroundHeight != paintedHeight
-                             || s != paintedScale || image.getPixelData() != paintedImage.getPixelData();
+        const auto changed = renderer == nullptr || backgroundWidth != paintedWidth ||
+                             backgroundHeight != paintedHeight || s != paintedScale ||
+                             image.getPixelData() != paintedImage.getPixelData();
         if (lock.isLocked() && changed)
         {
             if (renderer != nullptr)

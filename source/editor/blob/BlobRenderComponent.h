@@ -72,7 +72,10 @@ private:
     // Calls back into the component on its own schedule (the component's timer copies the record).
     struct CheckTimer : juce::Timer
     {
-        explicit CheckTimer (BlobRenderComponent& c) : owner (c) {}
+        explicit CheckTimer (BlobRenderComponent& c)
+            : owner (c)
+        {
+        }
         void timerCallback() override { owner.checkFrames(); }
         BlobRenderComponent& owner;
     };
@@ -89,7 +92,7 @@ private:
     juce::OpenGLContext openGLContext;
     BlobParameters parameters;
     juce::CriticalSection parametersLock;
-    juce::Colour clearColour { 0x00000000 };
+    juce::Colour clearColour{ 0x00000000 };
     PluginAudioProcessor& processor;
     std::unique_ptr<BlobRenderer> renderer;
     BackgroundComponent background;
@@ -98,14 +101,14 @@ private:
     BlobRenderer::Setup setup;
 
     // Read by the OpenGL thread, kept by the message thread.
-    std::atomic<int> width { 0 }, height { 0 };
-    std::atomic<float> componentScale { 1.0f };
-    std::atomic<float> renderingScale { 1.0f }; // the context's, as of the last frame
-    std::atomic<bool> rendererPresent { false }, contextCreated { false };
+    std::atomic<int> width{ 0 }, height{ 0 };
+    std::atomic<float> componentScale{ 1.0f };
+    std::atomic<float> renderingScale{ 1.0f }; // the context's, as of the last frame
+    std::atomic<bool> rendererPresent{ false }, contextCreated{ false };
 
     juce::CriticalSection reportLock;
     juce::String rendererFailure;
-    std::atomic<bool> captureRequested { false };
+    std::atomic<bool> captureRequested{ false };
     bool captureDue = false; // OpenGL thread: the frame after the next blob is read back
     // OpenGL thread: what the renderer's background target was painted from.
     juce::Image paintedImage;
@@ -115,12 +118,12 @@ private:
 
     // The pace: kept by the message thread, read by the frames on the OpenGL thread.
     FramePacer pacer;
-    CheckTimer checkTimer { *this };
-    std::atomic<double> frameInterval { pacer.getIntervalSeconds() };
-    std::atomic<int> blobFrames { 0 };
+    CheckTimer checkTimer{ *this };
+    std::atomic<double> frameInterval{ pacer.getIntervalSeconds() };
+    std::atomic<int> blobFrames{ 0 };
     // Whether a frame is queued or on its way (each queues the next), and whether they are to stop.
-    std::atomic<bool> framesRunning { false }, framesStopped { false };
-    juce::WaitableEvent frameWake; // cuts a frame's wait short when the frames stop
+    std::atomic<bool> framesRunning{ false }, framesStopped{ false };
+    juce::WaitableEvent frameWake;                     // cuts a frame's wait short when the frames stop
     std::chrono::steady_clock::time_point nextFrameAt; // OpenGL thread
     bool queueNextFrame = false;                       // OpenGL thread
     juce::Component::SafePointer<juce::Component> detachedWhileHidden;

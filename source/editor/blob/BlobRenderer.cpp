@@ -62,7 +62,8 @@ BlobRenderer::Setup::Setup (LoadFunction loadFunction)
 }
 
 BlobRenderer::BlobRenderer (const BlobParameters& source, juce::CriticalSection& lock, const Setup& setup)
-    : parameters (source), parametersLock (lock)
+    : parameters (source)
+    , parametersLock (lock)
 {
     if (setup.load == nullptr || gladLoadGL (setup.load) == 0)
         throw Exception ("Failed to initialize GLAD.");

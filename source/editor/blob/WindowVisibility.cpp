@@ -21,7 +21,7 @@ bool WindowVisibility::canBeSeen (const juce::Component& component)
     // Viewable: the window and all its ancestors are mapped. The window is the peer's own, alive while the peer is.
     XWindowAttributes attributes{};
     const juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto window = (::Window)(juce::pointer_sized_uint)peer->getNativeHandle();
+    const auto window = (::Window) (juce::pointer_sized_uint)peer->getNativeHandle();
     if (juce::X11Symbols::getInstance()->xGetWindowAttributes (display, window, &attributes) == 0)
         return true;
     return attributes.map_state == IsViewable;

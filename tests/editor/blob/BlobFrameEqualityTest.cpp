@@ -141,9 +141,9 @@ private:
     std::unique_ptr<Plugin::Program> blurProgram = program (Plugin::Shaders::BlurVertex, Plugin::Shaders::BlurFragment);
     std::unique_ptr<Plugin::Program> defaultProgram =
         program (Plugin::Shaders::DefaultVertex, Plugin::Shaders::DefaultFragment);
-    Plugin::Blob blob { 300, 300 };
-    Plugin::OrbitCamera camera { 90.0f, 0.001f, 1000.0f };
-    Plugin::RenderTarget targetA { frameSize, frameSize }, targetB { frameSize, frameSize };
+    Plugin::Blob blob{ 300, 300 };
+    Plugin::OrbitCamera camera{ 90.0f, 0.001f, 1000.0f };
+    Plugin::RenderTarget targetA{ frameSize, frameSize }, targetB{ frameSize, frameSize };
     Plugin::Rectangle rectangle;
 };
 
@@ -169,8 +169,8 @@ std::vector<Case> cases()
     uneven.blurOrigin = { 120.0f, -30.0f };
     uneven.blurSize = { 500.0f, 90.0f };
     auto nearTheBound = engine; // the most displacement that still leaves the back faces out
-    nearTheBound.wobbleScale *= 0.999f * Plugin::BackFaceCulling::largestStepBound
-                                / Plugin::BackFaceCulling::stepBound (engine);
+    nearTheBound.wobbleScale *=
+        0.999f * Plugin::BackFaceCulling::largestStepBound / Plugin::BackFaceCulling::stepBound (engine);
     auto folded = panel; // far beyond it: the sphere folds, every triangle is drawn
     folded.wobbleScale = 0.08f;
     folded.warp = { 7.0f, 5.2f, 1.0f };

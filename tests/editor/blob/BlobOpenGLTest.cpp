@@ -147,11 +147,12 @@ TEST_F (BlobOpenGL, ShadersLinkAndUniformsAreFoundByName)
             const Plugin::Shader fragment (BlobFragment, Plugin::ShaderType::fragment);
             const Plugin::Program blob (vertex, fragment);
             blob.use();
-            for (const auto* name : { "uModel", "uTime", "uWobbleScale", "uWarp", "uIncrement", "uWarpDirection",
-                                      "uRippleSpeed", "uFresnelBias", "uFresnelScale", "uFresnelPower",
-                                      "uLightPosition", "uLightTarget", "uLightColor", "uLightIntensity",
-                                      "uAmbientIntensity", "uAmbientColor", "uShininess", "uReflectivity",
-                                      "uEmissionIntensity", "uColorGap", "uBrightness", "uContrast" })
+            for (const auto* name : { "uModel",        "uTime",           "uWobbleScale",       "uWarp",
+                                      "uIncrement",    "uWarpDirection",  "uRippleSpeed",       "uFresnelBias",
+                                      "uFresnelScale", "uFresnelPower",   "uLightPosition",     "uLightTarget",
+                                      "uLightColor",   "uLightIntensity", "uAmbientIntensity",  "uAmbientColor",
+                                      "uShininess",    "uReflectivity",   "uEmissionIntensity", "uColorGap",
+                                      "uBrightness",   "uContrast" })
                 EXPECT_TRUE (blob.set (name, 0.5f)) << name; // found by name (a type mismatch only raises an error)
             EXPECT_TRUE (blob.set ("uColors", std::vector<glm::vec3> (5, glm::vec3 (1.0f))));
             blob.unuse();
@@ -226,7 +227,7 @@ TEST_F (BlobOpenGL, FrameShowsTheBlobAndBlursOnlyInsideTheRectangle)
             EXPECT_EQ (at (blobPass, 100, 100)[3], 255);
             // Without blur the composite shows the blob pass (over a cleared frame).
             EXPECT_EQ (at (plain, 100, 100), at (blobPass, 100, 100));
-            EXPECT_EQ (at (plain, 2, 2), (std::array<unsigned char, 4> { 0, 0, 0, 0 }));
+            EXPECT_EQ (at (plain, 2, 2), (std::array<unsigned char, 4>{ 0, 0, 0, 0 }));
 
             {
                 const juce::ScopedLock scoped (lock);
