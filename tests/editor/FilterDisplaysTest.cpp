@@ -310,6 +310,6 @@ TEST (FilterDisplays, CurveRepaintsOnlyWhenTheResponseChanges)
     {
         gain = tick.gain;
         curve.timerCallback();
-        EXPECT_EQ (*repaints, tick.repaints) << tick.gain;
+        EXPECT_EQ (repaints->count, tick.repaints) << tick.gain;
     }
 }

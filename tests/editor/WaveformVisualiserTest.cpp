@@ -220,15 +220,15 @@ TEST (WaveformVisualiser, RepaintsOnlyWhenTheHistoryChanges)
     const auto repaints = tf::RepaintCounter::installOn (view);
 
     view.timerCallback(); // the tap is not prepared yet
-    EXPECT_EQ (*repaints, 0);
+    EXPECT_EQ (repaints->count, 0);
     prepare (tap, 48000.0);
     view.timerCallback(); // columns for the tap's rate
-    EXPECT_EQ (*repaints, 1);
+    EXPECT_EQ (repaints->count, 1);
     view.timerCallback(); // nothing new
-    EXPECT_EQ (*repaints, 1);
+    EXPECT_EQ (repaints->count, 1);
     feedSine (tap, 48000.0, 0.5f, 0.05, {});
     view.timerCallback();
-    EXPECT_EQ (*repaints, 2);
+    EXPECT_EQ (repaints->count, 2);
     view.timerCallback();
-    EXPECT_EQ (*repaints, 2);
+    EXPECT_EQ (repaints->count, 2);
 }

@@ -6,38 +6,53 @@
 
 namespace tf
 {
-// Counts the repaints a component asks for: installed as its cached image, it is told of every area invalidated.
-// The component owns it; the count outlives it. The component then paints through it, so paint it in tests only
-// before the counter is installed.
+// Records the repaints a component asks for: installed as its cached image, it is told of every area invalidated.
+// The component owns it; the record outlives it. The component then paints through it (which draws nothing), so a
+// test paints another component of the same kind to see the pixels.
 class RepaintCounter : public juce::CachedComponentImage
 {
 public:
-    static std::shared_ptr<int> installOn (juce::Component& component)
+    struct Record
     {
-        auto count = std::make_shared<int> (0);
-        component.setCachedComponentImage (new RepaintCounter (count));
-        // Installing it repaints the component: counting starts after.
-        *count = 0;
-        return count;
+        int count = 0;
+        bool whole = false;        // the whole component was invalidated
+        juce::Rectangle<int> area; // the union of the areas invalidated
+    };
+
+    static std::shared_ptr<Record> installOn (juce::Component& component)
+    {
+        auto record = std::make_shared<Record>();
+        component.setCachedComponentImage (new RepaintCounter (record));
+        // Installing it repaints the component: recording starts after.
+        *record = {};
+        return record;
     }
 
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return counted(); }
-    bool invalidate (const juce::Rectangle<int>&) override { return counted(); }
+    bool invalidateAll() override
+    {
+        record->whole = true;
+        return counted();
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        record->area = record->area.isEmpty() ? area : record->area.getUnion (area);
+        return counted();
+    }
     void releaseResources() override {}
 
 private:
-    explicit RepaintCounter (std::shared_ptr<int> c)
-        : count (std::move (c))
+    explicit RepaintCounter (std::shared_ptr<Record> r)
+        : record (std::move (r))
     {
     }
 
     bool counted()
     {
-        ++*count;
+        ++record->count;
         return true;
     }
 
-    std::shared_ptr<int> count;
+    std::shared_ptr<Record> record;
 };
 } // namespace tf
