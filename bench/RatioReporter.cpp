@@ -149,23 +149,28 @@ bool RatioReporter::printEditorSummary (std::ostream& out) const
     {
         const auto& [family, blockSize, scale] = key;
         const auto* open = find (withEditor, blockSize, scale);
+        const auto* closed = find (withoutEditor, blockSize);
         if (family != withEditor || open == nullptr)
             continue;
 
         if (!headerPrinted)
             out << "\nThe open editor's drawing: blob frames per second, the CPU milliseconds of a frame (render and "
                    "rasteriser\nthreads), the editor's CPU s per s (message, render and rasteriser threads) and the "
-                   "message thread's stalls\n(how late a 100 Hz timer fired, ms):\n"
-                << " block  scale   frames/s  CPU ms/frame   editor CPU s/s   longest stall  99th percentile\n";
+                   "message thread's stalls\n(how late a 100 Hz timer fired, ms; with the editor closed for "
+                   "comparison, the machine's own):\n"
+                << " block  scale   frames/s  CPU ms/frame   editor CPU s/s   longest stall  99th percentile   "
+                   "closed: longest  99th\n";
         headerPrinted = true;
 
         const auto frames = (*open)[framesCounter];
         const auto drawing = (*open)[renderCounter] + (*open)[rasteriserCounter];
         const auto editorCpu = drawing + (*open)[messageCounter];
         char line[256];
-        std::snprintf (line, sizeof (line), "%6d  %5.2f  %9.1f  %12.1f  %15.3f  %14.1f  %15.1f", blockSize,
-                       scale / 100.0, frames, frames > 0.0 ? 1000.0 * drawing / frames : 0.0, editorCpu,
-                       (*open)[longestStallCounter], (*open)[stall99Counter]);
+        std::snprintf (line, sizeof (line), "%6d  %5.2f  %9.1f  %12.1f  %15.3f  %14.1f  %15.1f  %16.1f  %5.1f",
+                       blockSize, scale / 100.0, frames, frames > 0.0 ? 1000.0 * drawing / frames : 0.0, editorCpu,
+                       (*open)[longestStallCounter], (*open)[stall99Counter],
+                       closed != nullptr ? (*closed)[longestStallCounter] : 0.0,
+                       closed != nullptr ? (*closed)[stall99Counter] : 0.0);
         out << line;
 
         const auto cpuWithin = editorCpu <= drawingBudget;

@@ -223,7 +223,13 @@ void BlobRenderComponent::beginFrame()
     if (renderer != nullptr)
     {
         const auto s = physicalScale();
-        renderer->renderBlob ((int)((float)width.load() * s), (int)((float)height.load() * s));
+        const auto w = (float)width.load(), h = (float)height.load();
+        paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
+        renderer->renderBlob ((int)(w * s), (int)(h * s));
+        renderer->renderScene();
+        // A renderer may still be drawing when the calls return (a software one, on threads of its own): the frame
+        // copies the scene under the lock, and would wait there for it.
+        juce::gl::glFinish();
         ++blobFrames;
     }
     // The next frame waits here in its turn. It is queued once this frame holds the lock: queuing work aborts a wait
@@ -254,6 +260,12 @@ void BlobRenderComponent::newOpenGLContextCreated()
     }
     rendererPresent = renderer != nullptr;
     contextCreated = true;
+    // The first frame follows at once (the message thread would start them at its next check).
+    if (renderer != nullptr && !framesRunning.exchange (true))
+    {
+        framesStopped = false;
+        queueFrame();
+    }
     if (failure.isNotEmpty())
         juce::Logger::writeToLog ("The blob is not drawn: " + failure);
     {
@@ -269,6 +281,35 @@ void BlobRenderComponent::newOpenGLContextCreated()
     juce::OpenGLContext::deactivateCurrentContext();
 }
 
+void BlobRenderComponent::paintBackground (int backgroundWidth, int backgroundHeight, float s)
+{
+    // Painted into the renderer's background target only when it changed; without a renderer, into every frame.
+    const juce::ScopedTryLock lock (imagesLock);
+    const auto& image = background.getImage();
+    const auto changed = renderer == nullptr || backgroundWidth != paintedWidth || backgroundHeight != paintedHeight ||
+                         s != paintedScale || image.getPixelData() != paintedImage.getPixelData();
+    if (!lock.isLocked() || !changed)
+        return;
+
+    if (renderer != nullptr)
+        renderer->bindVAO();
+    const auto target = renderer != nullptr ? renderer->clearBackground (backgroundWidth, backgroundHeight)
+                                            : (std::uint32_t)openGLContext.getFrameBufferID();
+    if (auto context = juce::createOpenGLGraphicsContext (openGLContext, target, backgroundWidth, backgroundHeight))
+    {
+        juce::Graphics g (*context);
+        g.addTransform (juce::AffineTransform::scale (s));
+        background.paintEntireComponent (g, false);
+    }
+    if (renderer != nullptr)
+        renderer->unbindVAO();
+    // Holding the image keeps its pixels, so a new image never reuses their address.
+    paintedImage = image;
+    paintedWidth = backgroundWidth;
+    paintedHeight = backgroundHeight;
+    paintedScale = s;
+}
+
 void BlobRenderComponent::renderOpenGL()
 {
     // A blob drawn after the request has come with this frame.
@@ -279,42 +320,11 @@ void BlobRenderComponent::renderOpenGL()
     const auto s = physicalScale();
     const auto w = (float)width.load(), h = (float)height.load();
 
-    // The background is painted again only when it changed: into the renderer's background target, copied into
-    // every frame. Without a renderer it is painted into the frame itself.
-    const auto backgroundWidth = juce::roundToInt (w * s), backgroundHeight = juce::roundToInt (h * s);
-    {
-        const juce::ScopedTryLock lock (imagesLock);
-        const auto& image = background.getImage();
-        const auto changed = renderer == nullptr || backgroundWidth != paintedWidth ||
-                             backgroundHeight != paintedHeight || s != paintedScale ||
-                             image.getPixelData() != paintedImage.getPixelData();
-        if (lock.isLocked() && changed)
-        {
-            if (renderer != nullptr)
-                renderer->bindVAO();
-            const auto target = renderer != nullptr ? renderer->clearBackground (backgroundWidth, backgroundHeight)
-                                                    : (std::uint32_t)openGLContext.getFrameBufferID();
-            if (auto context =
-                    juce::createOpenGLGraphicsContext (openGLContext, target, backgroundWidth, backgroundHeight))
-            {
-                juce::Graphics g (*context);
-                g.addTransform (juce::AffineTransform::scale (s));
-                background.paintEntireComponent (g, false);
-            }
-            if (renderer != nullptr)
-                renderer->unbindVAO();
-            // Holding the image keeps its pixels, so a new image never reuses their address.
-            paintedImage = image;
-            paintedWidth = backgroundWidth;
-            paintedHeight = backgroundHeight;
-            paintedScale = s;
-        }
-    }
+    // The background and the blob come put together; without a renderer the background is painted into the frame.
     if (renderer != nullptr)
-    {
-        renderer->drawBackground();
-        renderer->composite();
-    }
+        renderer->drawScene();
+    else
+        paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
 
     if (capture)
         captureFrame ((int)(w * s), (int)(h * s));

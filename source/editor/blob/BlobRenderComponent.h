@@ -86,6 +86,7 @@ private:
     void stopFrames();
     void queueFrame();
     void beginFrame();
+    void paintBackground (int backgroundWidth, int backgroundHeight, float scale);
     float physicalScale() const;
     void captureFrame (int width, int height);
 

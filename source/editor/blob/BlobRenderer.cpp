@@ -81,6 +81,7 @@ BlobRenderer::BlobRenderer (const BlobParameters& source, juce::CriticalSection&
 BlobRenderer::~BlobRenderer()
 {
     rectangle.reset();
+    sceneTarget.reset();
     backgroundTarget.reset();
     targetB.reset();
     targetA.reset();
@@ -196,13 +197,37 @@ std::uint32_t BlobRenderer::clearBackground (int width, int height)
     return backgroundTarget->getFrameBufferName();
 }
 
-void BlobRenderer::drawBackground() const
+void BlobRenderer::renderScene()
 {
-    if (backgroundTarget == nullptr)
+    if (frameWidth <= 0 || frameHeight <= 0)
         return;
-    // The frame is cleared to transparent black, so a copy gives what painting it there would.
-    const auto w = (GLint)backgroundTarget->getWidth(), h = (GLint)backgroundTarget->getHeight();
-    glBindFramebuffer (GL_READ_FRAMEBUFFER, backgroundTarget->getFrameBufferName());
+    // As large as the background, which is rounded where the blob is truncated: a pixel more at most.
+    const auto w = (std::uint32_t)frameWidth, h = (std::uint32_t)frameHeight;
+    const auto sceneWidth = backgroundTarget != nullptr ? std::max (w, backgroundTarget->getWidth()) : w;
+    const auto sceneHeight = backgroundTarget != nullptr ? std::max (h, backgroundTarget->getHeight()) : h;
+    if (sceneTarget == nullptr || sceneTarget->getWidth() != sceneWidth || sceneTarget->getHeight() != sceneHeight)
+        sceneTarget = std::make_unique<RenderTarget> (sceneWidth, sceneHeight);
+
+    // Cleared to transparent black, as the frame is before the background is painted into it.
+    sceneTarget->bind();
+    RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
+    if (backgroundTarget != nullptr)
+    {
+        const auto bw = (GLint)backgroundTarget->getWidth(), bh = (GLint)backgroundTarget->getHeight();
+        glBindFramebuffer (GL_READ_FRAMEBUFFER, backgroundTarget->getFrameBufferName());
+        glBlitFramebuffer (0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        sceneTarget->bind();
+    }
+    composite();
+    sceneTarget->unbind();
+}
+
+void BlobRenderer::drawScene() const
+{
+    if (sceneTarget == nullptr)
+        return;
+    const auto w = (GLint)sceneTarget->getWidth(), h = (GLint)sceneTarget->getHeight();
+    glBindFramebuffer (GL_READ_FRAMEBUFFER, sceneTarget->getFrameBufferName());
     glBindFramebuffer (GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer (0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer (GL_FRAMEBUFFER, 0);

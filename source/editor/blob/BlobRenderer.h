@@ -49,12 +49,13 @@ public:
     // Blends the last blob over the bound framebuffer, from its bottom-left corner; nothing before the first blob.
     void composite();
 
-    // The background lives in a target of its own, painted by the caller when it changed and copied into every
-    // frame. Makes the target width x height pixels, clears it to transparent black and returns its framebuffer, for
-    // the caller to paint into.
+    // The background lives in a target of its own, painted by the caller when it changed. Makes the target width x
+    // height pixels, clears it to transparent black and returns its framebuffer, for the caller to paint into.
     std::uint32_t clearBackground (int width, int height);
-    // Copies the background into framebuffer 0 from its bottom-left corner; nothing before the first clear.
-    void drawBackground() const;
+    // The scene: the background with the last blob composited over it, put together off-screen after each blob, so
+    // that a frame only copies it into framebuffer 0, from its bottom-left corner (nothing before the first scene).
+    void renderScene();
+    void drawScene() const;
 
     // An empty vertex array for JUCE's 2D renderer, which needs one bound under a core profile.
     void bindVAO();
@@ -94,7 +95,7 @@ private:
     std::unique_ptr<Program> blobProgram, blurProgram, defaultProgram;
     std::unique_ptr<RenderingObject> blob;
     std::unique_ptr<OrbitCamera> camera;
-    std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget;
+    std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget, sceneTarget;
     // The last blob: its size, and where its blur left the blurred pixels (none when no pass ran).
     int frameWidth = 0, frameHeight = 0;
     const RenderTarget* blurred = nullptr;
