@@ -13,8 +13,9 @@ namespace
 // Left, top, no resizing.
 constexpr int topLeftUnscaled = 0x309;
 
-// The CPU the editor's drawing may take, in cores: the rest of one core is left to its message thread.
-constexpr double drawingBudgetCores = 0.85;
+// The CPU the editor's drawing may take, in cores: the rest of one core is left to its message thread and to the few
+// stretches the pace needs to follow a change in what frames cost.
+constexpr double drawingBudgetCores = 0.8;
 // How often the message thread looks whether the editor can be seen (X's map state costs a round trip to the
 // server), restarts the frames if they stopped, and reads the drawing threads' CPU time.
 constexpr int checkMs = 100;
