@@ -233,9 +233,10 @@ void BlobRenderComponent::beginFrame()
         juce::gl::glFinish();
         ++blobFrames;
     }
-    // The next frame waits here in its turn. It is queued once this frame holds the lock: queuing work aborts a wait
-    // for the lock (the frame would give up and start again). Without a renderer nothing moves: the context then
-    // draws only when components change.
+    // The next frame waits here in its turn. It is queued once this frame holds the lock: queuing work aborts the
+    // render thread's next wait for the lock, and this frame's would then give up. (The next frame's first try gives
+    // up instead, after its wait here, and JUCE starts that frame again at once.) Without a renderer nothing moves:
+    // the context then draws only when components change.
     queueNextFrame = renderer != nullptr;
     framesRunning = queueNextFrame;
 }

@@ -20,9 +20,9 @@ namespace Plugin
 //
 // Frames are paced rather than drawn as fast as the context can swap: each frame starts with work queued on the
 // OpenGL thread, which waits for the frame's time (at most one per display refresh, within a CPU budget: FramePacer),
-// draws the blob, and queues the next frame's. JUCE runs that work before it takes the message manager's lock for the
-// frame, so the lock is held only while the blob is composited and the changed components are painted, and component
-// repaints between two frames wait for the next one. While the editor cannot be seen (hidden, minimised, its window
+// draws the blob over the background off-screen, and has the next frame's queued. JUCE runs that work before it takes
+// the message manager's lock for the frame, so the lock is held only while the picture is copied into the frame and
+// the changed components are painted, and component repaints between two frames wait for the next one. While the editor cannot be seen (hidden, minimised, its window
 // unmapped by the host) the context is detached and nothing is drawn; it is attached again as soon as it can be.
 class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
 {
@@ -40,8 +40,8 @@ public:
     // OpenGL entry points as the current context gives them (the renderer's loader).
     static BlobRenderer::Setup::Procedure loadEntryPoint (const char* name);
 
-    // Held by the message thread while it re-renders the two images; the OpenGL thread skips the background for a
-    // frame rather than wait for it.
+    // Held by the message thread while it re-renders the two images; the OpenGL thread keeps the background it has
+    // for a frame rather than wait for it.
     juce::CriticalSection& getImagesLock() noexcept { return imagesLock; }
 
     void paint (juce::Graphics& g) override;
@@ -64,9 +64,8 @@ public:
     void requestFrameCapture();
     juce::Image getCapturedFrame() const;
 
-    // How many blobs have been drawn (read anywhere), and the pace they are asked for at.
+    // How many blobs have been drawn (read anywhere).
     int getBlobFrameCount() const noexcept { return blobFrames.load(); }
-    const FramePacer& getFramePacer() const noexcept { return pacer; }
 
 private:
     // Calls back into the component on its own schedule (the component's timer copies the record).
