@@ -18,8 +18,9 @@ class RenderingObject;
 
 // Draws the blob: a wobbling, lit sphere rendered off-screen, blurred inside the blur rectangle and composited over
 // whatever the frame holds. Lives on the OpenGL thread with its context current, from creation to destruction.
-// Rendering and compositing are separate steps, so a frame that only repaints the editor's components can show the
-// last blob again without drawing it.
+// Drawing the blob, putting it over the background off-screen and copying that picture into a frame are separate
+// steps: the blob component runs the first two before JUCE takes the message thread's lock for the frame, the copy
+// under it.
 class BlobRenderer
 {
 public:

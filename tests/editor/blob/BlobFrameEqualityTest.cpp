@@ -201,18 +201,12 @@ TEST (BlobFrameEquality, FramesEqualTheFullPassesForTheSameRecordAndTime)
                 SCOPED_TRACE (c.name);
                 EXPECT_EQ (Plugin::BackFaceCulling::isExact (c.record, Plugin::Blob::radius, renderer.getDistance()),
                            c.culled);
-                clearFrame();
+                clearFrame(); // the background
                 reference.render (c.record, c.time);
                 const auto expected = readFrame();
 
-                record = c.record;
-                clearFrame();
-                renderer.renderBlobAt (frameSize, frameSize, c.time);
-                // A frame that only repaints components composites the same blob again.
-                for (int composite = 0; composite < 2; ++composite)
+                const auto expectEqual = [&] (const char* how)
                 {
-                    clearFrame();
-                    renderer.composite();
                     const auto actual = readFrame();
                     int largest = 0, differing = 0;
                     for (size_t i = 0; i < actual.size(); ++i)
@@ -221,8 +215,31 @@ TEST (BlobFrameEquality, FramesEqualTheFullPassesForTheSameRecordAndTime)
                         largest = std::max (largest, difference);
                         differing += difference > 0 ? 1 : 0;
                     }
-                    EXPECT_LE (largest, 1) << differing << " channels differ";
+                    EXPECT_LE (largest, 1) << how << ": " << differing << " channels differ";
+                };
+
+                record = c.record;
+                // The blob composited over the frame, twice (the same blob again).
+                renderer.renderBlobAt (frameSize, frameSize, c.time);
+                for (int composite = 0; composite < 2; ++composite)
+                {
+                    clearFrame();
+                    renderer.composite();
+                    expectEqual ("composited");
                 }
+
+                // As the editor draws it: the background painted into its own target, the scene put together from
+                // it and the blob, and copied into a cleared frame.
+                glBindFramebuffer (GL_FRAMEBUFFER, renderer.clearBackground (frameSize, frameSize));
+                glClearColor (0.2f, 0.4f, 0.6f, 1.0f);
+                glClear (GL_COLOR_BUFFER_BIT);
+                renderer.renderBlobAt (frameSize, frameSize, c.time);
+                renderer.renderScene();
+                glBindFramebuffer (GL_FRAMEBUFFER, 0);
+                glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+                glClear (GL_COLOR_BUFFER_BIT);
+                renderer.drawScene();
+                expectEqual ("scene");
             }
         }));
 }
