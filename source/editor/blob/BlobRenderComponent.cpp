@@ -155,6 +155,26 @@ void BlobRenderComponent::stopFrames()
 {
     framesStopped = true;
     frameWake.signal();
+    // JUCE reads its queue of work unlocked while it detaches a context: a frame still queued is let go of first.
+    // (A detach JUCE makes itself, when a parent is hidden, can meet a queued frame; the race is JUCE's.)
+    if (openGLContext.isAttached() && contextCreated.load())
+        openGLContext.executeOnGLThread ([] (juce::OpenGLContext&) {}, true);
+}
+
+void BlobRenderComponent::queueFrameFromMessageThread()
+{
+    // JUCE reads its queue of work unlocked while it detaches a context on the message thread: work is only ever
+    // queued there.
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<BlobRenderComponent> (this)]
+        {
+            if (safe == nullptr)
+                return;
+            if (safe->framesStopped.load() || !safe->openGLContext.isAttached())
+                safe->framesRunning = false;
+            else
+                safe->queueFrame();
+        });
 }
 
 void BlobRenderComponent::queueFrame()
@@ -233,10 +253,9 @@ void BlobRenderComponent::beginFrame()
         juce::gl::glFinish();
         ++blobFrames;
     }
-    // The next frame waits here in its turn. It is queued once this frame holds the lock: queuing work aborts the
-    // render thread's next wait for the lock, and this frame's would then give up. (The next frame's first try gives
-    // up instead, after its wait here, and JUCE starts that frame again at once.) Without a renderer nothing moves:
-    // the context then draws only when components change.
+    // The next frame waits here in its turn: it is queued once this one holds the lock (queuing work aborts a wait
+    // for the lock, and this frame would give up), by the message thread. Until it is, a component's repaint is drawn
+    // without waiting. Without a renderer nothing moves: the context then draws only when components change.
     queueNextFrame = renderer != nullptr;
     framesRunning = queueNextFrame;
 }
@@ -266,7 +285,7 @@ void BlobRenderComponent::newOpenGLContextCreated()
     if (renderer != nullptr && !framesRunning.exchange (true))
     {
         framesStopped = false;
-        queueFrame();
+        queueFrameFromMessageThread();
     }
     if (failure.isNotEmpty())
         juce::Logger::writeToLog ("The blob is not drawn: " + failure);
@@ -287,10 +306,12 @@ void BlobRenderComponent::paintBackground (int backgroundWidth, int backgroundHe
 {
     // Painted into the renderer's background target only when it changed; without a renderer, into every frame.
     const juce::ScopedTryLock lock (imagesLock);
+    if (!lock.isLocked())
+        return;
     const auto& image = background.getImage();
     const auto changed = renderer == nullptr || backgroundWidth != paintedWidth || backgroundHeight != paintedHeight ||
                          s != paintedScale || image.getPixelData() != paintedImage.getPixelData();
-    if (!lock.isLocked() || !changed)
+    if (!changed)
         return;
 
     if (renderer != nullptr)
@@ -331,7 +352,7 @@ void BlobRenderComponent::renderOpenGL()
     if (capture)
         captureFrame ((int)(w * s), (int)(h * s));
     if (std::exchange (queueNextFrame, false))
-        queueFrame();
+        queueFrameFromMessageThread();
 }
 
 void BlobRenderComponent::openGLContextClosing()

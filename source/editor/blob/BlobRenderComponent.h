@@ -84,6 +84,7 @@ private:
     void measureDrawing();
     void stopFrames();
     void queueFrame();
+    void queueFrameFromMessageThread();
     void beginFrame();
     void paintBackground (int backgroundWidth, int backgroundHeight, float scale);
     float physicalScale() const;
