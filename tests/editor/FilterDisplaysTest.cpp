@@ -3,6 +3,7 @@
 #include "editor/displays/TorvelFilterAndFFTDisplay.h"
 #include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
+#include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -290,4 +291,32 @@ TEST (FilterDisplays, AnalyserRunsOnlyWhileTheDisplayShows)
     // Going away stops it too.
     display.reset();
     EXPECT_FALSE (analyser.isThreadRunning());
+}
+
+// The curve is repainted when the response changed, not 30 times a second whatever it shows: each repaint costs the
+// editor a frame.
+TEST (FilterDisplays, CurveRepaintsOnlyWhenTheResponseChanges)
+{
+    float gain = 0.0f;
+    FilterVisualiser curve;
+    curve.setSize (300, 144);
+    curve.setVisible (true);
+    curve.responseProvider = [&gain] (float* magnitudes, std::complex<float>*, int count)
+    {
+        std::fill (magnitudes, magnitudes + count, gain);
+        return true;
+    };
+    const auto repaints = tf::RepaintCounter::installOn (curve);
+
+    const struct
+    {
+        float gain;
+        int repaints;
+    } ticks[] = { { 0.0f, 1 }, { 0.0f, 1 }, { 0.0f, 1 }, { 3.0f, 2 }, { 3.0f, 2 }, { 0.0f, 3 } };
+    for (const auto& tick : ticks)
+    {
+        gain = tick.gain;
+        curve.timerCallback();
+        EXPECT_EQ (repaints->count, tick.repaints) << tick.gain;
+    }
 }

@@ -1,5 +1,6 @@
 #include "editor/displays/TorvelVisualisation.h"
 #include "editor/lookandfeel/Colors.h"
+#include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +207,28 @@ TEST (WaveformVisualiser, SilenceDrawsNothingAboveTheBottomEdge)
     for (int x = 2; x < 100; ++x)
         for (int y = 28; y < 38; ++y)
             ASSERT_TRUE (near (image.getPixelAt (x, y), colors::white)) << x << ", " << y;
+}
+
+// The view is repainted when its history moved, not 60 times a second whatever it shows: each repaint costs the
+// editor a frame.
+TEST (WaveformVisualiser, RepaintsOnlyWhenTheHistoryChanges)
+{
+    Tap tap;
+    Visualiser view (tap);
+    view.setSize (428, 40);
+    view.setVisible (true);
+    const auto repaints = tf::RepaintCounter::installOn (view);
+
+    view.timerCallback(); // the tap is not prepared yet
+    EXPECT_EQ (repaints->count, 0);
+    prepare (tap, 48000.0);
+    view.timerCallback(); // columns for the tap's rate
+    EXPECT_EQ (repaints->count, 1);
+    view.timerCallback(); // nothing new
+    EXPECT_EQ (repaints->count, 1);
+    feedSine (tap, 48000.0, 0.5f, 0.05, {});
+    view.timerCallback();
+    EXPECT_EQ (repaints->count, 2);
+    view.timerCallback();
+    EXPECT_EQ (repaints->count, 2);
 }

@@ -12,4 +12,8 @@ namespace tf
 //   too.
 // Without a display it does nothing.
 void prepareDisplayAsAHostWould();
+
+// Maps or unmaps an X window (a peer's native handle) behind JUCE's back, as a host does when it hides or shows the
+// window it put an editor in. False without a display.
+bool setWindowMapped (void* window, bool mapped);
 } // namespace tf

@@ -23,6 +23,10 @@ void FilterVisualiser::timerCallback()
 {
     if (!responseProvider || !responseProvider (magnitudes.data(), points.data(), numPoints))
         return;
+    // A response that did not change is not drawn again: every repaint costs a frame of the editor's drawing.
+    if (magnitudes == shownMagnitudes)
+        return;
+    shownMagnitudes = magnitudes;
 
     juce::Path path;
     path.preallocateSpace (3 * numPoints + 8);

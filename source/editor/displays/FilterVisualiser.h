@@ -8,7 +8,7 @@
 
 // The summed magnitude response of a group of filters, drawn as a curve from -36 dB (bottom) through 0 dB
 // (mid-height) to +36 dB (top) on the shared frequency axis. A provider installed by the owner fills the response
-// in decibels 30 times a second.
+// in decibels 30 times a second; the curve is repainted when it changed.
 class FilterVisualiser : public juce::Component, public juce::Timer
 {
 public:
@@ -40,7 +40,7 @@ public:
 private:
     juce::Path curve;
     std::vector<std::complex<float>> points;
-    std::vector<float> magnitudes;
+    std::vector<float> magnitudes, shownMagnitudes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterVisualiser)
 };

@@ -23,10 +23,15 @@ void GenericVisualiser<SampleType>::update()
 template<typename SampleType>
 void GenericVisualiser<SampleType>::timerCallback()
 {
+    // Repainted only when the history changed: every repaint costs a frame of the editor's drawing.
+    auto changed = false;
     if (source.isPrepared())
     {
         if (source.getSampleRate() != columnsSampleRate)
+        {
             update();
+            changed = true;
+        }
 
         if (const auto ready = source.getNumReady(); ready > 0)
         {
@@ -39,10 +44,12 @@ void GenericVisualiser<SampleType>::timerCallback()
 
             for (int i = 0; i < numRead; ++i)
                 source.consumeSample ((float)samples[i]);
+            changed = changed || numRead > 0;
         }
     }
 
-    repaint();
+    if (changed)
+        repaint();
 }
 
 template<typename SampleType>

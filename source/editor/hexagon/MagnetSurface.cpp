@@ -87,9 +87,29 @@ void MagnetSurface::timerCallback()
     // != is false against a NaN, so a NaN position also counts as a move.
     const auto moved = !(magnet.position.x == lastMagnetPosition.x) || !(magnet.position.y == lastMagnetPosition.y);
     if (moved || magnet.on != lastMagnetOn)
-        repaint();
+    {
+        // Only where the magnet was drawn and will be: every repaint costs the editor's frame its painting. A shown
+        // recorded path changes along the playback, so the whole surface is repainted then.
+        const auto area = getMagnetArea (magnet.position);
+        if (shouldDisplayPath || !lastMagnetArea.has_value())
+            repaint();
+        else
+            repaint (lastMagnetArea->getUnion (area));
+        lastMagnetArea = area;
+    }
     lastMagnetPosition = magnet.position;
     lastMagnetOn = magnet.on;
+}
+
+juce::Rectangle<int> MagnetSurface::getMagnetArea (juce::Point<float> normalised) const
+{
+    const auto p = toPixels (normalised);
+    if (!std::isfinite (p.x) || !std::isfinite (p.y))
+        return getLocalBounds();
+    // The badge (41 pixels), the cursor image (24) and the outer field ring with its line, and a pixel of smoothing.
+    const auto radius = (float)getWidth() * parameters.getParameter (solvane::range) * 0.66f;
+    const auto half = std::max (20.5f, radius + 0.5f) + 1.5f;
+    return juce::Rectangle<float> (2.0f * half, 2.0f * half).withCentre (p).getSmallestIntegerContainer();
 }
 
 void MagnetSurface::setMouseEnabled (bool enabled)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class EngineLink;
 
@@ -73,6 +74,9 @@ public:
     bool isPlaying() const { return playing; }
 
     static FieldRings getFieldRings (float range, float strength);
+    // The part of the surface the magnet covers at a position (normalised, as the engine reports it); the whole
+    // surface where the position is not finite.
+    juce::Rectangle<int> getMagnetArea (juce::Point<float> normalised) const;
     // The recorded section's edges as last drawn, in surface pixels; offscreenPoint when none.
     juce::Point<float> getStartPoint() const { return startPoint; }
     juce::Point<float> getEndPoint() const { return endPoint; }
@@ -101,6 +105,8 @@ private:
     juce::Point<float> lastMagnetPosition;
     int cursorImage = mouseCursor;
     bool lastMagnetOn = false;
+    // Where the magnet was last asked to be drawn; none before the first move.
+    std::optional<juce::Rectangle<int>> lastMagnetArea;
     bool attract = false;
     bool shouldDisplayPath = false;
     bool bypassed = false;
