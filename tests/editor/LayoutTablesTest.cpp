@@ -1,10 +1,11 @@
 // The views' layout tables against the controls the views place: every frame a view draws encloses the controls it
-// frames, and every link it draws reaches both controls it joins.
+// frames, every link it draws reaches both controls it joins, and every rule lies between the controls it separates.
 #include "EditorHarness.h"
 
 #include "editor/hexagon/SolvaneComponent.h"
 #include "editor/hexagon/SolvaneLayout.h"
 #include "editor/pages/EffectsPageLayout.h"
+#include "editor/pages/PathPageLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,73 @@ TEST_F (LayoutTables, TheEffectsPagesLinksReachTheSwitchAndTheKnobTheyJoin)
 
     // The rule between the areas lies where the filter area starts.
     EXPECT_EQ (page().filterArea.getY(), effectspagelayout::effectsAreaHeight);
+}
+
+TEST_F (LayoutTables, ThePathPagesRulesSeparateItsSectionsAndCrossNoControl)
+{
+    // Hidden under the Effects page, the Path & Cursor page is still laid out at its design size. Both modes'
+    // controls count, shown or not.
+    auto& path = content().pathPage;
+    const auto button = [&path] (int index) -> juce::Component& { return *path.timelineGui.buttons[index]; };
+    const auto slider = [&path] (int index) -> juce::Component& { return *path.timelineGui.sliders[index]; };
+    auto& magnetSliders = path.solvaneGui.sliders;
+    const std::vector<juce::Component*> cursor{
+        path.sectionTitles[0],           &path.cursorModeButtons,          &path.magnetModeButtons,
+        magnetSliders[solvane::range],   magnetSliders[solvane::strength], magnetSliders[solvane::hold],
+        magnetSliders[solvane::release],
+    };
+    const std::vector<juce::Component*> pathSection{
+        path.sectionTitles[1],
+        &button (timeline::draw),
+        &path.deleteDrawnPathButton,
+        &path.deleteRecordingButton,
+        path.timelineGui.nonAudioButtons[timeline::pathLineOrCircle],
+        &path.drawToolButtons,
+        &button (timeline::armRecord),
+        &path.trimSlider,
+        &path.cutRecordingButton,
+    };
+    const std::vector<juce::Component*> timelineSection{
+        path.sectionTitles[2],         &path.forwardButton,
+        &path.backwardsButton,         &path.pendulumButton,
+        &button (timeline::loop),      &button (timeline::play),
+        path.timelineView.get(),       &button (timeline::freeDuration),
+        &button (timeline::speed),     path.timelineGui.comboBoxes[timeline::retrigger],
+        &button (timeline::sync),      &slider (timeline::lengthValue),
+        &slider (timeline::syncValue), &slider (timeline::multiplier),
+        &slider (timeline::offset),
+    };
+
+    const struct
+    {
+        const char* name;
+        juce::Rectangle<int> rule;
+        const std::vector<juce::Component*>&above, &below;
+    } horizontal[] = {
+        { "cursor / path", pathpagelayout::cursorPathRule, cursor, pathSection },
+        { "path / timeline", pathpagelayout::pathTimelineRule, pathSection, timelineSection },
+    };
+    for (const auto& [name, rule, above, below] : horizontal)
+    {
+        SCOPED_TRACE (name);
+        for (auto* control : above)
+            EXPECT_LE (boundsIn (path, *control).getBottom(), rule.getY()) << control->getName();
+        for (auto* control : below)
+            EXPECT_GE (boundsIn (path, *control).getY(), rule.getBottom()) << control->getName();
+    }
+
+    // The vertical rule runs between the slider columns, within the cursor section.
+    const auto column = pathpagelayout::sliderColumnsRule;
+    for (auto index : { solvane::range, solvane::strength })
+        EXPECT_LE (magnetSliders[index]->getRight(), column.getX());
+    for (auto index : { solvane::hold, solvane::release })
+        EXPECT_GE (magnetSliders[index]->getX(), column.getRight());
+    EXPECT_GE (column.getY(), path.sectionTitles[0]->getBottom());
+    EXPECT_LE (column.getBottom(), pathpagelayout::cursorPathRule.getY());
+
+    // No rule crosses any control the page holds.
+    for (const auto& rule : pathpagelayout::rules)
+        for (auto* control : path.getChildren())
+            EXPECT_FALSE (rule.intersects (control->getBounds()))
+                << rule.toString() << " crosses " << control->getName() << " " << control->getBounds().toString();
 }

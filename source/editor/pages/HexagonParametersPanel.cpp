@@ -7,6 +7,7 @@
 #include "editor/lookandfeel/Fonts.h"
 #include "editor/lookandfeel/Icon.h"
 #include "editor/lookandfeel/Tooltips.h"
+#include "editor/pages/PathPageLayout.h"
 #include "editor/shell/EngineLink.h"
 
 namespace
@@ -16,12 +17,6 @@ namespace sl = timeline;
 void setFlag (juce::Component& component, const juce::Identifier& id)
 {
     component.getProperties().set (id, true);
-}
-
-// Takes `amount` from the top of an area, or what is left.
-juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int amount)
-{
-    return area.removeFromTop (std::min (amount, area.getHeight()));
 }
 } // namespace
 
@@ -380,70 +375,46 @@ void HexagonParametersPanel::timerCallback()
 void HexagonParametersPanel::paint (juce::Graphics& g)
 {
     g.setColour (colors::greyLinesColor.withAlpha (0.15f));
-    g.fillRect (26, 231, 432, 1);
-    g.fillRect (26, 437, 432, 1);
-    g.fillRect (347, 62, 1, 156);
+    for (const auto& rule : pathpagelayout::rules)
+        g.fillRect (rule);
 }
 
 void HexagonParametersPanel::resized()
 {
-    auto area = getLocalBounds().withTrimmedLeft (38).withTrimmedRight (25).withTrimmedTop (28).withTrimmedBottom (28);
-    const auto x = area.getX();
-    const auto width = area.getWidth();
+    // The editor scales as a whole, so the page shows only at its design size: its places are fixed.
+    namespace layout = pathpagelayout;
+    sectionTitles[0]->setBounds (layout::cursorTitle);
+    sectionTitles[1]->setBounds (layout::pathTitle);
+    sectionTitles[2]->setBounds (layout::timelineTitle);
 
-    auto title = [&] (int index) { sectionTitles[index]->setBounds (takeTop (area, 20)); };
-    title (0);
-    takeTop (area, 22);
-    const auto cursorY = takeTop (area, 144).getY();
-    takeTop (area, 43);
-    title (1);
-    takeTop (area, 20);
-    const auto pathY = takeTop (area, 126).getY();
-    takeTop (area, 44);
-    const auto timelineArea = area;
-    sectionTitles[2]->setBounds (timelineArea.withHeight (std::min (20, timelineArea.getHeight())));
-    for (auto* label : sectionTitles)
-        label->setBorderSize ({});
+    cursorModeButtons.setBounds (layout::cursorModes);
+    magnetModeButtons.setBounds (layout::magnetModes);
+    solvaneGui.sliders[solvane::range]->setBounds (layout::range);
+    solvaneGui.sliders[solvane::strength]->setBounds (layout::strength);
+    solvaneGui.sliders[solvane::hold]->setBounds (layout::hold);
+    solvaneGui.sliders[solvane::release]->setBounds (layout::release);
 
-    // Cursor & Hexagon: two button rows, then two columns of two sliders.
-    cursorModeButtons.setBounds (x, cursorY, 156, 56);
-    magnetModeButtons.setBounds (x, cursorY + 80, 156, 56);
-    solvaneGui.sliders[solvane::range]->setBounds (x + 194, cursorY, 96, 60);
-    solvaneGui.sliders[solvane::strength]->setBounds (x + 194, cursorY + 80, 96, 60);
-    solvaneGui.sliders[solvane::hold]->setBounds (x + 330, cursorY, 96, 60);
-    solvaneGui.sliders[solvane::release]->setBounds (x + 330, cursorY + 80, 96, 60);
+    timelineButton (timeline::draw).setBounds (layout::drawOrRecord);
+    deleteDrawnPathButton.setBounds (layout::deletePath);
+    deleteRecordingButton.setBounds (layout::deletePath);
+    timelineGui.nonAudioButtons[timeline::pathLineOrCircle]->setBounds (layout::lineOrCircle);
+    drawToolButtons.setBounds (layout::drawTools);
+    timelineButton (timeline::armRecord).setBounds (layout::record);
+    trimSlider.setBounds (layout::trim);
+    cutRecordingButton.setBounds (layout::cutRecording);
 
-    // Path: the mode switch and the delete buttons, then the mode's own row.
-    timelineButton (timeline::draw).setBounds (x, pathY, 240, 60);
-    deleteDrawnPathButton.setBounds (x + 289, pathY, width - 289, 36);
-    deleteRecordingButton.setBounds (deleteDrawnPathButton.getBounds());
-    const auto rowY = pathY + 74;
-    timelineGui.nonAudioButtons[timeline::pathLineOrCircle]->setBounds (x, rowY, 104, 60);
-    drawToolButtons.setBounds (x + 161, rowY, width - 161, 60);
-    timelineButton (timeline::armRecord).setBounds (x, rowY + 6, 48, 48);
-    trimSlider.setBounds (x + 74, rowY, width - 74, 60);
-    cutRecordingButton.setBounds (x + width - 24, rowY + 38, 24, 24);
-
-    // Timeline: direction and loop from the right, the play button and the view, then the timing rows.
-    const auto y = timelineArea.getY();
-    const auto right = timelineArea.getRight();
-    timelineButton (timeline::loop).setBounds (right - 24, y, 24, 24);
-    pendulumButton.setBounds (right - 76, y, 24, 24);
-    backwardsButton.setBounds (right - 108, y, 24, 24);
-    forwardButton.setBounds (right - 140, y, 24, 24);
-    timelineButton (timeline::play).setBounds (x, y + 46, 48, 48);
-    timelineView->setBounds (x + 74, y + 36, width - 74, 68);
-
-    const auto thirdY = y + 141;
-    timelineButton (timeline::freeDuration).setBounds (x, thirdY, 136, 60);
-    timelineButton (timeline::speed).setBounds (x + 144, thirdY, 176, 60);
-    timelineGui.comboBoxes[timeline::retrigger]->setBounds (x + 328, thirdY, std::min (94, right - (x + 328)), 60);
-
-    const auto lastY = y + 225;
-    const auto lastHeight = std::clamp (timelineArea.getBottom() - lastY, 0, 60);
-    timelineButton (timeline::sync).setBounds (x, lastY, 94, lastHeight);
-    timelineSlider (timeline::lengthValue).setBounds (x + 109, lastY, 94, lastHeight);
-    timelineSlider (timeline::syncValue).setBounds (x + 109, lastY, 94, lastHeight);
-    timelineSlider (timeline::multiplier).setBounds (x + 218, lastY, 94, lastHeight);
-    timelineSlider (timeline::offset).setBounds (x + 327, lastY, 94, lastHeight);
+    forwardButton.setBounds (layout::forward);
+    backwardsButton.setBounds (layout::backwards);
+    pendulumButton.setBounds (layout::pendulum);
+    timelineButton (timeline::loop).setBounds (layout::loop);
+    timelineButton (timeline::play).setBounds (layout::play);
+    timelineView->setBounds (layout::timelineView);
+    timelineButton (timeline::freeDuration).setBounds (layout::freeDuration);
+    timelineButton (timeline::speed).setBounds (layout::speed);
+    timelineGui.comboBoxes[timeline::retrigger]->setBounds (layout::retrigger);
+    timelineButton (timeline::sync).setBounds (layout::sync);
+    timelineSlider (timeline::lengthValue).setBounds (layout::duration);
+    timelineSlider (timeline::syncValue).setBounds (layout::duration);
+    timelineSlider (timeline::multiplier).setBounds (layout::multiplier);
+    timelineSlider (timeline::offset).setBounds (layout::offset);
 }
