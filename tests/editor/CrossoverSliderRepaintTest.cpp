@@ -104,11 +104,11 @@ TEST (CrossoverSliderRepaintLifetime, EitherMayGoFirst)
         // The manager first: its timer goes with it.
         Band fixture;
         Band::meter (fixture.low, true, 0.4);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         const auto before = fixture.counter->repaints;
         auto manager = std::make_unique<CrossoverSliderRepaintManager> (fixture.band);
         manager.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+        // Time has to pass here: a tick the manager left behind would come within a few of its 50 ms periods.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         EXPECT_EQ (fixture.counter->repaints, before);
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/PluginProcessor.h"
 #include "support/SyntheticMouse.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -36,7 +38,7 @@ struct EditorHarness
     std::unique_ptr<PluginAudioProcessor> processor = createPluginAudioProcessor();
 };
 
-// Lets posted messages and value notifications arrive.
+// Kept until the hexagon and page tests switch to tf::pumpUntil and tf::pumpPostedMessages; nothing else calls it.
 inline void pumpMessages (int milliseconds = 30)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -53,7 +55,7 @@ struct EffectsPageOnScreen
         editor = harness.open();
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pumpMessages (60);
+        EXPECT_TRUE (tf::PeerMouse::waitForDisplayPointer (*editor));
     }
 
     SolvaneAudioProcessorEditorComponent& content() { return editor->getContent(); }

@@ -643,13 +643,13 @@ TEST (HexagonOnScreen, RecordingAfterDrawingKeepsTheDrawnPath)
         mouse.send (surface, at, {});
         settle (2);
     }
-    ASSERT_TRUE (tf::waitFor ([&surface] { return surface.getPoints().size() == 4; }));
+    ASSERT_TRUE (tf::pumpUntil ([&surface] { return surface.getPoints().size() == 4; }));
     // The engine takes one edit per tick of its 4 Hz timer (which frees the path an edit replaced, off the audio
     // thread): blocks run until it holds the last one.
-    tf::waitFor ([&] {
+    tf::pumpUntil ([&] {
         process (1);
         return engine.serializeDrawnPath().getNumChildren() == 4;
-    }, 3000.0);
+    }, 3000);
     ASSERT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);
 
     mouse.click (drawSwitch, juce::ModifierKeys::leftButtonModifier);

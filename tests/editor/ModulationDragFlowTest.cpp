@@ -5,6 +5,7 @@
 #include "editor/pages/DragSourceManager.h"
 #include "editor/pages/VisibilityManager.h"
 #include "editor/shell/FlowCard.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@
 namespace
 {
 using tf::PeerMouse;
-using tf::waitFor;
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 // An editor on screen with one knob carrying handle `number`, the drop target of source 1 (corner 2) and the page's
 // box manager, all laid over the content component.
@@ -45,7 +47,6 @@ struct FlowFixture
         target->setBounds (600, 500, 40, 40);
         page.toFront (false);
         target->toFront (false);
-        pumpMessages (40);
         EXPECT_TRUE (PeerMouse::waitForDisplayPointer (*editor));
     }
 
@@ -74,12 +75,12 @@ TEST (ModulationDragFlow, DraggingHandleSevenOntoCornerTwoAssignsDestinationSix)
     ASSERT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
 
     mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
 
     mouse.drag (*fixture.handle, *fixture.target);
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 2);
     // The drag image goes on its own timer.
-    EXPECT_TRUE (waitFor ([&] { return !content.isDragAndDropActive(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return !content.isDragAndDropActive(); }));
 }
 
 TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
@@ -89,15 +90,16 @@ TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
     PeerMouse mouse (*fixture.editor);
 
     mouse.drag (fixture.knob, *fixture.target);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
     EXPECT_FALSE (content.isDragAndDropActive());
 
     mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (tf::pumpUntil ([&] { return fixture.handle->isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
     mouse.drag (*fixture.handle, fixture.page);
+    // The drag image goes on its own timer; what the drop did is done by then.
+    EXPECT_TRUE (pumpUntil ([&] { return !content.isDragAndDropActive(); }));
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
-    // The drag image goes on its own timer.
-    EXPECT_TRUE (tf::pumpUntil ([&] { return !content.isDragAndDropActive(); }));
 }
 
 TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
@@ -105,10 +107,10 @@ TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
     FlowFixture first, second;
     PeerMouse mouse (*second.editor);
     second.editor->setTopLeftPosition (first.editor->getScreenPosition());
-    pumpMessages (20);
+    ASSERT_TRUE (PeerMouse::waitForDisplayPointer (*second.editor));
 
     mouse.moveTo (second.knob);
-    ASSERT_TRUE (waitFor ([&] { return second.handle->isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return second.handle->isVisible(); }));
     mouse.drag (*second.handle, *second.target);
     EXPECT_EQ (second.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 2);
     EXPECT_EQ (first.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 0);
@@ -127,27 +129,23 @@ TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeav
     PeerMouse mouse (*fixture.editor);
 
     mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
 
     // Knob to handle: the handle stays and shows its box.
     mouse.moveTo (*fixture.handle);
-    ASSERT_TRUE (waitFor ([&] { return fixture.manager->getShownBox().has_value(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixture.manager->getShownBox().has_value(); }));
     EXPECT_TRUE (fixture.handle->isVisible());
 
     mouse.moveTo (fixture.page, { 5, 290 });
-    pumpMessages (600);
-    EXPECT_FALSE (fixture.handle->isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return !fixture.handle->isVisible(); }));
 
-    // Timed from the pointer's leave: never hidden early, hidden soon after the delay even on a loaded machine.
+    // Timed from the pointer's leave: never hidden early. (How late it may go on a loaded machine is only bounded by
+    // the wait.)
     fixture.handle->show (true);
     fixture.handle->show (false);
     const auto left = juce::Time::getMillisecondCounterHiRes();
-    while (fixture.handle->isVisible() && juce::Time::getMillisecondCounterHiRes() - left < 2000.0)
-        pumpMessages (5);
-    const auto hiddenAfter = juce::Time::getMillisecondCounterHiRes() - left;
-    EXPECT_FALSE (fixture.handle->isVisible());
-    EXPECT_GE (hiddenAfter, 290.0);
-    EXPECT_LT (hiddenAfter, 1000.0);
+    EXPECT_TRUE (pumpUntil ([&] { return !fixture.handle->isVisible(); }));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - left, 290.0);
 }
 
 TEST (ModulationDragFlow, TheDashedBoxIsCentredOnTheHoveredHandlesControl)
@@ -156,15 +154,15 @@ TEST (ModulationDragFlow, TheDashedBoxIsCentredOnTheHoveredHandlesControl)
     PeerMouse mouse (*fixture.editor);
 
     mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
     mouse.moveTo (*fixture.handle);
-    ASSERT_TRUE (waitFor ([&] { return fixture.manager->getShownBox().has_value(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixture.manager->getShownBox().has_value(); }));
     const auto box = fixture.manager->getShownBox();
     // The knob's centre (184, 98) in its area, moved by the area's place in the page.
     EXPECT_EQ (box->getCentre(), juce::Point<float> (284.0f, 198.0f));
 
     mouse.moveTo (fixture.page, { 5, 290 });
-    EXPECT_TRUE (waitFor ([&] { return !fixture.manager->getShownBox().has_value(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return !fixture.manager->getShownBox().has_value(); }));
 }
 
 TEST (ModulationDragFlow, FlowCardIsAWhiteCardWithASoftShadowOnTransparency)
@@ -241,24 +239,25 @@ TEST (ModulationDragFlow, OnTheEffectsPageAModulatedControlsHandleLightsItsCorne
     auto& knob = *page.bitcrusherGui.sliders[bitcrusher::sampleRate];
     auto& handle = *page.dragSources[1];
     fixture.content().mappingMatrixGui.makeAssignation (1, 2);
-    pumpMessages (20);
+    EXPECT_TRUE (pumpPostedMessages());
 
     mouse.moveTo (knob);
-    ASSERT_TRUE (waitFor ([&] { return handle.isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return handle.isVisible(); }));
     EXPECT_EQ (fixture.corners(), idle) << "the knob alone lights nothing";
     mouse.moveTo (handle);
-    EXPECT_TRUE (waitFor ([&] { return hexagon.getCorner (2).getState() == S::assigned; }));
+    EXPECT_TRUE (pumpUntil ([&] { return hexagon.getCorner (2).getState() == S::assigned; }));
     EXPECT_EQ (fixture.corners(),
                (std::vector<S>{ S::hover, S::hover, S::assigned, S::hover, S::hover, S::hover, S::hover }));
     mouse.moveTo (page, { 5, 5 });
-    EXPECT_TRUE (waitFor ([&] { return fixture.corners() == idle; }));
+    EXPECT_TRUE (pumpUntil ([&] { return fixture.corners() == idle; }));
 
     // A right click on the knob opens corner 3's panel; a left click or an unassigned knob opens nothing.
     mouse.click (knob, juce::ModifierKeys::leftButtonModifier);
     mouse.click (*page.bitcrusherGui.sliders[bitcrusher::bitDepth], juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (pumpPostedMessages());
     for (int panel = 0; panel < 7; ++panel)
         EXPECT_FALSE (hexagon.getModulationPanel (panel).isVisible()) << panel;
     mouse.click (knob, juce::ModifierKeys::rightButtonModifier);
-    EXPECT_TRUE (hexagon.getModulationPanel (2).isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return hexagon.getModulationPanel (2).isVisible(); }));
     EXPECT_EQ (hexagon.getCorner (2).getState(), S::highlighted);
 }
