@@ -2,6 +2,7 @@
 #include "afw_gui/MomentaryButton.h"
 #include "afw_gui/NonAudioBooleanManager.h"
 #include "afw_parameters/NonAudioParametersId.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,8 @@
 
 namespace
 {
-void pump (int ms = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 // A parameter state with one non-automatable on/off value "flag", and a record of what reaches a callback.
 struct SwitchFixture : ::testing::Test, juce::ValueTree::Listener
@@ -55,7 +54,7 @@ TEST_F (NonAudioBooleanManagerTest, ShowsTheStoredValueAtOnceAndWritesNothingBac
 
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (heard, std::vector<bool>{ true });
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (writes, 0);
 
     std::vector<bool> second;
@@ -69,20 +68,19 @@ TEST_F (NonAudioBooleanManagerTest, ClicksAndCodeWritesFollowEachOther)
     nonAudio().setProperty ("flag", false, nullptr);
     button.setClickingTogglesState (true);
     afw::parameters::NonAudioBooleanManager manager (state, "flag", button, recorder());
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     heard.clear();
     manager.readAndClearChanged();
 
+    // The click is posted, and so is the value's change that reaches the callback.
     button.triggerClick();
-    pump();
+    EXPECT_TRUE (pumpUntil ([&] { return heard == std::vector<bool>{ true }; }));
     EXPECT_TRUE (stored());
-    EXPECT_EQ (heard, std::vector<bool>{ true });
     EXPECT_TRUE (manager.readAndClearChanged());
 
     nonAudio().setProperty ("flag", false, nullptr);
-    pump();
+    EXPECT_TRUE (pumpUntil ([&] { return heard == std::vector<bool>{ true, false }; }));
     EXPECT_FALSE (button.getToggleState());
-    EXPECT_EQ (heard, (std::vector<bool>{ true, false }));
     EXPECT_FALSE (stored());
 }
 
@@ -95,11 +93,10 @@ TEST_F (NonAudioBooleanManagerLifetime, ReplacedStateIsFollowed)
     replacement.getOrCreateChildWithName (afw::parameters::sNonAudioParametersId, nullptr)
         .setProperty ("flag", false, nullptr);
     state.replaceState (replacement);
-    pump();
 
-    EXPECT_FALSE (button.getToggleState());
-    ASSERT_FALSE (heard.empty());
+    ASSERT_TRUE (pumpUntil ([&] { return !heard.empty(); }));
     EXPECT_FALSE (heard.back());
+    EXPECT_FALSE (button.getToggleState());
 
     // The new tree is the bound one: a click writes there.
     button.setToggleState (true, juce::sendNotification);
@@ -114,7 +111,7 @@ TEST_F (NonAudioBooleanManagerLifetime, EitherSideMayGoFirst)
         heard.clear();
         ownButton.reset();
         nonAudio().setProperty ("flag", false, nullptr);
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
         EXPECT_TRUE (heard.empty());
     }
     {
@@ -123,7 +120,7 @@ TEST_F (NonAudioBooleanManagerLifetime, EitherSideMayGoFirst)
         heard.clear();
         nonAudio().setProperty ("flag", true, nullptr);
         manager.reset();
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
         EXPECT_TRUE (heard.empty());
         button.setToggleState (!button.getToggleState(), juce::sendNotification);
     }
