@@ -71,7 +71,7 @@ TEST (PresetLibraryConcurrency, SimultaneousRescansAndQueriesNeverDeadlock)
     const auto end = juce::Time::getMillisecondCounter() + 1500;
     for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
     {
-        pumpFor (5);
+        EXPECT_TRUE (pumpPostedMessages());
         // The parameter state belongs to the message thread: record changes,
         // and the rescans they cause, happen here.
         const auto bank = "Churn" + juce::String (i % 2);
@@ -91,7 +91,7 @@ TEST (PresetLibraryConcurrency, SimultaneousRescansAndQueriesNeverDeadlock)
     library.rescanAndUpdate();
     EXPECT_EQ (library.getCategories(), juce::StringArray ("All", "Bank0", "Bank1", "Bank2", "User"));
     EXPECT_EQ (library.getNumPresetsInCategory (PresetManager::AllCat), 12);
-    pumpFor (20);
+    EXPECT_TRUE (pumpPostedMessages());
 }
 
 // A thread that keeps writing the current-preset record while the message
@@ -121,11 +121,11 @@ TEST (PresetLibraryConcurrency, RecordWrittenOffTheMessageThreadIsHandledThere)
             done = true;
         });
 
-    while (!done)
-        pumpFor (1);
+    const auto written = pumpUntil ([&] { return done.load(); });
     writer.join();
+    ASSERT_TRUE (written);
 
     EXPECT_TRUE (pumpUntil ([&] { return library.getCurrentPreset().getPresetFile() == files[1]; }));
-    pumpFor (50);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (library.getCurrentPreset().getPresetFile(), files[1]);
 }

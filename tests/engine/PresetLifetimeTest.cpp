@@ -103,7 +103,7 @@ TEST (PresetLifetime, DestroyingOwnersWithScansAndPostedTasksPendingIsSafe)
 
         // Whatever is still queued runs now, against owners that are gone.
         const auto callsAtDestruction = listener.calls.load();
-        pumpFor (5);
+        EXPECT_TRUE (pumpPostedMessages());
         EXPECT_EQ (listener.calls.load(), callsAtDestruction) << "round " << round;
     }
 }

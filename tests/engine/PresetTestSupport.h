@@ -77,12 +77,8 @@ private:
     juce::File folder;
 };
 
+using tf::pumpPostedMessages;
 using tf::pumpUntil;
-
-inline void pumpFor (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
 
 inline juce::StringArray namesOf (const juce::Array<PresetManager::Preset>& presets)
 {
