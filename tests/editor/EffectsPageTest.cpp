@@ -37,6 +37,16 @@ float plainValue (juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getValue());
 }
+
+// The real editor's Effects page, off screen, laid out at its design size.
+struct PageAtDesignSize
+{
+    PageAtDesignSize() { page.setBounds (0, 0, 484, 776); }
+
+    EditorHarness harness;
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor = harness.open();
+    AudioParametersPanel& page = editor->getContent().effectsPage;
+};
 } // namespace
 
 TEST (EffectsPage, SectionSwitchesSetByTheHostEnableTheirControlsAlsoWhenThePageOpensOff)
@@ -169,10 +179,8 @@ TEST (EffectsPage, HandleNumbersAreTheDestinationsOfTheirSliders)
 
 TEST (EffectsPage, LayoutAtTheDesignSize)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
     const auto inPage = [&] (juce::Component& c) { return page.getLocalArea (c.getParentComponent(), c.getBounds()); };
     using R = juce::Rectangle<int>;
 
@@ -247,10 +255,8 @@ TEST (EffectsPage, LayoutAtTheDesignSize)
 
 TEST (EffectsPage, GraphSwitchFadesTheDisplayGroupsInEightTicksAndOffKeepsThemOut)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
     auto& graphSwitch = *page.generalGui.nonAudioButtons[general::visualisations];
     auto& fade = *page.filterDisplaysFade;
     const auto settle = [] (AudioParametersPanel::VisibilityManager& f)
@@ -293,10 +299,8 @@ TEST (EffectsPage, GraphSwitchFadesTheDisplayGroupsInEightTicksAndOffKeepsThemOu
 
 TEST (EffectsPage, BandGroupShowsItsSliderWhileHoveredAndAHandleTakesItsLabelsPlace)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
     auto& group = page.bitcrusherCrossoverGroup;
     auto& loHandle = *page.dragSources[4];
     const auto shown = [&]
@@ -377,10 +381,8 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
 
 TEST (EffectsPage, SectionTitlesShowWholeAtOneSizeClearOfTheBandIcons)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
 
     // The title's ink at three times the size, so a dropped letter shows well above the anti-aliasing.
     const auto ink = [] (juce::Button& button)

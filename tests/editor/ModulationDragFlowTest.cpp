@@ -57,6 +57,22 @@ struct FlowFixture
             editor->getContent().removeChildComponent (target);
     }
 
+    PeerMouse mouse() { return PeerMouse (*editor); }
+
+    // The real pointer over the knob: its handle shows.
+    bool showHandle()
+    {
+        mouse().moveTo (knob);
+        return pumpUntil ([this] { return handle->isVisible(); });
+    }
+
+    // Then onto the handle: its dashed box shows.
+    bool hoverHandle()
+    {
+        mouse().moveTo (*handle);
+        return pumpUntil ([this] { return manager->getShownBox().has_value(); });
+    }
+
     EditorHarness harness;
     std::unique_ptr<SolvaneAudioProcessorEditor> editor;
     juce::Component page;
@@ -71,13 +87,10 @@ TEST (ModulationDragFlow, DraggingHandleSevenOntoCornerTwoAssignsDestinationSix)
 {
     FlowFixture fixture;
     auto& content = fixture.editor->getContent();
-    PeerMouse mouse (*fixture.editor);
     ASSERT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
 
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
-
-    mouse.drag (*fixture.handle, *fixture.target);
+    ASSERT_TRUE (fixture.showHandle());
+    fixture.mouse().drag (*fixture.handle, *fixture.target);
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 2);
     // The drag image goes on its own timer.
     EXPECT_TRUE (pumpUntil ([&] { return !content.isDragAndDropActive(); }));
@@ -87,16 +100,14 @@ TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
 {
     FlowFixture fixture;
     auto& content = fixture.editor->getContent();
-    PeerMouse mouse (*fixture.editor);
 
-    mouse.drag (fixture.knob, *fixture.target);
+    fixture.mouse().drag (fixture.knob, *fixture.target);
     EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
     EXPECT_FALSE (content.isDragAndDropActive());
 
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
-    mouse.drag (*fixture.handle, fixture.page);
+    ASSERT_TRUE (fixture.showHandle());
+    fixture.mouse().drag (*fixture.handle, fixture.page);
     // The drag image goes on its own timer; what the drop did is done by then.
     EXPECT_TRUE (pumpUntil ([&] { return !content.isDragAndDropActive(); }));
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
@@ -105,13 +116,11 @@ TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
 TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
 {
     FlowFixture first, second;
-    PeerMouse mouse (*second.editor);
     second.editor->setTopLeftPosition (first.editor->getScreenPosition());
     ASSERT_TRUE (PeerMouse::waitForDisplayPointer (*second.editor));
 
-    mouse.moveTo (second.knob);
-    ASSERT_TRUE (pumpUntil ([&] { return second.handle->isVisible(); }));
-    mouse.drag (*second.handle, *second.target);
+    ASSERT_TRUE (second.showHandle());
+    second.mouse().drag (*second.handle, *second.target);
     EXPECT_EQ (second.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 2);
     EXPECT_EQ (first.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 0);
 
@@ -126,17 +135,13 @@ TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
 TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeaves)
 {
     FlowFixture fixture;
-    PeerMouse mouse (*fixture.editor);
-
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
+    ASSERT_TRUE (fixture.showHandle());
 
     // Knob to handle: the handle stays and shows its box.
-    mouse.moveTo (*fixture.handle);
-    ASSERT_TRUE (pumpUntil ([&] { return fixture.manager->getShownBox().has_value(); }));
+    ASSERT_TRUE (fixture.hoverHandle());
     EXPECT_TRUE (fixture.handle->isVisible());
 
-    mouse.moveTo (fixture.page, { 5, 290 });
+    fixture.mouse().moveTo (fixture.page, { 5, 290 });
     EXPECT_TRUE (pumpUntil ([&] { return !fixture.handle->isVisible(); }));
 
     // Timed from the pointer's leave: never hidden early. (How late it may go on a loaded machine is only bounded by
@@ -151,17 +156,13 @@ TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeav
 TEST (ModulationDragFlow, TheDashedBoxIsCentredOnTheHoveredHandlesControl)
 {
     FlowFixture fixture;
-    PeerMouse mouse (*fixture.editor);
-
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (pumpUntil ([&] { return fixture.handle->isVisible(); }));
-    mouse.moveTo (*fixture.handle);
-    ASSERT_TRUE (pumpUntil ([&] { return fixture.manager->getShownBox().has_value(); }));
+    ASSERT_TRUE (fixture.showHandle());
+    ASSERT_TRUE (fixture.hoverHandle());
     const auto box = fixture.manager->getShownBox();
     // The knob's centre (184, 98) in its area, moved by the area's place in the page.
     EXPECT_EQ (box->getCentre(), juce::Point<float> (284.0f, 198.0f));
 
-    mouse.moveTo (fixture.page, { 5, 290 });
+    fixture.mouse().moveTo (fixture.page, { 5, 290 });
     EXPECT_TRUE (pumpUntil ([&] { return !fixture.manager->getShownBox().has_value(); }));
 }
 
