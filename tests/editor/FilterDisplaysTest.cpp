@@ -1,7 +1,7 @@
 #include "editor/pages/FilterResponses.h"
 #include "editor/pages/FrequencyAxis.h"
 #include "editor/pages/TorvelFilterAndFFTDisplay.h"
-#include "engine/PluginProcessor.h"
+#include "support/PreparedProduct.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,11 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-struct Processor
+struct Processor : tf::PreparedProduct
 {
-    Processor() : owner (createPluginAudioProcessor()), processor (dynamic_cast<PluginAudioProcessor&> (*owner))
+    Processor()
+        : PreparedProduct (rate, blockSize)
     {
-        processor.setRateAndBufferSizeDetails (rate, blockSize);
-        processor.prepareToPlay (rate, blockSize);
-    }
-
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = processor.valueTreeState.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
     void playSine (double hz, float amplitude, double seconds)
@@ -42,9 +34,6 @@ struct Processor
             processor.processBlock (buffer, midi);
         }
     }
-
-    std::unique_ptr<juce::AudioProcessor> owner;
-    PluginAudioProcessor& processor;
 };
 
 // Waits until the analyser's thread has made an average that meets the condition, as the display would draw it at its
