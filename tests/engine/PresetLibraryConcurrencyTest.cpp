@@ -15,8 +15,7 @@ TEST (PresetLibraryConcurrency, SimultaneousRescansAndQueriesNeverDeadlock)
     TempFolder folder;
     const auto root = folder.get().getChildFile ("Presets");
     const auto settings = folder.get().getChildFile ("settings.pref");
-    for (int i = 0; i < 12; ++i)
-        folder.write ("Presets/Bank" + juce::String (i % 3) + "/P" + juce::String (i) + ".qva");
+    folder.writeBanks (12, 3);
 
     juce::TimeSliceThread watcher ("File Watcher Thread");
     TestProcessor processor;
@@ -101,9 +100,7 @@ TEST (PresetLibraryConcurrency, RecordWrittenOffTheMessageThreadIsHandledThere)
 {
     TempFolder folder;
     const auto root = folder.get().getChildFile ("Presets");
-    juce::Array<juce::File> files;
-    for (int i = 0; i < 4; ++i)
-        files.add (folder.write ("Presets/Bank" + juce::String (i % 2) + "/P" + juce::String (i) + ".qva"));
+    const auto files = folder.writeBanks (4, 2);
 
     TestProcessor processor;
     TestPresetManager library (processor, root, nullptr);

@@ -73,6 +73,15 @@ public:
         return file;
     }
 
+    // Presets P0 to P<count - 1> under "Presets", dealt in turn into the folders Bank0 to Bank<banks - 1>.
+    juce::Array<juce::File> writeBanks (int count, int banks) const
+    {
+        juce::Array<juce::File> files;
+        for (int i = 0; i < count; ++i)
+            files.add (write ("Presets/Bank" + juce::String (i % banks) + "/P" + juce::String (i) + ".qva"));
+        return files;
+    }
+
 private:
     juce::File folder;
 };
