@@ -1,6 +1,7 @@
 #pragma once
 
 #include "afw_parameters/NonAudioParametersId.h"
+#include "editor/pages/VisibilityManager.h"
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
 #include "support/SyntheticMouse.h"
@@ -56,6 +57,14 @@ struct EffectsPageOnScreen
         editor->addToDesktop (0);
         editor->setVisible (true);
         EXPECT_TRUE (tf::PeerMouse::waitForDisplayPointer (*editor));
+        EXPECT_TRUE (tf::pumpUntil ([this] { return displaysAtRest(); }));
+    }
+
+    // The page runs its display fades once as it opens, which lays the displays over the controls for a tick: the
+    // tests act on the page at rest, as a user sees it.
+    bool displaysAtRest()
+    {
+        return !page().filterDisplaysFade->isTimerRunning() && !page().waveformDisplaysFade->isTimerRunning();
     }
 
     SolvaneAudioProcessorEditorComponent& content() { return editor->getContent(); }
