@@ -9,12 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // Seconds of audio per CPU second of the product's chain, in its default state and with everything on, and of a
 // reference chain built from JUCE alone, at four host blocks sizes; then the chain with everything on run as a host
@@ -91,9 +93,43 @@ double messageThreadCpuSeconds()
     return (double)time.tv_sec + (double)time.tv_nsec * 1.0e-9;
 }
 
-// The editor in a window of its own, on the Effects page, once its OpenGL context draws; null when it does not.
-std::unique_ptr<SolvaneAudioProcessorEditor> openEditor (PluginAudioProcessor& processor)
+// How late a 100 Hz timer on the message thread fires while it runs: the message thread's stalls, as clicks, meters and
+// a host's own timers feel them.
+class StallMeter : private juce::Timer
 {
+public:
+    static constexpr int periodMs = 10;
+
+    StallMeter() { startTimer (periodMs); }
+
+    // The longest and the 99th-percentile lateness, in milliseconds.
+    std::pair<double, double> stop()
+    {
+        stopTimer();
+        if (lateness.empty())
+            return { 0.0, 0.0 };
+        std::sort (lateness.begin(), lateness.end());
+        return { lateness.back(), lateness[std::min (lateness.size() - 1, lateness.size() * 99 / 100)] };
+    }
+
+private:
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (last > 0.0)
+            lateness.push_back (std::max (0.0, now - last - periodMs));
+        last = now;
+    }
+
+    double last = 0.0;
+    std::vector<double> lateness;
+};
+
+// The editor in a window of its own at the given scale, on the Effects page, once its OpenGL context draws; null when
+// it does not.
+std::unique_ptr<SolvaneAudioProcessorEditor> openEditor (PluginAudioProcessor& processor, double scale)
+{
+    processor.valueTreeState.state.setProperty (SolvaneAudioProcessorEditor::SCALE_ID, scale, nullptr);
     SolvaneAudioProcessorEditor::installOn (processor);
     std::unique_ptr<SolvaneAudioProcessorEditor> editor (
         dynamic_cast<SolvaneAudioProcessorEditor*> (processor.createEditorIfNeeded()));
@@ -113,6 +149,7 @@ std::unique_ptr<SolvaneAudioProcessorEditor> openEditor (PluginAudioProcessor& p
 void run (benchmark::State& state, Chain chain)
 {
     const auto blockSize = (int)state.range (0);
+    const auto scale = (double)state.range (1) / 100.0;
 
     if (chain == Chain::reference)
     {
@@ -147,7 +184,7 @@ void run (benchmark::State& state, Chain chain)
             state.SkipWithError ("no display (run under xvfb-run -a)");
             return;
         }
-        editor = openEditor (host.getProcessor());
+        editor = openEditor (host.getProcessor(), scale);
         if (editor == nullptr)
         {
             state.SkipWithError ("the editor's OpenGL context did not start");
@@ -164,6 +201,8 @@ void run (benchmark::State& state, Chain chain)
     const auto analyserBefore = host.getAnalyserCpuSeconds();
     const tf::ProcessThreads threadsBefore;
     const auto messageBefore = messageThreadCpuSeconds();
+    const auto framesBefore = editor != nullptr ? editor->getContent().blob.getBlobFrameCount() : 0;
+    StallMeter stalls;
     std::atomic<bool> finished{ false };
     std::thread audioThread (
         [&]
@@ -176,6 +215,7 @@ void run (benchmark::State& state, Chain chain)
     audioThread.join();
     const auto messageSeconds = messageThreadCpuSeconds() - messageBefore;
     const tf::ProcessThreads threadsAfter;
+    const auto [longestStall, stall99] = stalls.stop();
 
     const auto seconds = audioSeconds();
     state.counters[RatioReporter::analyserCounter] = (host.getAnalyserCpuSeconds() - analyserBefore) / seconds;
@@ -184,6 +224,11 @@ void run (benchmark::State& state, Chain chain)
         threadsAfter.cpuSecondsSince (threadsBefore, renderThreadName) / seconds;
     state.counters[RatioReporter::rasteriserCounter] =
         threadsAfter.cpuSecondsSince (threadsBefore, rasteriserThreadPrefix) / seconds;
+    state.counters[RatioReporter::longestStallCounter] = longestStall;
+    state.counters[RatioReporter::stall99Counter] = stall99;
+    if (editor != nullptr)
+        state.counters[RatioReporter::framesCounter] =
+            (editor->getContent().blob.getBlobFrameCount() - framesBefore) / seconds;
 
     // The editor goes first, as a host closes it before it deletes the plug-in.
     editor.reset();
@@ -208,18 +253,22 @@ int main (int argc, char** argv)
                                            std::pair (RatioReporter::defaults, Chain::defaults),
                                            std::pair (RatioReporter::everythingOn, Chain::everythingOn) })
             benchmark::RegisterBenchmark (name, run, chain)
-                ->Arg (blockSize)
+                ->Args ({ blockSize, 100 })
                 ->Iterations ((benchmark::IterationCount) (measuredSeconds * rate / blockSize))
                 ->Unit (benchmark::kMicrosecond);
 
-        // Ten seconds of real time each: at the two block sizes with a budget only.
+        // Ten seconds of real time each: at the two block sizes with a budget only, the open editor at 512-sample
+        // blocks at scale 1.5 too.
         if (blockSize == 32 || blockSize == 512)
-            for (const auto& [name, chain] : { std::pair (RatioReporter::withoutEditor, Chain::editorClosed),
-                                               std::pair (RatioReporter::withEditor, Chain::editorOpen) })
-                benchmark::RegisterBenchmark (name, run, chain)
-                    ->Arg (blockSize)
-                    ->Iterations ((benchmark::IterationCount) (measuredSeconds * rate / blockSize))
-                    ->Unit (benchmark::kMicrosecond);
+            for (const auto& [name, chain, scale] :
+                 { std::tuple (RatioReporter::withoutEditor, Chain::editorClosed, 100),
+                   std::tuple (RatioReporter::withEditor, Chain::editorOpen, 100),
+                   std::tuple (RatioReporter::withEditor, Chain::editorOpen, blockSize == 512 ? 150 : 0) })
+                if (scale > 0)
+                    benchmark::RegisterBenchmark (name, run, chain)
+                        ->Args ({ blockSize, scale })
+                        ->Iterations ((benchmark::IterationCount) (measuredSeconds * rate / blockSize))
+                        ->Unit (benchmark::kMicrosecond);
     }
 
     // Colours only on a terminal.

@@ -5,12 +5,14 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 // The console report, plus what one run says about cost: the CPU time of the product's chains relative to the
 // reference chain at each block size, checked against the budget, and the analyser threads' own CPU time; then the
-// editor's cost: the audio thread's CPU time with the editor open relative to the same chain without it, checked
-// against its budget, the other threads' CPU time and the memory of the instance and of its editor.
+// editor's cost at each block size and editor scale: the audio thread's CPU time with the editor open relative to the
+// same chain without it, checked against its budget, the other threads' CPU time, the blob's frames and the message
+// thread's stalls, checked against the drawing's budgets, and the memory of the instance and of its editor.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -28,6 +30,9 @@ public:
     static constexpr const char* instanceHeapCounter = "instance_heap_MiB";
     static constexpr const char* editorHeapCounter = "editor_heap_MiB";
     static constexpr const char* editorResidentCounter = "editor_rss_MiB";
+    static constexpr const char* framesCounter = "blob_frames_per_s";
+    static constexpr const char* longestStallCounter = "message_longest_stall_ms";
+    static constexpr const char* stall99Counter = "message_p99_stall_ms";
 
     using ConsoleReporter::ConsoleReporter;
 
@@ -46,10 +51,12 @@ private:
         double operator[] (const char* counter) const;
     };
 
-    const Figures* find (const char* family, int blockSize) const;
+    // Keyed by family name, block size and editor scale in percent (100 for the chains without an editor).
+    using Key = std::tuple<std::string, int, int>;
+
+    const Figures* find (const char* family, int blockSize, int scale = 100) const;
     bool printProcessingSummary (std::ostream& out) const;
     bool printEditorSummary (std::ostream& out) const;
 
-    // Keyed by family name and block size.
-    std::map<std::pair<std::string, int>, Figures> figures;
+    std::map<Key, Figures> figures;
 };

@@ -6,17 +6,21 @@ namespace afw::gui
 {
 HoverGroupManager::HoverGroupManager()
 {
+    juce::Desktop::getInstance().addGlobalMouseListener (this);
     startTimerHz (pollingHz);
 }
 
-HoverGroupManager::~HoverGroupManager() = default;
+HoverGroupManager::~HoverGroupManager()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener (this);
+}
 
 void HoverGroupManager::addComponent (juce::Component* component)
 {
     components.emplace_back (component);
 }
 
-bool HoverGroupManager::isOver() const
+bool HoverGroupManager::isOver (juce::Point<int> screenPosition) const
 {
     if (!enabled)
         return false;
@@ -35,7 +39,7 @@ bool HoverGroupManager::isOver() const
             return true;
 
         const auto bounds = component->getBounds().expanded (margin);
-        if (component->isVisible() && bounds.contains (parent->getMouseXYRelative()))
+        if (component->isVisible() && bounds.contains (parent->getLocalPoint (nullptr, screenPosition)))
             return true;
     }
     return false;
@@ -43,7 +47,12 @@ bool HoverGroupManager::isOver() const
 
 void HoverGroupManager::timerCallback()
 {
-    const auto over = isOver();
+    update (juce::Desktop::getMousePosition());
+}
+
+void HoverGroupManager::update (juce::Point<int> screenPosition)
+{
+    const auto over = isOver (screenPosition);
 
     for (auto& member : components)
         if (auto* component = member.getComponent())

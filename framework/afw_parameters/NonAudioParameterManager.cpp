@@ -16,6 +16,7 @@ NonAudioParameterManager::NonAudioParameterManager (juce::AudioProcessorValueTre
                                                     const juce::String& id)
     : parameterID (id)
     , state (stateToUse)
+    , propertyId (id)
     , link (std::make_shared<Link>())
 {
     link->owner = this;
@@ -73,18 +74,26 @@ void NonAudioParameterManager::valueTreeRedirected (juce::ValueTree& tree)
         });
 }
 
-void NonAudioParameterManager::valueChanged (juce::Value& value)
+void NonAudioParameterManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    deliver (value.getValue());
+    if (property != propertyId)
+        return;
+
+    if (!isMessageThread())
+    {
+        // The binding is the message thread's: the posted delivery reads the value there.
+        deliverCurrentValueOnMessageThread();
+        return;
+    }
+
+    if (tree == nonAudioTree)
+        deliver (boundValue.getValue());
 }
 
 void NonAudioParameterManager::bindTo (const juce::ValueTree& child)
 {
-    // Without a listener, referTo sends no notification, and a change still pending on the old binding is dropped.
-    boundValue.removeListener (this);
     nonAudioTree = child;
-    boundValue.referTo (nonAudioTree.getPropertyAsValue (juce::Identifier (parameterID), nullptr, false));
-    boundValue.addListener (this);
+    boundValue.referTo (nonAudioTree.getPropertyAsValue (propertyId, nullptr, false));
 }
 
 void NonAudioParameterManager::deliver (const juce::var& value)

@@ -8,13 +8,15 @@
 namespace afw::parameters
 {
 // Binds a juce::Value to one property of the state's "NonAudioParameters" child and reports the value to its owner's
-// callback on the message thread. When the whole state is replaced (a plug-in state or a preset load, on any thread)
-// it follows the new tree and reports the value found there.
+// callback on the message thread. A change made on the message thread (a control's click) is reported before the
+// write returns, so whatever the value decides (a tool, a page, a mode) is in place for the very next event; a
+// change made on another thread is reported from a posted message. When the whole state is replaced (a plug-in
+// state or a preset load, on any thread) it follows the new tree and reports the value found there.
 //
 // The bound juce::Value is only ever rebound on the message thread: a replacement made on another thread posts the
-// rebinding, so it never races with the Value's own asynchronous notifications or with writes from controls.
+// rebinding, so it never races with writes from controls.
 // Create and destroy managers on the message thread (or before any other thread can reach the state).
-class NonAudioParameterManager : public juce::ValueTree::Listener, public juce::Value::Listener
+class NonAudioParameterManager : public juce::ValueTree::Listener
 {
 public:
     NonAudioParameterManager (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID);
@@ -24,7 +26,7 @@ public:
     void setValueChangedCallback (std::function<void (juce::var)> newCallback, bool notifyNow);
 
     void valueTreeRedirected (juce::ValueTree& tree) override;
-    void valueChanged (juce::Value& value) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     // Raised after every delivery of the value (whether or not a callback is installed); pollers read and clear it.
     bool readAndClearChanged() noexcept { return changed.exchange (false); }
@@ -54,6 +56,7 @@ private:
     std::function<void (juce::var)> callback = [] (juce::var) {};
     juce::AudioProcessorValueTreeState& state;
     juce::ValueTree nonAudioTree;
+    const juce::Identifier propertyId;
     std::atomic<bool> changed{ false };
     std::shared_ptr<Link> link;
 

@@ -62,6 +62,7 @@ public:
     Preferences& getPreferences() noexcept { return preferences; }
     // Never null once constructed. The preset manager is the product's TorvelPresetManager.
     PresetManager* getPresetManager() noexcept { return presetManager.get(); }
+    TorvelPresetManager& getTorvelPresetManager() noexcept { return *presetManager; }
     FavoritesManager* getFavoritesManager() noexcept { return favoritesManager.get(); }
     // "All/-Default-.qval" under the preset root, loaded at start-up when it exists.
     PresetManager::Preset getDefaultPreset() const;

@@ -11,11 +11,6 @@ TorvelConfiguration* getTorvelConfiguration (juce::AudioProcessorValueTreeState&
     return nullptr;
 }
 
-PluginAudioProcessor* getTorvelAudioProcessor (juce::AudioProcessorValueTreeState& state)
-{
-    return getSolvaneAudioProcessor (&state.processor);
-}
-
 PluginAudioProcessor* getSolvaneAudioProcessor (juce::AudioProcessor* processor)
 {
     return dynamic_cast<PluginAudioProcessor*> (processor);

@@ -8,8 +8,5 @@ class PluginAudioProcessor;
 // is not built on a TorvelConfiguration.
 TorvelConfiguration* getTorvelConfiguration (juce::AudioProcessorValueTreeState& state);
 
-// The product's processor that owns a parameter state, or null when that processor is of another type.
-PluginAudioProcessor* getTorvelAudioProcessor (juce::AudioProcessorValueTreeState& state);
-
 // The given processor as the product's, or null for null or a processor of another type.
 PluginAudioProcessor* getSolvaneAudioProcessor (juce::AudioProcessor* processor);

@@ -142,27 +142,23 @@ to_screen() {
     screen_x=$(awk -v o="$editor_x" -v v="$1" -v h="$editor_h" -v d="$design_height" 'BEGIN { printf "%d", o + v * h / d + 0.5 }')
     screen_y=$(awk -v o="$editor_y" -v v="$2" -v h="$editor_h" -v d="$design_height" 'BEGIN { printf "%d", o + v * h / d + 0.5 }')
 }
-# The pointer is brought onto a control in two moves, as a hand would, before it is pressed: JUCE takes a press
-# only on a component it saw the pointer enter, and now and then it misses a single jump onto one.
 hover() {
-    to_screen $(($1 - 4)) $(($2 - 3))
-    xdotool mousemove "$screen_x" "$screen_y"
-    sleep 0.1
     to_screen "$1" "$2"
     xdotool mousemove "$screen_x" "$screen_y"
-    sleep 0.2
 }
+# As a quick hand clicks: the pointer jumps onto the control and presses it at once. The program must take every
+# click, however soon it follows the move or the last action, and however busy the program is.
 click() {
     hover "$1" "$2"
     xdotool mousedown 1
     sleep 0.05
     xdotool mouseup 1
-    sleep 0.3
 }
 # drag X1 Y1 X2 Y2 [STEPS]: pressed at the first point, moved in steps to the second, released there.
 drag() {
     local steps="${5:-12}" i
     hover "$1" "$2"
+    sleep 0.1
     xdotool mousedown 1
     for ((i = 1; i <= steps; ++i)); do
         to_screen $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
@@ -213,22 +209,15 @@ is_red() {
     region_stats "$@"
     awk -v r="${stats[2]}" -v g="${stats[5]}" 'BEGIN { exit !(r > 0.8 && g < 0.7) }'
 }
-# Clicked until the condition holds (a click now and then goes astray while the program is busy; the condition is
-# given time to show before the next one).
-click_until() {
-    local x="$1" y="$2" attempt i
+# click_acts X Y CONDITION...: one click, then the pointer moves aside (so that the control shows its own state
+# rather than its hover look) and the run waits for what the click must make true. A click that does not act fails
+# the run, with the step's screenshot: it is never clicked again.
+click_acts() {
+    local x="$1" y="$2"
     shift 2
-    for ((attempt = 0; attempt < 3; ++attempt)); do
-        "$@" && return 0
-        click "$x" "$y"
-        # Stepped aside, so that the control shows its own state rather than its hover look.
-        hover "${aside[@]}"
-        for ((i = 0; i < 100; ++i)); do
-            "$@" && return 0
-            sleep 0.1
-        done
-    done
-    fail "clicking ($x, $y) did not make this true: $* (pixels: ${stats[*]})"
+    click "$x" "$y"
+    hover "${aside[@]}"
+    wait_for 20 "the click at ($x, $y) to make this true: $* (pixels: ${stats[*]:-})" "$@"
 }
 
 program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
@@ -271,7 +260,7 @@ check "the editor opens at scale 1" editor_size_is 800 800
 shot "started"
 
 panel_open() { editor_size_is "$open_width" 800; }
-click_until "${effects_toggle[@]}" panel_open
+click_acts "${effects_toggle[@]}" panel_open
 shot "effects-page"
 
 # The Drive knob, dragged upwards.
@@ -279,17 +268,14 @@ drag "${drive_knob[@]}" "${drive_knob[0]}" $((drive_knob[1] - 80))
 shot "knob-moved"
 
 # Over the knob its handle shows; the handle is dragged onto the east corner.
-# Moved about inside the knob until the handle shows (a move now and then is taken for a hover only late).
-wiggle=0
-handle_shows() {
-    wiggle=$((wiggle ^ 6))
-    hover $((drive_knob[0] - 3 + wiggle)) "${drive_knob[1]}"
-    has_ink $((drive_handle[0] - 4)) $((drive_handle[1] - 4)) 8 8
-}
+hover "${drive_knob[@]}"
+handle_shows() { has_ink $((drive_handle[0] - 4)) $((drive_handle[1] - 4)) 8 8; }
 wait_for 10 "the Drive handle" handle_shows
 drag "${drive_handle[@]}" "${east_corner[@]}" 20
 shot "handle-dropped"
-click "${panel_close[@]}"
+panel_shown() { is_white 660 614 20 10; } # the panel's frosted card, where the page's tinted ground is otherwise
+wait_for 10 "the modulation panel the drop opened" panel_shown
+click_acts "${panel_close[@]}" eval '! panel_shown'
 
 # The page's states, seen on screen: the selected half of the switch and the selected tool are framed in red, the
 # armed record button is filled red.
@@ -299,15 +285,29 @@ armed() { is_red 869 412 4 4; }
 disarmed() { ! armed; }
 add_tool_on() { framed_red 1120 381 14 6; }
 playing() { is_red 874 547 4 4; }
+stopped() { ! playing; }
 
 path_page() { draw_mode || record_mode; }
-click_until "${path_toggle[@]}" path_page
+click_acts "${path_toggle[@]}" path_page
+check "the Path page opens on Draw" draw_mode
 shot "path-page"
 
-# Record (the page opens on Draw): armed, the magnet (which follows the pointer) moved around the centre, stopped;
-# then played back.
-click_until "${record_switch[@]}" record_mode
-click_until "${arm_record[@]}" armed
+# Draw mode: the pen tool, four points clicked into the hexagon at once, then played.
+click_acts "${add_tool[@]}" add_tool_on
+for point in "300 300" "500 280" "540 480" "330 520"; do
+    click $point
+done
+drawn_segment_middle=(510 372) # around the middle of the second segment
+drawn_path_shown() { is_black_somewhere "${drawn_segment_middle[@]}" 20 16; }
+wait_for 10 "the drawn path" drawn_path_shown
+click_acts "${path_play[@]}" playing
+shot "path-drawn"
+
+# Record: armed (which stops the playback), the magnet (which follows the pointer) moved around the centre, stopped;
+# then played back. The drawn path stays as it was.
+click_acts "${record_switch[@]}" record_mode
+click_acts "${arm_record[@]}" armed
+check "arming stopped the playback" stopped
 hover "${hexagon_centre[@]}"
 for angle in $(seq 0 12 360); do
     read -r px py < <(awk -v a="$angle" -v cx="${hexagon_centre[0]}" -v cy="${hexagon_centre[1]}" \
@@ -317,29 +317,23 @@ for angle in $(seq 0 12 360); do
     sleep 0.04
 done
 shot "recording"
-click_until "${arm_record[@]}" disarmed
-click_until "${path_play[@]}" playing
+click_acts "${arm_record[@]}" disarmed
+click_acts "${path_play[@]}" playing
 shot "playing"
 
-# Draw mode: the pen tool, four points clicked into the hexagon. Drawn after the recording: stopping a recording
-# now empties the drawn path the program saves, a fault of its own that this order steps around.
-click_until "${record_switch[@]}" draw_mode
-click_until "${add_tool[@]}" add_tool_on
-for point in "300 300" "500 280" "540 480" "330 520"; do
-    click $point
-done
-drawn_segment_middle=(510 372) # around the middle of the second segment
-drawn_path_shown() { is_black_somewhere "${drawn_segment_middle[@]}" 20 16; }
+# Back to the drawn path, which plays on.
+click_acts "${record_switch[@]}" draw_mode
 wait_for 10 "the drawn path" drawn_path_shown
-# Leaving record mode stopped the recording's playback; the drawn path is played now.
-click_until "${path_play[@]}" playing
-shot "path-drawn"
+check "the drawn path plays" playing
+shot "drawn-path-again"
 
-# Save a preset through the save window: the bar's save button, a typed name, Save.
-hover "${preset_bar[@]}"
-wait_for 10 "the preset bar's save button" has_ink $((preset_save[0] - 7)) $((preset_save[1] - 7)) 14 14
-click "${preset_save[@]}"
-wait_for 10 "the save window" is_white "${save_margin[@]}" 20 10
+# Save a preset through the save window: the bar's save button, which shows while the pointer is over the bar,
+# clicked in the same jump that reaches the bar; a typed name, Save.
+# The save window is white where the page is tinted; the browser, which a click on the bar itself opens, is white
+# far to its left too.
+browser_open() { is_white 100 450 20 10; }
+save_window_shown() { is_white "${save_margin[@]}" 20 10 && ! browser_open; }
+click_acts "${preset_save[@]}" save_window_shown
 shot "save-window"
 click "${name_field[@]}"
 xdotool key --clearmodifiers ctrl+a

@@ -1,6 +1,6 @@
 #include "afw_gui/ProcessorDescriptorGui.h"
-#include "editor/controls/AssignGui.h"
-#include "editor/controls/MappingMatrixGui.h"
+#include "editor/modulation/AssignGui.h"
+#include "editor/modulation/MappingMatrixGui.h"
 #include "engine/Config.h"
 #include "hexagon/IdleValueSlider.h"
 #include "support/HostEventLog.h"

@@ -1,6 +1,7 @@
-#include "editor/pages/FilterResponses.h"
-#include "editor/pages/TorvelFilterAndFFTDisplay.h"
-#include "editor/pages/TorvelVisualisation.h"
+#include "editor/displays/FilterResponses.h"
+#include "editor/displays/TorvelFilterAndFFTDisplay.h"
+#include "editor/displays/TorvelVisualisation.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ constexpr int blockSize = 256;
 // A host's audio thread: a sine through the processor, block after block, resting a little between blocks.
 struct AudioThread
 {
-    explicit AudioThread (PluginAudioProcessor& processorToRun) : processor (processorToRun), thread ([this] { run(); })
+    explicit AudioThread (PluginAudioProcessor& processorToRun)
+        : processor (processorToRun)
+        , thread ([this] { run(); })
     {
     }
 
@@ -35,9 +38,9 @@ struct AudioThread
         {
             for (int i = 0; i < blockSize; ++i, ++position)
                 for (int channel = 0; channel < 2; ++channel)
-                    buffer.setSample (channel, i,
-                                      0.5f * (float)std::sin (juce::MathConstants<double>::twoPi * 700.0 *
-                                                              (double)position / rate));
+                    buffer.setSample (
+                        channel, i,
+                        0.5f * (float)std::sin (juce::MathConstants<double>::twoPi * 700.0 * (double)position / rate));
             processor.processBlock (buffer, midi);
             ++blocks;
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -64,8 +67,9 @@ TEST (DisplaysConcurrency, DisplaysFollowARunningProcessor)
     TorvelVisualisation distortion ("Distortion", processor.getDriveInputTap(), processor.getDriveOutputTap());
     TorvelFilterAndFFTDisplay peaks (processor.getPeakAnalyser(), "Peak Filter");
     TorvelFilterAndFFTDisplay filters (processor.getFilterAnalyser(), "LP/HP Filters");
-    peaks.getFilterVisualiser().responseProvider = FilterResponses::peaks (processor);
-    filters.getFilterVisualiser().responseProvider = FilterResponses::ladders (processor);
+    const EngineLink link (processor);
+    peaks.getFilterVisualiser().responseProvider = FilterResponses::peaks (link);
+    filters.getFilterVisualiser().responseProvider = FilterResponses::ladders (link);
     juce::Component window;
     window.setSize (440, 340);
     for (auto* display : { (juce::Component*)&crusher, (juce::Component*)&distortion, (juce::Component*)&peaks,
@@ -104,10 +108,9 @@ TEST (DisplaysConcurrency, DisplaysFollowARunningProcessor)
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
         // A slow (sanitised) audio thread may not have filled a column of the waveforms yet: drain until it has.
-        const auto waveformsMoved = [&]
-        {
-            return processor.getCrusherInputTap().getWriteIndex() > 0
-                   && processor.getDriveOutputTap().getWriteIndex() > 0;
+        const auto waveformsMoved = [&] {
+            return processor.getCrusherInputTap().getWriteIndex() > 0 &&
+                   processor.getDriveOutputTap().getWriteIndex() > 0;
         };
         for (int tick = 0; tick < 1000 && !waveformsMoved(); ++tick)
         {

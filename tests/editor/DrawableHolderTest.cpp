@@ -1,6 +1,6 @@
+#include "editor/lookandfeel/DrawableHolder.h"
 #include "BinaryData.h"
 #include "editor/lookandfeel/Colors.h"
-#include "editor/lookandfeel/DrawableHolder.h"
 #include "editor/lookandfeel/EditorProperties.h"
 
 #include <gtest/gtest.h>
@@ -55,61 +55,160 @@ protected:
 };
 } // namespace
 
-TEST_F (DrawableHolderTest, HoldsAllEntriesInTheirOrder)
+// Every name, with the resource its picture comes from: a name cannot drift away from its picture, nor the table
+// from the order the components rely on.
+TEST_F (DrawableHolderTest, EachNameShowsItsResource)
 {
-    // Each run of entries from its first index: the indices are the interface the components rely on.
-    const struct
-    {
-        int first;
-        const char* resource;
-        int count;
-    } runs[] = {
-        { 0, "torvellogo_svg", 1 },           { 1, "TorvelFerrane_svg", 2 },       { 3, "playdefault_svg", 1 },
-        { 4, "playActive_svg", 1 },           { 5, "playonHover_svg", 1 },         { 6, "playActiveHover_svg", 1 },
-        { 7, "playDisabled_svg", 1 },         { 8, "playDefaultSidebar_svg", 1 },  { 9, "playActiveSidebar_svg", 1 },
-        { 10, "playOnHoverSidebar_svg", 1 },  { 11, "playActiveHoverSidebar_svg", 1 },
-        { 12, "playDisabledSidebar_svg", 1 }, { 13, "recdefault_svg", 1 },         { 14, "recactive_svg", 1 },
-        { 15, "reconHover_svg", 1 },          { 16, "recactiveHover_svg", 1 },     { 17, "recdefault_svg", 1 },
-        { 18, "mouseConstant_svg", 4 },       { 22, "mouseClicked_svg", 5 },       { 27, "mouseNotClicked_svg", 5 },
-        { 32, "Statepointer_svg", 4 },        { 36, "Stateattract_svg", 5 },       { 41, "Staterepel_svg", 5 },
-        { 46, "drawRecordOff_svg", 1 },       { 47, "drawRecordOn_svg", 1 },       { 48, "drawRecordOffHover_svg", 1 },
-        { 49, "drawRecordOnHover_svg", 1 },   { 50, "Statemove_svg", 4 },          { 54, "StateaddPoint_svg", 4 },
-        { 58, "StateremovePoint_svg", 4 },    { 62, "Statescale_svg", 4 },         { 66, "loop_svg", 2 },
-        { 68, "forward_svg", 2 },             { 70, "backwards_svg", 2 },          { 72, "pendulum_svg", 2 },
-        { 74, "Stateline_svg", 2 },           { 76, "Statecircle_svg", 2 },        { 78, "scissors_svg", 4 },
-        { 82, "audioparametersslim_svg", 1 }, { 83, "audioparametersbold_svg", 2 }, { 85, "pathiconslim_svg", 1 },
-        { 86, "pathiconbold_svg", 2 },        { 88, "configdefault_svg", 1 },      { 89, "configActive_svg", 1 },
-        { 90, "configonHover_svg", 1 },       { 91, "configActiveHover_svg", 1 },  { 92, "trash_svg", 2 },
-        { 94, "cross_svg", 2 },               { 96, "shieldDefault_svg", 1 },      { 97, "shieldOn_svg", 1 },
-        { 98, "graphsbutton_svg", 4 },        { 102, "postFxButton_svg", 5 },      { 107, "crossovericon_svg", 2 },
-        { 109, "numberLabel_svg", 1 },        { 110, "infooff_svg", 1 },           { 111, "infohover_svg", 1 },
-        { 112, "info_on_svg", 1 },            { 113, "infohoveron_svg", 1 },       { 114, "arrowsUpdown_svg", 1 },
-        { 115, "arrowUpDownBis_svg", 1 },     { 116, "btnleft_svg", 1 },           { 117, "leftOnHover_svg", 1 },
-        { 118, "btnright_svg", 1 },           { 119, "rightOnHover_svg", 1 },      { 120, "btnsearch_svg", 1 },
-        { 121, "searchonhover_svg", 1 },      { 122, "btnsave_svg", 1 },           { 123, "saveOnHover_svg", 1 },
+    const std::pair<Icon, const char*> names[] = {
+        { Icon::logo, "torvellogo_svg" },
+        { Icon::globalSwitchOn, "TorvelFerrane_svg" },
+        { Icon::globalSwitchDefault, "TorvelFerrane_svg" },
+        { Icon::playDefault, "playdefault_svg" },
+        { Icon::playOn, "playActive_svg" },
+        { Icon::playHover, "playonHover_svg" },
+        { Icon::playOnHover, "playActiveHover_svg" },
+        { Icon::playDisabled, "playDisabled_svg" },
+        { Icon::sidebarPlayDefault, "playDefaultSidebar_svg" },
+        { Icon::sidebarPlayOn, "playActiveSidebar_svg" },
+        { Icon::sidebarPlayHover, "playOnHoverSidebar_svg" },
+        { Icon::sidebarPlayOnHover, "playActiveHoverSidebar_svg" },
+        { Icon::sidebarPlayDisabled, "playDisabledSidebar_svg" },
+        { Icon::recordDefault, "recdefault_svg" },
+        { Icon::recordOn, "recactive_svg" },
+        { Icon::recordHover, "reconHover_svg" },
+        { Icon::recordOnHover, "recactiveHover_svg" },
+        { Icon::recordDisabled, "recdefault_svg" },
+        { Icon::magnetConstant, "mouseConstant_svg" },
+        { Icon::magnetConstantOrange, "mouseConstant_svg" },
+        { Icon::magnetConstantFaintOrange, "mouseConstant_svg" },
+        { Icon::magnetConstantGrey, "mouseConstant_svg" },
+        { Icon::magnetOnClick, "mouseClicked_svg" },
+        { Icon::magnetOnClickOrange, "mouseClicked_svg" },
+        { Icon::magnetOnClickFaintOrange, "mouseClicked_svg" },
+        { Icon::magnetOnClickGrey, "mouseClicked_svg" },
+        { Icon::magnetOnClickSoft, "mouseClicked_svg" },
+        { Icon::magnetOffClick, "mouseNotClicked_svg" },
+        { Icon::magnetOffClickOrange, "mouseNotClicked_svg" },
+        { Icon::magnetOffClickFaintOrange, "mouseNotClicked_svg" },
+        { Icon::magnetOffClickGrey, "mouseNotClicked_svg" },
+        { Icon::magnetOffClickSoft, "mouseNotClicked_svg" },
+        { Icon::pointer, "Statepointer_svg" },
+        { Icon::pointerOrange, "Statepointer_svg" },
+        { Icon::pointerFaintOrange, "Statepointer_svg" },
+        { Icon::pointerGrey, "Statepointer_svg" },
+        { Icon::attract, "Stateattract_svg" },
+        { Icon::attractOrange, "Stateattract_svg" },
+        { Icon::attractFaintOrange, "Stateattract_svg" },
+        { Icon::attractGrey, "Stateattract_svg" },
+        { Icon::attractSoft, "Stateattract_svg" },
+        { Icon::repel, "Staterepel_svg" },
+        { Icon::repelOrange, "Staterepel_svg" },
+        { Icon::repelFaintOrange, "Staterepel_svg" },
+        { Icon::repelGrey, "Staterepel_svg" },
+        { Icon::repelSoft, "Staterepel_svg" },
+        { Icon::drawRecordDefault, "drawRecordOff_svg" },
+        { Icon::drawRecordOn, "drawRecordOn_svg" },
+        { Icon::drawRecordHover, "drawRecordOffHover_svg" },
+        { Icon::drawRecordOnHover, "drawRecordOnHover_svg" },
+        { Icon::moveTool, "Statemove_svg" },
+        { Icon::moveToolOrange, "Statemove_svg" },
+        { Icon::moveToolFaintOrange, "Statemove_svg" },
+        { Icon::moveToolGrey, "Statemove_svg" },
+        { Icon::addPointTool, "StateaddPoint_svg" },
+        { Icon::addPointToolOrange, "StateaddPoint_svg" },
+        { Icon::addPointToolFaintOrange, "StateaddPoint_svg" },
+        { Icon::addPointToolGrey, "StateaddPoint_svg" },
+        { Icon::removePointTool, "StateremovePoint_svg" },
+        { Icon::removePointToolOrange, "StateremovePoint_svg" },
+        { Icon::removePointToolFaintOrange, "StateremovePoint_svg" },
+        { Icon::removePointToolGrey, "StateremovePoint_svg" },
+        { Icon::scaleTool, "Statescale_svg" },
+        { Icon::scaleToolOrange, "Statescale_svg" },
+        { Icon::scaleToolFaintOrange, "Statescale_svg" },
+        { Icon::scaleToolGrey, "Statescale_svg" },
+        { Icon::loopDefault, "loop_svg" },
+        { Icon::loopOn, "loop_svg" },
+        { Icon::forwardDefault, "forward_svg" },
+        { Icon::forwardOn, "forward_svg" },
+        { Icon::backwardsDefault, "backwards_svg" },
+        { Icon::backwardsOn, "backwards_svg" },
+        { Icon::pendulumDefault, "pendulum_svg" },
+        { Icon::pendulumOn, "pendulum_svg" },
+        { Icon::line, "Stateline_svg" },
+        { Icon::lineOrange, "Stateline_svg" },
+        { Icon::circle, "Statecircle_svg" },
+        { Icon::circleOrange, "Statecircle_svg" },
+        { Icon::cutRecording, "scissors_svg" },
+        { Icon::cutRecordingOrange, "scissors_svg" },
+        { Icon::cutRecordingFaintOrange, "scissors_svg" },
+        { Icon::cutRecordingGrey, "scissors_svg" },
+        { Icon::effectsPageDefault, "audioparametersslim_svg" },
+        { Icon::effectsPageOn, "audioparametersbold_svg" },
+        { Icon::effectsPageHover, "audioparametersbold_svg" },
+        { Icon::pathPageDefault, "pathiconslim_svg" },
+        { Icon::pathPageOn, "pathiconbold_svg" },
+        { Icon::pathPageHover, "pathiconbold_svg" },
+        { Icon::settingsDefault, "configdefault_svg" },
+        { Icon::settingsOn, "configActive_svg" },
+        { Icon::settingsHover, "configonHover_svg" },
+        { Icon::settingsOnHover, "configActiveHover_svg" },
+        { Icon::trash, "trash_svg" },
+        { Icon::trashOrange, "trash_svg" },
+        { Icon::cross, "cross_svg" },
+        { Icon::crossOrange, "cross_svg" },
+        { Icon::limiterDefault, "shieldDefault_svg" },
+        { Icon::limiterOn, "shieldOn_svg" },
+        { Icon::graphsDefault, "graphsbutton_svg" },
+        { Icon::graphsOn, "graphsbutton_svg" },
+        { Icon::graphsHover, "graphsbutton_svg" },
+        { Icon::graphsGrey, "graphsbutton_svg" },
+        { Icon::postFxOn, "postFxButton_svg" },
+        { Icon::postFxDefault, "postFxButton_svg" },
+        { Icon::postFxOnHover, "postFxButton_svg" },
+        { Icon::postFxHover, "postFxButton_svg" },
+        { Icon::postFxDisabled, "postFxButton_svg" },
+        { Icon::crossoverDefault, "crossovericon_svg" },
+        { Icon::crossoverDisabled, "crossovericon_svg" },
+        { Icon::numberBadge, "numberLabel_svg" },
+        { Icon::tooltipsDefault, "infooff_svg" },
+        { Icon::tooltipsOn, "infohover_svg" },
+        { Icon::tooltipsHover, "info_on_svg" },
+        { Icon::tooltipsOnHover, "infohoveron_svg" },
+        { Icon::modulationFieldArrows, "arrowsUpdown_svg" },
+        { Icon::numericFieldArrows, "arrowUpDownBis_svg" },
+        { Icon::previousPreset, "btnleft_svg" },
+        { Icon::previousPresetHover, "leftOnHover_svg" },
+        { Icon::nextPreset, "btnright_svg" },
+        { Icon::nextPresetHover, "rightOnHover_svg" },
+        { Icon::presetBrowser, "btnsearch_svg" },
+        { Icon::presetBrowserHover, "searchonhover_svg" },
+        { Icon::savePreset, "btnsave_svg" },
+        { Icon::savePresetHover, "saveOnHover_svg" },
     };
 
-    ASSERT_EQ (holder->drawables.size(), 124);
-    int next = 0;
-    for (const auto& run : runs)
+    // The table as the design numbers it: 124 entries, the number badge at 109.
+    ASSERT_EQ (indexOf (Icon::count), 124);
+    ASSERT_EQ (std::size (names), (size_t)indexOf (Icon::count));
+    ASSERT_EQ (holder->drawables.size(), indexOf (Icon::count));
+    EXPECT_EQ (indexOf (Icon::numberBadge), 109);
+    for (size_t i = 0; i < std::size (names); ++i)
     {
-        ASSERT_EQ (run.first, next) << run.resource;
-        for (int i = run.first; i < run.first + run.count; ++i)
-        {
-            const auto* drawable = holder->drawables[i];
-            ASSERT_NE (drawable, nullptr) << i;
-            EXPECT_EQ (drawable->getName(), juce::String (run.resource)) << i;
-            EXPECT_FALSE (drawable->getDrawableBounds().isEmpty()) << i;
-        }
-        next = run.first + run.count;
+        const auto [icon, resource] = names[i];
+        ASSERT_EQ (indexOf (icon), (int)i) << resource;
+        const auto* drawable = holder->get (icon);
+        ASSERT_NE (drawable, nullptr) << i;
+        EXPECT_EQ (drawable->getName(), juce::String (resource)) << i;
+        EXPECT_FALSE (drawable->getDrawableBounds().isEmpty()) << i;
     }
-    EXPECT_EQ (next, 124);
 
-    // The table's own count agrees with what it builds.
+    // Each row of the table starts at the entry it names, and the rows add up to the whole table.
     int entries = 0;
     for (const auto& row : DrawableHolder::getTable())
+    {
+        EXPECT_EQ (indexOf (row.first), entries) << row.resource;
         entries += row.getNumEntries();
-    EXPECT_EQ (entries, 124);
+    }
+    EXPECT_EQ (entries, indexOf (Icon::count));
 }
 
 // The artwork keeps the palette: every replacement the table makes finds its colour in the resource (a colour the
@@ -141,64 +240,113 @@ TEST (DrawableHolder, EveryRecolouringReplacesAColourOfItsResource)
     }
 }
 
-// The variants replace exactly the control colour and leave every other colour as drawn.
+// The variants replace exactly the control colour and leave every other colour as drawn, and each variant's name
+// says which replacement it shows: Orange, FaintOrange, Grey and Soft.
 TEST_F (DrawableHolderTest, VariantsRecolourOnlyTheControlColour)
 {
     const auto mainControl = colors::mainControl.getARGB();
+    const auto orange = colors::sidebarOrange.getARGB();
+    const auto faintOrange = colors::sidebarOrange.withAlpha (0.4f).getARGB();
+    const auto grey = juce::uint32 (0x33000000);
+    const auto soft = colors::mainControl.withAlpha (0.65f).getARGB();
     const struct
     {
-        int base, entry;
+        Icon base, entry;
         juce::uint32 replacement;
     } cases[] = {
-        { 18, 19, 0xffef6e6e },                                     // mouseConstant, variant 1
-        { 18, 20, colors::sidebarOrange.withAlpha (0.4f).getARGB() }, // variant 2
-        { 18, 21, 0x33000000 },                                     // variant 3
-        { 22, 26, colors::mainControl.withAlpha (0.65f).getARGB() }, // mouseClicked, fifth entry
-        { 41, 45, colors::mainControl.withAlpha (0.65f).getARGB() }, // Staterepel, fifth entry
-        { 78, 81, 0x33000000 },                                     // scissors, variant 3
+        { Icon::magnetConstant, Icon::magnetConstantOrange, orange },
+        { Icon::magnetConstant, Icon::magnetConstantFaintOrange, faintOrange },
+        { Icon::magnetConstant, Icon::magnetConstantGrey, grey },
+        { Icon::magnetOnClick, Icon::magnetOnClickOrange, orange },
+        { Icon::magnetOnClick, Icon::magnetOnClickFaintOrange, faintOrange },
+        { Icon::magnetOnClick, Icon::magnetOnClickGrey, grey },
+        { Icon::magnetOnClick, Icon::magnetOnClickSoft, soft },
+        { Icon::magnetOffClick, Icon::magnetOffClickOrange, orange },
+        { Icon::magnetOffClick, Icon::magnetOffClickFaintOrange, faintOrange },
+        { Icon::magnetOffClick, Icon::magnetOffClickGrey, grey },
+        { Icon::magnetOffClick, Icon::magnetOffClickSoft, soft },
+        { Icon::pointer, Icon::pointerOrange, orange },
+        { Icon::pointer, Icon::pointerFaintOrange, faintOrange },
+        { Icon::pointer, Icon::pointerGrey, grey },
+        { Icon::attract, Icon::attractOrange, orange },
+        { Icon::attract, Icon::attractFaintOrange, faintOrange },
+        { Icon::attract, Icon::attractGrey, grey },
+        { Icon::attract, Icon::attractSoft, soft },
+        { Icon::repel, Icon::repelOrange, orange },
+        { Icon::repel, Icon::repelFaintOrange, faintOrange },
+        { Icon::repel, Icon::repelGrey, grey },
+        { Icon::repel, Icon::repelSoft, soft },
+        { Icon::moveTool, Icon::moveToolOrange, orange },
+        { Icon::moveTool, Icon::moveToolFaintOrange, faintOrange },
+        { Icon::moveTool, Icon::moveToolGrey, grey },
+        { Icon::addPointTool, Icon::addPointToolOrange, orange },
+        { Icon::addPointTool, Icon::addPointToolFaintOrange, faintOrange },
+        { Icon::addPointTool, Icon::addPointToolGrey, grey },
+        { Icon::removePointTool, Icon::removePointToolOrange, orange },
+        { Icon::removePointTool, Icon::removePointToolFaintOrange, faintOrange },
+        { Icon::removePointTool, Icon::removePointToolGrey, grey },
+        { Icon::scaleTool, Icon::scaleToolOrange, orange },
+        { Icon::scaleTool, Icon::scaleToolFaintOrange, faintOrange },
+        { Icon::scaleTool, Icon::scaleToolGrey, grey },
+        { Icon::cutRecording, Icon::cutRecordingOrange, orange },
+        { Icon::cutRecording, Icon::cutRecordingFaintOrange, faintOrange },
+        { Icon::cutRecording, Icon::cutRecordingGrey, grey },
+        // Single rows named the same way.
+        { Icon::line, Icon::lineOrange, orange },
+        { Icon::circle, Icon::circleOrange, orange },
+        { Icon::trash, Icon::trashOrange, orange },
+        { Icon::cross, Icon::crossOrange, orange },
     };
     for (const auto& [base, entry, replacement] : cases)
     {
-        const auto drawn = coloursOf (holder->drawables[base]);
-        const auto variant = coloursOf (holder->drawables[entry]);
-        ASSERT_EQ (drawn.size(), variant.size()) << entry;
-        ASSERT_NE (std::count (drawn.begin(), drawn.end(), mainControl), 0) << base;
+        const auto drawn = coloursOf (holder->get (base));
+        const auto variant = coloursOf (holder->get (entry));
+        ASSERT_EQ (drawn.size(), variant.size()) << indexOf (entry);
+        ASSERT_NE (std::count (drawn.begin(), drawn.end(), mainControl), 0) << indexOf (base);
         for (size_t i = 0; i < drawn.size(); ++i)
-            EXPECT_EQ (variant[i], drawn[i] == mainControl ? replacement : drawn[i]) << entry << " colour " << i;
+            EXPECT_EQ (variant[i], drawn[i] == mainControl ? replacement : drawn[i])
+                << indexOf (entry) << " colour " << i;
     }
 
     // A single row applies its replacements in order: the default pre/post switch keeps none of the two colours.
-    for (const auto colour : coloursOf (holder->drawables[103]))
+    for (const auto colour : coloursOf (holder->get (Icon::postFxDefault)))
     {
         EXPECT_NE (colour, juce::Colours::black.withAlpha (0.3f).getARGB());
         EXPECT_NE (colour, colors::sidebarAccent.getARGB());
     }
-    EXPECT_EQ (coloursOf (holder->drawables[99]), coloursOf (holder->drawables[100]));
+    EXPECT_EQ (coloursOf (holder->get (Icon::graphsOn)), coloursOf (holder->get (Icon::graphsHover)));
 }
 
 TEST (DrawableHolder, AnUnreadableResourceLeavesEmptyEntriesInItsPlaces)
 {
     const DrawableHolder damaged (damaging ({ "Stateattract_svg", "mouseConstant_svg", "numberLabel_svg" }));
-    ASSERT_EQ (damaged.drawables.size(), 124);
-    for (int i = 0; i < 124; ++i)
+    ASSERT_EQ (damaged.drawables.size(), indexOf (Icon::count));
+    const auto within = [] (int i, Icon first, Icon last) { return i >= indexOf (first) && i <= indexOf (last); };
+    for (int i = 0; i < indexOf (Icon::count); ++i)
     {
-        const bool empty = (i >= 18 && i <= 21) || (i >= 36 && i <= 40) || i == 109;
+        const bool empty = within (i, Icon::magnetConstant, Icon::magnetConstantGrey) ||
+                           within (i, Icon::attract, Icon::attractSoft) || i == indexOf (Icon::numberBadge);
         EXPECT_EQ (damaged.drawables[i] == nullptr, empty) << i;
     }
-    EXPECT_EQ (damaged.drawables[35]->getName(), "Statepointer_svg");
-    EXPECT_EQ (damaged.drawables[41]->getName(), "Staterepel_svg");
-    EXPECT_EQ (damaged.drawables[123]->getName(), "saveOnHover_svg");
+    EXPECT_EQ (damaged.get (Icon::pointerGrey)->getName(), "Statepointer_svg");
+    EXPECT_EQ (damaged.get (Icon::repel)->getName(), "Staterepel_svg");
+    EXPECT_EQ (damaged.get (Icon::savePresetHover)->getName(), "saveOnHover_svg");
 
     // A missing resource counts as unreadable.
-    const DrawableHolder missing ([] (const char*, int& size) -> const char* { size = 0; return nullptr; });
-    ASSERT_EQ (missing.drawables.size(), 124);
+    const DrawableHolder missing (
+        [] (const char*, int& size) -> const char*
+        {
+            size = 0;
+            return nullptr;
+        });
+    ASSERT_EQ (missing.drawables.size(), indexOf (Icon::count));
     EXPECT_EQ (missing.drawables.getFirst(), nullptr);
 }
 
 TEST_F (DrawableHolderTest, TwoWayToggleGettersReadTheirPropertyAndRejectBadIndices)
 {
     juce::Component toggle;
-    const std::pair<std::function<juce::Drawable* (juce::Component&, DrawableHolder&)>, juce::Identifier> getters[] = {
+    const std::pair<std::function<juce::Drawable*(juce::Component&, DrawableHolder&)>, juce::Identifier> getters[] = {
         { getDrawableLeftDefault, sDrawableLeftDefaultIdentifier },
         { getDrawableLeftOn, sDrawableLeftOnIdentifier },
         { getDrawableRightDefault, sDrawableRightDefaultIdentifier },
@@ -213,7 +361,7 @@ TEST_F (DrawableHolderTest, TwoWayToggleGettersReadTheirPropertyAndRejectBadIndi
             toggle.getProperties().set (property, bad);
             EXPECT_EQ (getter (toggle, *holder), nullptr) << property.toString() << " " << bad;
         }
-        for (const auto good : { 0, 75, 123 })
+        for (const auto good : { indexOf (Icon::logo), indexOf (Icon::lineOrange), indexOf (Icon::savePresetHover) })
         {
             toggle.getProperties().set (property, good);
             EXPECT_EQ (getter (toggle, *holder), holder->drawables[good]) << property.toString() << " " << good;
@@ -221,7 +369,7 @@ TEST_F (DrawableHolderTest, TwoWayToggleGettersReadTheirPropertyAndRejectBadIndi
     }
     // Each getter reads its own property only.
     toggle.getProperties().clear();
-    toggle.getProperties().set (sDrawableRightOnIdentifier, 77);
+    setIcon (toggle, sDrawableRightOnIdentifier, Icon::circleOrange);
     EXPECT_EQ (getDrawableLeftDefault (toggle, *holder), nullptr);
-    EXPECT_EQ (getDrawableRightOn (toggle, *holder), holder->drawables[77]);
+    EXPECT_EQ (getDrawableRightOn (toggle, *holder), holder->get (Icon::circleOrange));
 }

@@ -1,8 +1,10 @@
 #include "editor/hexagon/PathDrawingSurface.h"
 #include "editor/lookandfeel/Colors.h"
+#include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/ImageProbes.h"
+#include "support/MessageLoop.h"
 #include "support/PreparedProduct.h"
 #include "support/SyntheticMouse.h"
 #include "support/TakeEdit.h"
@@ -581,6 +583,84 @@ TEST (DrawingSurfaceLifetime, SurfaceOutlivesItsEditorSafelyAndTheEngineKeepsPla
     const auto played = plugin.playDrawnPath();
     for (const auto at : drawnClicks)
         EXPECT_LT (nearestDistance (played, toNorm (at)), 0.01f);
+}
+
+namespace
+{
+// The longest path a state may hold: a spiral of curved steps inside the hexagon, every third segment unclicked.
+juce::ValueTree longestDrawnPath()
+{
+    juce::ValueTree tree ("magnetDrawnPath");
+    const auto count = DrawingSurface::InternalPath::maxPoints;
+    for (int k = 0; k < count; ++k)
+    {
+        const auto angle = (float)k * 0.05f;
+        const auto radius = 0.1f + 0.8f * (float)k / (float)count;
+        juce::ValueTree point ("point");
+        point.setProperty ("pointx", radius * std::cos (angle), nullptr);
+        point.setProperty ("pointy", radius * std::sin (angle), nullptr);
+        point.setProperty ("controlx", radius * std::cos (angle - 0.02f), nullptr);
+        point.setProperty ("controly", radius * std::sin (angle - 0.02f) + 0.01f, nullptr);
+        point.setProperty ("mouseClicked", k % 3 != 0, nullptr);
+        tree.appendChild (point, nullptr);
+    }
+    return tree;
+}
+} // namespace
+
+// A saved state holding the longest path opens in the editor at once, and the editor shows the very path the engine
+// plays.
+TEST (DrawnPathEditor, LongestPathOfAStateOpensWithinASecond)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::MemoryBlock state;
+    {
+        ProductPlugin saving;
+        saving.engine().setNewDrawnPath (longestDrawnPath());
+        saving.processor.getStateInformation (state);
+    }
+
+    ProductPlugin plugin;
+    plugin.processor.setStateInformation (state.getData(), (int)state.getSize());
+    plugin.process (1);
+    const auto held = plugin.engine().serializeDrawnPath();
+    ASSERT_EQ (held.getNumChildren(), DrawingSurface::InternalPath::maxPoints);
+    SolvaneAudioProcessorEditor::installOn (plugin.processor);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.processor.createEditor());
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    // The engine shows a new surface its path as the surface is registered: it is there once the editor exists.
+    const auto& content = dynamic_cast<SolvaneAudioProcessorEditor&> (*editor).getContent();
+    const auto& surface = *content.hexagon.getDrawingSurface();
+    ASSERT_EQ (surface.getPoints().size(), held.getNumChildren());
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+
+    // Shown where the engine holds it: every anchor and handle, mapped back to the hexagon, and every flag.
+    HexagonCoordinatesUtility coordinates;
+    coordinates.setSize (content.hexagon.getLocalBounds());
+    for (int k = 0; k < held.getNumChildren(); ++k)
+    {
+        const auto expected = held.getChild (k);
+        const auto* point = surface.getPoints()[k];
+        auto anchor = point->anchor.getPointPosition();
+        auto handle = point->handle.getPointPosition();
+        coordinates.scalePositionToNormOld (anchor);
+        coordinates.scalePositionToNormOld (handle);
+        ASSERT_NEAR (anchor.x, (float)expected["pointx"], 1e-5f) << k;
+        ASSERT_NEAR (anchor.y, (float)expected["pointy"], 1e-5f) << k;
+        if (k > 0)
+        {
+            ASSERT_NEAR (handle.x, (float)expected["controlx"], 1e-5f) << k;
+            ASSERT_NEAR (handle.y, (float)expected["controly"], 1e-5f) << k;
+        }
+        ASSERT_EQ (point->mouseClicked, (bool)expected["mouseClicked"]) << k;
+    }
+
+    // Showing it changed nothing the engine holds.
+    plugin.process (1);
+    EXPECT_TRUE (plugin.engine().serializeDrawnPath().isEquivalentTo (held));
 }
 
 TEST (DrawingTools, SegmentMenuItemsShowTheirStateInColour)

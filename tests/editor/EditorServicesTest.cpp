@@ -21,7 +21,7 @@ TEST (EditorServices, TheProductsStateLeadsToItsProcessorAndItsManagers)
     std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& state = getSolvaneAudioProcessor (owner.get())->valueTreeState;
 
-    auto* processor = getTorvelAudioProcessor (state);
+    auto* processor = getSolvaneAudioProcessor (&state.processor);
     ASSERT_EQ (processor, owner.get());
     EXPECT_NE (getTorvelConfiguration (state), nullptr);
     EXPECT_NE (processor->getPresetManager(), nullptr);
@@ -29,7 +29,7 @@ TEST (EditorServices, TheProductsStateLeadsToItsProcessorAndItsManagers)
 
     // A processor of another type on the same configuration is not the product's.
     ForeignProcessor other;
-    EXPECT_EQ (getTorvelAudioProcessor (other.valueTreeState), nullptr);
+    EXPECT_EQ (getSolvaneAudioProcessor (&other.valueTreeState.processor), nullptr);
     EXPECT_NE (getTorvelConfiguration (other.valueTreeState), nullptr);
 }
 

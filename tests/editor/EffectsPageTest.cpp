@@ -2,7 +2,7 @@
 
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
-#include "editor/pages/DragSource.h"
+#include "editor/modulation/DragSource.h"
 #include "editor/pages/VisibilityManager.h"
 #include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
@@ -377,6 +377,14 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
     EXPECT_TRUE (pumpUntil ([&] { return !page.bitcrusherCrossover.isVisible(); }));
     EXPECT_TRUE (page.bitcrusherCrossoverIcon.isVisible());
     EXPECT_FALSE (page.bitcrusherLoLabel.isVisible());
+
+    // The waveform views over the filter half only show: a press there right after the pointer arrives reaches the
+    // control beneath them while they fade out.
+    EXPECT_TRUE (faded (page.bitcrusherVisualisation, true));
+    auto& lowPassOn = *page.lowPassGui.buttons[0];
+    const auto wasOn = lowPassOn.getToggleState();
+    mouse.click (lowPassOn, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_NE (lowPassOn.getToggleState(), wasOn);
 }
 
 TEST (EffectsPage, SectionTitlesShowWholeAtOneSizeClearOfTheBandIcons)

@@ -1,7 +1,9 @@
-#include "editor/pages/FilterResponses.h"
-#include "editor/pages/FrequencyAxis.h"
-#include "editor/pages/TorvelFilterAndFFTDisplay.h"
+#include "editor/displays/FilterResponses.h"
+#include "editor/displays/FrequencyAxis.h"
+#include "editor/displays/TorvelFilterAndFFTDisplay.h"
+#include "editor/shell/EngineLink.h"
 #include "support/PreparedProduct.h"
+#include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ struct Processor : tf::PreparedProduct
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
-        for (juce::int64 done = 0; done < (juce::int64)(seconds * rate); done += blockSize)
+        for (juce::int64 done = 0; done < (juce::int64) (seconds * rate); done += blockSize)
         {
             for (int i = 0; i < blockSize; ++i)
                 for (int channel = 0; channel < 2; ++channel)
@@ -134,10 +136,10 @@ TEST (FilterDisplays, GridCurveAndSpectrumShareOneFrequencyAxis)
         vertices.emplace_back (it.x1, it.y1);
     ASSERT_EQ (vertices.size(), 6u); // bin 0 starts the path and is repeated
     const juce::Point<float> expected[] = {
-        { 10.0f, 5.0f + 12.0f },                                              // 0 Hz on the left edge, 0 dB
-        { 10.0f + width * FrequencyAxis::proportionOf (10240.0f), 97.0f },    // nothing: bottom
-        { 10.0f + width, 17.0f },                                             // 20 480 Hz on the right edge
-        { 10.0f + width * FrequencyAxis::proportionOf (30720.0f), 97.0f },    // -100 dB: floor
+        { 10.0f, 5.0f + 12.0f },                                                   // 0 Hz on the left edge, 0 dB
+        { 10.0f + width * FrequencyAxis::proportionOf (10240.0f), 97.0f },         // nothing: bottom
+        { 10.0f + width, 17.0f },                                                  // 20 480 Hz on the right edge
+        { 10.0f + width * FrequencyAxis::proportionOf (30720.0f), 97.0f },         // -100 dB: floor
         { 10.0f + width * FrequencyAxis::proportionOf (40960.0f), 17.0f + 20.0f }, // -20 dB
     };
     for (size_t k = 0; k < 5; ++k)
@@ -150,14 +152,15 @@ TEST (FilterDisplays, GridCurveAndSpectrumShareOneFrequencyAxis)
 TEST (FilterDisplays, BothLaddersOffGiveAFlatZeroDecibelLine)
 {
     Processor chain;
+    const EngineLink link (chain.processor);
     chain.playSine (1000.0, 0.1f, 0.05);
-    for (const auto magnitude : response (FilterResponses::ladders (chain.processor)))
+    for (const auto magnitude : response (FilterResponses::ladders (link)))
         ASSERT_EQ (magnitude, 0.0f);
 
     FilterVisualiser curve;
     curve.setSize (300, 144);
     curve.colour = juce::Colours::black;
-    curve.responseProvider = FilterResponses::ladders (chain.processor);
+    curve.responseProvider = FilterResponses::ladders (link);
     curve.timerCallback();
     const auto image = paint (curve);
     for (const auto x : { 2, 150, 297 })
@@ -171,7 +174,7 @@ TEST (FilterDisplays, BothLaddersOffGiveAFlatZeroDecibelLine)
     chain.set ("hi-cutladderBypass", 1.0f);
     chain.set ("hi-cutCutoff", 0.5f); // a proportion of 20 Hz to 22 kHz: 663 Hz
     chain.playSine (1000.0, 0.1f, 0.1);
-    const auto on = response (FilterResponses::ladders (chain.processor));
+    const auto on = response (FilterResponses::ladders (link));
     const auto at = [&on] (float hz) { return on[(size_t)juce::roundToInt (60.0f * std::log2 (hz / 20.0f))]; };
     EXPECT_NEAR (at (40.0f), at (20.0f), 0.5f);
     EXPECT_LT (at (10000.0f), at (20.0f) - 15.0f);
@@ -190,7 +193,7 @@ TEST (FilterDisplays, ABellPeaksAtItsFrequencyAndGain)
         FilterVisualiser curve;
         curve.setSize (300, 144);
         curve.colour = juce::Colours::black;
-        curve.responseProvider = FilterResponses::peaks ([&c] { return std::vector { bell (c.hz, c.gainDb, c.q) }; });
+        curve.responseProvider = FilterResponses::peaks ([&c] { return std::vector{ bell (c.hz, c.gainDb, c.q) }; });
         curve.timerCallback();
         const auto peak = topmostInk (paint (curve));
 
@@ -200,10 +203,13 @@ TEST (FilterDisplays, ABellPeaksAtItsFrequencyAndGain)
     }
 
     // Two bells add up; no bell is flat.
-    const auto twoBells =
-        response (FilterResponses::peaks ([] { return std::vector { bell (1000.0f, 6.0f, 2.0f), bell (1000.0f, 6.0f, 2.0f) }; }));
+    const auto twoBells = response (FilterResponses::peaks (
+        [] {
+            return std::vector{ bell (1000.0f, 6.0f, 2.0f), bell (1000.0f, 6.0f, 2.0f) };
+        }));
     EXPECT_NEAR (twoBells[(size_t)juce::roundToInt (60 * std::log2 (50.0f))], 12.0f, 0.2f);
-    for (const auto magnitude : response (FilterResponses::peaks ([] { return std::vector<FilterResponses::PeakInfo>(); })))
+    for (const auto magnitude :
+         response (FilterResponses::peaks ([] { return std::vector<FilterResponses::PeakInfo>(); })))
         ASSERT_EQ (magnitude, 0.0f);
 }
 
@@ -238,8 +244,8 @@ TEST (FilterDisplays, SineThroughTheProcessorPeaksUnderItsGridLine)
     EXPECT_LT (peakY, 50);
     // The grid line is there, above the peak: the faint orange takes some green out of the white.
     const auto y = peakY / 2;
-    const auto lineGreen = juce::jmin (image.getPixelAt ((int)lineX, y).getGreen(),
-                                       image.getPixelAt ((int)lineX + 1, y).getGreen());
+    const auto lineGreen =
+        juce::jmin (image.getPixelAt ((int)lineX, y).getGreen(), image.getPixelAt ((int)lineX + 1, y).getGreen());
     EXPECT_LT (lineGreen + 4, image.getPixelAt ((int)lineX + 5, y).getGreen());
 }
 
@@ -290,4 +296,32 @@ TEST (FilterDisplays, AnalyserRunsOnlyWhileTheDisplayShows)
     // Going away stops it too.
     display.reset();
     EXPECT_FALSE (analyser.isThreadRunning());
+}
+
+// The curve is repainted when the response changed, not 30 times a second whatever it shows: each repaint costs the
+// editor a frame.
+TEST (FilterDisplays, CurveRepaintsOnlyWhenTheResponseChanges)
+{
+    float gain = 0.0f;
+    FilterVisualiser curve;
+    curve.setSize (300, 144);
+    curve.setVisible (true);
+    curve.responseProvider = [&gain] (float* magnitudes, std::complex<float>*, int count)
+    {
+        std::fill (magnitudes, magnitudes + count, gain);
+        return true;
+    };
+    const auto repaints = tf::RepaintCounter::installOn (curve);
+
+    const struct
+    {
+        float gain;
+        int repaints;
+    } ticks[] = { { 0.0f, 1 }, { 0.0f, 1 }, { 0.0f, 1 }, { 3.0f, 2 }, { 3.0f, 2 }, { 0.0f, 3 } };
+    for (const auto& tick : ticks)
+    {
+        gain = tick.gain;
+        curve.timerCallback();
+        EXPECT_EQ (repaints->count, tick.repaints) << tick.gain;
+    }
 }

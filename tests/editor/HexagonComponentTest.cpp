@@ -590,7 +590,8 @@ TEST_F (Hexagon, DrawModeClicksDrawAPathThatPlays)
 
 // A path drawn first survives a recording made after it, the pointer passing over its anchors on the way: the
 // record position hides the drawing surface, and neither the magnet's moves nor the end of the recording reach the
-// path. Driven through the window's peer, so every click and move goes where a user's would.
+// path. Driven through the window's peer, so every click and move goes where a user's would; each click acts before
+// the next event, with no message, tick or frame in between, as a quick hand's clicks would need.
 TEST (HexagonOnScreen, RecordingAfterDrawingKeepsTheDrawnPath)
 {
     tf::PeerMouse::parkDisplayPointer();
@@ -603,7 +604,7 @@ TEST (HexagonOnScreen, RecordingAfterDrawingKeepsTheDrawnPath)
     auto editor = harness.open();
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pumpMessages (60);
+    ASSERT_TRUE (tf::PeerMouse::waitForDisplayPointer (*editor));
     auto& content = editor->getContent();
     auto& view = content.hexagon;
     auto& engine = processor.getSolvaneProcessor();
@@ -619,56 +620,48 @@ TEST (HexagonOnScreen, RecordingAfterDrawingKeepsTheDrawnPath)
             processor.processBlock (buffer, midi);
         }
     };
-    const auto settle = [&] (int ticks)
+    const auto click = [&mouse] (juce::Component& target, juce::Point<int> at)
     {
-        for (int tick = 0; tick < ticks; ++tick)
-        {
-            process (2);
-            pumpMessages (10);
-        }
+        mouse.send (target, at, {});
+        mouse.send (target, at, juce::ModifierKeys::leftButtonModifier);
+        mouse.send (target, at, {});
     };
+    const auto clickCentre = [&click] (juce::Component& target) { click (target, target.getLocalBounds().getCentre()); };
 
     auto& record = *page.timelineGui.buttons[timeline::armRecord];
     auto& drawSwitch = *page.timelineGui.buttons[timeline::draw];
     ASSERT_FALSE (drawSwitch.getToggleState());
-    mouse.click (*page.timelineGui.nonAudioButtons[timeline::drawToolAdd], juce::ModifierKeys::leftButtonModifier);
-    settle (3);
+    clickCentre (*page.timelineGui.nonAudioButtons[timeline::drawToolAdd]);
     auto& surface = *view.getDrawingSurface();
     ASSERT_EQ (surface.getCurrentToolId(), PathDrawingSurface::AddToolId);
     const juce::Point<int> clicks[] = { { 300, 300 }, { 500, 280 }, { 540, 480 }, { 330, 520 } };
-    for (const auto at : clicks)
+    for (int i = 0; i < 4; ++i)
     {
-        mouse.send (surface, at, {});
-        mouse.send (surface, at, juce::ModifierKeys::leftButtonModifier);
-        mouse.send (surface, at, {});
-        settle (2);
+        click (surface, clicks[i]);
+        ASSERT_EQ (surface.getPoints().size(), i + 1);
+        // Every other edit is made while the engine still holds the one before.
+        if (i % 2 == 1)
+            process (1);
     }
-    ASSERT_TRUE (tf::pumpUntil ([&surface] { return surface.getPoints().size() == 4; }));
-    // The engine takes one edit per tick of its 4 Hz timer (which frees the path an edit replaced, off the audio
-    // thread): blocks run until it holds the last one.
-    tf::pumpUntil ([&] {
-        process (1);
-        return engine.serializeDrawnPath().getNumChildren() == 4;
-    }, 3000);
+    process (1);
     ASSERT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);
 
-    mouse.click (drawSwitch, juce::ModifierKeys::leftButtonModifier);
-    settle (3);
+    clickCentre (drawSwitch);
     ASSERT_TRUE (drawSwitch.getToggleState());
-    mouse.click (record, juce::ModifierKeys::leftButtonModifier);
-    settle (3);
+    clickCentre (record);
     ASSERT_TRUE (record.getToggleState());
+    process (1);
     auto& magnet = view.getMagnetSurface();
     for (int step = 0; step <= 16; ++step)
     {
         const auto from = clicks[(step / 4) % 4].toFloat(), to = clicks[(step / 4 + 1) % 4].toFloat();
         mouse.send (magnet, (from + (to - from) * (float)(step % 4) / 4.0f).roundToInt(), {});
-        settle (1);
+        process (1);
     }
     EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);
-    mouse.click (record, juce::ModifierKeys::leftButtonModifier);
-    settle (10);
+    clickCentre (record);
     ASSERT_FALSE (record.getToggleState());
+    process (2);
     EXPECT_TRUE (engine.hasRecordedPath());
     EXPECT_EQ (surface.getPoints().size(), 4);
     EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), 4);

@@ -1,14 +1,15 @@
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/ProcessorDescriptorGui.h"
-#include "editor/controls/AssignButton.h"
-#include "editor/controls/AssignGui.h"
-#include "editor/hexagon/FollowerModulationPanel.h"
-#include "editor/hexagon/ModulationItem.h"
-#include "editor/hexagon/ModulationPanels.h"
-#include "editor/hexagon/PanelOpenButton.h"
-#include "editor/hexagon/SolvaneCorner.h"
 #include "editor/hexagon/SolvaneSlider.h"
 #include "editor/lookandfeel/Colors.h"
+#include "editor/modulation/AssignButton.h"
+#include "editor/modulation/AssignGui.h"
+#include "editor/modulation/FollowerModulationPanel.h"
+#include "editor/modulation/ModulationItem.h"
+#include "editor/modulation/ModulationPanels.h"
+#include "editor/modulation/PanelOpenButton.h"
+#include "editor/modulation/SolvaneCorner.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 #include "support/ImageProbes.h"
@@ -23,6 +24,8 @@ struct Product : tf::PreparedProduct
 {
     TorvelConfiguration& configuration() { return *getTorvelConfiguration (processor.valueTreeState); }
     juce::AudioProcessorValueTreeState& state() { return processor.valueTreeState; }
+
+    EngineLink link{ processor };
 };
 
 struct GestureCounter : juce::AudioProcessorParameter::Listener
@@ -308,7 +311,7 @@ TEST_F (ModulationPanelsTest, OnePanelAtATimeWithItsBlurRectangle)
 {
     int opened = -1, closed = 0;
     auto panels = std::make_unique<ModulationPanels> (
-        product.state(), matrix, [&] (int n) { opened = n; }, [&] { ++closed; });
+        product.link, matrix, [&] (int n) { opened = n; }, [&] { ++closed; });
     for (int n = 1; n <= 7; ++n)
     {
         hexagon.addChildComponent (panels->getPanel (n));
@@ -338,7 +341,7 @@ TEST_F (ModulationPanelsTest, OnePanelAtATimeWithItsBlurRectangle)
 
 TEST_F (ModulationPanelsTest, RowsFollowAssignmentsAndClearRemovesOnlyItsOwn)
 {
-    ModulationPanels panels (product.state(), matrix, {}, {});
+    ModulationPanels panels (product.link, matrix, {}, {});
     auto& panel2 = *panels.getPanel (2);
     hexagon.addChildComponent (panel2);
     panel2.setBounds (0, 0, 384, 236);
@@ -380,7 +383,7 @@ TEST_F (ModulationPanelsTest, RowsFollowAssignmentsAndClearRemovesOnlyItsOwn)
 
 TEST_F (ModulationPanelsTest, LayoutByTable)
 {
-    ModulationPanels panels (product.state(), matrix, {}, {});
+    ModulationPanels panels (product.link, matrix, {}, {});
     auto& panel = *panels.getPanel (1);
     panel.setBounds (0, 0, 384, 236);
     EXPECT_EQ (panel.getCloseButton().getBounds(), juce::Rectangle<int> (360, 8, 16, 16));

@@ -1,8 +1,10 @@
 #include "editor/hexagon/HexagonCoordinatesUtility.h"
 #include "editor/hexagon/MagnetSurface.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 #include "support/ImageProbes.h"
 #include "support/PreparedProduct.h"
+#include "support/RepaintCounter.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,12 @@ constexpr int blockSize = 512;
 // The product's processor, prepared, whose hexagon engine the surface drives.
 struct ProductPlugin : tf::PreparedProduct
 {
-    ProductPlugin() : PreparedProduct (rate, blockSize) {}
+    ProductPlugin()
+        : PreparedProduct (rate, blockSize)
+    {
+    }
+
+    EngineLink link{ processor };
 
     float channel (int axis) const
     {
@@ -119,7 +126,7 @@ TEST (HexagonMagnetSurface, PointerDrivesTheEngineMagnetAndTheChannels)
     ProductPlugin plugin;
     const auto coordinates = coordinatesFor ({ 0, 0, 800, 800 });
     {
-        MagnetSurface surface (plugin.processor.valueTreeState, coordinates);
+        MagnetSurface surface (plugin.link, coordinates);
         surface.setBounds (0, 0, 800, 800);
 
         // Not taking the mouse: nothing reaches the engine.
@@ -168,7 +175,7 @@ TEST (HexagonMagnetSurface, RecordedPathIsDrawnWhereItWasRecorded)
     juce::ScopedJuceInitialiser_GUI gui;
     ProductPlugin plugin;
     const auto coordinates = coordinatesFor ({ 0, 0, 200, 200 });
-    MagnetSurface surface (plugin.processor.valueTreeState, coordinates);
+    MagnetSurface surface (plugin.link, coordinates);
     surface.setBounds (0, 0, 200, 200);
     surface.displayPath (true);
 
@@ -213,7 +220,7 @@ TEST (HexagonMagnetSurface, MagnetIsDrawnWhereTheEngineSaysUnlessBypassed)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     ProductPlugin plugin;
-    MagnetSurface surface (plugin.processor.valueTreeState, coordinatesFor ({ 0, 0, 200, 200 }));
+    MagnetSurface surface (plugin.link, coordinatesFor ({ 0, 0, 200, 200 }));
     surface.setBounds (0, 0, 200, 200);
     surface.setMouseEnabled (true);
     surface.setShouldDisplayCursor (true);
@@ -242,4 +249,59 @@ TEST (HexagonMagnetSurface, MagnetIsDrawnWhereTheEngineSaysUnlessBypassed)
     surface.setMouseEnabled (false);
     image = tf::paintedImage (surface);
     EXPECT_TRUE (tf::inkBounds (image, image.getBounds(), 0).isEmpty());
+}
+
+// A moving magnet repaints only where it was drawn and where it is now: everything that changes lies there. (Each
+// repaint costs the editor's frame its painting; the hexagon's controls under the surface are not painted again.)
+TEST (HexagonMagnetSurface, MovingMagnetRepaintsWhereItWasAndIs)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProductPlugin plugin;
+    const juce::Rectangle<int> bounds (0, 0, 200, 200);
+    // One surface records its repaints; another, reading the same engine, shows the pixels.
+    MagnetSurface watched (plugin.link, coordinatesFor (bounds));
+    MagnetSurface shown (plugin.link, coordinatesFor (bounds));
+    for (auto* surface : { &watched, &shown })
+    {
+        surface->setBounds (bounds);
+        surface->setVisible (true);
+        surface->setMouseEnabled (true);
+        surface->setShouldDisplayCursor (true);
+    }
+    const auto repaints = tf::RepaintCounter::installOn (watched);
+
+    const auto moveTo = [&] (juce::Point<float> position)
+    {
+        plugin.engine().setMousePosition (position);
+        plugin.process (2);
+        *repaints = {};
+        watched.timerCallback();
+    };
+    moveTo ({ 0.5f, 0.0f }); // the first move repaints everything
+    EXPECT_TRUE (repaints->whole || repaints->area.contains (bounds));
+    auto before = tf::paintedImage (shown);
+
+    for (const auto position : { juce::Point<float> (0.3f, 0.2f), juce::Point<float> (-0.4f, -0.1f) })
+    {
+        moveTo (position);
+        const auto after = tf::paintedImage (shown);
+        ASSERT_EQ (repaints->count, 1);
+        ASSERT_FALSE (repaints->whole);
+        EXPECT_LT (repaints->area.getWidth() * repaints->area.getHeight(), bounds.getWidth() * bounds.getHeight());
+        int changed = 0;
+        for (int y = 0; y < bounds.getHeight(); ++y)
+            for (int x = 0; x < bounds.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
+                    ++changed;
+                    ASSERT_TRUE (repaints->area.contains (x, y)) << x << ", " << y;
+                }
+        EXPECT_GT (changed, 100);
+        before = after;
+    }
+
+    // With the recorded path shown, the path's drawing follows the playback: the whole surface.
+    watched.displayPath (true);
+    moveTo ({ 0.1f, 0.1f });
+    EXPECT_TRUE (repaints->whole || repaints->area.contains (bounds));
 }

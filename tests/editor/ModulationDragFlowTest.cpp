@@ -1,10 +1,10 @@
 #include "EditorHarness.h"
 
-#include "editor/controls/AssignButton.h"
-#include "editor/pages/DragSource.h"
-#include "editor/pages/DragSourceManager.h"
+#include "editor/modulation/AssignButton.h"
+#include "editor/modulation/DragSource.h"
+#include "editor/modulation/DragSourceManager.h"
+#include "editor/modulation/FlowCard.h"
 #include "editor/pages/VisibilityManager.h"
-#include "editor/shell/FlowCard.h"
 #include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
@@ -37,8 +37,8 @@ struct FlowFixture
         knob.setComponentID (juce::String (number));
         knob.setBounds (141, 68, 86, 60);
         page.addAndMakeVisible (knob);
-        manager = std::make_unique<AudioParametersPanel::DragSourceManager> (content);
-        handle = std::make_unique<AudioParametersPanel::DragSource> (&content, number, &knob, *manager, false);
+        manager = std::make_unique<DragSourceManager> (content);
+        handle = std::make_unique<DragSource> (&content.modulationFlow, number, &knob, *manager, false);
         handle->setBounds (227, 61, 14, 14);
         page.addChildComponent (*handle);
 
@@ -77,8 +77,8 @@ struct FlowFixture
     std::unique_ptr<SolvaneAudioProcessorEditor> editor;
     juce::Component page;
     juce::Slider knob;
-    std::unique_ptr<AudioParametersPanel::DragSourceManager> manager;
-    std::unique_ptr<AudioParametersPanel::DragSource> handle;
+    std::unique_ptr<DragSourceManager> manager;
+    std::unique_ptr<DragSource> handle;
     juce::Component* target = nullptr;
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/hexagon/HexagonCoordinatesUtility.h"
 #include "editor/hexagon/MagnetSurface.h"
 #include "editor/pages/HexagonParametersPanel.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 #include "support/HostEventLog.h"
 #include "support/SyntheticMouse.h"
@@ -25,7 +26,8 @@ struct PathPageTest : ::testing::Test
 
     juce::ScopedJuceInitialiser_GUI gui;
     std::unique_ptr<PluginAudioProcessor> processor = createPluginAudioProcessor();
-    HexagonParametersPanel page{ processor->valueTreeState };
+    EngineLink link{ *processor };
+    HexagonParametersPanel page{ link };
 };
 
 TEST_F (PathPageTest, LayoutAtDesignSize)
@@ -287,7 +289,8 @@ struct PathPageEndToEnd : PathPageTest
         c->setSize ({ 0, 0, 400, 400 });
         return c;
     }();
-    MagnetSurface surface{ processor->valueTreeState, coordinates };
+    EngineLink link{ *processor };
+    MagnetSurface surface{ link, coordinates };
 };
 } // namespace
 

@@ -156,3 +156,24 @@ TEST (PathPoints, SplittingASegmentKeepsTheCurveExactly)
     expectNear (straight[1]->handle.getPointPosition(), { 50.0f, 0.0f });
     expectNear (straight[2]->handle.getPointPosition(), { 150.0f, 0.0f });
 }
+
+TEST (PathPoints, ClearTakesItsOwnComponentsOffTheParentAndNoOther)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::Component parent, other;
+    // Numbered as a point would be.
+    other.setComponentID ("1");
+    parent.addChildComponent (other);
+    PathPoints points;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* point = points.createPoint ({ 10.0f * (float)i, 0.0f }, -1, 0.0f);
+        parent.addChildComponent (point->anchor);
+        parent.addChildComponent (point->handle);
+    }
+
+    points.clear();
+    EXPECT_EQ (points.size(), 0);
+    ASSERT_EQ (parent.getNumChildComponents(), 1);
+    EXPECT_EQ (parent.getChildComponent (0), &other);
+}

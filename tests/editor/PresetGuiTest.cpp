@@ -3,6 +3,7 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/EditorProperties.h"
+#include "editor/lookandfeel/Icon.h"
 #include "editor/presets/PresetCombo.h"
 #include "editor/presets/PresetListComp.h"
 #include "support/MessageLoop.h"
@@ -308,30 +309,83 @@ TEST_F (PresetGui, TheBarLaysOutItsButtonsAndNamesItself)
         juce::Button& button;
         const char* name;
         R bounds;
-        int normal, hover, on;
+        Icon normal, hover;
+        std::optional<Icon> on;
         bool toggles;
     };
     const Row rows[] = {
-        { gui.bar.getPreviousButton(), "Previous Preset", R (0, -5, 24, 32), 116, 117, -1, false },
-        { gui.bar.getNextButton(), "Next Preset", R (24, -5, 24, 32), 118, 119, -1, false },
-        { gui.bar.getBrowserButton(), "Preset Browser", R (48, -5, 24, 32), 120, 121, -1, false },
-        { gui.bar.getSaveButton(), "Save Preset", R (380, -5, 30, 32), 122, 123, -1, false },
-        { gui.bar.getTooltipButton(), "Tooltip On/Off", R (410, -6, 30, 32), 110, 112, 111, true },
+        { gui.bar.getPreviousButton(),
+          "Previous Preset",
+          R (0, -5, 24, 32),
+          Icon::previousPreset,
+          Icon::previousPresetHover,
+          {},
+          false },
+        { gui.bar.getNextButton(),
+          "Next Preset",
+          R (24, -5, 24, 32),
+          Icon::nextPreset,
+          Icon::nextPresetHover,
+          {},
+          false },
+        { gui.bar.getBrowserButton(),
+          "Preset Browser",
+          R (48, -5, 24, 32),
+          Icon::presetBrowser,
+          Icon::presetBrowserHover,
+          {},
+          false },
+        { gui.bar.getSaveButton(),
+          "Save Preset",
+          R (380, -5, 30, 32),
+          Icon::savePreset,
+          Icon::savePresetHover,
+          {},
+          false },
+        { gui.bar.getTooltipButton(), "Tooltip On/Off", R (410, -6, 30, 32), Icon::tooltipsDefault, Icon::tooltipsHover,
+          Icon::tooltipsOn, true },
     };
+    const auto iconOf = [] (juce::Button& button, const juce::Identifier& property)
+    { return (int)button.getProperties().getWithDefault (property, -1); };
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.name);
         EXPECT_EQ (r.button.getName(), r.name);
         EXPECT_EQ (r.button.getBounds(), r.bounds);
-        EXPECT_EQ ((int)r.button.getProperties()[sDrawableDefaultIdentifier], r.normal);
-        EXPECT_EQ ((int)r.button.getProperties()[sDrawableHoverIdentifier], r.hover);
-        EXPECT_EQ ((int)r.button.getProperties()[sDrawableOnIdentifier], r.on);
+        EXPECT_EQ (iconOf (r.button, sDrawableDefaultIdentifier), indexOf (r.normal));
+        EXPECT_EQ (iconOf (r.button, sDrawableHoverIdentifier), indexOf (r.hover));
+        EXPECT_EQ (iconOf (r.button, sDrawableOnIdentifier), r.on ? indexOf (*r.on) : -1);
         EXPECT_EQ (r.button.getClickingTogglesState(), r.toggles);
     }
     EXPECT_EQ (gui.bar.getName(), "Preset Browser");
     EXPECT_EQ (gui.bar.getTextArea(), R (82, 2, 278, 32));
     gui.bar.setSize (162, 32);
     EXPECT_EQ (gui.bar.getTextArea().getWidth(), 0);
+}
+
+// The bar's buttons show from the move that brings the pointer onto the bar, so a press at once after that move lands
+// on the button beneath it, not on the bar (which would open the browser).
+TEST_F (PresetGui, APressRightAfterTheMoveOntoTheBarHitsTheButtonThere)
+{
+    tf::PeerMouse::parkDisplayPointer();
+    gui.view.addToDesktop (0);
+    gui.view.setVisible (true);
+    ASSERT_TRUE (tf::PeerMouse::waitForDisplayPointer (gui.view));
+    EXPECT_FALSE (gui.bar.getSaveButton().isVisible());
+
+    tf::PeerMouse mouse (gui.view);
+    auto& save = gui.bar.getSaveButton();
+    const auto onSave = gui.view.getLocalPoint (&save, save.getLocalBounds().getCentre());
+    mouse.send (gui.view, onSave, {});
+    EXPECT_TRUE (save.isVisible());
+    mouse.send (gui.view, onSave, juce::ModifierKeys::leftButtonModifier);
+    mouse.send (gui.view, onSave, {});
+    EXPECT_TRUE (gui.saveWindow.isVisible());
+    EXPECT_FALSE (gui.browser.isVisible());
+
+    mouse.send (gui.view, { 400, 700 }, {});
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FALSE (gui.bar.isHovered());
 }
 
 TEST_F (PresetGui, BarAndBrowserToggleAndOutsideClicksInTheSameEditorClose)

@@ -1,5 +1,6 @@
+#include "editor/displays/TorvelVisualisation.h"
 #include "editor/lookandfeel/Colors.h"
-#include "editor/pages/TorvelVisualisation.h"
+#include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ void feedSine (Tap& tap, double rate, float amplitude, double seconds, std::init
 {
     std::vector<float> samples ((size_t)maxBlock);
     float* channels[] = { samples.data() };
-    const auto total = (juce::int64)(seconds * rate);
+    const auto total = (juce::int64) (seconds * rate);
     for (juce::int64 done = 0; done < total; done += maxBlock)
     {
         const auto n = (int)juce::jmin ((juce::int64)maxBlock, total - done);
@@ -149,7 +150,7 @@ TEST (WaveformVisualiser, ColumnShowsTheSignalsLevelThroughTheDecibelMapping)
         { 48000.0, 0.5f, expectedValue (sineLevelDb (0.5f)) }, // -9.9 dB: 0.469
         { 44100.0, 0.5f, expectedValue (sineLevelDb (0.5f)) },
         { 96000.0, 0.5f, expectedValue (sineLevelDb (0.5f)) },
-        { 48000.0, 0.01f, expectedValue (sineLevelDb (0.01f)) }, // -43.9 dB, middle segment
+        { 48000.0, 0.01f, expectedValue (sineLevelDb (0.01f)) },     // -43.9 dB, middle segment
         { 48000.0, 0.0005f, expectedValue (sineLevelDb (0.0005f)) }, // -70 dB, lowest segment
         { 48000.0, 0.0f, -1.0f },                                    // silence sits on the bottom edge
     };
@@ -213,4 +214,28 @@ TEST (WaveformVisualiser, SilenceDrawsNothingAboveTheBottomEdge)
     for (int x = 2; x < 100; ++x)
         for (int y = 28; y < 38; ++y)
             ASSERT_TRUE (near (image.getPixelAt (x, y), colors::white)) << x << ", " << y;
+}
+
+// The view is repainted when its history moved, not 60 times a second whatever it shows: each repaint costs the
+// editor a frame.
+TEST (WaveformVisualiser, RepaintsOnlyWhenTheHistoryChanges)
+{
+    Tap tap;
+    Visualiser view (tap);
+    view.setSize (428, 40);
+    view.setVisible (true);
+    const auto repaints = tf::RepaintCounter::installOn (view);
+
+    view.timerCallback(); // the tap is not prepared yet
+    EXPECT_EQ (repaints->count, 0);
+    prepare (tap, 48000.0);
+    view.timerCallback(); // columns for the tap's rate
+    EXPECT_EQ (repaints->count, 1);
+    view.timerCallback(); // nothing new
+    EXPECT_EQ (repaints->count, 1);
+    feedSine (tap, 48000.0, 0.5f, 0.05, {});
+    view.timerCallback();
+    EXPECT_EQ (repaints->count, 2);
+    view.timerCallback();
+    EXPECT_EQ (repaints->count, 2);
 }

@@ -155,3 +155,41 @@ TEST (HoverGroupManagerLifetime, MemberDeletedBeforeTheGroupIsSkipped)
     group.timerCallback();
     EXPECT_FALSE (group.isOver());
 }
+
+// A member shown on hover is there for a press that follows the move at once: the move's own event shows it, at the
+// place the event happened, wherever the display's pointer is by the time the event is handled.
+TEST (HoverGroupManager, AMemberShownOnHoverTakesAPressRightAfterTheMove)
+{
+    tf::PeerMouse::parkDisplayPointer();
+    struct Pressable : Watched
+    {
+        void mouseDown (const juce::MouseEvent&) override { ++presses; }
+        int presses = 0;
+    };
+    juce::Component window;
+    window.setBounds (50, 50, 300, 200);
+    Watched anchor;
+    anchor.setBounds (40, 50, 50, 30);
+    window.addAndMakeVisible (anchor);
+    Pressable shownOnHover;
+    shownOnHover.setBounds (100, 50, 50, 30);
+    window.addChildComponent (shownOnHover);
+    afw::gui::HoverGroupManager group;
+    group.addComponent (&anchor);
+    group.addComponent (&shownOnHover);
+    group.onHoverChanged = [&shownOnHover] (bool hovered) { shownOnHover.setVisible (hovered); };
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_TRUE (tf::PeerMouse::waitForDisplayPointer (window));
+
+    tf::PeerMouse mouse (window);
+    mouse.send (window, { 95, 65 }, {});
+    EXPECT_TRUE (shownOnHover.isVisible()) << "within the margin of a visible member";
+    mouse.send (window, { 125, 65 }, {});
+    mouse.send (window, { 125, 65 }, juce::ModifierKeys::leftButtonModifier);
+    mouse.send (window, { 125, 65 }, {});
+    EXPECT_EQ (shownOnHover.presses, 1);
+
+    mouse.send (window, { 280, 180 }, {});
+    EXPECT_FALSE (shownOnHover.isVisible());
+}

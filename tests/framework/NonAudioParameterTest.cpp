@@ -118,14 +118,19 @@ TEST_F (NonAudioParameterManagerTest, CallbackHearsTheValueOnlyWhenAskedAndThenO
     EXPECT_EQ (reports->values, std::vector<juce::var>{ false });
     EXPECT_TRUE (manager.readAndClearChanged());
 
-    // A write reaches the callback later, on the message thread, once.
+    // A write on the message thread (a control's click) reaches the callback before it returns, once.
     manager.boundValue = true;
     EXPECT_EQ (nonAudioChild().getProperty ("flag"), juce::var (true));
-    EXPECT_EQ (reports->values.size(), 1u);
-    ASSERT_TRUE (pumpUntil ([&] { return reports->values.size() == 2; }));
-    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (reports->values, (std::vector<juce::var>{ false, true }));
     EXPECT_TRUE (manager.readAndClearChanged());
+    EXPECT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (reports->values.size(), 2u);
+
+    // A write on another thread reaches it later, on the message thread.
+    std::thread ([this] { nonAudioChild().setProperty ("flag", false, nullptr); }).join();
+    EXPECT_EQ (reports->values.size(), 2u);
+    ASSERT_TRUE (pumpUntil ([&] { return reports->values.size() == 3; }));
+    EXPECT_EQ (reports->values.back(), juce::var (false));
 }
 
 TEST_F (NonAudioParameterManagerTest, MissingPropertyDeliversVoidAndIsCreatedByTheFirstWrite)

@@ -6,6 +6,8 @@
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
@@ -115,10 +117,11 @@ TEST_F (NonAudioBooleanManagerLifetime, EitherSideMayGoFirst)
         EXPECT_TRUE (heard.empty());
     }
     {
-        // Destroyed with a delivery still pending; the button, outliving it, no longer reaches it.
+        // Destroyed with a delivery still pending (a write from another thread is delivered from a posted message);
+        // the button, outliving it, no longer reaches it.
         auto manager = std::make_unique<afw::parameters::NonAudioBooleanManager> (state, "flag", button, recorder());
         heard.clear();
-        nonAudio().setProperty ("flag", true, nullptr);
+        std::thread ([this] { nonAudio().setProperty ("flag", true, nullptr); }).join();
         manager.reset();
         EXPECT_TRUE (pumpPostedMessages());
         EXPECT_TRUE (heard.empty());

@@ -40,6 +40,31 @@ void show (juce::Component& window)
     window.addToDesktop (0);
     window.setVisible (true);
 }
+
+// An X server of its own, which no window manager ever ran on, nor any other test: nothing has made an atom on it
+// yet. It ends when its last client leaves.
+struct BareXServer
+{
+    BareXServer()
+    {
+        server.start (juce::StringArray{ "Xvfb", "-displayfd", "1", "-terminate", "-screen", "0", "1280x1024x24",
+                                         "-nolisten", "tcp" },
+                      juce::ChildProcess::wantStdOut);
+        // The number it took, written once it accepts clients.
+        char c = 0;
+        while (server.readProcessOutput (&c, 1) == 1 && c != '\n')
+            number << c;
+    }
+
+    ~BareXServer()
+    {
+        if (!server.waitForProcessToFinish (10000))
+            server.kill();
+    }
+
+    juce::ChildProcess server;
+    juce::String number;
+};
 } // namespace
 
 TEST (PluginEditor, HostShowsTheEditorInItsDesignSizeAndResizesIt)
@@ -108,4 +133,26 @@ TEST (PluginEditor, OpensAndClosesTwentyTimesWhileAudioRuns)
     EXPECT_GT (audio->getBlocks(), 20);
     audio.reset();
     EXPECT_NE (pluginState (*instance), nullptr);
+}
+
+// A host with no window manager, as Steinberg's editorhost runs on a bare X server: it loads the built VST3 and opens
+// its editor in a process of its own on the server above. The plug-in's windows need atoms that only a window manager
+// makes; without them its first window would be refused and Xlib would end the host.
+TEST (PluginEditor, OpensOnAnXServerThatNoWindowManagerPrepared)
+{
+    BareXServer display;
+    ASSERT_TRUE (display.number.isNotEmpty() && display.number.containsOnly ("0123456789"));
+
+    juce::ChildProcess host;
+    ASSERT_TRUE (host.start (juce::StringArray{ "env", "DISPLAY=:" + display.number, TF_BARE_DISPLAY_HOST,
+                                                juce::File (TF_VST3_BUNDLE).getFullPathName() }));
+    // The deadline only bounds a failure.
+    const auto finished = host.waitForProcessToFinish (120000);
+    if (!finished)
+        host.kill();
+    const auto report = host.readAllProcessOutput();
+    ASSERT_TRUE (finished) << report;
+    EXPECT_EQ (host.getExitCode(), 0u) << report;
+    EXPECT_TRUE (report.contains ("the editor shows")) << report;
+    EXPECT_TRUE (report.contains ("window-manager atoms now exist: yes")) << report;
 }

@@ -6,13 +6,38 @@
 
 namespace tf
 {
+namespace
+{
+// libX11 is loaded as JUCE loads it, at run time, so the tests need not link it.
+void* xlib()
+{
+    static void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    return library;
+}
+
+template<typename Function>
+Function xlibFunction (const char* name)
+{
+    return xlib() != nullptr ? reinterpret_cast<Function> (dlsym (xlib(), name)) : nullptr;
+}
+
+// A connection of our own, kept open for the process.
+void* ownDisplay()
+{
+    using OpenDisplay = void* (*)(const char*);
+    static void* display = []() -> void*
+    {
+        const auto openDisplay = xlibFunction<OpenDisplay> ("XOpenDisplay");
+        return openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+    }();
+    return display;
+}
+} // namespace
+
 void prepareDisplayAsAHostWould()
 {
-    // libX11 is loaded as JUCE loads it, at run time, so the tests need not link it.
-    using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
-
-    static void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    void* library = xlib();
     if (library == nullptr)
         return;
 
@@ -20,13 +45,9 @@ void prepareDisplayAsAHostWould()
     if (const auto initThreads = reinterpret_cast<InitThreads> (dlsym (library, "XInitThreads")))
         initThreads();
 
-    const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
     const auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
-    if (openDisplay == nullptr || internAtom == nullptr)
-        return;
-
-    static void* display = openDisplay (nullptr);
-    if (display == nullptr)
+    auto* display = ownDisplay();
+    if (internAtom == nullptr || display == nullptr)
         return;
 
     for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
@@ -35,5 +56,19 @@ void prepareDisplayAsAHostWould()
                               "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
                               "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_NORMAL" })
         internAtom (display, name, 0);
+}
+
+bool setWindowMapped (void* window, bool mapped)
+{
+    using MapFunction = int (*) (void*, unsigned long);
+    using Sync = int (*) (void*, int);
+    const auto map = xlibFunction<MapFunction> (mapped ? "XMapWindow" : "XUnmapWindow");
+    const auto sync = xlibFunction<Sync> ("XSync");
+    auto* display = ownDisplay();
+    if (map == nullptr || sync == nullptr || display == nullptr)
+        return false;
+    map (display, (unsigned long)window);
+    sync (display, 0);
+    return true;
 }
 } // namespace tf

@@ -4,9 +4,9 @@
 
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/ProcessorDescriptorGui.h"
-#include "editor/controls/AssignButton.h"
-#include "editor/controls/AssignGui.h"
-#include "editor/controls/MappingMatrixGui.h"
+#include "editor/modulation/AssignButton.h"
+#include "editor/modulation/AssignGui.h"
+#include "editor/modulation/MappingMatrixGui.h"
 #include "engine/Config.h"
 
 namespace

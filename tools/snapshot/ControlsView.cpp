@@ -138,15 +138,17 @@ juce::Image renderControls (const SnapshotOptions& options)
     modes.setName ("Drawing tools");
     modes.setSize (202, 60);
     juce::OwnedArray<juce::ToggleButton> buttons;
-    const std::pair<const char*, int> tools[] = {
-        { "Magnet", 18 }, { "Select", 50 }, { "Add", 54 }, { "Delete", 58 }, { "Circle", 62 }
+    const std::pair<const char*, IconStates> tools[] = {
+        { "Magnet", { Icon::magnetConstant, Icon::magnetConstantOrange, Icon::magnetConstantFaintOrange } },
+        { "Select", { Icon::moveTool, Icon::moveToolOrange, Icon::moveToolFaintOrange } },
+        { "Add", { Icon::addPointTool, Icon::addPointToolOrange, Icon::addPointToolFaintOrange } },
+        { "Delete", { Icon::removePointTool, Icon::removePointToolOrange, Icon::removePointToolFaintOrange } },
+        { "Circle", { Icon::scaleTool, Icon::scaleToolOrange, Icon::scaleToolFaintOrange } },
     };
-    for (const auto& [text, icon] : tools)
+    for (const auto& [text, icons] : tools)
     {
         auto* button = buttons.add (new juce::ToggleButton (text));
-        button->getProperties().set (sDrawableDefaultIdentifier, icon);
-        button->getProperties().set (sDrawableOnIdentifier, icon + 1);
-        button->getProperties().set (sDrawableHoverIdentifier, icon + 2);
+        setIcons (*button, icons);
         button->setRadioGroupId (1);
         modes.addButton (button);
     }

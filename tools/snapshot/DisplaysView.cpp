@@ -2,10 +2,11 @@
 // the waveform views of the bitcrusher and the distortion, and the filter curves over their spectra.
 #include "SnapshotView.h"
 
+#include "editor/displays/FilterResponses.h"
+#include "editor/displays/TorvelFilterAndFFTDisplay.h"
+#include "editor/displays/TorvelVisualisation.h"
 #include "editor/lookandfeel/Colors.h"
-#include "editor/pages/FilterResponses.h"
-#include "editor/pages/TorvelFilterAndFFTDisplay.h"
-#include "editor/pages/TorvelVisualisation.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 
 #include <iostream>
@@ -79,8 +80,9 @@ juce::Image renderDisplays (const SnapshotOptions& options)
             juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
         display->getAnalyserDisplay().colour = colors::mainControl.withAlpha (0.15f);
     }
-    peaks.getFilterVisualiser().responseProvider = FilterResponses::peaks (processor);
-    filters.getFilterVisualiser().responseProvider = FilterResponses::ladders (processor);
+    const EngineLink link (processor);
+    peaks.getFilterVisualiser().responseProvider = FilterResponses::peaks (link);
+    filters.getFilterVisualiser().responseProvider = FilterResponses::ladders (link);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;

@@ -3,17 +3,18 @@
 #include "SnapshotView.h"
 
 #include "afw_gui/ProcessorDescriptorGui.h"
-#include "editor/controls/AssignButton.h"
-#include "editor/controls/AssignGui.h"
 #include "editor/hexagon/HexagonCoordinatesUtility.h"
 #include "editor/hexagon/MagnetSurface.h"
-#include "editor/hexagon/ModulationPanels.h"
-#include "editor/hexagon/SolvaneCorner.h"
 #include "editor/hexagon/SolvaneSlider.h"
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/DrawableHolder.h"
 #include "editor/lookandfeel/EditorProperties.h"
+#include "editor/modulation/AssignButton.h"
+#include "editor/modulation/AssignGui.h"
+#include "editor/modulation/ModulationPanels.h"
+#include "editor/modulation/SolvaneCorner.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 #include "engine/Utils.h"
 
@@ -58,6 +59,7 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
     auto& state = processor.valueTreeState;
+    EngineLink link (processor);
     auto& engine = processor.getSolvaneProcessor();
 
     DrawableHolder holder;
@@ -95,7 +97,7 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
 
     // The surface with a recorded path and the magnet at rest over it.
     engine.setNewRecordedPath (recordedLoop());
-    MagnetSurface surface (state, coordinates);
+    MagnetSurface surface (link, coordinates);
     hexagon.addAndMakeVisible (surface);
     surface.setBounds (hexagon.getLocalBounds());
     surface.setMouseEnabled (true);
@@ -135,7 +137,7 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
     // Corner 5's panel, open, with two rows.
     matrix.makeAssignation (2, 4);
     matrix.makeAssignation (9, 4);
-    ModulationPanels panels (state, matrix, {}, {});
+    ModulationPanels panels (link, matrix, {}, {});
     auto* panel = panels.getPanel (5);
     hexagon.addChildComponent (panel);
     panel->setBounds (396, 540, 384, 236);

@@ -6,6 +6,7 @@
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/DrawableHolder.h"
 #include "editor/pages/HexagonParametersPanel.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 
 namespace
@@ -16,7 +17,8 @@ juce::Image renderPage (bool recording, float scale)
     DrawableHolder holder;
     DoraviriLookAndFeel lookAndFeel (&holder);
 
-    HexagonParametersPanel page (processor->valueTreeState);
+    EngineLink link (*processor);
+    HexagonParametersPanel page (link);
     page.setLookAndFeel (&lookAndFeel);
     page.setBounds (0, 0, 484, 776);
     page.timelineGui.nonAudioButtons[timeline::drawToolMagnet]->setToggleState (true, juce::sendNotification);

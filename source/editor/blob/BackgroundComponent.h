@@ -14,6 +14,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
+    // The image it paints first (the content component replaces it when it re-renders it).
+    const juce::Image& getImage() const noexcept { return background; }
+
     // The spoke along +x before any rotation, for a component of these bounds.
     static juce::Rectangle<int> getSpoke (juce::Rectangle<int> bounds) noexcept;
 

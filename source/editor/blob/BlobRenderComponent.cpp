@@ -1,7 +1,10 @@
 #include "editor/blob/BlobRenderComponent.h"
 
 #include "editor/blob/Exception.h"
+#include "editor/blob/WindowVisibility.h"
 #include "engine/PluginProcessor.h"
+
+#include "afw_gui/ThreadCpuTimes.h"
 
 namespace Plugin
 {
@@ -9,6 +12,26 @@ namespace
 {
 // Left, top, no resizing.
 constexpr int topLeftUnscaled = 0x309;
+
+// The CPU the editor's drawing may take, in cores: the rest of one core is left to its message thread and to the few
+// stretches the pace needs to follow a change in what frames cost.
+constexpr double drawingBudgetCores = 0.8;
+// How often the message thread looks whether the editor can be seen (X's map state costs a round trip to the
+// server), restarts the frames if they stopped, and reads the drawing threads' CPU time.
+constexpr int checkMs = 100;
+constexpr double measureMs = 500.0;
+
+// The threads that draw: JUCE's render thread (one per process, with the driver threads it starts, which take its
+// name) and the rasteriser threads of Mesa's software renderer. Other threads of the host are not counted.
+const std::vector<std::string> drawingThreadNames{ "OpenGL Renderer", "llvmpipe" };
+
+double displayRefreshHz()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return display->verticalFrequencyHz.value_or (0.0);
+    return 0.0;
+}
+
 } // namespace
 
 BlobRenderer::Setup::Procedure BlobRenderComponent::loadEntryPoint (const char* name)
@@ -24,21 +47,31 @@ BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juc
 
 BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juce::Image& backgroundImage,
                                           const juce::Image& overBlob, BlobRenderer::Setup rendererSetup)
-    : processor (owner), background (backgroundImage), overBlobImage (overBlob), setup (std::move (rendererSetup))
+    : processor (owner)
+    , background (backgroundImage)
+    , overBlobImage (overBlob)
+    , setup (std::move (rendererSetup))
+    , pacer (drawingBudgetCores, displayRefreshHz())
 {
     // The first frames render the engine's current record, never an empty one.
     timerCallback();
 
     setOpaque (true);
     openGLContext.setRenderer (this);
-    openGLContext.setContinuousRepainting (true);
+    // The pacer asks for the frames that draw the blob; the context draws others only when components changed.
+    openGLContext.setContinuousRepainting (false);
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL4_3);
     openGLContext.setComponentPaintingEnabled (true);
     startTimerHz (20);
+    measuredSince = juce::Time::getMillisecondCounterHiRes();
+    drawingCpuAtStart = afw::ThreadCpuTimes::sumOfThreadsNamed (drawingThreadNames);
+    checkTimer.startTimer (checkMs);
 }
 
 BlobRenderComponent::~BlobRenderComponent()
 {
+    checkTimer.stopTimer();
+    stopFrames();
     // Runs openGLContextClosing on the OpenGL thread, which deletes the renderer's objects with their context.
     openGLContext.detach();
     stopTimer();
@@ -86,9 +119,155 @@ BlobParameters BlobRenderComponent::getParameters() const
     return parameters;
 }
 
+void BlobRenderComponent::checkFrames()
+{
+    if (!canBeSeenNow())
+    {
+        // Detaching stops the context's frames altogether, those of the components' repaints too.
+        if (auto* target = openGLContext.getTargetComponent())
+        {
+            detachedWhileHidden = target;
+            stopFrames();
+            openGLContext.detach();
+        }
+        return;
+    }
+    if (auto* target = detachedWhileHidden.getComponent())
+    {
+        detachedWhileHidden = nullptr;
+        openGLContext.attachTo (*target);
+    }
+
+    measureDrawing();
+
+    // The frames queue each other; they are started here once the context exists (JUCE waits for queued work when
+    // it detaches a context, so none is queued before). Without a renderer there is nothing to animate, but a
+    // requested capture still gets its frame.
+    if (openGLContext.isAttached() && contextCreated.load() && (hasRenderer() || captureRequested.load()) &&
+        !framesRunning.exchange (true))
+    {
+        framesStopped = false;
+        queueFrame();
+    }
+}
+
+void BlobRenderComponent::stopFrames()
+{
+    framesStopped = true;
+    frameWake.signal();
+    // JUCE reads its queue of work unlocked while it detaches a context: a frame still queued is let go of first.
+    // (A detach JUCE makes itself, when a parent is hidden, can meet a queued frame; the race is JUCE's.)
+    if (openGLContext.isAttached() && contextCreated.load())
+        openGLContext.executeOnGLThread ([] (juce::OpenGLContext&) {}, true);
+}
+
+void BlobRenderComponent::queueFrameFromMessageThread()
+{
+    // JUCE reads its queue of work unlocked while it detaches a context on the message thread: work is only ever
+    // queued there.
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<BlobRenderComponent> (this)]
+        {
+            if (safe == nullptr)
+                return;
+            if (safe->framesStopped.load() || !safe->openGLContext.isAttached())
+                safe->framesRunning = false;
+            else
+                safe->queueFrame();
+        });
+}
+
+void BlobRenderComponent::queueFrame()
+{
+    // A context being detached drops new work: the frames have then stopped.
+    struct Ticket
+    {
+        BlobRenderComponent& owner;
+        bool ran = false;
+        ~Ticket()
+        {
+            if (!ran)
+                owner.framesRunning = false;
+        }
+    };
+    auto ticket = std::make_shared<Ticket> (Ticket{ *this });
+    openGLContext.executeOnGLThread (
+        [this, ticket] (juce::OpenGLContext&)
+        {
+            ticket->ran = true;
+            beginFrame();
+        },
+        false);
+}
+
+bool BlobRenderComponent::canBeSeenNow() const
+{
+    return WindowVisibility::canBeSeen (*this);
+}
+
+void BlobRenderComponent::measureDrawing()
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (now - measuredSince < measureMs)
+        return;
+    // Threads that ended in the stretch (a context closed) take their time with them: the difference is then low.
+    const auto cpu = afw::ThreadCpuTimes::sumOfThreadsNamed (drawingThreadNames);
+    pacer.update (juce::jmax (0.0, cpu - drawingCpuAtStart), (now - measuredSince) / 1000.0);
+    frameInterval = pacer.getIntervalSeconds();
+    drawingCpuAtStart = cpu;
+    measuredSince = now;
+}
+
+float BlobRenderComponent::physicalScale() const
+{
+    return (float)openGLContext.getRenderingScale() * componentScale.load();
+}
+
+void BlobRenderComponent::beginFrame()
+{
+    // The last frame's swap may have read window events off the socket: they go to the message thread before the wait.
+    queuedWindowEvents.check();
+
+    // JUCE runs queued work as a frame starts, before it takes the message manager's lock: waiting here paces every
+    // frame of this context, those that only repaint components too, and the components wait for nothing drawn here.
+    using Clock = std::chrono::steady_clock;
+    const auto wait = std::chrono::duration<double, std::milli> (nextFrameAt - Clock::now()).count();
+    if (wait > 0.0)
+        frameWake.wait (wait);
+    if (framesStopped.load())
+    {
+        framesRunning = false;
+        return;
+    }
+    nextFrameAt = Clock::now() +
+                  std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (frameInterval.load()));
+
+    // Decided before the blob is drawn, so a captured frame renders what was set before the request.
+    captureDue = captureRequested.exchange (false) || captureDue;
+    if (renderer != nullptr)
+    {
+        const auto s = physicalScale();
+        const auto w = (float)width.load(), h = (float)height.load();
+        paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
+        renderer->renderBlob ((int)(w * s), (int)(h * s));
+        renderer->renderScene();
+        // A renderer may still be drawing when the calls return (a software one, on threads of its own): the frame
+        // copies the scene under the lock, and would wait there for it.
+        juce::gl::glFinish();
+        ++blobFrames;
+    }
+    // The next frame waits here in its turn: it is queued once this one holds the lock (queuing work aborts a wait
+    // for the lock, and this frame would give up), by the message thread. Until it is, a component's repaint is drawn
+    // without waiting. Without a renderer nothing moves: the context then draws only when components change.
+    queueNextFrame = renderer != nullptr;
+    framesRunning = queueNextFrame;
+}
+
 void BlobRenderComponent::newOpenGLContextCreated()
 {
     renderer.reset();
+    paintedImage = {};
+    paintedWidth = paintedHeight = 0;
     juce::String failure;
     try
     {
@@ -104,6 +283,13 @@ void BlobRenderComponent::newOpenGLContextCreated()
         failure = exception.what();
     }
     rendererPresent = renderer != nullptr;
+    contextCreated = true;
+    // The first frame follows at once (the message thread would start them at its next check).
+    if (renderer != nullptr && !framesRunning.exchange (true))
+    {
+        framesStopped = false;
+        queueFrameFromMessageThread();
+    }
     if (failure.isNotEmpty())
         juce::Logger::writeToLog ("The blob is not drawn: " + failure);
     {
@@ -119,46 +305,72 @@ void BlobRenderComponent::newOpenGLContextCreated()
     juce::OpenGLContext::deactivateCurrentContext();
 }
 
-void BlobRenderComponent::renderOpenGL()
+void BlobRenderComponent::paintBackground (int backgroundWidth, int backgroundHeight, float s)
 {
-    // Decided as the frame starts, so a captured frame renders what was set before the request.
-    const auto capture = captureRequested.exchange (false);
-    const auto contextScale = (float)openGLContext.getRenderingScale();
-    renderingScale = contextScale;
-    juce::OpenGLHelpers::clear (clearColour);
-
-    const auto s = contextScale * componentScale.load();
-    const auto w = (float)width.load(), h = (float)height.load();
+    // Painted into the renderer's background target only when it changed; without a renderer, into every frame.
+    const juce::ScopedTryLock lock (imagesLock);
+    if (!lock.isLocked())
+        return;
+    const auto& image = background.getImage();
+    const auto changed = renderer == nullptr || backgroundWidth != paintedWidth || backgroundHeight != paintedHeight ||
+                         s != paintedScale || image.getPixelData() != paintedImage.getPixelData();
+    if (!changed)
+        return;
 
     if (renderer != nullptr)
         renderer->bindVAO();
+    const auto target = renderer != nullptr ? renderer->clearBackground (backgroundWidth, backgroundHeight)
+                                            : (std::uint32_t)openGLContext.getFrameBufferID();
+    if (auto context = juce::createOpenGLGraphicsContext (openGLContext, target, backgroundWidth, backgroundHeight))
     {
-        const juce::ScopedTryLock lock (imagesLock);
-        if (lock.isLocked())
-        {
-            if (auto context = juce::createOpenGLGraphicsContext (openGLContext, juce::roundToInt (w * s),
-                                                                  juce::roundToInt (h * s)))
-            {
-                juce::Graphics g (*context);
-                g.addTransform (juce::AffineTransform::scale (s));
-                background.paintEntireComponent (g, false);
-            }
-        }
+        juce::Graphics g (*context);
+        g.addTransform (juce::AffineTransform::scale (s));
+        background.paintEntireComponent (g, false);
     }
     if (renderer != nullptr)
-    {
         renderer->unbindVAO();
-        renderer->render ((int)(w * s), (int)(h * s));
-    }
+    // Holding the image keeps its pixels, so a new image never reuses their address.
+    paintedImage = image;
+    paintedWidth = backgroundWidth;
+    paintedHeight = backgroundHeight;
+    paintedScale = s;
+}
+
+void BlobRenderComponent::renderOpenGL()
+{
+    // A frame that only repaints components follows a swap too.
+    queuedWindowEvents.check();
+
+    // A blob drawn after the request has come with this frame.
+    const auto capture = std::exchange (captureDue, false);
+    renderingScale = (float)openGLContext.getRenderingScale();
+    juce::OpenGLHelpers::clear (clearColour);
+
+    const auto s = physicalScale();
+    const auto w = (float)width.load(), h = (float)height.load();
+
+    // The background and the blob come put together; without a renderer the background is painted into the frame.
+    if (renderer != nullptr)
+        renderer->drawScene();
+    else
+        paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
 
     if (capture)
         captureFrame ((int)(w * s), (int)(h * s));
+    if (std::exchange (queueNextFrame, false))
+        queueFrameFromMessageThread();
 }
 
 void BlobRenderComponent::openGLContextClosing()
 {
     renderer.reset();
+    paintedImage = {};
+    paintedWidth = paintedHeight = 0;
     rendererPresent = false;
+    contextCreated = false;
+    // A frame drawn but not yet shown is not shown: the next context starts the frames again.
+    queueNextFrame = false;
+    framesRunning = false;
 }
 
 juce::String BlobRenderComponent::getRendererFailure() const

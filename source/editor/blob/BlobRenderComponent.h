@@ -1,12 +1,15 @@
 #pragma once
 
+#include "afw_gui/QueuedWindowEvents.h"
 #include "editor/blob/BackgroundComponent.h"
 #include "editor/blob/BlobRenderer.h"
+#include "editor/blob/FramePacer.h"
 #include "engine/BlobParameters.h"
 
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <chrono>
 
 class PluginAudioProcessor;
 
@@ -15,6 +18,13 @@ namespace Plugin
 // The editor's main area: an opaque component that owns the editor's OpenGL context and draws, in every frame, the
 // background, then the animated blob following the engine's blob record; the context then paints the editor's
 // components over it. The content component attaches the context (to itself) and adds the hexagon as a child.
+//
+// Frames are paced rather than drawn as fast as the context can swap: each frame starts with work queued on the
+// OpenGL thread, which waits for the frame's time (at most one per display refresh, within a CPU budget: FramePacer),
+// draws the blob over the background off-screen, and has the next frame's queued. JUCE runs that work before it takes
+// the message manager's lock for the frame, so the lock is held only while the picture is copied into the frame and
+// the changed components are painted, and component repaints between two frames wait for the next one. While the editor cannot be seen (hidden, minimised, its window
+// unmapped by the host) the context is detached and nothing is drawn; it is attached again as soon as it can be.
 class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
 {
 public:
@@ -31,8 +41,8 @@ public:
     // OpenGL entry points as the current context gives them (the renderer's loader).
     static BlobRenderer::Setup::Procedure loadEntryPoint (const char* name);
 
-    // Held by the message thread while it re-renders the two images; the OpenGL thread skips the background for a
-    // frame rather than wait for it.
+    // Held by the message thread while it re-renders the two images; the OpenGL thread keeps the background it has
+    // for a frame rather than wait for it.
     juce::CriticalSection& getImagesLock() noexcept { return imagesLock; }
 
     void paint (juce::Graphics& g) override;
@@ -55,13 +65,36 @@ public:
     void requestFrameCapture();
     juce::Image getCapturedFrame() const;
 
+    // How many blobs have been drawn (read anywhere).
+    int getBlobFrameCount() const noexcept { return blobFrames.load(); }
+
 private:
+    // Calls back into the component on its own schedule (the component's timer copies the record).
+    struct CheckTimer : juce::Timer
+    {
+        explicit CheckTimer (BlobRenderComponent& c)
+            : owner (c)
+        {
+        }
+        void timerCallback() override { owner.checkFrames(); }
+        BlobRenderComponent& owner;
+    };
+
+    void checkFrames();
+    bool canBeSeenNow() const;
+    void measureDrawing();
+    void stopFrames();
+    void queueFrame();
+    void queueFrameFromMessageThread();
+    void beginFrame();
+    void paintBackground (int backgroundWidth, int backgroundHeight, float scale);
+    float physicalScale() const;
     void captureFrame (int width, int height);
 
     juce::OpenGLContext openGLContext;
     BlobParameters parameters;
     juce::CriticalSection parametersLock;
-    juce::Colour clearColour { 0x00000000 };
+    juce::Colour clearColour{ 0x00000000 };
     PluginAudioProcessor& processor;
     std::unique_ptr<BlobRenderer> renderer;
     BackgroundComponent background;
@@ -70,14 +103,34 @@ private:
     BlobRenderer::Setup setup;
 
     // Read by the OpenGL thread, kept by the message thread.
-    std::atomic<int> width { 0 }, height { 0 };
-    std::atomic<float> componentScale { 1.0f };
-    std::atomic<float> renderingScale { 1.0f }; // the context's, as of the last frame
-    std::atomic<bool> rendererPresent { false };
+    std::atomic<int> width{ 0 }, height{ 0 };
+    std::atomic<float> componentScale{ 1.0f };
+    std::atomic<float> renderingScale{ 1.0f }; // the context's, as of the last frame
+    std::atomic<bool> rendererPresent{ false }, contextCreated{ false };
 
     juce::CriticalSection reportLock;
     juce::String rendererFailure;
-    std::atomic<bool> captureRequested { false };
+    std::atomic<bool> captureRequested{ false };
+    bool captureDue = false; // OpenGL thread: the frame after the next blob is read back
+    // OpenGL thread: what the renderer's background target was painted from.
+    juce::Image paintedImage;
+    int paintedWidth = 0, paintedHeight = 0;
+    float paintedScale = 0.0f;
     juce::Image capturedFrame;
+    // Window events the OpenGL thread's X calls took from the socket, handed to the message thread.
+    afw::gui::QueuedWindowEvents queuedWindowEvents;
+
+    // The pace: kept by the message thread, read by the frames on the OpenGL thread.
+    FramePacer pacer;
+    CheckTimer checkTimer{ *this };
+    std::atomic<double> frameInterval{ pacer.getIntervalSeconds() };
+    std::atomic<int> blobFrames{ 0 };
+    // Whether a frame is queued or on its way (each queues the next), and whether they are to stop.
+    std::atomic<bool> framesRunning{ false }, framesStopped{ false };
+    juce::WaitableEvent frameWake;                     // cuts a frame's wait short when the frames stop
+    std::chrono::steady_clock::time_point nextFrameAt; // OpenGL thread
+    bool queueNextFrame = false;                       // OpenGL thread
+    juce::Component::SafePointer<juce::Component> detachedWhileHidden;
+    double measuredSince = 0.0, drawingCpuAtStart = 0.0;
 };
 } // namespace Plugin

@@ -1,5 +1,6 @@
 #include "editor/blob/BlobRenderer.h"
 
+#include "editor/blob/BackFaceCulling.h"
 #include "editor/blob/Blob.h"
 #include "editor/blob/BlurPass.h"
 #include "editor/blob/Exception.h"
@@ -12,6 +13,10 @@
 #include "editor/blob/Shaders.h"
 
 #include <glad/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace Plugin
 {
@@ -57,7 +62,8 @@ BlobRenderer::Setup::Setup (LoadFunction loadFunction)
 }
 
 BlobRenderer::BlobRenderer (const BlobParameters& source, juce::CriticalSection& lock, const Setup& setup)
-    : parameters (source), parametersLock (lock)
+    : parameters (source)
+    , parametersLock (lock)
 {
     if (setup.load == nullptr || gladLoadGL (setup.load) == 0)
         throw Exception ("Failed to initialize GLAD.");
@@ -75,6 +81,8 @@ BlobRenderer::BlobRenderer (const BlobParameters& source, juce::CriticalSection&
 BlobRenderer::~BlobRenderer()
 {
     rectangle.reset();
+    sceneTarget.reset();
+    backgroundTarget.reset();
     targetB.reset();
     targetA.reset();
     camera.reset();
@@ -98,19 +106,24 @@ void BlobRenderer::unbindVAO()
     glBindVertexArray (0);
 }
 
-void BlobRenderer::render (int width, int height)
+void BlobRenderer::renderBlob (int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    time += std::chrono::duration<double> (now - lastFrameTime).count();
+    lastFrameTime = now;
+    renderBlobAt (width, height, time);
+}
+
+void BlobRenderer::renderBlobAt (int width, int height, double animationSeconds)
 {
     if (width <= 0 || height <= 0)
         return;
     {
         const juce::ScopedLock lock (parametersLock);
         frame = parameters;
-
     }
-
-    const auto now = std::chrono::steady_clock::now();
-    time += std::chrono::duration<double> (now - lastFrameTime).count();
-    lastFrameTime = now;
 
     auto& position = camera->getPosition();
     position.x = std::cos (rotation) * distance;
@@ -121,25 +134,106 @@ void BlobRenderer::render (int width, int height)
         targetA = std::make_unique<RenderTarget> (w, h);
     if (targetB == nullptr || targetB->getWidth() != w || targetB->getHeight() != h)
         targetB = std::make_unique<RenderTarget> (w, h);
+    frameWidth = width;
+    frameHeight = height;
 
     // Every pass covers exactly the frame, whatever viewport the caller left.
     RenderingHelper::setViewport (0, 0, width, height);
-    drawBlob (camera->getProjection ((float)width, (float)height) * camera->getView());
-    const auto& result = blur (width, height);
+    drawBlob (camera->getProjection ((float)width, (float)height) * camera->getView(), (float)animationSeconds);
+    blur (width, height);
+}
 
+void BlobRenderer::composite()
+{
+    if (frameWidth <= 0 || frameHeight <= 0)
+        return;
+
+    RenderingHelper::setViewport (0, 0, frameWidth, frameHeight);
     RenderingHelper::enableDefaultAlphaBlending();
     defaultProgram->use();
     defaultProgram->set ("uViewProjection", identity);
     defaultProgram->set ("uModel", identity);
     defaultProgram->set ("uTexture", 0);
-    result.getColor().bindToTextureUnit (0);
-    rectangle->draw();
-    result.getColor().unbind();
+    if (blurred == nullptr)
+    {
+        targetA->getColor().bindToTextureUnit (0);
+        rectangle->draw();
+    }
+    else
+    {
+        // Outside the blurred area the blob target holds the blob as drawn; each pixel is blended once.
+        glEnable (GL_SCISSOR_TEST);
+        const auto& a = blurredArea;
+        const Area around[] = { { 0, 0, frameWidth, a.bottom },
+                                { 0, a.top, frameWidth, frameHeight },
+                                { 0, a.bottom, a.left, a.top },
+                                { a.right, a.bottom, frameWidth, a.top } };
+        targetA->getColor().bindToTextureUnit (0);
+        for (const auto& area : around)
+        {
+            if (area.isEmpty())
+                continue;
+            area.scissor();
+            rectangle->draw();
+        }
+        blurred->getColor().bindToTextureUnit (0);
+        blurredArea.scissor();
+        rectangle->draw();
+        glDisable (GL_SCISSOR_TEST);
+    }
+    targetA->getColor().unbind();
     defaultProgram->unuse();
     RenderingHelper::disableAlphaBlending();
 }
 
-void BlobRenderer::drawBlob (const glm::mat4& viewProjection)
+std::uint32_t BlobRenderer::clearBackground (int width, int height)
+{
+    const auto w = (std::uint32_t)std::max (1, width), h = (std::uint32_t)std::max (1, height);
+    if (backgroundTarget == nullptr || backgroundTarget->getWidth() != w || backgroundTarget->getHeight() != h)
+        backgroundTarget = std::make_unique<RenderTarget> (w, h);
+    backgroundTarget->bind();
+    RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
+    backgroundTarget->unbind();
+    return backgroundTarget->getFrameBufferName();
+}
+
+void BlobRenderer::renderScene()
+{
+    if (frameWidth <= 0 || frameHeight <= 0)
+        return;
+    // As large as the background, which is rounded where the blob is truncated: a pixel more at most.
+    const auto w = (std::uint32_t)frameWidth, h = (std::uint32_t)frameHeight;
+    const auto sceneWidth = backgroundTarget != nullptr ? std::max (w, backgroundTarget->getWidth()) : w;
+    const auto sceneHeight = backgroundTarget != nullptr ? std::max (h, backgroundTarget->getHeight()) : h;
+    if (sceneTarget == nullptr || sceneTarget->getWidth() != sceneWidth || sceneTarget->getHeight() != sceneHeight)
+        sceneTarget = std::make_unique<RenderTarget> (sceneWidth, sceneHeight);
+
+    // Cleared to transparent black, as the frame is before the background is painted into it.
+    sceneTarget->bind();
+    RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
+    if (backgroundTarget != nullptr)
+    {
+        const auto bw = (GLint)backgroundTarget->getWidth(), bh = (GLint)backgroundTarget->getHeight();
+        glBindFramebuffer (GL_READ_FRAMEBUFFER, backgroundTarget->getFrameBufferName());
+        glBlitFramebuffer (0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        sceneTarget->bind();
+    }
+    composite();
+    sceneTarget->unbind();
+}
+
+void BlobRenderer::drawScene() const
+{
+    if (sceneTarget == nullptr)
+        return;
+    const auto w = (GLint)sceneTarget->getWidth(), h = (GLint)sceneTarget->getHeight();
+    glBindFramebuffer (GL_READ_FRAMEBUFFER, sceneTarget->getFrameBufferName());
+    glBindFramebuffer (GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer (0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer (GL_FRAMEBUFFER, 0);
+}
+
+void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSeconds)
 {
     targetA->bind();
     glEnable (GL_DEPTH_TEST);
@@ -147,11 +241,20 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection)
     RenderingHelper::clear (1.0f, 0.75f, 0.55f, 0.0f, true, true, true);
     RenderingHelper::enableDefaultAlphaBlending();
 
+    // Nearly half the sphere faces away from the camera; where that half cannot show, it is not rasterised.
+    const auto cull = BackFaceCulling::isExact (frame, Blob::radius, distance);
+    if (cull)
+    {
+        glEnable (GL_CULL_FACE);
+        glCullFace (GL_BACK);
+        glFrontFace (GL_CCW);
+    }
+
     const auto& program = *blobProgram;
     program.use();
     program.set ("uViewProjection", viewProjection);
     program.set ("uModel", blob->getTransform().getModelMatrix());
-    program.set ("uTime", (float)time);
+    program.set ("uTime", animationSeconds);
     program.set ("uCameraPosition", camera->getPosition());
     program.set ("uWobbleScale", frame.wobbleScale);
     program.set ("uWarp", frame.warp);
@@ -177,39 +280,89 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection)
     blob->draw();
     program.unuse();
 
+    if (cull)
+        glDisable (GL_CULL_FACE);
     RenderingHelper::disableAlphaBlending();
+    // The blur and the composite write every pixel they cover: no depth test.
+    glDisable (GL_DEPTH_TEST);
     targetA->unbind();
 }
 
-const RenderTarget& BlobRenderer::blur (int width, int height)
+BlobRenderer::Area BlobRenderer::Area::expanded (int x, int y, int width, int height) const noexcept
 {
+    return { std::max (0, left - x), std::max (0, bottom - y), std::min (width, right + x),
+             std::min (height, top + y) };
+}
+
+void BlobRenderer::Area::scissor() const noexcept
+{
+    glScissor (left, bottom, right - left, top - bottom);
+}
+
+BlobRenderer::Area BlobRenderer::blurArea (int width, int height) const noexcept
+{
+    // The shader blurs the pixels whose centre lies inside the rectangle; not a number blurs none.
+    const auto origin = frame.blurOrigin, size = frame.blurSize;
+    if (!(size.x > 0.0f && size.y > 0.0f && std::isfinite (origin.x + size.x) && std::isfinite (origin.y + size.y)))
+        return {};
+    const auto clamp = [] (float value, int limit) { return (int)std::clamp (value, 0.0f, (float)limit); };
+    return { clamp (std::floor (origin.x), width), clamp (std::floor (origin.y), height),
+             clamp (std::ceil (origin.x + size.x), width), clamp (std::ceil (origin.y + size.y), height) };
+}
+
+void BlobRenderer::blur (int width, int height)
+{
+    blurred = nullptr;
+    const auto area = blurArea (width, height);
+    if (area.isEmpty())
+        return;
+
+    // Only the passes that change a pixel run, and each writes only what the passes after it read: the area, widened
+    // by their reach.
+    std::array<BlurPass, (size_t)BlurPass::maximumIntensity> passes;
+    size_t passCount = 0;
+    int reachX = 0, reachY = 0;
+    for (int i = 0; i < BlurPass::count (frame.blurIntensity); ++i)
+    {
+        const auto pass = BlurPass::at (frame.blurIntensity, i);
+        if (!pass.changesPixels())
+            continue;
+        passes[passCount++] = pass;
+        (pass.horizontal ? reachX : reachY) += pass.reach();
+    }
+    if (passCount == 0)
+        return;
+
     const auto& program = *blurProgram;
     program.use();
     program.set ("uBlurOrigin", frame.blurOrigin);
     program.set ("uBlurSize", frame.blurSize);
     program.set ("uTexture", 0);
+    program.set ("uViewProjection", identity);
+    program.set ("uModel", identity);
 
+    glEnable (GL_SCISSOR_TEST);
     const RenderTarget* source = targetA.get();
     const RenderTarget* destination = targetB.get();
     const glm::vec2 texel (1.0f / (float)width, 1.0f / (float)height);
-    const auto passes = BlurPass::count (frame.blurIntensity);
-    for (int i = 0; i < passes; ++i)
+    for (size_t i = 0; i < passCount; ++i)
     {
-        const auto pass = BlurPass::at (frame.blurIntensity, i);
+        const auto& pass = passes[i];
+        (pass.horizontal ? reachX : reachY) -= pass.reach();
         const auto direction = pass.horizontal ? glm::vec2 (pass.strength, 0.0f) : glm::vec2 (0.0f, pass.strength);
         destination->bind();
-        RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, true, true);
-        program.set ("uViewProjection", identity);
-        program.set ("uModel", identity);
-        program.set ("uOffset1", direction * 1.3846154f * texel);
-        program.set ("uOffset2", direction * 3.2307692f * texel);
+        area.expanded (reachX, reachY, width, height).scissor();
+        program.set ("uOffset1", direction * BlurPass::nearOffset * texel);
+        program.set ("uOffset2", direction * BlurPass::farOffset * texel);
         source->getColor().bindToTextureUnit (0);
         rectangle->draw();
         source->getColor().unbind();
         destination->unbind();
         std::swap (source, destination);
     }
+    glDisable (GL_SCISSOR_TEST);
     program.unuse();
-    return *source;
+    blurred = source;
+    blurredArea = area;
 }
 } // namespace Plugin

@@ -18,6 +18,9 @@ class RenderingObject;
 
 // Draws the blob: a wobbling, lit sphere rendered off-screen, blurred inside the blur rectangle and composited over
 // whatever the frame holds. Lives on the OpenGL thread with its context current, from creation to destruction.
+// Drawing the blob, putting it over the background off-screen and copying that picture into a frame are separate
+// steps: the blob component runs the first two before JUCE takes the message thread's lock for the frame, the copy
+// under it.
 class BlobRenderer
 {
 public:
@@ -39,8 +42,21 @@ public:
     BlobRenderer (const BlobParameters& parameters, juce::CriticalSection& parametersLock, const Setup& setup);
     ~BlobRenderer();
 
-    // One frame of width x height pixels into the bound framebuffer, from its bottom-left corner.
-    void render (int width, int height);
+    // The blob of a frame of width x height pixels, drawn off-screen: the sphere, then the blur inside the blur
+    // rectangle. The animation clock advances by the real time since the previous frame.
+    void renderBlob (int width, int height);
+    // The same at a given animation time, the clock left as it is (tests compare frames at one time).
+    void renderBlobAt (int width, int height, double animationSeconds);
+    // Blends the last blob over the bound framebuffer, from its bottom-left corner; nothing before the first blob.
+    void composite();
+
+    // The background lives in a target of its own, painted by the caller when it changed. Makes the target width x
+    // height pixels, clears it to transparent black and returns its framebuffer, for the caller to paint into.
+    std::uint32_t clearBackground (int width, int height);
+    // The scene: the background with the last blob composited over it, put together off-screen after each blob, so
+    // that a frame only copies it into framebuffer 0, from its bottom-left corner (nothing before the first scene).
+    void renderScene();
+    void drawScene() const;
 
     // An empty vertex array for JUCE's 2D renderer, which needs one bound under a core profile.
     void bindVAO();
@@ -51,12 +67,24 @@ public:
     float getDistance() const noexcept { return distance; }
     void setDistance (float newDistance) noexcept { distance = newDistance; }
 
-    // The off-screen blob pass of the last frame (tests read it back).
+    // The off-screen blob pass of the last frame (tests read it back); where a blur ran, the pixels around the blur
+    // rectangle hold a blur pass of the same values, the rectangle itself a blurred one.
     const RenderTarget* getBlobTarget() const noexcept { return targetA.get(); }
 
 private:
-    void drawBlob (const glm::mat4& viewProjection);
-    const RenderTarget& blur (int width, int height);
+    // A rectangle of framebuffer pixels, from its bottom-left corner to its top-right one (exclusive).
+    struct Area
+    {
+        int left = 0, bottom = 0, right = 0, top = 0;
+
+        bool isEmpty() const noexcept { return right <= left || top <= bottom; }
+        Area expanded (int x, int y, int width, int height) const noexcept;
+        void scissor() const noexcept;
+    };
+
+    void drawBlob (const glm::mat4& viewProjection, float animationSeconds);
+    void blur (int width, int height);
+    Area blurArea (int width, int height) const noexcept;
 
     double time = 0.0;
     float rotation = 0.0f;
@@ -68,7 +96,11 @@ private:
     std::unique_ptr<Program> blobProgram, blurProgram, defaultProgram;
     std::unique_ptr<RenderingObject> blob;
     std::unique_ptr<OrbitCamera> camera;
-    std::unique_ptr<RenderTarget> targetA, targetB;
+    std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget, sceneTarget;
+    // The last blob: its size, and where its blur left the blurred pixels (none when no pass ran).
+    int frameWidth = 0, frameHeight = 0;
+    const RenderTarget* blurred = nullptr;
+    Area blurredArea;
     std::unique_ptr<RenderingObject> rectangle;
     std::uint32_t vao = 0xFFFFFFFF;
 };

@@ -16,6 +16,12 @@ int BlurPass::count (float intensity) noexcept
     return (int)std::ceil (clampIntensity (intensity));
 }
 
+int BlurPass::reach() const noexcept
+{
+    // The far tap, and the texel beyond it that linear filtering blends in.
+    return (int)std::ceil (farOffset * std::abs (strength)) + 1;
+}
+
 BlurPass BlurPass::at (float intensity, int index) noexcept
 {
     return { index % 2 == 0, clampIntensity (intensity) - (float)index - 1.0f };

@@ -14,6 +14,7 @@ public:
 
     void bind() const noexcept { frameBuffer.bind(); }
     void unbind() const noexcept { frameBuffer.unbind(); }
+    std::uint32_t getFrameBufferName() const noexcept { return frameBuffer.getName(); }
     const Texture& getColor() const noexcept { return color; }
     std::uint32_t getWidth() const noexcept { return color.getWidth(); }
     std::uint32_t getHeight() const noexcept { return color.getHeight(); }

@@ -3,10 +3,10 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DropShadow.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Icon.h"
 
 namespace
 {
-constexpr int mouseOnIcon = 22, mouseOnActiveIcon = 23, mouseOffIcon = 27, mouseOffActiveIcon = 28;
 constexpr int iconSize = 20, iconGap = 8;
 const juce::Colour shadowColour = juce::Colour (138, 8, 54).withAlpha (0.2f);
 } // namespace
@@ -32,15 +32,15 @@ void DrawPopUpMenuLnF::drawPopupMenuItemWithOptions (juce::Graphics& g, const ju
     box = item.itemID == 1 ? box.withTrimmedTop (trim) : box.withTrimmedBottom (trim);
 
     const bool active = item.isTicked || isHighlighted;
-    int icon = -1;
+    std::optional<Icon> icon;
     if (item.text == "Mouse On")
-        icon = active ? mouseOnActiveIcon : mouseOnIcon;
+        icon = active ? Icon::magnetOnClickOrange : Icon::magnetOnClick;
     else if (item.text == "Mouse Off")
-        icon = active ? mouseOffActiveIcon : mouseOffIcon;
+        icon = active ? Icon::magnetOffClickOrange : Icon::magnetOffClick;
 
-    if (icon >= 0 && holder != nullptr)
+    if (icon.has_value() && holder != nullptr)
     {
-        if (auto* drawable = holder->drawables[icon])
+        if (auto* drawable = holder->get (*icon))
             drawable->drawWithin (g, box.withWidth (iconSize).withSizeKeepingCentre (iconSize, iconSize).toFloat(),
                                   juce::RectanglePlacement::stretchToFit, 1.0f);
         box.removeFromLeft (juce::jmin (iconSize + iconGap, box.getWidth()));

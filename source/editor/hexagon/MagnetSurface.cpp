@@ -2,18 +2,10 @@
 
 #include "BinaryData.h"
 #include "editor/lookandfeel/Colors.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/shell/EngineLink.h"
 
 namespace
 {
-SolvaneProcessor& engineOf (juce::AudioProcessorValueTreeState& state)
-{
-    auto* processor = getTorvelAudioProcessor (state);
-    jassert (processor != nullptr);
-    return processor->getSolvaneProcessor();
-}
-
 std::unique_ptr<juce::Drawable> loadImage (const char* data, int size)
 {
     return juce::Drawable::createFromImageData (data, (size_t)size);
@@ -22,12 +14,10 @@ std::unique_ptr<juce::Drawable> loadImage (const char* data, int size)
 const juce::Colour recordedEdgeFill{ 0xfffef0ec };
 } // namespace
 
-MagnetSurface::MagnetSurface (juce::AudioProcessorValueTreeState& stateToUse,
-                              std::shared_ptr<HexagonCoordinatesUtility> coordinatesToUse)
-    : state (stateToUse)
-    , coordinates (std::move (coordinatesToUse))
-    , parameters (getTorvelConfiguration (stateToUse)->solvane, stateToUse, nullptr, {}, nullptr)
-    , engine (engineOf (stateToUse))
+MagnetSurface::MagnetSurface (EngineLink& link, std::shared_ptr<HexagonCoordinatesUtility> coordinatesToUse)
+    : coordinates (std::move (coordinatesToUse))
+    , parameters (link.getConfiguration().solvane, link.getState(), nullptr, {}, nullptr)
+    , engine (link.getHexagonEngine())
     , cursorAttract (loadImage (BinaryData::cursorAttract_svg, BinaryData::cursorAttract_svgSize))
     , cursorRepel (loadImage (BinaryData::cursorRepel_svg, BinaryData::cursorRepel_svgSize))
     , cursorMouse (loadImage (BinaryData::cursorMouse_svg, BinaryData::cursorMouse_svgSize))
@@ -97,9 +87,29 @@ void MagnetSurface::timerCallback()
     // != is false against a NaN, so a NaN position also counts as a move.
     const auto moved = !(magnet.position.x == lastMagnetPosition.x) || !(magnet.position.y == lastMagnetPosition.y);
     if (moved || magnet.on != lastMagnetOn)
-        repaint();
+    {
+        // Only where the magnet was drawn and will be: every repaint costs the editor's frame its painting. A shown
+        // recorded path changes along the playback, so the whole surface is repainted then.
+        const auto area = getMagnetArea (magnet.position);
+        if (shouldDisplayPath || !lastMagnetArea.has_value())
+            repaint();
+        else
+            repaint (lastMagnetArea->getUnion (area));
+        lastMagnetArea = area;
+    }
     lastMagnetPosition = magnet.position;
     lastMagnetOn = magnet.on;
+}
+
+juce::Rectangle<int> MagnetSurface::getMagnetArea (juce::Point<float> normalised) const
+{
+    const auto p = toPixels (normalised);
+    if (!std::isfinite (p.x) || !std::isfinite (p.y))
+        return getLocalBounds();
+    // The badge (41 pixels), the cursor image (24) and the outer field ring with its line, and a pixel of smoothing.
+    const auto radius = (float)getWidth() * parameters.getParameter (solvane::range) * 0.66f;
+    const auto half = std::max (20.5f, radius + 0.5f) + 1.5f;
+    return juce::Rectangle<float> (2.0f * half, 2.0f * half).withCentre (p).getSmallestIntegerContainer();
 }
 
 void MagnetSurface::setMouseEnabled (bool enabled)

@@ -9,6 +9,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+
+class EngineLink;
 
 // The transparent layer over the whole hexagon view where the pointer becomes the engine's cursor: it hands the
 // pointer and button to the hexagon engine a hundred times a second and on every move, press and release, and draws
@@ -33,8 +36,7 @@ public:
         crossCursor
     };
 
-    // The parameter state must belong to the product's processor.
-    MagnetSurface (juce::AudioProcessorValueTreeState& state, std::shared_ptr<HexagonCoordinatesUtility> coordinates);
+    MagnetSurface (EngineLink& link, std::shared_ptr<HexagonCoordinatesUtility> coordinates);
     // Tells the engine the button is up, so a press held while the editor closes does not stay held.
     ~MagnetSurface() override;
 
@@ -72,6 +74,9 @@ public:
     bool isPlaying() const { return playing; }
 
     static FieldRings getFieldRings (float range, float strength);
+    // The part of the surface the magnet covers at a position (normalised, as the engine reports it); the whole
+    // surface where the position is not finite.
+    juce::Rectangle<int> getMagnetArea (juce::Point<float> normalised) const;
     // The recorded section's edges as last drawn, in surface pixels; offscreenPoint when none.
     juce::Point<float> getStartPoint() const { return startPoint; }
     juce::Point<float> getEndPoint() const { return endPoint; }
@@ -85,7 +90,6 @@ private:
     void sendToEngine (juce::Point<int> position, bool positionFirst);
     juce::Point<float> toPixels (juce::Point<float> normalised) const;
 
-    juce::AudioProcessorValueTreeState& state;
     std::shared_ptr<HexagonCoordinatesUtility> coordinates;
     afw::parameters::ProcessorParametersLite<TorvelConfiguration::Solvane> parameters;
     SolvaneProcessor& engine;
@@ -101,6 +105,8 @@ private:
     juce::Point<float> lastMagnetPosition;
     int cursorImage = mouseCursor;
     bool lastMagnetOn = false;
+    // Where the magnet was last asked to be drawn; none before the first move.
+    std::optional<juce::Rectangle<int>> lastMagnetArea;
     bool attract = false;
     bool shouldDisplayPath = false;
     bool bypassed = false;

@@ -32,15 +32,17 @@ PathPoint* PathPoints::createPoint (const juce::Point<float>& position, int inde
             point->handle.placeAt ((points.getLast()->anchor.getPointPosition() + position) * 0.5f);
     }
 
+    // Any other index appends.
+    const auto at = juce::isPositiveAndBelow (index, n) ? index : n;
     auto* created = point.get();
-    points.insert (index, point.release());
-    sort();
+    points.insert (at, point.release());
+    numberFrom (at);
     return created;
 }
 
-void PathPoints::sort() const
+void PathPoints::numberFrom (int first) const
 {
-    for (int i = 0; i < points.size(); ++i)
+    for (int i = first; i < points.size(); ++i)
     {
         auto* point = points[i];
         point->index = i;
@@ -53,8 +55,11 @@ void PathPoints::deletePoint (PointComponent* anchor)
 {
     for (int i = points.size(); --i >= 0;)
         if (&points[i]->anchor == anchor)
+        {
             points.remove (i);
-    sort();
+            numberFrom (i);
+            return;
+        }
 }
 
 void PathPoints::applyTransform (const juce::AffineTransform& transform)
@@ -69,5 +74,16 @@ void PathPoints::applyTransform (const juce::AffineTransform& transform)
 
 void PathPoints::clear()
 {
+    // A component being deleted is looked up in its parent's list from the front, so deleting a long path point by
+    // point takes time in the square of its length. Taken off the parent from the back first, each leaves at once.
+    auto* parent = points.isEmpty() ? nullptr : points.getFirst()->anchor.getParentComponent();
+    for (int i = parent != nullptr ? parent->getNumChildComponents() : 0; --i >= 0;)
+    {
+        const auto* child = parent->getChildComponent (i);
+        const auto index = child->getComponentID().getIntValue();
+        if (juce::isPositiveAndBelow (index, points.size()) &&
+            (child == &points[index]->anchor || child == &points[index]->handle))
+            parent->removeChildComponent (i);
+    }
     points.clear (true);
 }

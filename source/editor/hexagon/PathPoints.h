@@ -3,7 +3,8 @@
 #include "editor/hexagon/PathPoint.h"
 
 // The points of a drawn path in path order, owned. After every change each point's index and its components' IDs
-// equal its place in the list.
+// equal its place in the list; a change renumbers only the points after it, so a path built by appending costs time
+// in proportion to its points.
 class PathPoints
 {
 public:
@@ -11,7 +12,6 @@ public:
     // point `index` at curve parameter t (position is then ignored: the new point lies on the curve).
     PathPoint* createPoint (const juce::Point<float>& position, int index, float t);
 
-    void sort() const;
     // Removes the point whose anchor is `anchor`; a handle matches nothing.
     void deletePoint (PointComponent* anchor);
     void applyTransform (const juce::AffineTransform& transform);
@@ -23,5 +23,7 @@ public:
     PathPoint* const* end() const { return points.end(); }
 
 private:
+    void numberFrom (int first) const;
+
     juce::OwnedArray<PathPoint> points;
 };

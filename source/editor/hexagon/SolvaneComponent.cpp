@@ -3,11 +3,12 @@
 #include "BinaryData.h"
 #include "afw_gui/ComponentProperties.h"
 #include "editor/hexagon/PathDrawingSurface.h"
+#include "editor/hexagon/SolvaneLayout.h"
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
-#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
+#include "editor/shell/EngineLink.h"
 #include "engine/hexagon/SolvaneProcessor.h"
 
 #include <set>
@@ -17,24 +18,6 @@ namespace
 constexpr int timerHz = 10;
 constexpr juce::int64 bypassAfterMs = 300;
 constexpr int cursorMargin = 12;
-
-struct Icons
-{
-    int normal = -1, on = -1, hover = -1, onHover = -1, disabled = -1;
-};
-
-void setIcons (juce::Component& component, Icons icons)
-{
-    auto& properties = component.getProperties();
-    const std::pair<const juce::Identifier*, int> entries[] = { { &sDrawableDefaultIdentifier, icons.normal },
-                                                                { &sDrawableOnIdentifier, icons.on },
-                                                                { &sDrawableHoverIdentifier, icons.hover },
-                                                                { &sDrawableOnHoverIdentifier, icons.onHover },
-                                                                { &sDrawableDisabledIdentifier, icons.disabled } };
-    for (const auto& [identifier, index] : entries)
-        if (index >= 0)
-            properties.set (*identifier, index);
-}
 
 void describe (juce::Component& component, const juce::String& name, const juce::String& tooltip)
 {
@@ -63,38 +46,35 @@ juce::AffineTransform rotation (float angle, float x, float y)
 }
 } // namespace
 
-SolvaneComponent::SolvaneComponent (juce::AudioProcessorValueTreeState& state,
-                                    SolvaneAudioProcessorEditorComponent* editor, SolvaneControls& solvaneControls,
-                                    TimelineControls& timelineControls, GeneralControls& generalControls,
-                                    MappingMatrixGui& matrix)
+SolvaneComponent::SolvaneComponent (EngineLink& linkToUse, juce::Component& designSpace, juce::Button& pathPageRepel,
+                                    SolvaneControls& solvaneControls, TimelineControls& timelineControls,
+                                    GeneralControls& generalControls, MappingMatrixGui& matrix)
     : mappingMatrixGui (matrix)
-    , parameterState (state)
-    , processor (getTorvelAudioProcessor (state))
+    , link (linkToUse)
+    , parameterState (linkToUse.getState())
     , coordinates (std::make_shared<HexagonCoordinatesUtility>())
     , solvaneGui (solvaneControls)
     , timelineGui (timelineControls)
     , generalGui (generalControls)
-    , torvelGui (getTorvelConfiguration (state)->torvel, state, nullptr, {})
-    , editorComponent (editor)
-    , engine (&processor->getSolvaneProcessor())
-    , inputMeter (processor->inputMeter, juce::NormalisableRange<float> (-72.0f, 0.0f), true)
-    , outputMeter (processor->outputMeter, juce::NormalisableRange<float> (-72.0f, 0.0f), true)
-    , presetSaveWindow (static_cast<TorvelPresetManager&> (*processor->getPresetManager()))
-    , presetWindow (static_cast<TorvelPresetManager&> (*processor->getPresetManager()),
-                    *processor->getFavoritesManager())
-    , presetCombo (*processor->getPresetManager(), *processor->getFavoritesManager(), processor->getPreferences(),
+    , torvelGui (linkToUse.getConfiguration().torvel, linkToUse.getState(), nullptr, {})
+    , repelButton (pathPageRepel)
+    , engine (&linkToUse.getHexagonEngine())
+    , inputMeter (linkToUse.getInputMeter(), juce::NormalisableRange<float> (-72.0f, 0.0f), true)
+    , outputMeter (linkToUse.getOutputMeter(), juce::NormalisableRange<float> (-72.0f, 0.0f), true)
+    , presetSaveWindow (linkToUse.getPresetManager())
+    , presetWindow (linkToUse.getPresetManager(), linkToUse.getFavoritesManager())
+    , presetCombo (linkToUse.getPresetManager(), linkToUse.getFavoritesManager(), linkToUse.getPreferences(),
                    presetWindow, presetSaveWindow)
-    , tooltipWindow (this, editor != nullptr ? static_cast<juce::Component&> (*editor) : *this)
-    , magnetSurface (state, coordinates)
+    , tooltipWindow (this, designSpace)
+    , magnetSurface (linkToUse, coordinates)
     , modulationPanels (
-          state, matrix, [this] (int number) { modulationPanelOpened (number); }, [this] { modulationPanelClosed(); })
+          linkToUse, matrix, [this] (int number) { modulationPanelOpened (number); },
+          [this] { modulationPanelClosed(); })
 {
     setWantsKeyboardFocus (true);
     generalControlsLayer.setInterceptsMouseClicks (false, true);
 
-    // The editor closes the modulation panels whenever the browser is shown or hidden.
-    if (editor != nullptr)
-        presetWindow.addComponentListener (editor);
+    presetWindow.addComponentListener (this);
 
     addAndMakeVisible (presetCombo);
     addChildComponent (presetSaveWindow);
@@ -189,8 +169,7 @@ SolvaneComponent::~SolvaneComponent()
     stopTimer();
     if (engine != nullptr)
         engine->selectMode.exchange (false);
-    if (editorComponent != nullptr)
-        presetWindow.removeComponentListener (editorComponent);
+    presetWindow.removeComponentListener (this);
 
     // The targets and control sets belong to the editor and outlive this component: take back what was put on them.
     for (auto* target : mappingMatrixGui.assignButtons)
@@ -209,8 +188,7 @@ SolvaneComponent::~SolvaneComponent()
     timelineButton (timeline::play).onClick = nullptr;
     timelineButton (timeline::draw).onClick = drawCallbackBefore;
     generalGui.nonAudioButtons[general::mainPageConfig]->onClick = nullptr;
-    if (editorComponent != nullptr)
-        editorComponent->pathPage.repelButton.onClick = nullptr;
+    repelButton.onClick = nullptr;
     for (auto* manager : timelineGui.nonAudioBooleanManagers)
         manager->setNewCallback ([] (bool) {});
     for (auto* child : generalControlsLayer.getChildren())
@@ -218,20 +196,17 @@ SolvaneComponent::~SolvaneComponent()
     generalControlsLayer.removeAllChildren();
 }
 
-SolvaneAudioProcessorEditorComponent* SolvaneComponent::readyEditor() const
-{
-    return getParentComponent() != nullptr ? editorComponent : nullptr;
-}
-
 void SolvaneComponent::showDrawModeInEditor()
 {
-    // The backgrounds depend only on draw mode: they are rendered again only when it changes.
-    auto* editor = readyEditor();
-    if (editor == nullptr || editor->drawActive == drawModeActive)
-        return;
-    editor->drawActive = drawModeActive;
-    editor->makeBackgrounds();
-    editor->repaint();
+    // The editor is whole only once it has parented the hexagon.
+    if (getParentComponent() != nullptr && onDrawModeChanged)
+        onDrawModeChanged (drawModeActive);
+}
+
+void SolvaneComponent::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == &presetWindow)
+        modulationPanels.setAllVisible (false);
 }
 
 void SolvaneComponent::setupMagnetSurface()
@@ -306,17 +281,17 @@ void SolvaneComponent::setupGeneralControls()
              &effectsToggle, &pathToggle, &limiter, &outputGain, &inputGain, &bypass, &playToggle, &settingsToggle })
         generalControlsLayer.addAndMakeVisible (child);
 
-    setIcons (playToggle, { 3, 4, 5, 6, 7 });
+    setIcons (playToggle, { Icon::playDefault, Icon::playOn, Icon::playHover, Icon::playOnHover, Icon::playDisabled });
     playToggle.getProperties().set (afw::gui::sPlacementIdentifier, 64);
-    setIcons (settingsToggle, { 88, 89, 90, 91 });
-    setIcons (attractToggle, { 39, 36, 40 });
-    setIcons (repelToggle, { 44, 41, 45 });
-    setIcons (magnetOnToggle, { 25, 22, 26 });
-    setIcons (magnetOffToggle, { 30, 27, 31 });
-    setIcons (limiter, { 96, 97 });
-    setIcons (bypass, { 2, 1 });
-    setIcons (effectsToggle, { 82, 83, 84 });
-    setIcons (pathToggle, { 85, 86, 87 });
+    setIcons (settingsToggle, { Icon::settingsDefault, Icon::settingsOn, Icon::settingsHover, Icon::settingsOnHover });
+    setIcons (attractToggle, { Icon::attractGrey, Icon::attract, Icon::attractSoft });
+    setIcons (repelToggle, { Icon::repelGrey, Icon::repel, Icon::repelSoft });
+    setIcons (magnetOnToggle, { Icon::magnetOnClickGrey, Icon::magnetOnClick, Icon::magnetOnClickSoft });
+    setIcons (magnetOffToggle, { Icon::magnetOffClickGrey, Icon::magnetOffClick, Icon::magnetOffClickSoft });
+    setIcons (limiter, { Icon::limiterDefault, Icon::limiterOn });
+    setIcons (bypass, { Icon::globalSwitchDefault, Icon::globalSwitchOn });
+    setIcons (effectsToggle, { Icon::effectsPageDefault, Icon::effectsPageOn, Icon::effectsPageHover });
+    setIcons (pathToggle, { Icon::pathPageDefault, Icon::pathPageOn, Icon::pathPageHover });
     for (auto* gain : { &inputGain, &outputGain })
     {
         gain->setColour (juce::Slider::rotarySliderFillColourId, colors::mainControl);
@@ -359,24 +334,23 @@ void SolvaneComponent::setupGeneralControls()
     hoverGroup.onHoverChanged = [&limiter] (bool hovered) { limiter.setVisible (hovered || limiter.getToggleState()); };
 
     for (auto* meter : { &inputMeter, &outputMeter })
-        describe (*meter, "VU Meter", "Displays the input and output levels of the audio signal.");
-    describe (playToggle, "Play", "Start/Stop playback of the path.");
-    describe (attractToggle, "Attract", "Changes the cursor into a magnet that attracts the macro slider handles.");
-    describe (repelToggle, "Repel", "Changes the cursor into a magnet that repels the macro slider handles.");
-    describe (magnetOnToggle, "Magnet On (On Click)", "Sets the magnet to be active when your mouse is clicked.");
-    describe (magnetOffToggle, "Magnet Off (On Click)", "Sets the magnet to be inactive when your mouse is clicked.");
+        describe (*meter, "VU Meter", tooltips::meters);
+    describe (playToggle, "Play", tooltips::play);
+    describe (attractToggle, "Attract", tooltips::attract);
+    describe (repelToggle, "Repel", tooltips::repel);
+    describe (magnetOnToggle, "Magnet On (On Click)", tooltips::magnetOnClick);
+    describe (magnetOffToggle, "Magnet Off (On Click)", tooltips::magnetOffClick);
     for (auto* button : panelOpenButtons)
-        describe (*button, "Open Assignment", "Click to view the assignments and settings of this macro.");
+        describe (*button, "Open Assignment", tooltips::openAssignment);
 }
 
 void SolvaneComponent::parentHierarchyChanged()
 {
-    auto* editor = readyEditor();
-    if (editor == nullptr)
+    // The editor is whole only once it has parented the hexagon.
+    if (getParentComponent() == nullptr)
         return;
 
     auto& attract = solvaneButton (solvane::attract);
-    auto& repelButton = editor->pathPage.repelButton;
     attractToggle.onClick = [this, &attract]
     {
         attract.setToggleState (attractToggle.getToggleState(), juce::sendNotification);
@@ -388,12 +362,12 @@ void SolvaneComponent::parentHierarchyChanged()
         magnetSurface.setAttract (attract.getToggleState());
     };
     attract.onClick();
-    repelToggle.onClick = [this, editor]
+    repelToggle.onClick = [this]
     {
-        editor->setRepelState (repelToggle.getToggleState());
+        repelButton.setToggleState (repelToggle.getToggleState(), juce::sendNotification);
         selectFromAttractAndRepel();
     };
-    repelButton.onClick = [this, &repelButton]
+    repelButton.onClick = [this]
     { repelToggle.setToggleState (repelButton.getToggleState(), juce::dontSendNotification); };
     // The editor is whole now: the first mode update that reaches it.
     updateMode();
@@ -401,9 +375,9 @@ void SolvaneComponent::parentHierarchyChanged()
 
 void SolvaneComponent::selectFromAttractAndRepel()
 {
-    const bool repel = editorComponent != nullptr && editorComponent->pathPage.repelButton.getToggleState();
     solvaneButton (solvane::select)
-        .setToggleState (!(solvaneButton (solvane::attract).getToggleState() || repel), juce::sendNotification);
+        .setToggleState (!(solvaneButton (solvane::attract).getToggleState() || repelButton.getToggleState()),
+                         juce::sendNotification);
 }
 
 void SolvaneComponent::paint (juce::Graphics& g)
@@ -411,10 +385,12 @@ void SolvaneComponent::paint (juce::Graphics& g)
     if (!configurationDisplayed)
         return;
     g.setColour (colors::greyLinesButtons);
-    for (float x : { 276.0f, 412.0f })
-        g.drawRoundedRectangle ({ x, 712.0f, 112.0f, 56.0f }, 34.0f, 1.0f);
-    for (float x : { 332.0f, 468.0f })
-        g.drawLine (x, 719.75f, x, 760.25f, 1.0f);
+    const auto frames = { solvanelayout::directionFrame.toFloat(), solvanelayout::magnetClickFrame.toFloat() };
+    for (const auto& frame : frames)
+        g.drawRoundedRectangle (frame, solvanelayout::frameCornerSize, 1.0f);
+    for (const auto& frame : frames)
+        g.drawLine (frame.getCentreX(), frame.getY() + solvanelayout::ruleInset, frame.getCentreX(),
+                    frame.getBottom() - solvanelayout::ruleInset, 1.0f);
 }
 
 bool SolvaneComponent::keyPressed (const juce::KeyPress& key)
@@ -441,23 +417,23 @@ void SolvaneComponent::resized()
     generalGui.nonAudioButtons[general::mainPageConfig]->setBounds (
         strip.removeFromLeft (std::min (60, strip.getWidth())));
 
-    outputMeter.setBounds (747, 721, 22, 63);
-    inputMeter.setBounds (753, 721, 2, 63);
-    generalGui.sliders[general::outputGain]->setBounds (674, 716, 56, 75);
-    generalGui.sliders[general::inputGain]->setBounds (602, 716, 56, 75);
+    outputMeter.setBounds (solvanelayout::outputMeter);
+    inputMeter.setBounds (solvanelayout::inputMeter);
+    generalGui.sliders[general::outputGain]->setBounds (solvanelayout::outputGain);
+    generalGui.sliders[general::inputGain]->setBounds (solvanelayout::inputGain);
     generalGui.buttons[general::limiter]->setBounds (outputMeter.getRight() + 2, outputMeter.getY(), 15, 16);
-    generalGui.buttons[general::bypass]->setBounds (40, 34, 82, 35);
-    attractToggle.setBounds (295, 730, 20, 20);
-    repelToggle.setBounds (348, 730, 20, 20);
-    magnetOffToggle.setBounds (431, 730, 20, 20);
-    magnetOnToggle.setBounds (486, 730, 20, 20);
+    generalGui.buttons[general::bypass]->setBounds (solvanelayout::bypass);
+    attractToggle.setBounds (solvanelayout::attractToggle);
+    repelToggle.setBounds (solvanelayout::repelToggle);
+    magnetOffToggle.setBounds (solvanelayout::magnetOffToggle);
+    magnetOnToggle.setBounds (solvanelayout::magnetOnToggle);
 
     const auto scaled = [factor = presetCombo.getScaleFactor()] (int value)
     { return juce::roundToInt ((float)value * factor); };
     presetCombo.setBounds (scaled (190), scaled (45), scaled (std::max (0, getWidth() - 360)),
                            scaled (std::max (0, getHeight() - 768)));
     presetWindow.setBounds (2, 82, std::max (40, getWidth() - 4), std::max (40, getHeight() - 112));
-    presetSaveWindow.setBounds (234, 282, 372, 260);
+    presetSaveWindow.setBounds (solvanelayout::presetSaveWindow);
 
     coordinates->setSize (bounds);
     for (juce::Component* layer : std::initializer_list<juce::Component*>{
@@ -475,8 +451,6 @@ void SolvaneComponent::resized()
     const int ex = (int)((float)(sx + side) - 19.5f);
     const int ey = (tall - 365) / 2 + sy + 160;
     const int d = (tall - 352) / 2;
-    const juce::Point<int> panelPositions[] = { { 206, 228 }, { 206, 228 }, { 346, 428 },
-                                                { 206, 336 }, { 206, 336 }, { 70, 428 } };
 
     for (int j = 0; j < torvel::numSliders; ++j)
     {
@@ -496,14 +470,13 @@ void SolvaneComponent::resized()
         corner->setBounds (ex, ey, 45, 45);
         corner->setTransform (rotation (-angle, (float)ex + 22.5f, (float)ey + 22.5f).followedBy (toAxis));
 
-        modulationPanels.getPanel (j + 1)->setBounds (juce::Rectangle<int> (384, 236).withPosition (panelPositions[j]));
+        modulationPanels.getPanel (j + 1)->setBounds (
+            solvanelayout::axisPanelSize.withPosition (solvanelayout::axisPanelPositions[(size_t)j]));
 
         auto* button = panelOpenButtons[j];
-        const auto id = button->getComponentID();
-        const auto position = id == "6"   ? juce::Point<int> (ex + 20, d + sy + 120)
-                              : id == "3" ? juce::Point<int> (ex + 20, d + sy + 200)
-                                          : juce::Point<int> (ex + 60, d + sy + 160);
-        button->setBounds (juce::Rectangle<int> (32, 32).withPosition (position));
+        const auto position = juce::Point<int> (ex, d + sy) + solvanelayout::panelOpenButtonOffsets[(size_t)j];
+        button->setBounds (juce::Rectangle<int> (solvanelayout::panelOpenButtonSize, solvanelayout::panelOpenButtonSize)
+                               .withPosition (position));
         const auto buttonCentre = button->getBounds().toFloat().getCentre();
         button->setTransform (rotation (-angle, buttonCentre.x, buttonCentre.y).followedBy (toAxis));
     }
@@ -515,15 +488,15 @@ void SolvaneComponent::resized()
     followerTarget->setBounds (centre.x - 70, centre.y - 70, 140, 140);
     corners.getLast()->setBounds (juce::Rectangle<int> (45, 45).withCentre (centre));
     panelOpenButtons.getLast()->setBounds (centre.x - 16, centre.y - 16, 32, 32);
-    modulationPanels.getPanel (ModulationPanels::numPanels)->setBounds (346, 428, 384, 340);
+    modulationPanels.getPanel (ModulationPanels::numPanels)->setBounds (solvanelayout::followerPanel);
 
-    generalGui.nonAudioButtons[general::audioPanel]->setBounds (728, 344, 40, 40);
-    generalGui.nonAudioButtons[general::slvPanel]->setBounds (728, 392, 40, 40);
+    generalGui.nonAudioButtons[general::audioPanel]->setBounds (solvanelayout::effectsPageToggle);
+    generalGui.nonAudioButtons[general::slvPanel]->setBounds (solvanelayout::pathPageToggle);
 }
 
 void SolvaneComponent::timerCallback()
 {
-    tooltipWindow.setEnabled (static_cast<bool> (processor->getPreferences().getProperty ("TooltipsEnabled")));
+    tooltipWindow.setEnabled (link.areTooltipsEnabled());
 
     // Nothing to play disables Play; the parameter is the user's and the host's, so it is left as it is (the
     // engine lets the cursor drive while there is nothing to play).
@@ -650,8 +623,7 @@ void SolvaneComponent::setIsPlaying (bool isPlaying)
 void SolvaneComponent::setPluginBypassed()
 {
     bool bypassed = !generalGui.buttons[general::bypass]->getToggleState();
-    if (processor != nullptr)
-        bypassed = bypassed || juce::Time::currentTimeMillis() - processor->lastProcessTimeMs.load() > bypassAfterMs;
+    bypassed = bypassed || juce::Time::currentTimeMillis() - link.getLastProcessTimeMs() > bypassAfterMs;
     if (bypassed == pluginBypassed)
         return;
 

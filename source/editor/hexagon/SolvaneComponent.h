@@ -7,14 +7,14 @@
 #include "afw_gui/HoverManager.h"
 #include "afw_gui/MeterComponent.h"
 #include "afw_gui/ProcessorDescriptorGui.h"
-#include "editor/controls/MappingMatrixGui.h"
-#include "editor/hexagon/CornerState.h"
 #include "editor/hexagon/HexagonCoordinatesUtility.h"
 #include "editor/hexagon/MagnetSurface.h"
-#include "editor/hexagon/ModulationPanels.h"
-#include "editor/hexagon/PanelOpenButton.h"
-#include "editor/hexagon/SolvaneCorner.h"
 #include "editor/hexagon/SolvaneSlider.h"
+#include "editor/modulation/CornerState.h"
+#include "editor/modulation/MappingMatrixGui.h"
+#include "editor/modulation/ModulationPanels.h"
+#include "editor/modulation/PanelOpenButton.h"
+#include "editor/modulation/SolvaneCorner.h"
 #include "editor/presets/PresetCombo.h"
 #include "editor/shell/CustomToolTipWindow.h"
 
@@ -22,16 +22,15 @@
 
 #include <memory>
 
+class EngineLink;
 class PathDrawingSurface;
-class PluginAudioProcessor;
-class SolvaneAudioProcessorEditorComponent;
 class SolvaneProcessor;
 
 // The main area of the editor: the hexagon with its macro sliders, magnet and drawing surfaces, corners, panels and
 // the bottom-bar controls. It arbitrates the three ways the hexagon is used: magnet mode (the pointer pulls the axes
 // through the engine), select mode (idle values and assignment panels) and draw mode (the drawn path), keeping the
 // engine, the editor and its own children in step with the switches that choose them.
-class SolvaneComponent : public juce::Component, public juce::Timer
+class SolvaneComponent : public juce::Component, public juce::Timer, private juce::ComponentListener
 {
 public:
     using SolvaneControls = afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane>;
@@ -39,7 +38,10 @@ public:
     using GeneralControls = afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>;
     using TorvelControls = afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Torvel>;
 
-    SolvaneComponent (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent* editorComponent,
+    // designSpace: the editor's whole design area, where the tooltips are placed. repelButton: the path page's
+    // "Repel", which the hexagon's own Repel toggle mirrors once the hexagon is in the editor. The link, the button
+    // and the control sets must outlive the hexagon.
+    SolvaneComponent (EngineLink& link, juce::Component& designSpace, juce::Button& repelButton,
                       SolvaneControls& solvaneGui, TimelineControls& timelineGui, GeneralControls& generalGui,
                       MappingMatrixGui& mappingMatrixGui);
     ~SolvaneComponent() override;
@@ -73,6 +75,10 @@ public:
     bool isDrawModeActive() const noexcept { return drawModeActive; }
     bool isPluginBypassed() const noexcept { return pluginBypassed; }
 
+    // Told draw mode (on or off) at every mode update once the hexagon is in the editor: the editor's backgrounds
+    // follow it.
+    std::function<void (bool drawMode)> onDrawModeChanged;
+
     // Children, reachable for the editor's wiring and for inspection.
     juce::Component generalControlsLayer, selectControlsLayer;
     juce::ToggleButton playToggle;
@@ -103,8 +109,8 @@ private:
     void setPluginBypassed();
     void updateActiveMacros();
     void selectFromAttractAndRepel();
-    // The editor component once it is whole: it is parented only after all its members are built.
-    SolvaneAudioProcessorEditorComponent* readyEditor() const;
+    // The preset browser was shown or hidden: every modulation panel closes.
+    void componentVisibilityChanged (juce::Component& component) override;
 
     juce::Button& solvaneButton (int index) const { return *solvaneGui.buttons[index]; }
     juce::Button& timelineButton (int index) const { return *timelineGui.buttons[index]; }
@@ -113,8 +119,8 @@ private:
     // The path page's own reaction to the Record / Draw switch, run before ours and given back when we go.
     std::function<void()> drawCallbackBefore;
     MappingMatrixGui& mappingMatrixGui;
+    EngineLink& link;
     juce::AudioProcessorValueTreeState& parameterState;
-    PluginAudioProcessor* processor;
 
     bool magnetToolSelected = false;
     bool inSelectMode = false;
@@ -133,7 +139,7 @@ private:
     juce::OwnedArray<SolvaneSlider> sliders;
     afw::gui::HoverManager hoverManager;
     std::unique_ptr<afw::gui::ButtonAttachment> playAttachment;
-    SolvaneAudioProcessorEditorComponent* editorComponent;
+    juce::Button& repelButton;
     SolvaneProcessor* engine;
     MeterComponent inputMeter, outputMeter;
     std::unique_ptr<afw::gui::ButtonAttachment> magnetOnAttachment, magnetOffAttachment;

@@ -416,9 +416,6 @@ void DoraviriLookAndFeel::drawMeterComponent (MeterComponent& meter, juce::Graph
 
 namespace
 {
-constexpr int upDownArrowsIcon = 114; // the modulation field's arrows
-constexpr int fieldArrowsIcon = 115;  // the numeric field's arrows
-
 // A modulation meter stores its value as (x + 1) / 2, so the modulated proportion is 2 (value - 1/2).
 float modulatedProportion (const juce::Component& component)
 {
@@ -691,7 +688,7 @@ void DoraviriLookAndFeel::drawTextRotarySlider (juce::Graphics& g, int x, int y,
         g.drawText (valueText, area, juce::Justification::centred, false);
         if (slider.isMouseOverOrDragging (false))
         {
-            drawRightIcon (g, holder->drawables[upDownArrowsIcon], area.toFloat().reduced (3.0f), 7.0f, 11.0f);
+            drawRightIcon (g, holder->get (Icon::modulationFieldArrows), area.toFloat().reduced (3.0f), 7.0f, 11.0f);
             g.setColour (juce::Colours::black.withAlpha (0.1f));
             g.drawRect (area, 1);
         }
@@ -707,7 +704,7 @@ void DoraviriLookAndFeel::drawTextRotarySlider (juce::Graphics& g, int x, int y,
     g.setFont (getLabelsMButtonsFont());
     g.drawText (valueText, area, juce::Justification::centred, false);
     if (slider.isMouseOverOrDragging (false))
-        drawRightIcon (g, holder->drawables[fieldArrowsIcon], area.toFloat().reduced (11.5f), 8.0f, 11.47f);
+        drawRightIcon (g, holder->get (Icon::numericFieldArrows), area.toFloat().reduced (11.5f), 8.0f, 11.47f);
 }
 
 //======================================================================================================================

@@ -9,24 +9,24 @@ namespace
 using Row = DrawableHolder::Row;
 using Kind = DrawableHolder::Row::Kind;
 
-Row asDrawn (const char* resource)
+Row asDrawn (Icon first, const char* resource)
 {
-    return { resource, Kind::single, {} };
+    return { first, resource, Kind::single, {} };
 }
 
-Row recoloured (const char* resource, std::vector<DrawableHolder::Recolouring> recolourings)
+Row recoloured (Icon first, const char* resource, std::vector<DrawableHolder::Recolouring> recolourings)
 {
-    return { resource, Kind::single, std::move (recolourings) };
+    return { first, resource, Kind::single, std::move (recolourings) };
 }
 
-Row fourVariants (const char* resource)
+Row fourVariants (Icon first, const char* resource)
 {
-    return { resource, Kind::fourVariants, {} };
+    return { first, resource, Kind::fourVariants, {} };
 }
 
-Row fourVariantsAndFifth (const char* resource)
+Row fourVariantsAndFifth (Icon first, const char* resource)
 {
-    return { resource, Kind::fourVariantsAndFifth, {} };
+    return { first, resource, Kind::fourVariantsAndFifth, {} };
 }
 
 std::unique_ptr<juce::Drawable> parse (const DrawableHolder::ResourceProvider& provider, const char* resource)
@@ -53,9 +53,12 @@ int DrawableHolder::Row::getNumEntries() const noexcept
 {
     switch (kind)
     {
-        case Kind::single: return 1;
-        case Kind::fourVariants: return 4;
-        case Kind::fourVariantsAndFifth: return 5;
+        case Kind::single:
+            return 1;
+        case Kind::fourVariants:
+            return 4;
+        case Kind::fourVariantsAndFifth:
+            return 5;
     }
     return 0;
 }
@@ -69,98 +72,101 @@ const std::vector<DrawableHolder::Row>& DrawableHolder::getTable()
         using namespace colors;
         const auto black02 = juce::Colours::black.withAlpha (0.2f);
         const auto black03 = juce::Colours::black.withAlpha (0.3f);
-        const auto postFxTo = [black03] (juce::Colour target) {
-            return recoloured ("postFxButton_svg", { { black03, target }, { sidebarAccent, target } });
+        const auto postFxTo = [black03] (Icon icon, juce::Colour target) {
+            return recoloured (icon, "postFxButton_svg", { { black03, target }, { sidebarAccent, target } });
         };
 
-        return std::vector<Row> {
-            asDrawn ("torvellogo_svg"),                                                   // 0
-            asDrawn ("TorvelFerrane_svg"),                                                // 1
-            recoloured ("TorvelFerrane_svg", { { mainControl, mainControl.withAlpha (0.7f) } }),
-            asDrawn ("playdefault_svg"),                                                  // 3
-            asDrawn ("playActive_svg"),
-            asDrawn ("playonHover_svg"),
-            asDrawn ("playActiveHover_svg"),
-            asDrawn ("playDisabled_svg"),
-            asDrawn ("playDefaultSidebar_svg"),                                           // 8
-            asDrawn ("playActiveSidebar_svg"),
-            asDrawn ("playOnHoverSidebar_svg"),
-            asDrawn ("playActiveHoverSidebar_svg"),
-            asDrawn ("playDisabledSidebar_svg"),
-            recoloured ("recdefault_svg", { { sidebarOrange, mainControl } }),            // 13
-            asDrawn ("recactive_svg"),
-            asDrawn ("reconHover_svg"),
-            asDrawn ("recactiveHover_svg"),
-            recoloured ("recdefault_svg", { { sidebarOrange, greyLinesButtons } }),       // 17
-            fourVariants ("mouseConstant_svg"),                                           // 18
-            fourVariantsAndFifth ("mouseClicked_svg"),                                    // 22
-            fourVariantsAndFifth ("mouseNotClicked_svg"),                                 // 27
-            fourVariants ("Statepointer_svg"),                                            // 32
-            fourVariantsAndFifth ("Stateattract_svg"),                                    // 36
-            fourVariantsAndFifth ("Staterepel_svg"),                                      // 41
-            asDrawn ("drawRecordOff_svg"),                                                // 46
-            asDrawn ("drawRecordOn_svg"),
-            asDrawn ("drawRecordOffHover_svg"),
-            asDrawn ("drawRecordOnHover_svg"),
-            fourVariants ("Statemove_svg"),                                               // 50
-            fourVariants ("StateaddPoint_svg"),                                           // 54
-            fourVariants ("StateremovePoint_svg"),                                        // 58
-            fourVariants ("Statescale_svg"),                                              // 62
-            recoloured ("loop_svg", { { sidebarOrange, black02 } }),                      // 66
-            asDrawn ("loop_svg"),
-            recoloured ("forward_svg", { { sidebarOrange, black02 } }),                   // 68
-            asDrawn ("forward_svg"),
-            asDrawn ("backwards_svg"),                                                    // 70
-            recoloured ("backwards_svg", { { black02, sidebarOrange } }),
-            asDrawn ("pendulum_svg"),                                                     // 72
-            recoloured ("pendulum_svg", { { black02, sidebarOrange } }),
-            asDrawn ("Stateline_svg"),                                                    // 74
-            recoloured ("Stateline_svg", { { mainControl, sidebarOrange } }),
-            asDrawn ("Statecircle_svg"),                                                  // 76
-            recoloured ("Statecircle_svg", { { mainControl, sidebarOrange } }),
-            fourVariants ("scissors_svg"),                                                // 78
-            asDrawn ("audioparametersslim_svg"),                                          // 82
-            asDrawn ("audioparametersbold_svg"),
-            recoloured ("audioparametersbold_svg", { { mainControl, mainControl.withAlpha (0.8f) } }),
-            asDrawn ("pathiconslim_svg"),                                                 // 85
-            asDrawn ("pathiconbold_svg"),
-            recoloured ("pathiconbold_svg", { { mainControl, mainControl.withAlpha (0.8f) } }),
-            asDrawn ("configdefault_svg"),                                                // 88
-            asDrawn ("configActive_svg"),
-            asDrawn ("configonHover_svg"),
-            asDrawn ("configActiveHover_svg"),
-            asDrawn ("trash_svg"),                                                        // 92
-            recoloured ("trash_svg", { { mainControl, sidebarOrange } }),
-            asDrawn ("cross_svg"),                                                        // 94
-            recoloured ("cross_svg", { { mainControl, sidebarOrange } }),
-            asDrawn ("shieldDefault_svg"),                                                // 96
-            asDrawn ("shieldOn_svg"),
-            recoloured ("graphsbutton_svg", { { sidebarOrange, mainControl } }),          // 98
-            asDrawn ("graphsbutton_svg"),
-            asDrawn ("graphsbutton_svg"),
-            recoloured ("graphsbutton_svg", { { sidebarOrange, greyLinesButtons } }),
-            asDrawn ("postFxButton_svg"),                                                 // 102
-            postFxTo (sidebarOrange),
-            postFxTo (sidebarOrange.withAlpha (0.4f)),
-            postFxTo (greyLinesButtons),
-            asDrawn ("postFxButton_svg"),
-            asDrawn ("crossovericon_svg"),                                                // 107
-            recoloured ("crossovericon_svg", { { mainControl, mainControl.withAlpha (0.3f) } }),
-            asDrawn ("numberLabel_svg"),                                                  // 109
-            asDrawn ("infooff_svg"),                                                      // 110
-            asDrawn ("infohover_svg"),
-            asDrawn ("info_on_svg"),
-            asDrawn ("infohoveron_svg"),
-            asDrawn ("arrowsUpdown_svg"),                                                 // 114
-            asDrawn ("arrowUpDownBis_svg"),
-            asDrawn ("btnleft_svg"),                                                      // 116
-            asDrawn ("leftOnHover_svg"),
-            asDrawn ("btnright_svg"),
-            asDrawn ("rightOnHover_svg"),
-            asDrawn ("btnsearch_svg"),
-            asDrawn ("searchonhover_svg"),
-            asDrawn ("btnsave_svg"),
-            asDrawn ("saveOnHover_svg"),                                                  // 123
+        return std::vector<Row>{
+            asDrawn (Icon::logo, "torvellogo_svg"),
+            asDrawn (Icon::globalSwitchOn, "TorvelFerrane_svg"),
+            recoloured (Icon::globalSwitchDefault, "TorvelFerrane_svg",
+                        { { mainControl, mainControl.withAlpha (0.7f) } }),
+            asDrawn (Icon::playDefault, "playdefault_svg"),
+            asDrawn (Icon::playOn, "playActive_svg"),
+            asDrawn (Icon::playHover, "playonHover_svg"),
+            asDrawn (Icon::playOnHover, "playActiveHover_svg"),
+            asDrawn (Icon::playDisabled, "playDisabled_svg"),
+            asDrawn (Icon::sidebarPlayDefault, "playDefaultSidebar_svg"),
+            asDrawn (Icon::sidebarPlayOn, "playActiveSidebar_svg"),
+            asDrawn (Icon::sidebarPlayHover, "playOnHoverSidebar_svg"),
+            asDrawn (Icon::sidebarPlayOnHover, "playActiveHoverSidebar_svg"),
+            asDrawn (Icon::sidebarPlayDisabled, "playDisabledSidebar_svg"),
+            recoloured (Icon::recordDefault, "recdefault_svg", { { sidebarOrange, mainControl } }),
+            asDrawn (Icon::recordOn, "recactive_svg"),
+            asDrawn (Icon::recordHover, "reconHover_svg"),
+            asDrawn (Icon::recordOnHover, "recactiveHover_svg"),
+            recoloured (Icon::recordDisabled, "recdefault_svg", { { sidebarOrange, greyLinesButtons } }),
+            fourVariants (Icon::magnetConstant, "mouseConstant_svg"),
+            fourVariantsAndFifth (Icon::magnetOnClick, "mouseClicked_svg"),
+            fourVariantsAndFifth (Icon::magnetOffClick, "mouseNotClicked_svg"),
+            fourVariants (Icon::pointer, "Statepointer_svg"),
+            fourVariantsAndFifth (Icon::attract, "Stateattract_svg"),
+            fourVariantsAndFifth (Icon::repel, "Staterepel_svg"),
+            asDrawn (Icon::drawRecordDefault, "drawRecordOff_svg"),
+            asDrawn (Icon::drawRecordOn, "drawRecordOn_svg"),
+            asDrawn (Icon::drawRecordHover, "drawRecordOffHover_svg"),
+            asDrawn (Icon::drawRecordOnHover, "drawRecordOnHover_svg"),
+            fourVariants (Icon::moveTool, "Statemove_svg"),
+            fourVariants (Icon::addPointTool, "StateaddPoint_svg"),
+            fourVariants (Icon::removePointTool, "StateremovePoint_svg"),
+            fourVariants (Icon::scaleTool, "Statescale_svg"),
+            recoloured (Icon::loopDefault, "loop_svg", { { sidebarOrange, black02 } }),
+            asDrawn (Icon::loopOn, "loop_svg"),
+            recoloured (Icon::forwardDefault, "forward_svg", { { sidebarOrange, black02 } }),
+            asDrawn (Icon::forwardOn, "forward_svg"),
+            asDrawn (Icon::backwardsDefault, "backwards_svg"),
+            recoloured (Icon::backwardsOn, "backwards_svg", { { black02, sidebarOrange } }),
+            asDrawn (Icon::pendulumDefault, "pendulum_svg"),
+            recoloured (Icon::pendulumOn, "pendulum_svg", { { black02, sidebarOrange } }),
+            asDrawn (Icon::line, "Stateline_svg"),
+            recoloured (Icon::lineOrange, "Stateline_svg", { { mainControl, sidebarOrange } }),
+            asDrawn (Icon::circle, "Statecircle_svg"),
+            recoloured (Icon::circleOrange, "Statecircle_svg", { { mainControl, sidebarOrange } }),
+            fourVariants (Icon::cutRecording, "scissors_svg"),
+            asDrawn (Icon::effectsPageDefault, "audioparametersslim_svg"),
+            asDrawn (Icon::effectsPageOn, "audioparametersbold_svg"),
+            recoloured (Icon::effectsPageHover, "audioparametersbold_svg",
+                        { { mainControl, mainControl.withAlpha (0.8f) } }),
+            asDrawn (Icon::pathPageDefault, "pathiconslim_svg"),
+            asDrawn (Icon::pathPageOn, "pathiconbold_svg"),
+            recoloured (Icon::pathPageHover, "pathiconbold_svg", { { mainControl, mainControl.withAlpha (0.8f) } }),
+            asDrawn (Icon::settingsDefault, "configdefault_svg"),
+            asDrawn (Icon::settingsOn, "configActive_svg"),
+            asDrawn (Icon::settingsHover, "configonHover_svg"),
+            asDrawn (Icon::settingsOnHover, "configActiveHover_svg"),
+            asDrawn (Icon::trash, "trash_svg"),
+            recoloured (Icon::trashOrange, "trash_svg", { { mainControl, sidebarOrange } }),
+            asDrawn (Icon::cross, "cross_svg"),
+            recoloured (Icon::crossOrange, "cross_svg", { { mainControl, sidebarOrange } }),
+            asDrawn (Icon::limiterDefault, "shieldDefault_svg"),
+            asDrawn (Icon::limiterOn, "shieldOn_svg"),
+            recoloured (Icon::graphsDefault, "graphsbutton_svg", { { sidebarOrange, mainControl } }),
+            asDrawn (Icon::graphsOn, "graphsbutton_svg"),
+            asDrawn (Icon::graphsHover, "graphsbutton_svg"),
+            recoloured (Icon::graphsGrey, "graphsbutton_svg", { { sidebarOrange, greyLinesButtons } }),
+            asDrawn (Icon::postFxOn, "postFxButton_svg"),
+            postFxTo (Icon::postFxDefault, sidebarOrange),
+            postFxTo (Icon::postFxOnHover, sidebarOrange.withAlpha (0.4f)),
+            postFxTo (Icon::postFxHover, greyLinesButtons),
+            asDrawn (Icon::postFxDisabled, "postFxButton_svg"),
+            asDrawn (Icon::crossoverDefault, "crossovericon_svg"),
+            recoloured (Icon::crossoverDisabled, "crossovericon_svg",
+                        { { mainControl, mainControl.withAlpha (0.3f) } }),
+            asDrawn (Icon::numberBadge, "numberLabel_svg"),
+            asDrawn (Icon::tooltipsDefault, "infooff_svg"),
+            asDrawn (Icon::tooltipsOn, "infohover_svg"),
+            asDrawn (Icon::tooltipsHover, "info_on_svg"),
+            asDrawn (Icon::tooltipsOnHover, "infohoveron_svg"),
+            asDrawn (Icon::modulationFieldArrows, "arrowsUpdown_svg"),
+            asDrawn (Icon::numericFieldArrows, "arrowUpDownBis_svg"),
+            asDrawn (Icon::previousPreset, "btnleft_svg"),
+            asDrawn (Icon::previousPresetHover, "leftOnHover_svg"),
+            asDrawn (Icon::nextPreset, "btnright_svg"),
+            asDrawn (Icon::nextPresetHover, "rightOnHover_svg"),
+            asDrawn (Icon::presetBrowser, "btnsearch_svg"),
+            asDrawn (Icon::presetBrowserHover, "searchonhover_svg"),
+            asDrawn (Icon::savePreset, "btnsave_svg"),
+            asDrawn (Icon::savePresetHover, "saveOnHover_svg"),
         };
     }();
     return table;
@@ -179,12 +185,16 @@ DrawableHolder::Recolouring DrawableHolder::getFifthRecolouring()
     return { colors::greyLinesButtons, colors::mainControl.withAlpha (0.65f) };
 }
 
-DrawableHolder::DrawableHolder() : DrawableHolder (BinaryData::getNamedResource) {}
+DrawableHolder::DrawableHolder()
+    : DrawableHolder (BinaryData::getNamedResource)
+{
+}
 
 DrawableHolder::DrawableHolder (const ResourceProvider& provider)
 {
     for (const auto& row : getTable())
     {
+        jassert (drawables.size() == indexOf (row.first));
         auto drawable = parse (provider, row.resource);
         if (drawable == nullptr)
         {
@@ -221,7 +231,7 @@ DrawableHolder::DrawableHolder (const ResourceProvider& provider)
             drawables.add (std::move (fifth));
         }
     }
-    jassert (drawables.size() == 124);
+    jassert (drawables.size() == indexOf (Icon::count));
 }
 
 juce::Drawable* getDrawableLeftDefault (juce::Component& component, DrawableHolder& holder)

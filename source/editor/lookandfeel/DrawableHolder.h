@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/lookandfeel/Icon.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -29,6 +31,7 @@ public:
             fourVariantsAndFifth
         };
 
+        Icon first;           // the name of its first entry
         const char* resource; // a BinaryData resource name, e.g. "playdefault_svg"
         Kind kind;
         std::vector<Recolouring> recolourings; // single rows only
@@ -36,7 +39,7 @@ public:
         int getNumEntries() const noexcept;
     };
 
-    // The rows in index order: they make up the 124 entries.
+    // The rows in index order: they make up the entries that Icon names.
     static const std::vector<Row>& getTable();
 
     // The replacements that make variant 1 to 3 of a four-variant row, and the fifth entry from variant 3.
@@ -44,7 +47,7 @@ public:
     static Recolouring getFifthRecolouring();
 
     // Where the bytes of a resource come from: its data (null when there is none) and its size.
-    using ResourceProvider = std::function<const char* (const char* resourceName, int& sizeInBytes)>;
+    using ResourceProvider = std::function<const char*(const char* resourceName, int& sizeInBytes)>;
 
     // Parses the compiled-in resources.
     DrawableHolder();
@@ -54,6 +57,9 @@ public:
     // The icons, each named after its resource. An entry is null when its resource could not be parsed, so later
     // indices keep their places.
     juce::OwnedArray<juce::Drawable> drawables;
+
+    // The entry of that name (null when its resource was unreadable).
+    juce::Drawable* get (Icon icon) const noexcept { return drawables[indexOf (icon)]; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawableHolder)
 };

@@ -2,13 +2,44 @@
 
 #include "BinaryData.h"
 
+#include <vector>
+
 namespace
 {
-// Function-local statics in the getters: a thread-safe one-time creation, and nothing is built before an editor
-// asks for it.
-juce::Typeface::Ptr makeTypeface (const char* data, int size)
+enum class Face
 {
-    return juce::Typeface::createSystemTypefaceFor (data, (size_t)size);
+    interMedium,
+    interSemiBold,
+    interBold,
+    interBoldItalic,
+    nexaBold,
+    nexaRegular,
+    almoni,
+    count
+};
+
+// The one getter behind all the faces: the typefaces are made together, once, on the first call (a function-local
+// static: thread-safe, and nothing is built before an editor asks for a font), and kept until the module unloads.
+juce::Font embeddedFont (Face face)
+{
+    static const auto fonts = []
+    {
+        const std::pair<const char*, int> resources[] = {
+            { BinaryData::InterMedium_ttf, BinaryData::InterMedium_ttfSize },
+            { BinaryData::InterSemiBold_ttf, BinaryData::InterSemiBold_ttfSize },
+            { BinaryData::InterBold_ttf, BinaryData::InterBold_ttfSize },
+            { BinaryData::InterBoldItalic_ttf, BinaryData::InterBoldItalic_ttfSize },
+            { BinaryData::Nexa_Bold_otf, BinaryData::Nexa_Bold_otfSize },
+            { BinaryData::NexaRegular_ttf, BinaryData::NexaRegular_ttfSize },
+            { BinaryData::almonidlaaa400_ttf, BinaryData::almonidlaaa400_ttfSize },
+        };
+        static_assert (std::size (resources) == (size_t)Face::count);
+        std::vector<juce::Font> made;
+        for (const auto& [data, size] : resources)
+            made.emplace_back (juce::Typeface::createSystemTypefaceFor (data, (size_t)size));
+        return made;
+    }();
+    return fonts[(size_t)face];
 }
 
 juce::Font configured (juce::Font font, float pointHeight, float kerning)
@@ -19,55 +50,31 @@ juce::Font configured (juce::Font font, float pointHeight, float kerning)
 
 juce::Font getInterMedium()
 {
-    static const juce::Typeface::Ptr typeface =
-        makeTypeface (BinaryData::InterMedium_ttf, BinaryData::InterMedium_ttfSize);
-    static const juce::Font font{ typeface };
-    return font;
+    return embeddedFont (Face::interMedium);
 }
-
 juce::Font getInterSemiBold()
 {
-    static const juce::Typeface::Ptr typeface =
-        makeTypeface (BinaryData::InterSemiBold_ttf, BinaryData::InterSemiBold_ttfSize);
-    static const juce::Font font{ typeface };
-    return font;
+    return embeddedFont (Face::interSemiBold);
 }
-
 juce::Font getInterBold()
 {
-    static const juce::Typeface::Ptr typeface = makeTypeface (BinaryData::InterBold_ttf, BinaryData::InterBold_ttfSize);
-    static const juce::Font font{ typeface };
-    return font;
+    return embeddedFont (Face::interBold);
 }
-
 juce::Font getInterBoldItalic()
 {
-    static const juce::Typeface::Ptr typeface =
-        makeTypeface (BinaryData::InterBoldItalic_ttf, BinaryData::InterBoldItalic_ttfSize);
-    static const juce::Font font{ typeface };
-    return font;
+    return embeddedFont (Face::interBoldItalic);
 }
-
 juce::Font getNexaBold()
 {
-    static const juce::Typeface::Ptr typeface = makeTypeface (BinaryData::Nexa_Bold_otf, BinaryData::Nexa_Bold_otfSize);
-    static const juce::Font font{ typeface };
-    return font;
+    return embeddedFont (Face::nexaBold);
 }
-
 juce::Font getNexaRegular()
 {
-    static const juce::Typeface::Ptr typeface =
-        makeTypeface (BinaryData::NexaRegular_ttf, BinaryData::NexaRegular_ttfSize);
-    return juce::Font (typeface);
+    return embeddedFont (Face::nexaRegular);
 }
-
 juce::Font getAlmoni()
 {
-    static const juce::Typeface::Ptr typeface =
-        makeTypeface (BinaryData::almonidlaaa400_ttf, BinaryData::almonidlaaa400_ttfSize);
-    static const juce::Font font{ typeface };
-    return font;
+    return embeddedFont (Face::almoni);
 }
 
 juce::Font getLabelsFont()

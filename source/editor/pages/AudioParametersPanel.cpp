@@ -1,19 +1,20 @@
 #include "editor/pages/AudioParametersPanel.h"
 
 #include "afw_gui/ComponentProperties.h"
+#include "editor/displays/FilterResponses.h"
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
+#include "editor/modulation/DragSource.h"
+#include "editor/modulation/DragSourceManager.h"
+#include "editor/modulation/RightClickManager.h"
 #include "editor/pages/CrossoverSliderRepaintManager.h"
-#include "editor/pages/DragSource.h"
-#include "editor/pages/DragSourceManager.h"
-#include "editor/pages/FilterResponses.h"
-#include "editor/pages/RightClickManager.h"
+#include "editor/pages/EffectsPageLayout.h"
 #include "editor/pages/VisibilityManager.h"
-#include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/shell/EngineLink.h"
 
 #include <cmath>
 #include <tuple>
@@ -29,33 +30,25 @@ std::vector<juce::Component*> allBut (const std::vector<juce::Component*>& contr
     return result;
 }
 
-PluginAudioProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
-{
-    auto* processor = getTorvelAudioProcessor (state);
-    jassert (processor != nullptr);
-    return *processor;
-}
 } // namespace
 
 AudioParametersPanel::AudioParametersPanel (
-    juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
+    EngineLink& link, ModulationFlow& flow,
     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& general)
-    : bitcrusherGui (getTorvelConfiguration (state)->bitcrusher, state, &fxArea, {})
-    , distortionGui (getTorvelConfiguration (state)->distortion, state, &fxArea, {})
-    , peaksGui (getTorvelConfiguration (state)->peaks, state, &filterArea, {})
-    , lowPassGui (getTorvelConfiguration (state)->hiCut, state, &filterArea, {})
-    , highPassGui (getTorvelConfiguration (state)->lowCut, state, &filterArea, {})
+    : bitcrusherGui (link.getConfiguration().bitcrusher, link.getState(), &fxArea, {})
+    , distortionGui (link.getConfiguration().distortion, link.getState(), &fxArea, {})
+    , peaksGui (link.getConfiguration().peaks, link.getState(), &filterArea, {})
+    , lowPassGui (link.getConfiguration().hiCut, link.getState(), &filterArea, {})
+    , highPassGui (link.getConfiguration().lowCut, link.getState(), &filterArea, {})
     , generalGui (general)
-    , bitcrusherVisualisation ("Bitcrush", processorOf (state).getCrusherInputTap(),
-                               processorOf (state).getCrusherOutputTap())
-    , distortionVisualisation ("Distortion", processorOf (state).getDriveInputTap(),
-                               processorOf (state).getDriveOutputTap())
-    , filtersDisplay (processorOf (state).getFilterAnalyser(), "LP/HP Filters")
-    , peakDisplay (processorOf (state).getPeakAnalyser(), "Peak Filter")
+    , bitcrusherVisualisation ("Bitcrush", link.getCrusherInputTap(), link.getCrusherOutputTap())
+    , distortionVisualisation ("Distortion", link.getDriveInputTap(), link.getDriveOutputTap())
+    , filtersDisplay (link.getFilterAnalyser(), "LP/HP Filters")
+    , peakDisplay (link.getPeakAnalyser(), "Peak Filter")
     , filterDisplaysFade (std::make_unique<VisibilityManager>())
     , waveformDisplaysFade (std::make_unique<VisibilityManager>())
-    , dragSourceManager (std::make_unique<DragSourceManager> (editor))
-    , rightClickManager (std::make_unique<RightClickManager> (editor))
+    , dragSourceManager (std::make_unique<DragSourceManager> (*this))
+    , rightClickManager (std::make_unique<RightClickManager> (flow))
 {
     setOpaque (false);
     addAndMakeVisible (fxArea);
@@ -83,13 +76,13 @@ AudioParametersPanel::AudioParametersPanel (
     }
 
     applyNamesAndTooltips();
-    setUpDisplays (processorOf (state));
+    setUpDisplays (link);
 
     // The handles, in the order of the modulation destinations.
     const auto addHandle = [&] (juce::Component& area, juce::Component& control, bool band)
     {
         auto* handle =
-            dragSources.add (new DragSource (&editor, dragSources.size() + 1, &control, *dragSourceManager, band));
+            dragSources.add (new DragSource (&flow, dragSources.size() + 1, &control, *dragSourceManager, band));
         handle->setAlwaysOnTop (true);
         area.addChildComponent (handle);
         if (band)
@@ -152,16 +145,18 @@ AudioParametersPanel::AudioParametersPanel (
     bind (*highPassGui.buttons[0], allBut (highPassGui.components, highPassGui.buttons[0]),
           { generalGui.buttons[general::hppre] });
 
-    startTimerHz (20);
+    for (auto* area : { &fxArea, &filterArea })
+        area->addMouseListener (this, true);
 }
 
-void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
+void AudioParametersPanel::setUpDisplays (const EngineLink& link)
 {
     for (auto* view : { &bitcrusherVisualisation, &distortionVisualisation })
     {
         view->getBeforeView().colour = colors::mainControl.withAlpha (0.15f);
         view->getAfterView().colour = colors::sidebarOrange;
         view->setAlwaysOnTop (true);
+        view->setInterceptsMouseClicks (false, false);
         filterArea.addChildComponent (view);
         waveformDisplaysFade->addComponent (view);
     }
@@ -172,11 +167,12 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
         curve.stroke = juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
         display->getAnalyserDisplay().colour = colors::mainControl.withAlpha (0.15f);
         display->setAlwaysOnTop (true);
+        display->setInterceptsMouseClicks (false, false);
         fxArea.addChildComponent (display);
         filterDisplaysFade->addComponent (display);
     }
-    filtersDisplay.getFilterVisualiser().responseProvider = FilterResponses::ladders (processor);
-    peakDisplay.getFilterVisualiser().responseProvider = FilterResponses::peaks (processor);
+    filtersDisplay.getFilterVisualiser().responseProvider = FilterResponses::ladders (link);
+    peakDisplay.getFilterVisualiser().responseProvider = FilterResponses::peaks (link);
 
     // Each backdrop sits right behind its group, above every control of the area.
     for (auto [backdrop, area, front, fade] :
@@ -186,6 +182,7 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
                        waveformDisplaysFade.get()) })
     {
         backdrop->setAlwaysOnTop (true);
+        backdrop->setInterceptsMouseClicks (false, false);
         area->addChildComponent (backdrop);
         backdrop->toBehind (front);
         fade->addComponent (backdrop);
@@ -194,10 +191,7 @@ void AudioParametersPanel::setUpDisplays (PluginAudioProcessor& processor)
 
     auto* graphSwitch = generalGui.nonAudioButtons[general::visualisations];
     fxArea.addAndMakeVisible (graphSwitch);
-    auto& icons = graphSwitch->getProperties();
-    icons.set (sDrawableDefaultIdentifier, 98);
-    icons.set (sDrawableOnIdentifier, 99);
-    icons.set (sDrawableHoverIdentifier, 100);
+    setIcons (*graphSwitch, { Icon::graphsDefault, Icon::graphsOn, Icon::graphsHover });
     graphSwitch->onClick = [this, graphSwitch] { enableVisualisations (graphSwitch->getToggleState()); };
     enableVisualisations (graphSwitch->getToggleState());
 }
@@ -209,7 +203,22 @@ void AudioParametersPanel::enableVisualisations (bool on)
     filterDisplaysFade->enableVisibility (on);
 }
 
-void AudioParametersPanel::timerCallback()
+void AudioParametersPanel::mouseEnter (const juce::MouseEvent&)
+{
+    updateVisualisationState();
+}
+
+void AudioParametersPanel::mouseExit (const juce::MouseEvent&)
+{
+    updateVisualisationState();
+}
+
+void AudioParametersPanel::mouseMove (const juce::MouseEvent&)
+{
+    updateVisualisationState();
+}
+
+void AudioParametersPanel::mouseDrag (const juce::MouseEvent&)
 {
     updateVisualisationState();
 }
@@ -242,7 +251,8 @@ void AudioParametersPanel::layOutDisplays()
 
 AudioParametersPanel::~AudioParametersPanel()
 {
-    stopTimer();
+    for (auto* area : { &fxArea, &filterArea })
+        area->removeMouseListener (this);
     dragSources.clear();
     for (auto& source : rightClickSources)
         if (source != nullptr)
@@ -345,14 +355,15 @@ void AudioParametersPanel::paint (juce::Graphics& g)
 {
     // Faint rules between the filter halves and between the areas, and links from the feedback, adaptive-Q and
     // invert switches to the knobs they change.
+    using namespace effectspagelayout;
     const auto w = (float)getWidth();
     const auto h = (float)getHeight();
     g.setColour (colors::greyLinesColor.withAlpha (0.15f));
-    g.drawVerticalLine (242, 642.0f, juce::jmax (642.0f, h - 55.0f));
-    g.drawHorizontalLine (379, 26.0f, juce::jmax (26.0f, w - 26.0f));
-    for (auto [y, from, to] : { std::tuple (555, 104.0f, 148.0f), std::tuple (555, 336.0f, 380.0f),
-                                std::tuple (307, 104.0f, 148.0f), std::tuple (307, 220.0f, 264.0f) })
-        g.drawHorizontalLine (y, from, to);
+    g.drawVerticalLine (filterArea.getX() + filterArea.getWidth() / 2, filterRuleTop,
+                        juce::jmax (filterRuleTop, h - filterRuleBottomInset));
+    g.drawHorizontalLine (effectsAreaHeight, areaRuleInset, juce::jmax (areaRuleInset, w - areaRuleInset));
+    for (const auto& link : links)
+        g.drawHorizontalLine (link.y, link.from, link.to);
 
     dragSourceManager->drawDashedBox (g);
 }
@@ -440,7 +451,7 @@ void AudioParametersPanel::resized()
     for (auto* source : dragSources)
         source->updateVisibility();
 
-    const auto t = juce::jmin (getHeight(), 379);
+    const auto t = juce::jmin (getHeight(), effectspagelayout::effectsAreaHeight);
     fxArea.setBounds (0, 0, getWidth(), t);
     filterArea.setBounds (0, t, getWidth(), getHeight() - t);
     layOutDisplays();
@@ -516,51 +527,43 @@ void AudioParametersPanel::applyNamesAndTooltips()
     auto& peak = peaksGui;
     auto& general = generalGui;
     const Text texts[] = {
-        { bit.buttons[0], nullptr,
-          "Restricts digital audio data to produce grainy textures and harsh digital deconstructions." },
-        { bit.sliders[0], nullptr, "Reduces the bit depth of the incoming audio to generate digital distortion." },
-        { bit.sliders[1], nullptr, "Reduces the sample rate of the incoming audio to generate digital distortion." },
-        { bit.sliders[2], "Dynamic", "Focuses the processing on the transients." },
-        { bit.sliders[3], "Mix", "Controls the dry/wet balance of the outgoing signal." },
-        { &bitcrusherCrossover, "Spectral focus", "Set the frequency range that the Bitcrusher will process." },
-        { dist.buttons[0], nullptr,
-          "Adds additional harmonics to provide analogue warmth, gritty distortion and aggressive fuzz." },
-        { dist.sliders[0], nullptr, "Controls the amount and intensity of distortion." },
-        { dist.sliders[1], nullptr, "Blend smoothly between saturation, distortion and fuzz algorithms." },
-        { dist.sliders[2], "Dynamic", "Focuses the processing on the transients." },
-        { dist.sliders[3], nullptr, "Controls the tonal balance of the wet signal." },
-        { dist.buttons[distortion::feedbackOn], nullptr, "Turns on/off the Feedback frequency." },
-        { dist.sliders[4], nullptr, "Controls the amount of feedback." },
-        { dist.sliders[5], "Frequency", "Controls the frequency of feedback." },
-        { dist.sliders[6], "Mix", "Controls the dry/wet balance of the outgoing signal." },
-        { &distortionCrossover, "Spectral focus", "Set the frequency range that the Distortion will process." },
-        { peak.buttons[0], nullptr, "Creates a number of frequency peaks to sweep through the frequency range." },
-        { peak.sliders[0], "Number", "Controls the number of peaks." },
-        { peak.sliders[1], "Gain", "Controls the gain of the peaks." },
-        { peak.sliders[2], nullptr, "Controls the distance of the peaks from the centre frequency." },
-        { peak.sliders[3], "Frequency", "Controls the centre frequency of the peaks." },
-        { peak.buttons[peaks::adaptiveQ], nullptr,
-          "Turns Adaptive Q on/off. When Adaptive Q is on, Q will increase with Gain." },
-        { peak.sliders[4], nullptr, "Controls the steepness of peaks." },
-        { peak.sliders[5], nullptr, "Controls the difference in gain between the centre peak and the side peaks." },
-        { peak.buttons[peaks::invertContrast], nullptr,
-          "Inverts the contrast to make the gain of the side peaks greater than the centre." },
-        { general.buttons[general::peakPre], "Pre/Post FX Toggle",
-          "Place the Peak Filter before or after the Bitcrusher and Distortion." },
-        { general.buttons[general::hppre], "Pre/Post FX Toggle",
-          "Place the high-pass Filter before or after the Bitcrusher and Distortion." },
-        { general.buttons[general::lppre], "Pre/Post FX Toggle",
-          "Place the low-pass Filter before or after the Bitcrusher and Distortion." },
-        { general.nonAudioButtons[general::visualisations], "Graph Display",
-          "Click to turn on/off the graph display." },
-        { lowPassGui.buttons[0], nullptr, "A low-pass filter that removes high frequencies." },
-        { lowPassGui.sliders[0], "LPF Freq", "Controls the cut-off frequency of the filter." },
-        { lowPassGui.sliders[1], "LPF Res", "Adds a resonance peak at the cut-off frequency of the filter." },
-        { lowPassGui.comboBoxes[0], "LPF Slope", "Controls the steepness of the cut-off." },
-        { highPassGui.buttons[0], nullptr, "A high-pass filter that removes low frequencies." },
-        { highPassGui.sliders[0], "HPF Freq", "Controls the cut-off frequency of the filter." },
-        { highPassGui.sliders[1], "HPF Res", "Adds a resonance peak at the cut-off frequency of the highpass filter." },
-        { highPassGui.comboBoxes[0], "HPF Slope", "Controls the steepness of the cut-off." },
+        { bit.buttons[0], nullptr, tooltips::bitcrusher },
+        { bit.sliders[0], nullptr, tooltips::bitDepth },
+        { bit.sliders[1], nullptr, tooltips::sampleRate },
+        { bit.sliders[2], "Dynamic", tooltips::dynamic },
+        { bit.sliders[3], "Mix", tooltips::mix },
+        { &bitcrusherCrossover, "Spectral focus", tooltips::bitcrusherBand },
+        { dist.buttons[0], nullptr, tooltips::distortion },
+        { dist.sliders[0], nullptr, tooltips::drive },
+        { dist.sliders[1], nullptr, tooltips::character },
+        { dist.sliders[2], "Dynamic", tooltips::dynamic },
+        { dist.sliders[3], nullptr, tooltips::tone },
+        { dist.buttons[distortion::feedbackOn], nullptr, tooltips::feedbackOn },
+        { dist.sliders[4], nullptr, tooltips::feedbackAmount },
+        { dist.sliders[5], "Frequency", tooltips::feedbackFrequency },
+        { dist.sliders[6], "Mix", tooltips::mix },
+        { &distortionCrossover, "Spectral focus", tooltips::distortionBand },
+        { peak.buttons[0], nullptr, tooltips::peaks },
+        { peak.sliders[0], "Number", tooltips::peakNumber },
+        { peak.sliders[1], "Gain", tooltips::peakGain },
+        { peak.sliders[2], nullptr, tooltips::peakSpread },
+        { peak.sliders[3], "Frequency", tooltips::peakFrequency },
+        { peak.buttons[peaks::adaptiveQ], nullptr, tooltips::adaptiveQ },
+        { peak.sliders[4], nullptr, tooltips::peakQ },
+        { peak.sliders[5], nullptr, tooltips::contrast },
+        { peak.buttons[peaks::invertContrast], nullptr, tooltips::invertContrast },
+        { general.buttons[general::peakPre], "Pre/Post FX Toggle", tooltips::peaksPrePost },
+        { general.buttons[general::hppre], "Pre/Post FX Toggle", tooltips::highPassPrePost },
+        { general.buttons[general::lppre], "Pre/Post FX Toggle", tooltips::lowPassPrePost },
+        { general.nonAudioButtons[general::visualisations], "Graph Display", tooltips::graphs },
+        { lowPassGui.buttons[0], nullptr, tooltips::lowPass },
+        { lowPassGui.sliders[0], "LPF Freq", tooltips::cutoff },
+        { lowPassGui.sliders[1], "LPF Res", tooltips::lowPassResonance },
+        { lowPassGui.comboBoxes[0], "LPF Slope", tooltips::slope },
+        { highPassGui.buttons[0], nullptr, tooltips::highPass },
+        { highPassGui.sliders[0], "HPF Freq", tooltips::cutoff },
+        { highPassGui.sliders[1], "HPF Res", tooltips::highPassResonance },
+        { highPassGui.comboBoxes[0], "HPF Slope", tooltips::slope },
     };
     for (const auto& text : texts)
     {
@@ -585,17 +588,8 @@ void AudioParametersPanel::applyNamesAndTooltips()
     // Pre/post switches: default, on, hover, on and hovered, disabled.
     for (auto* button :
          { general.buttons[general::hppre], general.buttons[general::lppre], general.buttons[general::peakPre] })
-    {
-        auto& icons = button->getProperties();
-        icons.set (sDrawableDefaultIdentifier, 103);
-        icons.set (sDrawableOnIdentifier, 102);
-        icons.set (sDrawableHoverIdentifier, 105);
-        icons.set (sDrawableOnHoverIdentifier, 104);
-        icons.set (sDrawableDisabledIdentifier, 106);
-    }
+        setIcons (*button, { Icon::postFxDefault, Icon::postFxOn, Icon::postFxHover, Icon::postFxOnHover,
+                             Icon::postFxDisabled });
     for (auto* icon : { &bitcrusherCrossoverIcon, &distortionCrossoverIcon })
-    {
-        icon->getProperties().set (sDrawableDefaultIdentifier, 107);
-        icon->getProperties().set (sDrawableDisabledIdentifier, 108);
-    }
+        setIcons (*icon, { Icon::crossoverDefault, {}, {}, {}, Icon::crossoverDisabled });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/controls/SectionControls.h"
+#include "editor/displays/TorvelFilterAndFFTDisplay.h"
+#include "editor/displays/TorvelVisualisation.h"
 #include "editor/pages/Background.h"
-#include "editor/pages/TorvelFilterAndFFTDisplay.h"
-#include "editor/pages/TorvelVisualisation.h"
 #include "engine/Config.h"
 
 #include "afw_gui/HoverGroupManager.h"
@@ -15,25 +15,26 @@
 #include <array>
 #include <memory>
 
-class SolvaneAudioProcessorEditorComponent;
+class EngineLink;
+class ModulationFlow;
 class RightClickManager;
 class CrossoverSliderRepaintManager;
-class PluginAudioProcessor;
+class DragSource;
+class DragSourceManager;
 
 // The Effects page of the advanced panel: the bitcrusher and distortion in the upper area, the peak bank and the two
 // ladder filters in the lower one, each section's controls enabled by its on switch, a band slider per bitcrusher and
 // distortion standing in for its low and high frequency sliders, and a numbered drag handle per modulatable control.
 // Each area carries the displays of the other: hovering one area fades them in over the other while the graph switch
-// is on.
-class AudioParametersPanel : public juce::Component, private juce::Timer
+// is on. The displays only show: clicks pass through them to the controls beneath.
+class AudioParametersPanel : public juce::Component
 {
 public:
-    AudioParametersPanel (juce::AudioProcessorValueTreeState& state, SolvaneAudioProcessorEditorComponent& editor,
+    // The link and the flow must outlive the page.
+    AudioParametersPanel (EngineLink& link, ModulationFlow& flow,
                           afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::General>& generalGui);
     ~AudioParametersPanel() override;
 
-    class DragSource;
-    class DragSourceManager;
     class VisibilityManager;
 
     // The text of a band edge: 20 Hz to 22 kHz on a logarithmic scale.
@@ -41,6 +42,11 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // The areas' pointer events (the panel listens to both): the displays follow the pointer as it moves.
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
 
     // What the graph switch does: off fades both display groups out and keeps them out.
     void enableVisualisations (bool on);
@@ -69,8 +75,7 @@ public:
     juce::OwnedArray<DragSource> dragSources;
 
 private:
-    void timerCallback() override;
-    void setUpDisplays (PluginAudioProcessor& processor);
+    void setUpDisplays (const EngineLink& link);
     void layOutDisplays();
 
     // Applies a section's on switch to its controls and extras.

@@ -5,56 +5,35 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
-#include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
+#include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
+#include "editor/pages/PathPageLayout.h"
+#include "editor/shell/EngineLink.h"
 
 namespace
 {
 namespace sl = timeline;
 
-// Icons by state, in the order default, on, hover, on-hover, disabled; -1 leaves a state without its own icon.
-void setIcons (juce::Component& component, std::initializer_list<int> icons)
-{
-    static const juce::Identifier* const ids[] = { &sDrawableDefaultIdentifier, &sDrawableOnIdentifier,
-                                                   &sDrawableHoverIdentifier, &sDrawableOnHoverIdentifier,
-                                                   &sDrawableDisabledIdentifier };
-    size_t i = 0;
-    for (auto icon : icons)
-    {
-        if (icon >= 0)
-            component.getProperties().set (*ids[i], icon);
-        ++i;
-    }
-}
-
 void setFlag (juce::Component& component, const juce::Identifier& id)
 {
     component.getProperties().set (id, true);
 }
-
-// Takes `amount` from the top of an area, or what is left.
-juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int amount)
-{
-    return area.removeFromTop (std::min (amount, area.getHeight()));
-}
 } // namespace
 
-HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeState& stateToUse)
-    : solvaneGui (getTorvelConfiguration (stateToUse)->solvane, stateToUse, this, {})
-    , timelineGui (getTorvelConfiguration (stateToUse)->timeline, stateToUse, this, {})
+HexagonParametersPanel::HexagonParametersPanel (EngineLink& link)
+    : solvaneGui (link.getConfiguration().solvane, link.getState(), this, {})
+    , timelineGui (link.getConfiguration().timeline, link.getState(), this, {})
     , timelineView (std::make_shared<TimelineView>())
-    , state (stateToUse)
 {
     using namespace afw::gui;
-    auto* processor = getTorvelAudioProcessor (state);
-    if (processor != nullptr)
-        processor->getSolvaneProcessor().setTimelineSurface (timelineView);
+    auto& engine = link.getHexagonEngine();
+    engine.setTimelineSurface (timelineView);
 
     setOpaque (false);
     const std::pair<const char*, const char*> titles[] = {
-        { "Cursor & Hexagon", "This section conrtrols the behaviour of the cursor and macro sliders." },
-        { "Path", "This sections allows you to create a path for the cursor to follow." },
-        { "Timeline", "This sections allows you to edit the duration of the path and the speed of the cursor." },
+        { "Cursor & Hexagon", tooltips::cursorSection },
+        { "Path", tooltips::pathSection },
+        { "Timeline", tooltips::timelineSection },
     };
     for (const auto& [text, tooltip] : titles)
     {
@@ -73,28 +52,35 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     repelButton.setName ("Repel");
     repelButton.setClickingTogglesState (true);
     addAndMakeVisible (repelButton);
-    const std::tuple<juce::Button*, int, const char*> cursorModes[] = {
-        { &select, 32, "Sets the cursor to select mode and turns off the magnet." },
-        { &attract, 36, "Changes the cursor into a magnet that attracts the macro sliders." },
-        { &repelButton, 41, "Changes the cursor into a magnet that repels the macro slider handles." },
+    // The side bar's icon toggles: as drawn by default, orange when on, faint orange under the pointer.
+    const std::tuple<juce::Button*, IconStates, const char*> cursorModes[] = {
+        { &select, { Icon::pointer, Icon::pointerOrange, Icon::pointerFaintOrange }, tooltips::selectMode },
+        { &attract, { Icon::attract, Icon::attractOrange, Icon::attractFaintOrange }, tooltips::attractMode },
+        { &repelButton, { Icon::repel, Icon::repelOrange, Icon::repelFaintOrange }, tooltips::repel },
     };
-    for (const auto& [button, icon, tooltip] : cursorModes)
+    for (const auto& [button, icons, tooltip] : cursorModes)
     {
-        setIcons (*button, { icon, icon + 1, icon + 2 });
+        setIcons (*button, icons);
         button->setTooltip (tooltip);
         button->setRadioGroupId (2, juce::sendNotification);
         cursorModeButtons.addButton (button);
     }
 
-    const std::tuple<int, int, const char*> magnetModes[] = {
-        { solvane::constantMagnet, 18, "Sets the magnet to be active constantly." },
-        { solvane::clickOffMagnet, 27, "Sets the magnet to be inactive when your mouse is clicked." },
-        { solvane::clickOnMagnet, 22, "Sets the magnet to be active when your mouse is clicked." },
+    const std::tuple<int, IconStates, const char*> magnetModes[] = {
+        { solvane::constantMagnet,
+          { Icon::magnetConstant, Icon::magnetConstantOrange, Icon::magnetConstantFaintOrange },
+          tooltips::constantMagnet },
+        { solvane::clickOffMagnet,
+          { Icon::magnetOffClick, Icon::magnetOffClickOrange, Icon::magnetOffClickFaintOrange },
+          tooltips::magnetOffClick },
+        { solvane::clickOnMagnet,
+          { Icon::magnetOnClick, Icon::magnetOnClickOrange, Icon::magnetOnClickFaintOrange },
+          tooltips::magnetOnClick },
     };
-    for (const auto& [index, icon, tooltip] : magnetModes)
+    for (const auto& [index, icons, tooltip] : magnetModes)
     {
         auto& button = solvaneButton (index);
-        setIcons (button, { icon, icon + 1, icon + 2 });
+        setIcons (button, icons);
         button.setTooltip (tooltip);
         button.setRadioGroupId (1, juce::sendNotification);
         magnetModeButtons.addButton (&button);
@@ -103,11 +89,10 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     addAndMakeVisible (magnetModeButtons);
 
     const std::pair<int, const char*> magnetSliders[] = {
-        { solvane::range, "Controls the size of the magnetic field." },
-        { solvane::strength, "Controls the strength of the magnetic field." },
-        { solvane::hold,
-          "Sets the amount of time the macro sliders stay in place before returning to their start position." },
-        { solvane::release, "Sets the amount of time the macro sliders take to return to the start position." },
+        { solvane::range, tooltips::magnetRange },
+        { solvane::strength, tooltips::magnetStrength },
+        { solvane::hold, tooltips::hold },
+        { solvane::release, tooltips::release },
     };
     for (const auto& [index, tooltip] : magnetSliders)
     {
@@ -118,8 +103,8 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     // Path.
     auto& draw = timelineButton (sl::draw);
     draw.setName ("Draw/Record modes");
-    setIcons (draw, { 46, 47, 48, 49 });
-    draw.setTooltip ("Create a path by recording cursor movements or by plotting individual points.");
+    setIcons (draw, { Icon::drawRecordDefault, Icon::drawRecordOn, Icon::drawRecordHover, Icon::drawRecordOnHover });
+    draw.setTooltip (tooltips::drawOrRecord);
     draw.onClick = [this] { modeChanged(); };
 
     for (auto* button : { &deleteDrawnPathButton, &deleteRecordingButton })
@@ -128,41 +113,43 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
         button->setName ("Delete Path");
         setFlag (*button, sBordersIdentifier);
         button->setClickingTogglesState (false);
-        button->setTooltip ("Deletes the current path.");
+        button->setTooltip (tooltips::deletePath);
         addAndMakeVisible (button);
     }
-    deleteDrawnPathButton.onClick = [processor]
-    {
-        if (processor != nullptr)
-            processor->getSolvaneProcessor().deleteDrawPath();
-    };
-    deleteRecordingButton.onClick = [processor]
-    {
-        if (processor != nullptr)
-            processor->getSolvaneProcessor().deleteRecordedPath();
-    };
+    deleteDrawnPathButton.onClick = [&engine] { engine.deleteDrawPath(); };
+    deleteRecordingButton.onClick = [&engine] { engine.deleteRecordedPath(); };
 
     auto& shape = *timelineGui.nonAudioButtons[sl::pathLineOrCircle];
     setButtonTextOnAndOff (&shape, "Circle", "Line");
     setFlag (shape, sDualToggleIdentifier);
     setFlag (shape, sDisplayNameIdentifier);
-    shape.getProperties().set (sDrawableLeftDefaultIdentifier, 75);
-    shape.getProperties().set (sDrawableLeftOnIdentifier, 74);
-    shape.getProperties().set (sDrawableRightDefaultIdentifier, 76);
-    shape.getProperties().set (sDrawableRightOnIdentifier, 77);
-    shape.setTooltip ("Draw a circular path or add individual points with lines between them.");
+    setIcon (shape, sDrawableLeftDefaultIdentifier, Icon::lineOrange);
+    setIcon (shape, sDrawableLeftOnIdentifier, Icon::line);
+    setIcon (shape, sDrawableRightDefaultIdentifier, Icon::circle);
+    setIcon (shape, sDrawableRightOnIdentifier, Icon::circleOrange);
+    shape.setTooltip (tooltips::lineOrCircle);
 
-    const std::tuple<int, int, const char*> tools[] = {
-        { sl::drawToolMagnet, 18, "Exits Draw Mode and changes the cursor back into a magnet." },
-        { sl::drawToolSelect, 50, "Select and move points of the path and curve the lines of the path." },
-        { sl::drawToolAdd, 54, "Add points to the path." },
-        { sl::drawToolDelete, 58, "Remove points from the path." },
-        { sl::drawToolCircle, 62, "Scales the size of the path." },
+    const std::tuple<int, IconStates, const char*> tools[] = {
+        { sl::drawToolMagnet,
+          { Icon::magnetConstant, Icon::magnetConstantOrange, Icon::magnetConstantFaintOrange },
+          tooltips::magnetTool },
+        { sl::drawToolSelect,
+          { Icon::moveTool, Icon::moveToolOrange, Icon::moveToolFaintOrange },
+          tooltips::selectTool },
+        { sl::drawToolAdd,
+          { Icon::addPointTool, Icon::addPointToolOrange, Icon::addPointToolFaintOrange },
+          tooltips::addTool },
+        { sl::drawToolDelete,
+          { Icon::removePointTool, Icon::removePointToolOrange, Icon::removePointToolFaintOrange },
+          tooltips::removeTool },
+        { sl::drawToolCircle,
+          { Icon::scaleTool, Icon::scaleToolOrange, Icon::scaleToolFaintOrange },
+          tooltips::scaleTool },
     };
-    for (const auto& [index, icon, tooltip] : tools)
+    for (const auto& [index, icons, tooltip] : tools)
     {
         auto& button = *timelineGui.nonAudioButtons[index];
-        setIcons (button, { icon, icon + 1, icon + 2 });
+        setIcons (button, icons);
         button.setTooltip (tooltip);
         button.setRadioGroupId (4, juce::sendNotification);
         drawToolButtons.addButton (&button);
@@ -172,16 +159,16 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     auto& record = timelineButton (sl::armRecord);
     auto& play = timelineButton (sl::play);
     record.setName ("Record");
-    setIcons (record, { 13, 14, 15, 16, 17 });
-    record.setTooltip (juce::String ("Starts recording the position and speed of the cursor.") + "\r\n" +
-                       "Press [R] to start/stop recording.");
+    setIcons (record,
+              { Icon::recordDefault, Icon::recordOn, Icon::recordHover, Icon::recordOnHover, Icon::recordDisabled });
+    record.setTooltip (tooltips::record);
 
     trimSlider.setName ("Trim Recording");
     setFlag (trimSlider, sDisplayNameIdentifier);
     trimSlider.setSliderStyle (juce::Slider::TwoValueHorizontal);
     trimSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     trimSlider.setRange (0.0, 1.0);
-    trimSlider.setTooltip ("Sets the part of the recording that plays.");
+    trimSlider.setTooltip (tooltips::trim);
     auto& trimStart = timelineSlider (sl::trimRecordingStart);
     auto& trimEnd = timelineSlider (sl::trimRecordingEnd);
     setFlag (trimStart, sDisplayNameIdentifier);
@@ -209,34 +196,30 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     cutRecordingButton.setName ("Cut Recording");
     cutRecordingButton.setClickingTogglesState (false);
     cutRecordingButton.setAlwaysOnTop (true);
-    setIcons (cutRecordingButton, { 78, 79, 80 });
-    cutRecordingButton.setTooltip ("Discards the recording outside of the trimmed section.");
-    cutRecordingButton.onClick = [processor]
-    {
-        if (processor != nullptr)
-            processor->consolidateRecordingRequest();
-    };
+    setIcons (cutRecordingButton, { Icon::cutRecording, Icon::cutRecordingOrange, Icon::cutRecordingFaintOrange });
+    cutRecordingButton.setTooltip (tooltips::cutRecording);
+    cutRecordingButton.onClick = [&link] { link.consolidateRecording(); };
     addAndMakeVisible (cutRecordingButton);
 
     // Timeline.
     auto& loop = timelineButton (sl::loop);
     loop.setAlwaysOnTop (true);
-    setIcons (loop, { 66, 67 });
-    loop.setTooltip ("Sets the path to loop continuously when playing.");
+    setIcons (loop, { Icon::loopDefault, Icon::loopOn });
+    loop.setTooltip (tooltips::loop);
 
-    const std::tuple<juce::ToggleButton*, const char*, int, const char*> directions[] = {
-        { &forwardButton, "Forward", 68, "Sets the cursor to move forwards along the path." },
-        { &backwardsButton, "Backwards", 70, "Sets the cursor to move backwards along the path." },
-        { &pendulumButton, "Pendulum", 72, "Sets the cursor to move forwards then backwards along the path." },
+    const std::tuple<juce::ToggleButton*, const char*, IconStates, const char*> directions[] = {
+        { &forwardButton, "Forward", { Icon::forwardDefault, Icon::forwardOn }, tooltips::forward },
+        { &backwardsButton, "Backwards", { Icon::backwardsDefault, Icon::backwardsOn }, tooltips::backwards },
+        { &pendulumButton, "Pendulum", { Icon::pendulumDefault, Icon::pendulumOn }, tooltips::pendulum },
     };
     int item = 0;
-    for (const auto& [button, name, icon, tooltip] : directions)
+    for (const auto& [button, name, icons, tooltip] : directions)
     {
         button->setName (name);
         button->setClickingTogglesState (true);
         button->setRadioGroupId (9, juce::sendNotification);
         button->setAlwaysOnTop (true);
-        setIcons (*button, { icon, icon + 1 });
+        setIcons (*button, icons);
         button->setTooltip (tooltip);
         button->onClick = [this, item, button = button]
         {
@@ -250,8 +233,9 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     directionBox().onChange = [this] { directionChanged(); };
 
     play.setName ("Play");
-    setIcons (play, { 8, 9, 10, 11, 12 });
-    play.setTooltip ("Start/Stop playback of the path.");
+    setIcons (play, { Icon::sidebarPlayDefault, Icon::sidebarPlayOn, Icon::sidebarPlayHover, Icon::sidebarPlayOnHover,
+                      Icon::sidebarPlayDisabled });
+    play.setTooltip (tooltips::play);
     // Recording and playing exclude each other when the user switches one on; a host's own combination is left as
     // it is. Bound to the clicks rather than to onClick, which the hexagon takes for Play.
     const auto switchesOff = [] (juce::Button& clicked, juce::Button& other)
@@ -271,32 +255,30 @@ HexagonParametersPanel::HexagonParametersPanel (juce::AudioProcessorValueTreeSta
     setButtonTextOnAndOff (&freeDuration, "Free", "Fixed");
     setFlag (freeDuration, sDualToggleIdentifier);
     setFlag (freeDuration, sDisplayNameIdentifier);
-    freeDuration.setTooltip (
-        "Sets the duration of the timeline to the Time and Multiplier or to the length of the recording.");
+    freeDuration.setTooltip (tooltips::freeDuration);
     freeDuration.onClick = [this] { updateEnablement(); };
 
     auto& speed = timelineButton (sl::speed);
     setButtonTextOnAndOff (&speed, "Recorded", "Timeline");
     setFlag (speed, sDualToggleIdentifier);
     setFlag (speed, sDisplayNameIdentifier);
-    speed.setTooltip (
-        "Set the speed of the of the cursor movement to either follow the timeline or the recorded path.");
+    speed.setTooltip (tooltips::speed);
 
     auto& retrigger = *timelineGui.comboBoxes[sl::retrigger];
     setFlag (retrigger, sDisplayNameIdentifier);
-    retrigger.setTooltip ("Set how the path is retriggered.");
+    retrigger.setTooltip (tooltips::retrigger);
 
     auto& sync = timelineButton (sl::sync);
     setFlag (sync, sDisplayNameIdentifier);
     setFlag (sync, sTextOnOffIdentifier);
-    sync.setTooltip ("Set the Timeline to display in beats/bars or ms.");
+    sync.setTooltip (tooltips::sync);
     sync.onClick = [this] { syncChanged(); };
 
     const std::pair<int, const char*> timingSliders[] = {
-        { sl::lengthValue, "Choose the duration of the Path and Timeline." },
-        { sl::syncValue, "Choose the duration of the Path and Timeline." },
-        { sl::multiplier, "Multiplies the Time by a chosen amount." },
-        { sl::offset, "Shifts the start position of the path a certain % into the Timeline." },
+        { sl::lengthValue, tooltips::duration },
+        { sl::syncValue, tooltips::duration },
+        { sl::multiplier, tooltips::multiplier },
+        { sl::offset, tooltips::offset },
     };
     for (const auto& [index, tooltip] : timingSliders)
     {
@@ -393,70 +375,46 @@ void HexagonParametersPanel::timerCallback()
 void HexagonParametersPanel::paint (juce::Graphics& g)
 {
     g.setColour (colors::greyLinesColor.withAlpha (0.15f));
-    g.fillRect (26, 231, 432, 1);
-    g.fillRect (26, 437, 432, 1);
-    g.fillRect (347, 62, 1, 156);
+    for (const auto& rule : pathpagelayout::rules)
+        g.fillRect (rule);
 }
 
 void HexagonParametersPanel::resized()
 {
-    auto area = getLocalBounds().withTrimmedLeft (38).withTrimmedRight (25).withTrimmedTop (28).withTrimmedBottom (28);
-    const auto x = area.getX();
-    const auto width = area.getWidth();
+    // The editor scales as a whole, so the page shows only at its design size: its places are fixed.
+    namespace layout = pathpagelayout;
+    sectionTitles[0]->setBounds (layout::cursorTitle);
+    sectionTitles[1]->setBounds (layout::pathTitle);
+    sectionTitles[2]->setBounds (layout::timelineTitle);
 
-    auto title = [&] (int index) { sectionTitles[index]->setBounds (takeTop (area, 20)); };
-    title (0);
-    takeTop (area, 22);
-    const auto cursorY = takeTop (area, 144).getY();
-    takeTop (area, 43);
-    title (1);
-    takeTop (area, 20);
-    const auto pathY = takeTop (area, 126).getY();
-    takeTop (area, 44);
-    const auto timelineArea = area;
-    sectionTitles[2]->setBounds (timelineArea.withHeight (std::min (20, timelineArea.getHeight())));
-    for (auto* label : sectionTitles)
-        label->setBorderSize ({});
+    cursorModeButtons.setBounds (layout::cursorModes);
+    magnetModeButtons.setBounds (layout::magnetModes);
+    solvaneGui.sliders[solvane::range]->setBounds (layout::range);
+    solvaneGui.sliders[solvane::strength]->setBounds (layout::strength);
+    solvaneGui.sliders[solvane::hold]->setBounds (layout::hold);
+    solvaneGui.sliders[solvane::release]->setBounds (layout::release);
 
-    // Cursor & Hexagon: two button rows, then two columns of two sliders.
-    cursorModeButtons.setBounds (x, cursorY, 156, 56);
-    magnetModeButtons.setBounds (x, cursorY + 80, 156, 56);
-    solvaneGui.sliders[solvane::range]->setBounds (x + 194, cursorY, 96, 60);
-    solvaneGui.sliders[solvane::strength]->setBounds (x + 194, cursorY + 80, 96, 60);
-    solvaneGui.sliders[solvane::hold]->setBounds (x + 330, cursorY, 96, 60);
-    solvaneGui.sliders[solvane::release]->setBounds (x + 330, cursorY + 80, 96, 60);
+    timelineButton (timeline::draw).setBounds (layout::drawOrRecord);
+    deleteDrawnPathButton.setBounds (layout::deletePath);
+    deleteRecordingButton.setBounds (layout::deletePath);
+    timelineGui.nonAudioButtons[timeline::pathLineOrCircle]->setBounds (layout::lineOrCircle);
+    drawToolButtons.setBounds (layout::drawTools);
+    timelineButton (timeline::armRecord).setBounds (layout::record);
+    trimSlider.setBounds (layout::trim);
+    cutRecordingButton.setBounds (layout::cutRecording);
 
-    // Path: the mode switch and the delete buttons, then the mode's own row.
-    timelineButton (timeline::draw).setBounds (x, pathY, 240, 60);
-    deleteDrawnPathButton.setBounds (x + 289, pathY, width - 289, 36);
-    deleteRecordingButton.setBounds (deleteDrawnPathButton.getBounds());
-    const auto rowY = pathY + 74;
-    timelineGui.nonAudioButtons[timeline::pathLineOrCircle]->setBounds (x, rowY, 104, 60);
-    drawToolButtons.setBounds (x + 161, rowY, width - 161, 60);
-    timelineButton (timeline::armRecord).setBounds (x, rowY + 6, 48, 48);
-    trimSlider.setBounds (x + 74, rowY, width - 74, 60);
-    cutRecordingButton.setBounds (x + width - 24, rowY + 38, 24, 24);
-
-    // Timeline: direction and loop from the right, the play button and the view, then the timing rows.
-    const auto y = timelineArea.getY();
-    const auto right = timelineArea.getRight();
-    timelineButton (timeline::loop).setBounds (right - 24, y, 24, 24);
-    pendulumButton.setBounds (right - 76, y, 24, 24);
-    backwardsButton.setBounds (right - 108, y, 24, 24);
-    forwardButton.setBounds (right - 140, y, 24, 24);
-    timelineButton (timeline::play).setBounds (x, y + 46, 48, 48);
-    timelineView->setBounds (x + 74, y + 36, width - 74, 68);
-
-    const auto thirdY = y + 141;
-    timelineButton (timeline::freeDuration).setBounds (x, thirdY, 136, 60);
-    timelineButton (timeline::speed).setBounds (x + 144, thirdY, 176, 60);
-    timelineGui.comboBoxes[timeline::retrigger]->setBounds (x + 328, thirdY, std::min (94, right - (x + 328)), 60);
-
-    const auto lastY = y + 225;
-    const auto lastHeight = std::clamp (timelineArea.getBottom() - lastY, 0, 60);
-    timelineButton (timeline::sync).setBounds (x, lastY, 94, lastHeight);
-    timelineSlider (timeline::lengthValue).setBounds (x + 109, lastY, 94, lastHeight);
-    timelineSlider (timeline::syncValue).setBounds (x + 109, lastY, 94, lastHeight);
-    timelineSlider (timeline::multiplier).setBounds (x + 218, lastY, 94, lastHeight);
-    timelineSlider (timeline::offset).setBounds (x + 327, lastY, 94, lastHeight);
+    forwardButton.setBounds (layout::forward);
+    backwardsButton.setBounds (layout::backwards);
+    pendulumButton.setBounds (layout::pendulum);
+    timelineButton (timeline::loop).setBounds (layout::loop);
+    timelineButton (timeline::play).setBounds (layout::play);
+    timelineView->setBounds (layout::timelineView);
+    timelineButton (timeline::freeDuration).setBounds (layout::freeDuration);
+    timelineButton (timeline::speed).setBounds (layout::speed);
+    timelineGui.comboBoxes[timeline::retrigger]->setBounds (layout::retrigger);
+    timelineButton (timeline::sync).setBounds (layout::sync);
+    timelineSlider (timeline::lengthValue).setBounds (layout::duration);
+    timelineSlider (timeline::syncValue).setBounds (layout::duration);
+    timelineSlider (timeline::multiplier).setBounds (layout::multiplier);
+    timelineSlider (timeline::offset).setBounds (layout::offset);
 }

@@ -9,12 +9,15 @@
 
 #include <memory>
 
+class EngineLink;
+
 // The Path & Cursor page of the advanced panel: the cursor and magnet settings, drawing or recording a path, and the
 // timeline with the playback settings. Keeps the shown controls consistent with the chosen mode.
 class HexagonParametersPanel : public juce::Component, private juce::Timer
 {
 public:
-    explicit HexagonParametersPanel (juce::AudioProcessorValueTreeState& state);
+    // The link must outlive the page.
+    explicit HexagonParametersPanel (EngineLink& link);
     ~HexagonParametersPanel() override;
 
     // Enables playback and the timeline when there is a path to play.
@@ -49,7 +52,6 @@ private:
     void syncChanged();
     void directionChanged();
 
-    juce::AudioProcessorValueTreeState& state;
     bool repelPending = false;
     // Set while the trim slider follows the trim parameters, so it does not write them back.
     bool followingTrim = false;

@@ -1,5 +1,6 @@
 #include "editor/presets/FavoriteButton.h"
 
+#include "editor/lookandfeel/Tooltips.h"
 #include "editor/presets/PresetIcons.h"
 
 FavoriteButton::FavoriteButton (const PresetManager::Preset& p, FavoritesManager& f)
@@ -12,7 +13,7 @@ FavoriteButton::FavoriteButton (const PresetManager::Preset& p, FavoritesManager
                nullptr, nullptr, preseticons::create ("favourite_on_svg").get(),
                preseticons::create ("favourite_on_hover_svg").get(), nullptr, nullptr);
     setClickingTogglesState (true);
-    setTooltip ("Adds the current preset to the favourites folder.");
+    setTooltip (tooltips::favourite);
     setToggleState (favorites.isFavorite (preset), juce::dontSendNotification);
     onClick = [this] { favorites.setFavorite (preset, getToggleState()); };
     favorites.addListener (this);

@@ -4,22 +4,20 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Icon.h"
+#include "editor/lookandfeel/Tooltips.h"
 
 const juce::String PresetCombo::tooltipsEnabledKey ("TooltipsEnabled");
 
 namespace
 {
-void setUpButton (juce::ToggleButton& button, const char* name, const char* tooltip, int normal, int hover, int on = -1,
-                  int onHover = -1)
+// A button with an on state toggles when clicked.
+void setUpButton (juce::ToggleButton& button, const char* name, const char* tooltip, const IconStates& icons)
 {
     button.setName (name);
     button.setTooltip (tooltip);
-    auto& properties = button.getProperties();
-    properties.set (sDrawableDefaultIdentifier, normal);
-    properties.set (sDrawableHoverIdentifier, hover);
-    properties.set (sDrawableOnIdentifier, on);
-    properties.set (sDrawableOnHoverIdentifier, onHover);
-    button.setClickingTogglesState (on >= 0);
+    setIcons (button, icons);
+    button.setClickingTogglesState (icons.on.has_value());
 }
 } // namespace
 
@@ -30,11 +28,14 @@ PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, P
     , preferences (p)
     , nameFont (getNexaRegular().withHeight (16.0f).withExtraKerningFactor (0.03f))
 {
-    setUpButton (previousButton, "Previous Preset", "Click to load the previous preset.", 116, 117);
-    setUpButton (nextButton, "Next Preset", "Click to load the next preset.", 118, 119);
-    setUpButton (browserButton, "Preset Browser", "Click to open the preset browser.", 120, 121);
-    setUpButton (saveButton, "Save Preset", "Saves the current settings as a new preset.", 122, 123);
-    setUpButton (tooltipButton, "Tooltip On/Off", "Click to turn the tooltip windows on or off.", 110, 112, 111, 113);
+    setUpButton (previousButton, "Previous Preset", tooltips::previousPreset,
+                 { Icon::previousPreset, {}, Icon::previousPresetHover });
+    setUpButton (nextButton, "Next Preset", tooltips::nextPreset, { Icon::nextPreset, {}, Icon::nextPresetHover });
+    setUpButton (browserButton, "Preset Browser", tooltips::presetBrowser,
+                 { Icon::presetBrowser, {}, Icon::presetBrowserHover });
+    setUpButton (saveButton, "Save Preset", tooltips::savePreset, { Icon::savePreset, {}, Icon::savePresetHover });
+    setUpButton (tooltipButton, "Tooltip On/Off", tooltips::tooltipsOnOff,
+                 { Icon::tooltipsDefault, Icon::tooltipsOn, Icon::tooltipsHover, Icon::tooltipsOnHover });
 
     previousButton.onClick = [this] { browser.incrementPreset (true); };
     nextButton.onClick = [this] { browser.incrementPreset (false); };
@@ -52,7 +53,11 @@ PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, P
     setInterceptsMouseClicks (true, true);
     setRepaintsOnMouseActivity (true);
     for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
-        addAndMakeVisible (button);
+    {
+        addChildComponent (button);
+        // The bar hears the pointer entering and leaving its buttons too, so that it knows it is still hovered.
+        button->addMouseListener (this, false);
+    }
 
     startTimerHz (10);
 }
@@ -60,6 +65,8 @@ PresetCombo::PresetCombo (PresetManager& m, FavoritesManager&, Preferences& p, P
 PresetCombo::~PresetCombo()
 {
     manager.removeListener (this);
+    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
+        button->removeMouseListener (this);
 }
 
 bool PresetCombo::readTooltipsEnabled() const
@@ -88,9 +95,35 @@ void PresetCombo::openPresetWindow()
         browser.toFront (true);
 }
 
-void PresetCombo::mouseDown (const juce::MouseEvent&)
+void PresetCombo::mouseDown (const juce::MouseEvent& event)
 {
-    openPresetWindow();
+    // The buttons' own presses reach the bar as their listener: only a press on the bar opens the browser.
+    if (event.eventComponent == this)
+        openPresetWindow();
+}
+
+void PresetCombo::mouseEnter (const juce::MouseEvent&)
+{
+    updateHover();
+}
+
+void PresetCombo::mouseExit (const juce::MouseEvent&)
+{
+    updateHover();
+}
+
+void PresetCombo::updateHover()
+{
+    // Shown from the event that brings the pointer onto the bar, so a press that follows at once lands on a button.
+    const auto now = isMouseOverOrDragging (true);
+    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
+        button->setVisible (now);
+
+    if (now != hovered)
+    {
+        hovered = now;
+        repaint();
+    }
 }
 
 void PresetCombo::paint (juce::Graphics& g)
@@ -111,7 +144,7 @@ void PresetCombo::resized()
 {
     // The browser ignores clicks on components of this name: the bar and its browser button toggle it themselves.
     setName ("Preset Browser");
-    setTooltip ("Click to open the preset browser.");
+    setTooltip (tooltips::presetBrowser);
 
     for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
         button->getProperties().set (afw::gui::sScaleFactorIdentifier, (double)getScaleFactor());
@@ -127,15 +160,5 @@ void PresetCombo::resized()
 
 void PresetCombo::timerCallback()
 {
-    const auto now = getLocalBounds().contains (getMouseXYRelative());
-    for (auto* button : { &previousButton, &nextButton, &browserButton, &tooltipButton, &saveButton })
-        button->setVisible (now);
-
-    if (now != hovered)
-    {
-        hovered = now;
-        repaint();
-    }
-
     tooltipButton.setToggleState (readTooltipsEnabled(), juce::sendNotificationSync);
 }

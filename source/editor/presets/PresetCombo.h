@@ -28,10 +28,12 @@ public:
     void openPresetWindow();
 
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Shows the buttons while hovered and follows the stored tooltip switch; runs 10 times a second.
+    // Follows the tooltip switch that other editors may change in the shared preferences; 10 times a second.
     void timerCallback() override;
 
     const PresetManager::Preset& getShownPreset() const noexcept { return shownPreset; }
@@ -45,6 +47,7 @@ public:
 
 private:
     bool readTooltipsEnabled() const;
+    void updateHover();
 
     PresetManager::Preset shownPreset;
     PresetSaveWindow& saveWindow;

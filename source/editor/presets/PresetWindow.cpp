@@ -3,6 +3,7 @@
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DropShadow.h"
 #include "editor/lookandfeel/Fonts.h"
+#include "editor/lookandfeel/Tooltips.h"
 #include "editor/presets/PresetIcons.h"
 
 namespace
@@ -74,11 +75,9 @@ PresetWindow::PresetWindow (TorvelPresetManager& m, FavoritesManager& f)
     closeButton.onClick = [this] { setVisible (false); };
     addAndMakeVisible (closeButton);
 
-    favouritesFilter.setTooltip ("Click to show favourited presets.");
-    pathFilter.setTooltip ("Click to show presets that have Path & Cursor infomation. Selecting presets will only "
-                           "load the Path & Cursor settings.");
-    effectFilter.setTooltip ("Click to show presets that have FX & Mapping infomation. Selecting presets will only "
-                             "load the FX & Mapping settings");
+    favouritesFilter.setTooltip (tooltips::favouritesFilter);
+    pathFilter.setTooltip (tooltips::pathFilter);
+    effectFilter.setTooltip (tooltips::effectFilter);
 }
 
 PresetWindow::~PresetWindow()

@@ -1,5 +1,6 @@
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 
+#include "afw_gui/WindowManagerAtoms.h"
 #include "engine/PluginProcessor.h"
 
 #include <cmath>
@@ -36,7 +37,14 @@ SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
 
 void SolvaneAudioProcessorEditor::installOn (PluginAudioProcessor& processor)
 {
-    processor.setEditorFactory ([] (PluginAudioProcessor& owner) { return new SolvaneAudioProcessorEditor (owner); });
+    processor.setEditorFactory (
+        [] (PluginAudioProcessor& owner)
+        {
+            // Before anything of the editor reaches the display: a host on an X server without a window manager
+            // would otherwise be ended by JUCE's first window.
+            WindowManagerAtoms::ensureExist();
+            return new SolvaneAudioProcessorEditor (owner);
+        });
 }
 
 void SolvaneAudioProcessorEditor::recalcSize()

@@ -2,10 +2,9 @@
 
 #include "editor/lookandfeel/Colors.h"
 #include "editor/lookandfeel/DropShadow.h"
-#include "editor/shell/FlowCard.h"
+#include "editor/lookandfeel/Tooltips.h"
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
-#include "engine/Utils.h"
 
 namespace
 {
@@ -29,18 +28,19 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
                                                                             SolvaneAudioProcessorEditor& editorToUse)
     : advancedTooltipWindow (&tooltipArea, *this)
     , lookAndFeel (&drawables)
-    , processor (processorToUse)
+    , link (processorToUse)
     , editor (editorToUse)
-    , generalGui (getTorvelConfiguration (processorToUse.valueTreeState)->general, processorToUse.valueTreeState, this,
-                  {})
+    , generalGui (link.getConfiguration().general, link.getState(), this, {})
     , mappingMatrixGui (processorToUse, nullptr)
-    , pathPage (processorToUse.valueTreeState)
-    , effectsPage (processorToUse.valueTreeState, *this, generalGui)
-    , hexagon (processorToUse.valueTreeState, this, pathPage.solvaneGui, pathPage.timelineGui, generalGui,
+    , modulationFlow (*this, hexagon, mappingMatrixGui)
+    , pathPage (link)
+    , effectsPage (link, modulationFlow, generalGui)
+    , hexagon (link, *this, pathPage.repelButton, pathPage.solvaneGui, pathPage.timelineGui, generalGui,
                mappingMatrixGui)
     , blob (processorToUse, background, overBlob)
 {
     setLookAndFeel (&lookAndFeel);
+    hexagon.onDrawModeChanged = [this] (bool drawMode) { showDrawMode (drawMode); };
 
     addAndMakeVisible (tooltipArea);
     tooltipArea.setAlwaysOnTop (true);
@@ -71,16 +71,15 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
     auto& buttons = generalGui.buttons;
     auto& toggles = generalGui.nonAudioButtons;
     auto& sliders = generalGui.sliders;
-    buttons[general::bypass]->setTooltip ("Click to Bypass the plugin.");
-    toggles[general::audioPanel]->setTooltip ("Click to view the Effects page of the advanced panel.");
-    toggles[general::slvPanel]->setTooltip ("Click to view the Path & Cursor page of the advanced panel.");
-    sliders[general::inputGain]->setTooltip ("Controls the level of the input gain.");
-    sliders[general::outputGain]->setTooltip ("Controls the level of the output gain.");
+    buttons[general::bypass]->setTooltip (tooltips::bypass);
+    toggles[general::audioPanel]->setTooltip (tooltips::effectsPage);
+    toggles[general::slvPanel]->setTooltip (tooltips::pathPage);
+    sliders[general::inputGain]->setTooltip (tooltips::inputGain);
+    sliders[general::outputGain]->setTooltip (tooltips::outputGain);
     buttons[general::limiter]->setName ("Safety Limiter");
-    buttons[general::limiter]->setTooltip (
-        "Click to turn on the safety limiter to heavily compress any peaks above 0dB.");
+    buttons[general::limiter]->setTooltip (tooltips::limiter);
     toggles[general::mainPageConfig]->setName ("Settings");
-    toggles[general::mainPageConfig]->setTooltip ("Click to view and change cursor settings.");
+    toggles[general::mainPageConfig]->setTooltip (tooltips::cursorSettings);
 
     // The whole interface, children included, is composited over the blob.
     blob.getOpenGLContext().attachTo (*this);
@@ -147,16 +146,10 @@ void SolvaneAudioProcessorEditorComponent::resized()
     makeBackgrounds();
 }
 
-void SolvaneAudioProcessorEditorComponent::componentVisibilityChanged (juce::Component& component)
-{
-    if (&component == &hexagon.getPresetWindow())
-        hexagon.getModulationPanels().setAllVisible (false);
-}
-
 void SolvaneAudioProcessorEditorComponent::timerCallback()
 {
     pathPage.canPressPlay (hexagon.canPressPlay());
-    advancedTooltipWindow.setEnabled (static_cast<bool> (processor.getPreferences().getProperty ("TooltipsEnabled")));
+    advancedTooltipWindow.setEnabled (link.areTooltipsEnabled());
 }
 
 void SolvaneAudioProcessorEditorComponent::makeBackgrounds()
@@ -177,9 +170,13 @@ void SolvaneAudioProcessorEditorComponent::makeBackgrounds()
         overBlob = advancedPanelOpen ? overBlobOpen : overBlobClosed;
 }
 
-void SolvaneAudioProcessorEditorComponent::setRepelState (bool shouldRepel)
+void SolvaneAudioProcessorEditorComponent::showDrawMode (bool drawMode)
 {
-    pathPage.repelButton.setToggleState (shouldRepel, juce::sendNotification);
+    if (drawActive == drawMode)
+        return;
+    drawActive = drawMode;
+    makeBackgrounds();
+    repaint();
 }
 
 juce::Image SolvaneAudioProcessorEditorComponent::makeBackground() const
@@ -235,41 +232,12 @@ juce::Image SolvaneAudioProcessorEditorComponent::makeOverBlobBackground (int pa
     return result;
 }
 
-bool SolvaneAudioProcessorEditorComponent::isDestination (int destination) const
-{
-    return destination >= 0 && destination < mappingMatrixGui.assignGuis.size();
-}
-
-void SolvaneAudioProcessorEditorComponent::setHoverFlow (int destination, bool hovered)
-{
-    if (isDestination (destination))
-        hexagon.setAssignFlowState (hovered ? CornerState::hover : CornerState::idle,
-                                    mappingMatrixGui.getAssignationIndex (destination));
-}
-
-void SolvaneAudioProcessorEditorComponent::parameterRightClicked (int destination)
-{
-    if (isDestination (destination))
-        hexagon.openAssignmentWindow (mappingMatrixGui.getAssignationIndex (destination) - 1);
-}
-
-void SolvaneAudioProcessorEditorComponent::startDraggingFlow (const juce::String& name, int destination,
-                                                              juce::Component* source)
-{
-    // Every mouse-drag event of the handle lands here; the card is built once, when the drag starts.
-    if (!isDestination (destination) || source == nullptr || isDragAndDropActive())
-        return;
-
-    draggedFlow = mappingMatrixGui.getAssignationIndex (destination);
-    startDragging (juce::var (destination), source, juce::ScaledImage (flowcard::makeFlowCard (name), 1.0), false);
-}
-
 void SolvaneAudioProcessorEditorComponent::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
 {
-    hexagon.setAssignFlowState (CornerState::drag, draggedFlow);
+    modulationFlow.dragStarted();
 }
 
 void SolvaneAudioProcessorEditorComponent::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
 {
-    hexagon.setAssignFlowState (CornerState::idle, 0);
+    modulationFlow.dragEnded();
 }

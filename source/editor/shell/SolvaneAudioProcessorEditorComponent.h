@@ -2,14 +2,16 @@
 
 #include "afw_gui/ScopedDefaultLookAndFeel.h"
 #include "editor/blob/BlobRenderComponent.h"
-#include "editor/controls/MappingMatrixGui.h"
 #include "editor/controls/SectionControls.h"
 #include "editor/hexagon/SolvaneComponent.h"
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/DrawableHolder.h"
+#include "editor/modulation/AssignmentFlow.h"
+#include "editor/modulation/MappingMatrixGui.h"
 #include "editor/pages/AudioParametersPanel.h"
 #include "editor/pages/HexagonParametersPanel.h"
 #include "editor/shell/CustomToolTipWindow.h"
+#include "editor/shell/EngineLink.h"
 #include "editor/shell/HelpText.h"
 #include "engine/Config.h"
 
@@ -25,8 +27,7 @@ class SolvaneAudioProcessorEditor;
 // Members are built in declaration order and destroyed in reverse; the blob comes last so that it goes first.
 class SolvaneAudioProcessorEditorComponent : public juce::Component,
                                              public juce::DragAndDropContainer,
-                                             public juce::Timer,
-                                             public juce::ComponentListener
+                                             public juce::Timer
 {
 public:
     static constexpr int designWidth = 800;
@@ -39,25 +40,13 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    // The hexagon's preset browser was shown or hidden: every modulation panel closes.
-    void componentVisibilityChanged (juce::Component& component) override;
     // 10 Hz: the path page's Play control and the advanced tooltips follow the hexagon and the preference.
     void timerCallback() override;
 
-    // Renders the background images at the current size; the hexagon calls it after changing drawActive.
+    // Renders the background images at the current size (they depend on drawActive and the size only).
     void makeBackgrounds();
-    // Sets the path page's "Repel" toggle, with notification.
-    void setRepelState (bool shouldRepel);
 
-    // The modulation flow between the effect page's handles and the hexagon's corners. Destinations are 0-based;
-    // an index outside the destinations does nothing.
-    // The pointer entered (or left) the handle of a destination: its source's corner lights up (or rests).
-    void setHoverFlow (int destination, bool hovered);
-    // A right click on a modulatable control opens the panel of the source driving it, if any.
-    void parameterRightClicked (int destination);
-    // Starts dragging a handle, with a card showing name; a drag already running is left alone. Drops are taken
-    // only inside this editor.
-    void startDraggingFlow (const juce::String& name, int destination, juce::Component* source);
+    // The modulation flow's drags run in this container.
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
 
@@ -67,6 +56,8 @@ public:
 private:
     // One of the page toggles changed (fromEffects: the Effects toggle). A toggle switched on switches the other off.
     void pageToggled (bool fromEffects);
+    // The hexagon's draw mode: the backgrounds are rendered again only when it changes.
+    void showDrawMode (bool drawMode);
     // Null for empty bounds, which leave the images as they were.
     juce::Image makeBackground() const;
     juce::Image makeOverBlobBackground (int panel) const;
@@ -79,7 +70,8 @@ public:
     DoraviriLookAndFeel lookAndFeel;
     // The process default while this editor is open: pop-up menus and tooltip windows outside the tree use it.
     ScopedDefaultLookAndFeel defaultLookAndFeel{ lookAndFeel };
-    PluginAudioProcessor& processor;
+    // The one way from this editor to the engine.
+    EngineLink link;
     // Built but never added to the window.
     HelpText helpText;
     SolvaneAudioProcessorEditor& editor;
@@ -87,16 +79,14 @@ public:
     juce::Image background, overBlobClosed, overBlobOpen, overBlob;
     SectionControls<TorvelConfiguration::General> generalGui;
     MappingMatrixGui mappingMatrixGui;
+    // Between the effect page's handles and the hexagon's corners.
+    AssignmentFlow modulationFlow;
     HexagonParametersPanel pathPage;
     AudioParametersPanel effectsPage;
     SolvaneComponent hexagon;
     Plugin::BlobRenderComponent blob;
 
 private:
-    bool isDestination (int destination) const;
-
-    // The source (0 none, k + 1 for source k) of the destination being dragged.
-    int draggedFlow = -1;
     // The page toggles' first report arrives while the editor is still being built; it lays itself out afterwards.
     bool built = false;
 

@@ -147,11 +147,12 @@ TEST_F (BlobOpenGL, ShadersLinkAndUniformsAreFoundByName)
             const Plugin::Shader fragment (BlobFragment, Plugin::ShaderType::fragment);
             const Plugin::Program blob (vertex, fragment);
             blob.use();
-            for (const auto* name : { "uModel", "uTime", "uWobbleScale", "uWarp", "uIncrement", "uWarpDirection",
-                                      "uRippleSpeed", "uFresnelBias", "uFresnelScale", "uFresnelPower",
-                                      "uLightPosition", "uLightTarget", "uLightColor", "uLightIntensity",
-                                      "uAmbientIntensity", "uAmbientColor", "uShininess", "uReflectivity",
-                                      "uEmissionIntensity", "uColorGap", "uBrightness", "uContrast" })
+            for (const auto* name : { "uModel",        "uTime",           "uWobbleScale",       "uWarp",
+                                      "uIncrement",    "uWarpDirection",  "uRippleSpeed",       "uFresnelBias",
+                                      "uFresnelScale", "uFresnelPower",   "uLightPosition",     "uLightTarget",
+                                      "uLightColor",   "uLightIntensity", "uAmbientIntensity",  "uAmbientColor",
+                                      "uShininess",    "uReflectivity",   "uEmissionIntensity", "uColorGap",
+                                      "uBrightness",   "uContrast" })
                 EXPECT_TRUE (blob.set (name, 0.5f)) << name; // found by name (a type mismatch only raises an error)
             EXPECT_TRUE (blob.set ("uColors", std::vector<glm::vec3> (5, glm::vec3 (1.0f))));
             blob.unuse();
@@ -211,7 +212,8 @@ TEST_F (BlobOpenGL, FrameShowsTheBlobAndBlursOnlyInsideTheRectangle)
                 glBindFramebuffer (GL_FRAMEBUFFER, 0);
                 glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
                 glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                renderer.render (frameSize, frameSize);
+                renderer.renderBlob (frameSize, frameSize);
+                renderer.composite();
                 glBindFramebuffer (GL_FRAMEBUFFER, 0);
                 return readPixels (frameSize, frameSize);
             };
@@ -225,7 +227,7 @@ TEST_F (BlobOpenGL, FrameShowsTheBlobAndBlursOnlyInsideTheRectangle)
             EXPECT_EQ (at (blobPass, 100, 100)[3], 255);
             // Without blur the composite shows the blob pass (over a cleared frame).
             EXPECT_EQ (at (plain, 100, 100), at (blobPass, 100, 100));
-            EXPECT_EQ (at (plain, 2, 2), (std::array<unsigned char, 4> { 0, 0, 0, 0 }));
+            EXPECT_EQ (at (plain, 2, 2), (std::array<unsigned char, 4>{ 0, 0, 0, 0 }));
 
             {
                 const juce::ScopedLock scoped (lock);
@@ -246,7 +248,7 @@ TEST_F (BlobOpenGL, FrameShowsTheBlobAndBlursOnlyInsideTheRectangle)
             EXPECT_GT (changedLeft, 20);
 
             // A new size replaces the targets before the blob pass.
-            renderer.render (120, 80);
+            renderer.renderBlob (120, 80);
             EXPECT_EQ (renderer.getBlobTarget()->getWidth(), 120u);
             EXPECT_EQ (renderer.getBlobTarget()->getHeight(), 80u);
         });
