@@ -46,4 +46,10 @@ function(tf_add_globbed_library target)
     endforeach()
     add_library(${target} STATIC ${sources})
     tf_configure_target(${target})
+    # A sanitizer tree builds the libraries in batches of source files (unity builds), which halves their build;
+    # Release keeps one object per file, so the product's machine code never depends on which files share a batch.
+    # Names in anonymous namespaces must therefore differ across the files of a library.
+    if(TF_SANITIZER)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    endif()
 endfunction()
