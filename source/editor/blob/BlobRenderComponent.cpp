@@ -184,10 +184,11 @@ void BlobRenderComponent::stopFrames()
 {
     framesStopped = true;
     frameWake.signal();
-    // JUCE reads its queue of work unlocked while it stops a context: the frame still queued runs (and returns at once)
-    // first. Queued work exists only while this is the only editor, so nothing else holds the OpenGL thread up.
+    // JUCE reads its queue of work unlocked while it stops a context: the frame still queued is taken off it (and
+    // returns at once) first. Queued work exists only while this is the only editor, so nothing else holds the OpenGL
+    // thread up. (The next frame is queued by the message thread, which is here: none follows.)
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    while (framesRunning.load() && openGLContext.isAttached() &&
+    while (frameQueued.load() && openGLContext.isAttached() &&
            juce::Time::getMillisecondCounterHiRes() - start < stopWaitLimitMs)
         juce::Thread::sleep (1);
 }
@@ -232,10 +233,14 @@ void BlobRenderComponent::queueFrame()
         ~Ticket()
         {
             if (!ran)
+            {
+                owner.frameQueued = false;
                 owner.framesRunning = false;
+            }
         }
     };
     auto ticket = std::make_shared<Ticket> (Ticket{ *this });
+    frameQueued = true;
     openGLContext.executeOnGLThread (
         [this, ticket] (juce::OpenGLContext&)
         {
@@ -284,6 +289,9 @@ bool BlobRenderComponent::waitForFrameTime()
 
 void BlobRenderComponent::beginFrame()
 {
+    // JUCE has taken this work off its queue.
+    frameQueued = false;
+
     // The last frame's swap may have read window events off the socket: they go to the message thread before the wait.
     queuedWindowEvents.check();
 

@@ -145,6 +145,8 @@ private:
     std::atomic<int> blobFrames{ 0 };
     // Whether a frame is queued or on its way (each queues the next), and whether they are to stop.
     std::atomic<bool> framesRunning{ false }, framesStopped{ false };
+    // A frame's work waits in JUCE's queue (from the message thread's queuing until the OpenGL thread takes it).
+    std::atomic<bool> frameQueued{ false };
     // Frames paced by queued work, or within each frame (several editors open).
     std::atomic<bool> pacedByQueue{ false };
     juce::WaitableEvent frameWake;                     // cuts a frame's wait short when the frames stop
