@@ -351,8 +351,9 @@ TEST (DrawingTools, SegmentMenuSwitchesTheMouseFlagAndTheSegmentIsDrawnDashed)
     EXPECT_EQ (modal->getNumModalComponents(), 0);
     s.click ({ 200, 204 }, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (modal->getNumModalComponents(), 1);
+    // The dismissed menu's result arrives as a posted message, and changes nothing.
     juce::PopupMenu::dismissAllActiveMenus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (tf::pumpPostedMessages());
     EXPECT_EQ (s->getPoints().size(), 2);
 
     // A solid line: every pixel along it is ink.
@@ -563,11 +564,10 @@ TEST (DrawingSurfaceLifetime, SurfaceOutlivesItsEditorSafelyAndTheEngineKeepsPla
 
         editor.s->selectTool (PathDrawingSurface::SelectToolId);
         editor.s->openSegmentMouseStateMenu (1.0f);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
     }
-    // The open menu went with the editor.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    // The open menu went with the editor; its result, posted then, finds the surface out of the editor.
+    ASSERT_TRUE (tf::pumpPostedMessages());
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 
     // The editor is gone; the engine's reference keeps the surface, which no longer ticks.
@@ -578,7 +578,6 @@ TEST (DrawingSurfaceLifetime, SurfaceOutlivesItsEditorSafelyAndTheEngineKeepsPla
     surface->repaint();
     (void)tf::paintedImage (*surface);
     surface.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 
     const auto played = plugin.playDrawnPath();
     for (const auto at : drawnClicks)
@@ -718,7 +717,8 @@ TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEdits
 {
     Surface s;
     std::atomic<bool> done{ false };
-    std::atomic<int> taken{ 0 }, broken{ 0 };
+    std::atomic<int> broken{ 0 };
+    std::atomic<size_t> lastTakenSize{ 0 };
     std::atomic<std::int64_t> freed{ 0 };
     // Owned by the "audio thread" as the engine owns its current record.
     std::unique_ptr<DrawingSurface::InternalPath> current;
@@ -735,7 +735,7 @@ TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEdits
                     for (size_t k = 1; k < current->points.size(); ++k)
                         if (current->points[k].distanceFromStart < current->points[k - 1].distanceFromStart)
                             ++broken;
-                    ++taken;
+                    lastTakenSize = current->points.size();
                 }
             freed = counter.getDeallocationCount();
         });
@@ -743,11 +743,11 @@ TEST (DrawingSurfaceConcurrency, AudioThreadTakesWholeRecordsWhileTheEditorEdits
     for (int i = 0; i < 200; ++i)
         s->appendPoint ({ 60.0f + (float)(i % 280), 60.0f + (float)((i * 37) % 280) });
 
+    // The edits may all be made before that thread first runs: it is given the time to take the last one.
+    EXPECT_TRUE (tf::pumpUntil ([&] { return lastTakenSize.load() == 200; }));
     done = true;
     audio.join();
-    s->getHandOff().takeIfNewer (current, generation);
 
-    EXPECT_GT (taken.load(), 0);
     EXPECT_EQ (broken.load(), 0);
     EXPECT_EQ (freed.load(), 0);
     ASSERT_NE (current, nullptr);

@@ -39,12 +39,6 @@ struct EditorHarness
     std::unique_ptr<PluginAudioProcessor> processor = createPluginAudioProcessor();
 };
 
-// Kept until the hexagon and page tests switch to tf::pumpUntil and tf::pumpPostedMessages; nothing else calls it.
-inline void pumpMessages (int milliseconds = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 // The real editor of the real processor on screen at scale 1, its Effects page open.
 struct EffectsPageOnScreen
 {

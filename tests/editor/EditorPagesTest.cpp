@@ -1,5 +1,7 @@
 #include "EditorHarness.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 // The two page toggles open and close the advanced panel: one page at a time, the window widening to 1297 design
@@ -17,11 +19,12 @@ struct Pages
     juce::Button& pathToggle() { return *content().generalGui.nonAudioButtons[general::slvPanel]; }
     SolvaneAudioProcessorEditorComponent& content() { return editor.getContent(); }
 
-    // A user's click, then the value notifications.
+    // A user's click: it arrives as a posted message and flips the toggle.
     void click (juce::Button& toggle)
     {
+        const auto wasOn = toggle.getToggleState();
         toggle.triggerClick();
-        pumpMessages();
+        ASSERT_TRUE (tf::pumpUntil ([&] { return toggle.getToggleState() != wasOn; }));
     }
 
     SolvaneAudioProcessorEditor& editor;
@@ -108,7 +111,6 @@ TEST (EditorPages, OpensOnTheSavedPagesAndBothSavedOnLeavesTheEffectsPage)
         harness.storePage ("audioPanel", c.effects);
         harness.storePage ("slvPanel", c.path);
         auto editor = harness.open();
-        pumpMessages();
 
         Pages pages (*editor);
         EXPECT_EQ (pages.effectsToggle().getToggleState(), c.effectsShown);

@@ -5,6 +5,7 @@
 #include "engine/hexagon/SolvaneProcessor.h"
 #include "support/HostEventLog.h"
 #include "support/ImageProbes.h"
+#include "support/MessageLoop.h"
 #include "support/ProductPresets.h"
 #include "support/SyntheticMouse.h"
 
@@ -20,7 +21,6 @@ struct Hexagon : ::testing::Test
     {
         processor().setRateAndBufferSizeDetails (48000.0, 512);
         processor().prepareToPlay (48000.0, 512);
-        pumpMessages();
     }
 
     PluginAudioProcessor& processor() { return *harness.processor; }
@@ -200,7 +200,6 @@ TEST_F (Hexagon, ModesDecideWhatTakesTheMouse)
         for (int other = timeline::drawToolMagnet; other <= timeline::drawToolCircle; ++other)
             set (tool (other), false);
         set (tool (c.tool), true);
-        pumpMessages (10);
 
         EXPECT_EQ (view.getMagnetSurface().isMouseEnabled(), c.magnetMouse);
         EXPECT_EQ (view.getMagnetSurface().isVisible(), c.magnetMouse);
@@ -382,7 +381,8 @@ TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
     tf::product::setPaths (processor(), 1.0f);
     process (1);
     view.timerCallback();
-    pumpMessages();
+    // Whatever the set-up posted arrives before the host starts listening.
+    ASSERT_TRUE (tf::pumpPostedMessages());
 
     tf::HostEventLog host;
     processor().addListener (&host);
@@ -398,10 +398,11 @@ TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
         return kinds;
     };
     const std::vector<Kind> gesture{ Kind::begin, Kind::change, Kind::end };
+    // A click arrives as a posted message.
     const auto click = [] (juce::Button& button)
     {
         button.triggerClick();
-        pumpMessages();
+        EXPECT_TRUE (tf::pumpPostedMessages());
     };
 
     click (view.attractToggle);
@@ -422,7 +423,7 @@ TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
     auto& clickOn = *state.getParameter ("slvclickOnMagnet");
     clickOn.setValue (0.0f);
     clickOn.sendValueChangedMessageToListeners (0.0f);
-    pumpMessages();
+    EXPECT_TRUE (tf::pumpPostedMessages());
     events = host.take();
     EXPECT_FALSE (view.magnetOnToggle.getToggleState());
     EXPECT_FALSE (parameter ("slvconstantMagnet"));
@@ -437,7 +438,7 @@ TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
     set (timeline (timeline::draw), true);
     host.take();
     view.timerCallback();
-    pumpMessages();
+    EXPECT_TRUE (tf::pumpPostedMessages());
     EXPECT_FALSE (view.playToggle.isEnabled());
     EXPECT_TRUE (heard (host.take(), "timelineplay").empty());
     EXPECT_TRUE (parameter ("timelineplay"));
@@ -447,13 +448,14 @@ TEST_F (Hexagon, HostHearsGesturesOnlyForTheUsersClicks)
     auto& arm = *state.getParameter ("timelinearmRecord");
     arm.setValue (1.0f);
     arm.sendValueChangedMessageToListeners (1.0f);
-    pumpMessages();
+    EXPECT_TRUE (tf::pumpPostedMessages());
     host.take();
     for (const auto lastBlock : { juce::Time::currentTimeMillis() - 1000, juce::Time::currentTimeMillis() + 10'000 })
     {
         processor().lastProcessTimeMs = lastBlock;
         view.timerCallback();
     }
+    EXPECT_TRUE (tf::pumpPostedMessages());
     EXPECT_TRUE (heard (host.take(), "timelinearmRecord").empty());
     EXPECT_TRUE (parameter ("timelinearmRecord"));
 
@@ -479,15 +481,14 @@ TEST_F (Hexagon, PathPagePlayStopsRecordingAndPlaysTheHexagonsPath)
     set (timeline (timeline::armRecord), true);
 
     ASSERT_TRUE (timeline (timeline::play).isEnabled());
+    // Clicks arrive as posted messages.
     timeline (timeline::play).triggerClick();
-    pumpMessages();
-    EXPECT_TRUE (parameter ("timelineplay"));
+    ASSERT_TRUE (tf::pumpUntil ([this] { return parameter ("timelineplay"); }));
     EXPECT_FALSE (parameter ("timelinearmRecord"));
     EXPECT_TRUE (view.getMagnetSurface().isPlaying());
 
     timeline (timeline::armRecord).triggerClick();
-    pumpMessages();
-    EXPECT_TRUE (parameter ("timelinearmRecord"));
+    ASSERT_TRUE (tf::pumpUntil ([this] { return parameter ("timelinearmRecord"); }));
     EXPECT_FALSE (parameter ("timelineplay"));
     EXPECT_FALSE (view.getMagnetSurface().isPlaying());
 }
@@ -537,7 +538,6 @@ TEST_F (Hexagon, DrawModeClicksDrawAPathThatPlays)
     view.displayPaths (true);
     set (tool (timeline::drawToolCircle), true);
     set (tool (timeline::drawToolAdd), true);
-    pumpMessages (10);
     ASSERT_TRUE (view.isDrawModeActive());
     auto& surface = *view.getDrawingSurface();
     ASSERT_EQ (surface.getCurrentToolId(), PathDrawingSurface::AddToolId);
@@ -584,7 +584,6 @@ TEST_F (Hexagon, DrawModeClicksDrawAPathThatPlays)
 
     // The shape switch reaches the add tool.
     set (tool (timeline::pathLineOrCircle), true);
-    pumpMessages (10);
     EXPECT_TRUE (surface.getAddTool().getCircleMode());
 }
 
@@ -680,7 +679,6 @@ TEST_F (Hexagon, PresetBarSitsAboveTheHexagonAndOpensTheBrowser)
     const auto onBar = bar.getBounds().getCentre();
     EXPECT_TRUE (bar.isParentOf (view.getComponentAt (onBar)) || view.getComponentAt (onBar) == &bar);
     bar.mouseDown (tf::mouseEvent (bar, bar.getLocalBounds().getCentre().toFloat()));
-    pumpMessages (10);
     auto* atCentre = view.getComponentAt (400, 400);
     auto* browser = dynamic_cast<PresetWindow*> (atCentre);
     if (browser == nullptr && atCentre != nullptr)
@@ -728,7 +726,6 @@ TEST_F (Hexagon, EachModeGivesTheMouseToItsOwnChild)
         for (int other = timeline::drawToolMagnet; other <= timeline::drawToolCircle; ++other)
             set (tool (other), false);
         set (tool (c.draw ? timeline::drawToolAdd : timeline::drawToolMagnet), true);
-        pumpMessages (10);
         ASSERT_EQ (view.isDrawModeActive(), c.draw);
         view.setAssignFlowState (c.flow ? CornerState::hover : CornerState::idle, 0);
 
@@ -827,14 +824,12 @@ TEST_F (Hexagon, ActiveStyleMarksTheMacrosThatDriveADestination)
     matrix.makeAssignation (3, 2);
     matrix.makeAssignation (1, 5);
     matrix.makeAssignation (2, 6);
-    pumpMessages();
     view.timerCallback();
     EXPECT_EQ (activeMacros(), (std::vector<int>{ 2, 5 }));
 
     // Macro 2 stays active while one destination is left on it.
     matrix.makeAssignation (0, -1);
     matrix.makeAssignation (1, -1);
-    pumpMessages();
     view.timerCallback();
     EXPECT_EQ (activeMacros(), std::vector<int>{ 2 });
 }

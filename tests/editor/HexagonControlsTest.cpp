@@ -74,8 +74,6 @@ struct SliderFixture : ::testing::Test
         return layer.getLocalPoint (&slider, juce::Point<float> (x, y));
     }
 
-    void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
-
     juce::ScopedJuceInitialiser_GUI gui;
     Product product;
     afw::parameters::ProcessorDescriptorGui<TorvelConfiguration::Solvane> solvaneControls;
@@ -140,7 +138,6 @@ TEST_F (SolvaneSliderTest, SelectModeDragSetsTheIdleValueInOneGesture)
     const auto value = idleParameter->convertFrom0to1 (idleParameter->getValue());
     EXPECT_NEAR (idle.getPositionOfValue (value), 250.0f, 2.0f);
     // The axis shows the idle value while it is set.
-    pump();
     EXPECT_NEAR (channel.getValue(), value, 1e-4);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/shell/EngineLink.h"
 #include "engine/PluginProcessor.h"
 #include "support/HostEventLog.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,16 @@ struct PathPageTest : ::testing::Test
     }
     juce::Button& button (int index) { return *page.timelineGui.buttons[index]; }
     juce::Slider& slider (int index) { return *page.timelineGui.sliders[index]; }
-
-    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    // Whether the recording's trim parameters hold these plain values.
+    bool trimmedTo (float start, float end)
+    {
+        const auto holds = [this] (const char* id, float expected)
+        {
+            auto& p = parameter (id);
+            return std::abs (p.convertFrom0to1 (p.getValue()) - expected) < 1e-4f;
+        };
+        return holds ("timelinetrimRecordingStart", start) && holds ("timelinetrimRecordingEnd", end);
+    }
 
     juce::ScopedJuceInitialiser_GUI gui;
     std::unique_ptr<PluginAudioProcessor> processor = createPluginAudioProcessor();
@@ -117,12 +126,11 @@ TEST_F (PathPageTest, SyncDirectionAndRecordPlayExclusion)
 
     auto& direction = parameter ("timelinedirection");
     page.backwardsButton.triggerClick();
-    pump();
-    EXPECT_EQ (direction.convertFrom0to1 (direction.getValue()), 1.0f);
+    // The click arrives as a posted message.
+    ASSERT_TRUE (tf::pumpUntil ([&] { return direction.convertFrom0to1 (direction.getValue()) == 1.0f; }));
     EXPECT_TRUE (page.backwardsButton.getToggleState());
 
     direction.setValueNotifyingHost (direction.convertTo0to1 (2.0f));
-    pump();
     EXPECT_TRUE (page.pendulumButton.getToggleState());
     EXPECT_FALSE (page.forwardButton.getToggleState());
     EXPECT_FALSE (page.backwardsButton.getToggleState());
@@ -134,7 +142,6 @@ TEST_F (PathPageTest, SyncDirectionAndRecordPlayExclusion)
     EXPECT_FALSE (record.getToggleState());
     record.setToggleState (true, juce::sendNotification);
     EXPECT_FALSE (play.getToggleState());
-    pump();
     EXPECT_EQ (parameter ("timelineplay").getValue(), 0.0f);
     EXPECT_EQ (parameter ("timelinearmRecord").getValue(), 1.0f);
 }
@@ -177,18 +184,15 @@ TEST_F (PathPageTest, ExclusiveSwitchesWriteTheOtherOnlyForAClick)
                  { "timelineplay", "timelinearmRecord", "slvconstantMagnet", "slvclickOnMagnet", "slvclickOffMagnet" })
                 hostSets (id, 0.0f);
             hostSets (c.otherId, 1.0f);
-            pump();
+            EXPECT_TRUE (tf::pumpPostedMessages());
             host.take();
 
+            // A click arrives as a posted message; whatever either change posts arrives before the log is read.
             if (click)
-            {
                 c.switched->triggerClick();
-                pump();
-            }
             else
-            {
                 hostSets (c.switchedId, 1.0f);
-            }
+            EXPECT_TRUE (tf::pumpPostedMessages());
 
             const auto events = host.take();
             const auto heard = [this, &events] (const char* id)
@@ -222,14 +226,15 @@ TEST_F (PathPageTest, TrimSliderAndParametersFollowEachOtherWithoutRewritingTheH
     auto& start = parameter ("timelinetrimRecordingStart");
     auto& end = parameter ("timelinetrimRecordingEnd");
 
+    // The thumbs write the parameters through posted notifications.
     page.trimSlider.setMinAndMaxValues (0.2, 0.7);
-    pump();
+    EXPECT_TRUE (tf::pumpUntil ([&] { return trimmedTo (0.2f, 0.7f); }));
     EXPECT_NEAR (start.convertFrom0to1 (start.getValue()), 0.2f, 1e-4f);
     EXPECT_NEAR (end.convertFrom0to1 (end.getValue()), 0.7f, 1e-4f);
 
     // A host sets the start above the end: the thumb is clamped, the parameter keeps the host's value.
     start.setValueNotifyingHost (start.convertTo0to1 (0.9f));
-    pump();
+    ASSERT_TRUE (tf::pumpPostedMessages());
     EXPECT_NEAR (start.convertFrom0to1 (start.getValue()), 0.9f, 1e-4f);
     EXPECT_NEAR (end.convertFrom0to1 (end.getValue()), 0.7f, 1e-4f);
     EXPECT_NEAR (page.trimSlider.getMaxValue(), 0.7, 1e-4);
@@ -240,7 +245,6 @@ TEST_F (PathPageTest, RepelLightsAfterTwoTicksWithoutACursorMode)
     parameter ("slvattract").setValueNotifyingHost (0.0f);
     parameter ("slvselect").setValueNotifyingHost (0.0f);
     page.repelButton.setToggleState (false, juce::dontSendNotification);
-    pump();
     page.timerCallback();
     EXPECT_FALSE (page.repelButton.getToggleState());
     page.timerCallback();
@@ -375,17 +379,17 @@ TEST_F (PathPageEndToEnd, CutAndDeleteButtonsReachTheEngine)
 
     // Cut keeps the trimmed middle only.
     page.trimSlider.setMinAndMaxValues (0.25, 0.75);
-    pump();
+    ASSERT_TRUE (tf::pumpUntil ([&] { return trimmedTo (0.25f, 0.75f); }));
     block();
     page.cutRecordingButton.triggerClick();
-    pump();
+    ASSERT_TRUE (tf::pumpPostedMessages());
     block();
     const auto cut = engine.getRecording().points.size();
     EXPECT_LT (cut, recorded);
     EXPECT_GT (cut, 2u);
 
     page.deleteRecordingButton.triggerClick();
-    pump();
+    ASSERT_TRUE (tf::pumpPostedMessages());
     block();
     EXPECT_TRUE (engine.getRecording().points.empty());
     for (auto* b : { &page.cutRecordingButton, &page.deleteRecordingButton })

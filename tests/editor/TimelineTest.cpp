@@ -1,6 +1,7 @@
 #include "editor/pages/TimelineView.h"
 #include "engine/PluginProcessor.h"
 #include "support/ImageProbes.h"
+#include "support/PreparedProduct.h"
 #include "support/SyntheticMouse.h"
 #include "support/TakeEdit.h"
 
@@ -208,18 +209,8 @@ TEST_F (TimelineTest, PaintsVeilsPlayheadAndHint)
 // The engine takes edited curves from a registered view and shows it its own, including after an empty one was loaded.
 TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
 {
-    auto owner = createPluginAudioProcessor();
-    auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
-    auto& engine = processor.getSolvaneProcessor();
-    const auto process = [&processor]
-    {
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        for (int i = 0; i < 3; ++i)
-            processor.processBlock (buffer, midi);
-    };
+    tf::PreparedProduct product;
+    auto& engine = product.engine();
 
     auto shared = std::make_shared<TimelineView>();
     shared->setBounds (0, 0, 110, 110);
@@ -227,7 +218,7 @@ TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
     ASSERT_EQ (shared->getNumPoints(), 2) << "the engine's default curve, shown at registration";
 
     const auto firstY = [&engine] { return (float)engine.serializeTimelinePath().getChild (0)["pointy"]; };
-    process();
+    product.process (3);
     EXPECT_FLOAT_EQ (firstY(), 0.5f);
 
     auto& engineView = *shared;
@@ -237,11 +228,11 @@ TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
     first->mouseDown (tf::mouseEvent (engineView, from, button, false, from));
     first->mouseDrag (tf::mouseEvent (engineView, { 5, 5 }, button, true, from));
     first->mouseUp (tf::mouseEvent (engineView, { 5, 5 }, {}, true, from));
-    process();
+    product.process (3);
     EXPECT_FLOAT_EQ (firstY(), 1.0f) << "the engine plays the edited curve";
 
     engine.setNewTimelinePath (juce::ValueTree ("timelinePath"));
-    process();
+    product.process (3);
     EXPECT_FLOAT_EQ (firstY(), 1.0f) << "an empty curve leaves the current one";
     EXPECT_EQ (engineView.getNumPoints(), 2);
 }
@@ -250,36 +241,27 @@ TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
 // made after the engine took the first, survives that tick in the view and in the engine.
 TEST_F (TimelineTest, AnEditMadeWhileAPushWaitsIsNeverOverwritten)
 {
-    auto owner = createPluginAudioProcessor();
-    auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
-    auto& engine = processor.getSolvaneProcessor();
-    const auto process = [&processor]
-    {
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        processor.processBlock (buffer, midi);
-    };
+    tf::PreparedProduct product;
+    auto& engine = product.engine();
 
     auto shared = std::make_shared<TimelineView>();
     shared->setBounds (0, 0, 110, 110);
     engine.setTimelineSurface (shared);
-    process();
+    product.process (1);
 
     juce::ValueTree loaded ("timelinePath");
     for (const auto x : { 0.0, 1.0 })
         loaded.appendChild ({ "point", { { "pointx", x }, { "pointy", 0.2 } } }, nullptr);
     std::thread host ([&] { engine.setNewTimelinePath (loaded); });
     host.join();
-    process();
+    product.process (1);
 
     shared->createPoint (1, { 30, 30 });
-    process();
+    product.process (1);
     shared->createPoint (2, { 70, 80 });
     const auto edited = shared->getNumPoints();
     engine.timerCallback();
-    process();
+    product.process (1);
 
     EXPECT_EQ (shared->getNumPoints(), edited);
     EXPECT_EQ (engine.serializeTimelinePath().getNumChildren(), edited);
