@@ -95,7 +95,13 @@ TEST (EditorDrawing, OneOfTwoEditorsClosesWhileTheOtherDraws)
             void timerCallback() override { component.repaint(); }
             juce::Component& component;
         } repainter (staying->getContent());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200); // frames of both under way
+        // Frames of both under way.
+        for (auto& editor : editors)
+        {
+            auto& blob = editor->getContent().blob;
+            const auto before = blob.getBlobFrameCount();
+            ASSERT_TRUE (tf::pumpUntil ([&] { return blob.getBlobFrameCount() > before; }, glTimeoutMs));
+        }
         closing.reset();
 
         auto& blob = staying->getContent().blob;
