@@ -23,6 +23,8 @@ constexpr double measureMs = 500.0;
 // A frame paced within itself waits at most this long at a time, so that JUCE, which waits for a frame under way when
 // it stops a context itself (a parent hidden), never waits longer.
 constexpr double maximumFrameWaitMs = 100.0;
+// How long a blob waits past its time for a frame without the lock before it is drawn under the lock.
+constexpr int overdueMs = 250;
 
 // The threads that draw: JUCE's render thread (one per process, with the driver threads it starts, which take its
 // name) and the rasteriser threads of Mesa's software renderer. Other threads of the host are not counted.
@@ -273,6 +275,18 @@ float BlobRenderComponent::physicalScale() const
     return (float)openGLContext.getRenderingScale() * componentScale.load();
 }
 
+bool BlobRenderComponent::isBlobOverdue()
+{
+    // Components that change all the time make every frame one under the lock: the blob is then drawn there rather
+    // than never.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextFrameAt + std::chrono::milliseconds (overdueMs))
+        return false;
+    nextFrameAt = now + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                            std::chrono::duration<double> (frameInterval.load()));
+    return true;
+}
+
 bool BlobRenderComponent::waitForFrameTime()
 {
     const auto wait = std::chrono::duration<double, std::milli> (nextFrameAt - std::chrono::steady_clock::now()).count();
@@ -416,8 +430,9 @@ void BlobRenderComponent::renderOpenGL()
     // Paced within frames (several editors open): a frame for which JUCE holds the message thread's lock (components
     // changed) shows the last blob under them at once; the others wait for their time and draw a new one.
     auto capture = std::exchange (captureDue, false);
-    if (!pacedByQueue.load() && !juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager() &&
-        waitForFrameTime())
+    if (!pacedByQueue.load() && (juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager()
+                                     ? isBlobOverdue()
+                                     : waitForFrameTime()))
     {
         capture = captureRequested.exchange (false) || capture;
         if (renderer != nullptr)

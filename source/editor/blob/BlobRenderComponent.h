@@ -30,7 +30,8 @@ namespace Plugin
 // work queued on it without answering any other context's request for the lock: with a second editor open, closing
 // one could wait forever. So while several editors are open, none queues work: their contexts repaint continuously,
 // and a frame without changed components (JUCE takes no lock for it) waits for its time and draws the blob there. A
-// frame with changed components copies the last blob under them.
+// frame with changed components copies the last blob under them (or, when components change so often that no frame
+// is without them, draws an overdue blob there).
 //
 // While the editor cannot be seen (hidden, minimised, its window unmapped by the host) the context is detached and
 // nothing is drawn; it is attached again as soon as it can be.
@@ -102,6 +103,8 @@ private:
     void paceByQueuedWork();
     // OpenGL thread, in a frame paced within itself and without the lock: waits for its time; whether it came.
     bool waitForFrameTime();
+    // OpenGL thread, in a frame paced within itself and under the lock: whether the blob is long past its time.
+    bool isBlobOverdue();
     void queueFrame();
     void queueFrameFromMessageThread();
     void beginFrame();
