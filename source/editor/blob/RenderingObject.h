@@ -12,14 +12,14 @@ namespace Plugin
 {
 class VertexArray;
 
-// A mesh in its own vertex array, drawn with one primitive type.
+// A mesh in its own vertex array, drawn with one primitive type, in the order of its vertices or of its indices.
 class RenderingObject
 {
 public:
     // Without vertices there is no vertex array, and drawing does nothing.
     RenderingObject();
-    // Uploads the vertices once, as static data.
-    explicit RenderingObject (gsl::span<const Vertex> vertices);
+    // Uploads the vertices, and the indices when there are any, once, as static data.
+    explicit RenderingObject (gsl::span<const Vertex> vertices, gsl::span<const std::uint32_t> indices = {});
     virtual ~RenderingObject();
 
     void draw() const noexcept;
@@ -33,6 +33,7 @@ public:
 private:
     std::unique_ptr<VertexArray> vertexArray;
     std::uint64_t vertexCount = 0;
+    std::uint64_t indexCount = 0;
     RenderingPrimitiveType primitive = RenderingPrimitiveType::triangles;
     Transform transform;
 };

@@ -141,7 +141,7 @@ private:
     std::unique_ptr<Plugin::Program> blurProgram = program (Plugin::Shaders::BlurVertex, Plugin::Shaders::BlurFragment);
     std::unique_ptr<Plugin::Program> defaultProgram =
         program (Plugin::Shaders::DefaultVertex, Plugin::Shaders::DefaultFragment);
-    Plugin::Blob blob{ 300, 300 };
+    Plugin::RenderingObject blob{ Plugin::Blob::makeVertices (300, 300) }; // as it was drawn: separate triangles, row by row
     Plugin::OrbitCamera camera{ 90.0f, 0.001f, 1000.0f };
     Plugin::RenderTarget targetA{ frameSize, frameSize }, targetB{ frameSize, frameSize };
     Plugin::Rectangle rectangle;
