@@ -136,6 +136,7 @@ void BlobRenderer::renderBlobAt (int width, int height, double animationSeconds)
         targetB = std::make_unique<RenderTarget> (w, h);
     frameWidth = width;
     frameHeight = height;
+    sphere = sphereArea (width, height);
 
     // Every pass covers exactly the frame, whatever viewport the caller left.
     RenderingHelper::setViewport (0, 0, width, height);
@@ -154,16 +155,20 @@ void BlobRenderer::composite()
     defaultProgram->set ("uViewProjection", identity);
     defaultProgram->set ("uModel", identity);
     defaultProgram->set ("uTexture", 0);
+    // Only where the blob target holds something: elsewhere it holds the clear colour, whose alpha of 0 leaves the
+    // frame as it is.
+    glEnable (GL_SCISSOR_TEST);
     if (blurred == nullptr)
     {
         targetA->getColor().bindToTextureUnit (0);
+        sphere.scissor();
         rectangle->draw();
     }
     else
     {
         // Outside the blurred area the blob target holds the blob as drawn; each pixel is blended once.
-        glEnable (GL_SCISSOR_TEST);
         const auto& a = blurredArea;
+        const auto drawn = sphere.enclosing (a);
         const Area around[] = { { 0, 0, frameWidth, a.bottom },
                                 { 0, a.top, frameWidth, frameHeight },
                                 { 0, a.bottom, a.left, a.top },
@@ -171,16 +176,17 @@ void BlobRenderer::composite()
         targetA->getColor().bindToTextureUnit (0);
         for (const auto& area : around)
         {
-            if (area.isEmpty())
+            const auto part = area.intersected (drawn);
+            if (part.isEmpty())
                 continue;
-            area.scissor();
+            part.scissor();
             rectangle->draw();
         }
         blurred->getColor().bindToTextureUnit (0);
         blurredArea.scissor();
         rectangle->draw();
-        glDisable (GL_SCISSOR_TEST);
     }
+    glDisable (GL_SCISSOR_TEST);
     targetA->getColor().unbind();
     defaultProgram->unuse();
     RenderingHelper::disableAlphaBlending();
@@ -208,9 +214,11 @@ void BlobRenderer::renderScene()
     if (sceneTarget == nullptr || sceneTarget->getWidth() != sceneWidth || sceneTarget->getHeight() != sceneHeight)
         sceneTarget = std::make_unique<RenderTarget> (sceneWidth, sceneHeight);
 
-    // Cleared to transparent black, as the frame is before the background is painted into it.
+    // Transparent black where the background does not reach, as the frame is before the background is painted into it.
     sceneTarget->bind();
-    RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
+    if (backgroundTarget == nullptr || backgroundTarget->getWidth() != sceneWidth
+        || backgroundTarget->getHeight() != sceneHeight)
+        RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
     if (backgroundTarget != nullptr)
     {
         const auto bw = (GLint)backgroundTarget->getWidth(), bh = (GLint)backgroundTarget->getHeight();
@@ -239,7 +247,8 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSec
     glEnable (GL_DEPTH_TEST);
     glDepthMask (GL_TRUE);
     RenderingHelper::clear (1.0f, 0.75f, 0.55f, 0.0f, true, true, true);
-    RenderingHelper::enableDefaultAlphaBlending();
+    // The sphere's fragments are opaque (alpha 1), so blending them over the clear colour would give them unchanged:
+    // it stays off.
 
     // Nearly half the sphere faces away from the camera; where that half cannot show, it is not rasterised.
     const auto cull = BackFaceCulling::isExact (frame, Blob::radius, distance);
@@ -282,7 +291,6 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSec
 
     if (cull)
         glDisable (GL_CULL_FACE);
-    RenderingHelper::disableAlphaBlending();
     // The blur and the composite write every pixel they cover: no depth test.
     glDisable (GL_DEPTH_TEST);
     targetA->unbind();
@@ -292,6 +300,22 @@ BlobRenderer::Area BlobRenderer::Area::expanded (int x, int y, int width, int he
 {
     return { std::max (0, left - x), std::max (0, bottom - y), std::min (width, right + x),
              std::min (height, top + y) };
+}
+
+BlobRenderer::Area BlobRenderer::Area::intersected (const Area& other) const noexcept
+{
+    return { std::max (left, other.left), std::max (bottom, other.bottom), std::min (right, other.right),
+             std::min (top, other.top) };
+}
+
+BlobRenderer::Area BlobRenderer::Area::enclosing (const Area& other) const noexcept
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    return { std::min (left, other.left), std::min (bottom, other.bottom), std::max (right, other.right),
+             std::max (top, other.top) };
 }
 
 void BlobRenderer::Area::scissor() const noexcept
@@ -308,6 +332,25 @@ BlobRenderer::Area BlobRenderer::blurArea (int width, int height) const noexcept
     const auto clamp = [] (float value, int limit) { return (int)std::clamp (value, 0.0f, (float)limit); };
     return { clamp (std::floor (origin.x), width), clamp (std::floor (origin.y), height),
              clamp (std::ceil (origin.x + size.x), width), clamp (std::ceil (origin.y + size.y), height) };
+}
+
+BlobRenderer::Area BlobRenderer::sphereArea (int width, int height) const noexcept
+{
+    // The displaced sphere stays within a ball about the origin, at which the camera looks: the ball's picture is a
+    // circle about the frame's centre, of the radius below in pixels (square pixels; the field of view is vertical).
+    // Two pixels more cover the rasteriser's rounding.
+    const auto reach = Blob::radius + BackFaceCulling::largestOffset (frame);
+    const Area whole { 0, 0, width, height };
+    if (!(reach < distance))
+        return whole;
+    const auto halfView = std::tan (glm::radians (camera->getFov()) * 0.5f);
+    const auto radius = std::tan (std::asin (reach / distance)) / halfView * (float)height * 0.5f + 2.0f;
+    if (!(radius < (float)std::max (width, height)))
+        return whole;
+    const auto cx = (float)width * 0.5f, cy = (float)height * 0.5f;
+    const auto clamp = [] (float value, int limit) { return (int)std::clamp (value, 0.0f, (float)limit); };
+    return { clamp (std::floor (cx - radius), width), clamp (std::floor (cy - radius), height),
+             clamp (std::ceil (cx + radius), width), clamp (std::ceil (cy + radius), height) };
 }
 
 void BlobRenderer::blur (int width, int height)

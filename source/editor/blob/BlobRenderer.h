@@ -79,12 +79,16 @@ private:
 
         bool isEmpty() const noexcept { return right <= left || top <= bottom; }
         Area expanded (int x, int y, int width, int height) const noexcept;
+        Area intersected (const Area& other) const noexcept;
+        // The smallest area holding both.
+        Area enclosing (const Area& other) const noexcept;
         void scissor() const noexcept;
     };
 
     void drawBlob (const glm::mat4& viewProjection, float animationSeconds);
     void blur (int width, int height);
     Area blurArea (int width, int height) const noexcept;
+    Area sphereArea (int width, int height) const noexcept;
 
     double time = 0.0;
     float rotation = 0.0f;
@@ -97,8 +101,10 @@ private:
     std::unique_ptr<RenderingObject> blob;
     std::unique_ptr<OrbitCamera> camera;
     std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget, sceneTarget;
-    // The last blob: its size, and where its blur left the blurred pixels (none when no pass ran).
+    // The last blob: its size, the pixels the sphere may cover, and where its blur left the blurred pixels (none when
+    // no pass ran).
     int frameWidth = 0, frameHeight = 0;
+    Area sphere;
     const RenderTarget* blurred = nullptr;
     Area blurredArea;
     std::unique_ptr<RenderingObject> rectangle;
