@@ -344,16 +344,21 @@ void BlobRenderComponent::renderOpenGL()
     // A blob drawn after the request has come with this frame.
     const auto capture = std::exchange (captureDue, false);
     renderingScale = (float)openGLContext.getRenderingScale();
-    juce::OpenGLHelpers::clear (clearColour);
 
     const auto s = physicalScale();
     const auto w = (float)width.load(), h = (float)height.load();
 
-    // The background and the blob come put together; without a renderer the background is painted into the frame.
+    // The background and the blob come put together, the rest of the frame cleared; without a renderer the
+    // background is painted into a cleared frame.
     if (renderer != nullptr)
+    {
         renderer->drawScene();
+    }
     else
+    {
+        juce::OpenGLHelpers::clear (clearColour);
         paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
+    }
 
     if (capture)
         captureFrame ((int)(w * s), (int)(h * s));

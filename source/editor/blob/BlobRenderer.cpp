@@ -232,11 +232,29 @@ void BlobRenderer::renderScene()
 
 void BlobRenderer::drawScene() const
 {
+    GLint viewport[4] = {};
+    glGetIntegerv (GL_VIEWPORT, viewport);
+    const auto frameRight = viewport[0] + viewport[2], frameTop = viewport[1] + viewport[3];
+    const auto w = sceneTarget != nullptr ? (GLint)sceneTarget->getWidth() : 0;
+    const auto h = sceneTarget != nullptr ? (GLint)sceneTarget->getHeight() : 0;
+    glBindFramebuffer (GL_FRAMEBUFFER, 0);
+    if (w < frameRight || h < frameTop)
+    {
+        // Only what the copy leaves: a frame wider than the blob holds the editor's pages beside it.
+        glEnable (GL_SCISSOR_TEST);
+        glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+        for (const Area& area : { Area { w, 0, frameRight, frameTop }, Area { 0, h, w, frameTop } })
+        {
+            if (area.isEmpty())
+                continue;
+            area.scissor();
+            glClear (GL_COLOR_BUFFER_BIT);
+        }
+        glDisable (GL_SCISSOR_TEST);
+    }
     if (sceneTarget == nullptr)
         return;
-    const auto w = (GLint)sceneTarget->getWidth(), h = (GLint)sceneTarget->getHeight();
     glBindFramebuffer (GL_READ_FRAMEBUFFER, sceneTarget->getFrameBufferName());
-    glBindFramebuffer (GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer (0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer (GL_FRAMEBUFFER, 0);
 }

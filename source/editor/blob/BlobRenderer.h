@@ -54,7 +54,8 @@ public:
     // height pixels, clears it to transparent black and returns its framebuffer, for the caller to paint into.
     std::uint32_t clearBackground (int width, int height);
     // The scene: the background with the last blob composited over it, put together off-screen after each blob, so
-    // that a frame only copies it into framebuffer 0, from its bottom-left corner (nothing before the first scene).
+    // that a frame only copies it into framebuffer 0, from its bottom-left corner, and clears the rest of the
+    // viewport to transparent black (the whole viewport before the first scene).
     void renderScene();
     void drawScene() const;
 

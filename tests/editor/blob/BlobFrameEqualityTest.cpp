@@ -18,6 +18,8 @@
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace
@@ -229,17 +231,54 @@ TEST (BlobFrameEquality, FramesEqualTheFullPassesForTheSameRecordAndTime)
                 }
 
                 // As the editor draws it: the background painted into its own target, the scene put together from
-                // it and the blob, and copied into a cleared frame.
+                // it and the blob, and copied over whatever the frame held.
                 glBindFramebuffer (GL_FRAMEBUFFER, renderer.clearBackground (frameSize, frameSize));
                 glClearColor (0.2f, 0.4f, 0.6f, 1.0f);
                 glClear (GL_COLOR_BUFFER_BIT);
                 renderer.renderBlobAt (frameSize, frameSize, c.time);
                 renderer.renderScene();
                 glBindFramebuffer (GL_FRAMEBUFFER, 0);
-                glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+                glClearColor (0.9f, 0.1f, 0.3f, 1.0f);
                 glClear (GL_COLOR_BUFFER_BIT);
                 renderer.drawScene();
                 expectEqual ("scene");
             }
+        }));
+}
+
+// A frame wider and taller than the blob (the editor with a page open beside it): the scene is copied into its
+// bottom-left corner and the rest is cleared to transparent black, as JUCE clears a frame.
+TEST (BlobFrameEquality, SceneCopiedIntoALargerFrameClearsTheRest)
+{
+    GLTestContext context (frameSize, frameSize);
+    ASSERT_TRUE (context.run (
+        [&]
+        {
+            ASSERT_NE (gladLoadGL (GLTestContext::setup().load), 0);
+            const auto record = Plugin::BlobParameters::getDefaultBlob();
+            juce::CriticalSection lock;
+            Plugin::BlobRenderer renderer (record, lock, GLTestContext::setup());
+            const int sceneWidth = 150, sceneHeight = 170;
+            glBindFramebuffer (GL_FRAMEBUFFER, renderer.clearBackground (sceneWidth, sceneHeight));
+            glClearColor (0.2f, 0.4f, 0.6f, 1.0f);
+            glClear (GL_COLOR_BUFFER_BIT);
+            renderer.renderBlobAt (sceneWidth, sceneHeight, 0.0f);
+            renderer.renderScene();
+
+            clearFrame(); // what the last frame left
+            glViewport (0, 0, frameSize, frameSize);
+            renderer.drawScene();
+            const auto frame = readFrame();
+            const auto pixel = [&] (int x, int y)
+            {
+                const auto* p = frame.data() + 4 * ((size_t)y * frameSize + (size_t)x);
+                return std::array<int, 4> { p[0], p[1], p[2], p[3] };
+            };
+            const std::array<int, 4> none { 0, 0, 0, 0 }, background { 51, 102, 153, 255 };
+            EXPECT_EQ (pixel (0, 0), background); // a corner of the scene, away from the blob
+            EXPECT_EQ (pixel (sceneWidth - 1, sceneHeight - 1), background);
+            for (const auto& [x, y] : { std::pair { sceneWidth, 0 }, { frameSize - 1, sceneHeight - 1 },
+                                        { 0, sceneHeight }, { frameSize - 1, frameSize - 1 } })
+                EXPECT_EQ (pixel (x, y), none) << x << ", " << y;
         }));
 }
