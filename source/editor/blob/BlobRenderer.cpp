@@ -291,12 +291,9 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSec
     program.set ("uFresnelBias", frame.fresnelBias);
     program.set ("uFresnelScale", frame.fresnelScale);
     program.set ("uFresnelPower", frame.fresnelPower);
-    program.set ("uLightPosition", frame.lightPosition);
-    program.set ("uLightTarget", frame.lightTarget);
-    program.set ("uLightColor", frame.lightColor);
-    program.set ("uLightIntensity", frame.lightIntensity);
-    program.set ("uAmbientIntensity", frame.ambientIntensity);
-    program.set ("uAmbientColor", frame.ambientColor);
+    program.set ("uToLight", glm::normalize (frame.lightTarget - frame.lightPosition));
+    program.set ("uLight", frame.lightColor * frame.lightIntensity);
+    program.set ("uAmbient", frame.ambientColor * frame.ambientIntensity);
     program.set ("uShininess", frame.shininess);
     program.set ("uReflectivity", frame.reflectivity);
     program.set ("uEmissionIntensity", frame.emissionIntensity);

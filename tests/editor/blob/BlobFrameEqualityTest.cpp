@@ -44,6 +44,57 @@ void clearFrame()
     glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+// The sphere's fragment shader as it was, working out the light's direction and colours in every fragment.
+const char* const referenceFragment = R"(#version 410 core
+in VertexData
+{
+    vec3 Position;
+    vec3 Normal;
+    float Fresnel;
+} vertexIn;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uLightPosition;
+uniform vec3 uLightTarget;
+uniform vec3 uLightColor;
+uniform float uLightIntensity;
+uniform vec3 uAmbientColor;
+uniform float uAmbientIntensity;
+uniform float uShininess;
+uniform float uReflectivity;
+uniform float uEmissionIntensity;
+uniform float uColorGap;
+uniform vec3 uBrightness;
+uniform vec3 uContrast;
+uniform vec3 uColors[5];
+
+out vec4 FragColor;
+
+void main()
+{
+    float fresnel = vertexIn.Fresnel;
+    float gap = uColorGap;
+    vec3 albedo = uColors[0];
+    for (int i = 0; i < 4; ++i)
+        albedo = mix (albedo, uColors[i + 1], smoothstep (gap * float (i), gap * float (i + 1), fresnel));
+    albedo = mix (albedo, uColors[0], smoothstep (4.0 * gap, 5.0 * gap, fresnel));
+    albedo = uBrightness + uContrast * albedo;
+
+    vec3 normal = vertexIn.Normal;
+    vec3 toLight = normalize (uLightTarget - uLightPosition);
+    float diffuse = max (dot (normal, toLight), 0.0);
+    vec3 toViewer = normalize (-vertexIn.Position);
+    vec3 reflected = reflect (-toLight, normal);
+    float specular = pow (max (dot (reflected, toViewer), 0.0), uShininess);
+    vec3 light = uLightColor * uLightIntensity;
+
+    vec3 color = albedo * diffuse * light + albedo * specular * light + albedo * uEmissionIntensity
+                 + uReflectivity
+                       * mix (light, uAmbientColor * uAmbientIntensity, pow (1.0 - dot (reflected, toViewer), 5.0));
+    FragColor = vec4 (color, 1.0);
+}
+)";
+
 std::unique_ptr<Plugin::Program> program (const char* vertexSource, const char* fragmentSource)
 {
     const Plugin::Shader vertex (vertexSource, Plugin::ShaderType::vertex);
@@ -139,7 +190,7 @@ public:
     }
 
 private:
-    std::unique_ptr<Plugin::Program> blobProgram = program (Plugin::Shaders::BlobVertex, Plugin::Shaders::BlobFragment);
+    std::unique_ptr<Plugin::Program> blobProgram = program (Plugin::Shaders::BlobVertex, referenceFragment);
     std::unique_ptr<Plugin::Program> blurProgram = program (Plugin::Shaders::BlurVertex, Plugin::Shaders::BlurFragment);
     std::unique_ptr<Plugin::Program> defaultProgram =
         program (Plugin::Shaders::DefaultVertex, Plugin::Shaders::DefaultFragment);
