@@ -250,9 +250,10 @@ void BlobRenderComponent::beginFrame()
         const auto w = (float)width.load(), h = (float)height.load();
         paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
         renderer->renderBlob ((int)(w * s), (int)(h * s));
-        renderer->renderScene();
-        // A renderer may still be drawing when the calls return (a software one, on threads of its own): the frame
-        // copies the scene under the lock, and would wait there for it.
+        renderer->drawScene();
+        sceneDrawn = true;
+        // A renderer may still be drawing when the calls return (a software one, on threads of its own): the
+        // components painted under the lock would wait there for it.
         juce::gl::glFinish();
         ++blobFrames;
     }
@@ -348,11 +349,16 @@ void BlobRenderComponent::renderOpenGL()
     const auto s = physicalScale();
     const auto w = (float)width.load(), h = (float)height.load();
 
-    // The background and the blob come put together, the rest of the frame cleared; without a renderer the
-    // background is painted into a cleared frame.
+    // The frame's blob came over the background before the lock; a frame that only repaints components has the
+    // buffer as the last swap left it, and draws them again. The rest of the frame is cleared. Without a renderer
+    // the background is painted into a cleared frame.
     if (renderer != nullptr)
     {
-        renderer->drawScene();
+        GLint viewport[4] = {};
+        juce::gl::glGetIntegerv (juce::gl::GL_VIEWPORT, viewport); // JUCE's: the whole frame
+        if (!std::exchange (sceneDrawn, false))
+            renderer->drawScene();
+        renderer->clearAroundScene (viewport[2], viewport[3]);
     }
     else
     {

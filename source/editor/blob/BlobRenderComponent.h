@@ -21,9 +21,9 @@ namespace Plugin
 //
 // Frames are paced rather than drawn as fast as the context can swap: each frame starts with work queued on the
 // OpenGL thread, which waits for the frame's time (at most one per display refresh, within a CPU budget: FramePacer),
-// draws the blob over the background off-screen, and has the next frame's queued. JUCE runs that work before it takes
-// the message manager's lock for the frame, so the lock is held only while the picture is copied into the frame and
-// the changed components are painted, and component repaints between two frames wait for the next one. While the editor cannot be seen (hidden, minimised, its window
+// draws the blob over the background in the frame, and has the next frame's queued. JUCE runs that work before it
+// takes the message manager's lock for the frame, so the lock is held only while the changed components are painted,
+// and component repaints between two frames wait for the next one. While the editor cannot be seen (hidden, minimised, its window
 // unmapped by the host) the context is detached and nothing is drawn; it is attached again as soon as it can be.
 class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
 {
@@ -130,6 +130,7 @@ private:
     juce::WaitableEvent frameWake;                     // cuts a frame's wait short when the frames stop
     std::chrono::steady_clock::time_point nextFrameAt; // OpenGL thread
     bool queueNextFrame = false;                       // OpenGL thread
+    bool sceneDrawn = false; // OpenGL thread: this frame's blob is in the frame's buffer
     juce::Component::SafePointer<juce::Component> detachedWhileHidden;
     double measuredSince = 0.0, drawingCpuAtStart = 0.0;
 };

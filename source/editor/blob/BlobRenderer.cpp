@@ -81,7 +81,6 @@ BlobRenderer::BlobRenderer (const BlobParameters& source, juce::CriticalSection&
 BlobRenderer::~BlobRenderer()
 {
     rectangle.reset();
-    sceneTarget.reset();
     backgroundTarget.reset();
     targetB.reset();
     targetA.reset();
@@ -203,60 +202,54 @@ std::uint32_t BlobRenderer::clearBackground (int width, int height)
     return backgroundTarget->getFrameBufferName();
 }
 
-void BlobRenderer::renderScene()
+BlobRenderer::Area BlobRenderer::sceneArea() const noexcept
+{
+    // As large as the background, which is rounded where the blob is truncated: a pixel more at most.
+    const auto bw = backgroundTarget != nullptr ? (int)backgroundTarget->getWidth() : 0;
+    const auto bh = backgroundTarget != nullptr ? (int)backgroundTarget->getHeight() : 0;
+    return { 0, 0, std::max (frameWidth, bw), std::max (frameHeight, bh) };
+}
+
+void BlobRenderer::drawScene()
 {
     if (frameWidth <= 0 || frameHeight <= 0)
         return;
-    // As large as the background, which is rounded where the blob is truncated: a pixel more at most.
-    const auto w = (std::uint32_t)frameWidth, h = (std::uint32_t)frameHeight;
-    const auto sceneWidth = backgroundTarget != nullptr ? std::max (w, backgroundTarget->getWidth()) : w;
-    const auto sceneHeight = backgroundTarget != nullptr ? std::max (h, backgroundTarget->getHeight()) : h;
-    if (sceneTarget == nullptr || sceneTarget->getWidth() != sceneWidth || sceneTarget->getHeight() != sceneHeight)
-        sceneTarget = std::make_unique<RenderTarget> (sceneWidth, sceneHeight);
-
-    // Transparent black where the background does not reach, as the frame is before the background is painted into it.
-    sceneTarget->bind();
-    if (backgroundTarget == nullptr || backgroundTarget->getWidth() != sceneWidth
-        || backgroundTarget->getHeight() != sceneHeight)
-        RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
-    if (backgroundTarget != nullptr)
-    {
-        const auto bw = (GLint)backgroundTarget->getWidth(), bh = (GLint)backgroundTarget->getHeight();
-        glBindFramebuffer (GL_READ_FRAMEBUFFER, backgroundTarget->getFrameBufferName());
-        glBlitFramebuffer (0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        sceneTarget->bind();
-    }
-    composite();
-    sceneTarget->unbind();
-}
-
-void BlobRenderer::drawScene() const
-{
-    GLint viewport[4] = {};
-    glGetIntegerv (GL_VIEWPORT, viewport);
-    const auto frameRight = viewport[0] + viewport[2], frameTop = viewport[1] + viewport[3];
-    const auto w = sceneTarget != nullptr ? (GLint)sceneTarget->getWidth() : 0;
-    const auto h = sceneTarget != nullptr ? (GLint)sceneTarget->getHeight() : 0;
+    const auto scene = sceneArea();
     glBindFramebuffer (GL_FRAMEBUFFER, 0);
-    if (w < frameRight || h < frameTop)
+    // Transparent black where the background does not reach, as a frame is before the background is painted into it.
+    const auto bw = backgroundTarget != nullptr ? (GLint)backgroundTarget->getWidth() : 0;
+    const auto bh = backgroundTarget != nullptr ? (GLint)backgroundTarget->getHeight() : 0;
+    if (bw != scene.right || bh != scene.top)
     {
-        // Only what the copy leaves: a frame wider than the blob holds the editor's pages beside it.
         glEnable (GL_SCISSOR_TEST);
-        glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
-        for (const Area& area : { Area { w, 0, frameRight, frameTop }, Area { 0, h, w, frameTop } })
-        {
-            if (area.isEmpty())
-                continue;
-            area.scissor();
-            glClear (GL_COLOR_BUFFER_BIT);
-        }
+        scene.scissor();
+        RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
         glDisable (GL_SCISSOR_TEST);
     }
-    if (sceneTarget == nullptr)
-        return;
-    glBindFramebuffer (GL_READ_FRAMEBUFFER, sceneTarget->getFrameBufferName());
-    glBlitFramebuffer (0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (backgroundTarget != nullptr)
+    {
+        glBindFramebuffer (GL_READ_FRAMEBUFFER, backgroundTarget->getFrameBufferName());
+        glBlitFramebuffer (0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer (GL_FRAMEBUFFER, 0);
+    }
+    composite();
+}
+
+void BlobRenderer::clearAroundScene (int width, int height) const
+{
+    // Nothing drawn yet: the whole frame.
+    const auto scene = frameWidth > 0 && frameHeight > 0 ? sceneArea() : Area{};
     glBindFramebuffer (GL_FRAMEBUFFER, 0);
+    glEnable (GL_SCISSOR_TEST);
+    glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+    for (const Area& area : { Area { scene.right, 0, width, height }, Area { 0, scene.top, scene.right, height } })
+    {
+        if (area.isEmpty())
+            continue;
+        area.scissor();
+        glClear (GL_COLOR_BUFFER_BIT);
+    }
+    glDisable (GL_SCISSOR_TEST);
 }
 
 void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSeconds)

@@ -281,24 +281,25 @@ TEST (BlobFrameEquality, FramesEqualTheFullPassesForTheSameRecordAndTime)
                     expectEqual ("composited");
                 }
 
-                // As the editor draws it: the background painted into its own target, the scene put together from
-                // it and the blob, and copied over whatever the frame held.
+                // As the editor draws it: the background painted into its own target, then copied over whatever the
+                // frame held, and the blob composited over it.
                 glBindFramebuffer (GL_FRAMEBUFFER, renderer.clearBackground (frameSize, frameSize));
                 glClearColor (0.2f, 0.4f, 0.6f, 1.0f);
                 glClear (GL_COLOR_BUFFER_BIT);
                 renderer.renderBlobAt (frameSize, frameSize, c.time);
-                renderer.renderScene();
                 glBindFramebuffer (GL_FRAMEBUFFER, 0);
                 glClearColor (0.9f, 0.1f, 0.3f, 1.0f);
                 glClear (GL_COLOR_BUFFER_BIT);
                 renderer.drawScene();
                 expectEqual ("scene");
+                renderer.drawScene(); // again, in a frame that only repaints components
+                expectEqual ("scene again");
             }
         }));
 }
 
-// A frame wider and taller than the blob (the editor with a page open beside it): the scene is copied into its
-// bottom-left corner and the rest is cleared to transparent black, as JUCE clears a frame.
+// A frame wider and taller than the blob (the editor with a page open beside it): the scene lies in its bottom-left
+// corner and the rest is cleared to transparent black, as JUCE clears a frame.
 TEST (BlobFrameEquality, SceneCopiedIntoALargerFrameClearsTheRest)
 {
     GLTestContext context (frameSize, frameSize);
@@ -314,11 +315,10 @@ TEST (BlobFrameEquality, SceneCopiedIntoALargerFrameClearsTheRest)
             glClearColor (0.2f, 0.4f, 0.6f, 1.0f);
             glClear (GL_COLOR_BUFFER_BIT);
             renderer.renderBlobAt (sceneWidth, sceneHeight, 0.0f);
-            renderer.renderScene();
 
             clearFrame(); // what the last frame left
-            glViewport (0, 0, frameSize, frameSize);
             renderer.drawScene();
+            renderer.clearAroundScene (frameSize, frameSize);
             const auto frame = readFrame();
             const auto pixel = [&] (int x, int y)
             {
