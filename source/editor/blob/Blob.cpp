@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace Plugin
 {
@@ -31,6 +32,13 @@ void addTangents (Vertex* triangle)
         vertex.tangent = t;
     }
 }
+// One index buffer holds both orders, the columns first.
+std::vector<std::uint32_t> bothOrders (const Blob::Mesh& mesh)
+{
+    auto both = mesh.indices;
+    both.insert (both.end(), mesh.rowIndices.begin(), mesh.rowIndices.end());
+    return both;
+}
 } // namespace
 
 Blob::Blob (std::uint32_t longitudeFaces, std::uint32_t latitudeFaces)
@@ -38,8 +46,15 @@ Blob::Blob (std::uint32_t longitudeFaces, std::uint32_t latitudeFaces)
 {
 }
 
-Blob::Blob (const Mesh& mesh) : RenderingObject (mesh.vertices, mesh.indices)
+Blob::Blob (const Mesh& mesh)
+    : RenderingObject (mesh.vertices, bothOrders (mesh))
+    , triangleIndices (mesh.indices.size())
 {
+}
+
+void Blob::draw (Order order) const noexcept
+{
+    drawIndices (order == Order::columns ? 0 : triangleIndices, triangleIndices);
 }
 
 std::vector<Vertex> Blob::makeVertices (std::uint32_t longitudeFaces, std::uint32_t latitudeFaces)
@@ -100,8 +115,9 @@ Blob::Mesh Blob::makeMesh (std::uint32_t longitudeFaces, std::uint32_t latitudeF
                 for (auto i = vertices.size() - std::min (lookBack, vertices.size()); i < vertices.size(); ++i)
                 {
                     const auto& shared = vertices[i];
-                    if (shared.position == vertex.position && shared.normal == vertex.normal && shared.uv == vertex.uv
-                        && glm::distance (shared.tangent, vertex.tangent) <= sharedTangentTolerance)
+                    if (shared.position == vertex.position && shared.normal == vertex.normal &&
+                        shared.uv == vertex.uv &&
+                        glm::distance (shared.tangent, vertex.tangent) <= sharedTangentTolerance)
                     {
                         index = i;
                         break;
@@ -113,6 +129,14 @@ Blob::Mesh Blob::makeMesh (std::uint32_t longitudeFaces, std::uint32_t latitudeF
             }
         }
     }
+    mesh.rowIndices.reserve (mesh.indices.size());
+    for (std::uint32_t j = 0; j < latitudeFaces; ++j)
+        for (std::uint32_t k = 0; k < longitudeFaces; ++k)
+        {
+            const auto face = (std::ptrdiff_t) (6 * ((size_t)k * latitudeFaces + j));
+            mesh.rowIndices.insert (mesh.rowIndices.end(), mesh.indices.begin() + face,
+                                    mesh.indices.begin() + face + 6);
+        }
     return mesh;
 }
 } // namespace Plugin

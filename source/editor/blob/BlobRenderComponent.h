@@ -130,7 +130,7 @@ private:
     juce::WaitableEvent frameWake;                     // cuts a frame's wait short when the frames stop
     std::chrono::steady_clock::time_point nextFrameAt; // OpenGL thread
     bool queueNextFrame = false;                       // OpenGL thread
-    bool sceneDrawn = false; // OpenGL thread: this frame's blob is in the frame's buffer
+    bool sceneDrawn = false;                           // OpenGL thread: this frame's blob is in the frame's buffer
     juce::Component::SafePointer<juce::Component> detachedWhileHidden;
     double measuredSince = 0.0, drawingCpuAtStart = 0.0;
 };

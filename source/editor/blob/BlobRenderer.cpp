@@ -242,7 +242,7 @@ void BlobRenderer::clearAroundScene (int width, int height) const
     glBindFramebuffer (GL_FRAMEBUFFER, 0);
     glEnable (GL_SCISSOR_TEST);
     glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
-    for (const Area& area : { Area { scene.right, 0, width, height }, Area { 0, scene.top, scene.right, height } })
+    for (const Area& area : { Area{ scene.right, 0, width, height }, Area{ 0, scene.top, scene.right, height } })
     {
         if (area.isEmpty())
             continue;
@@ -294,7 +294,7 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSec
     program.set ("uBrightness", frame.brightness);
     program.set ("uContrast", frame.contrast);
     program.set ("uColors", frame.colors);
-    blob->draw();
+    blob->draw (cull ? Blob::Order::columns : Blob::Order::rows);
     program.unuse();
 
     if (cull)
@@ -348,7 +348,7 @@ BlobRenderer::Area BlobRenderer::sphereArea (int width, int height) const noexce
     // circle about the frame's centre, of the radius below in pixels (square pixels; the field of view is vertical).
     // Two pixels more cover the rasteriser's rounding.
     const auto reach = Blob::radius + BackFaceCulling::largestOffset (frame);
-    const Area whole { 0, 0, width, height };
+    const Area whole{ 0, 0, width, height };
     if (!(reach < distance))
         return whole;
     const auto halfView = std::tan (glm::radians (camera->getFov()) * 0.5f);

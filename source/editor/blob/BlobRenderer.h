@@ -11,6 +11,7 @@
 // No OpenGL header here: the blob component includes this beside JUCE's OpenGL module.
 namespace Plugin
 {
+class Blob;
 class OrbitCamera;
 class Program;
 class RenderTarget;
@@ -101,7 +102,7 @@ private:
     juce::CriticalSection& parametersLock;
     BlobParameters frame; // this frame's copy of `parameters`
     std::unique_ptr<Program> blobProgram, blurProgram, defaultProgram;
-    std::unique_ptr<RenderingObject> blob;
+    std::unique_ptr<Blob> blob;
     std::unique_ptr<OrbitCamera> camera;
     std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget;
     // The last blob: its size, the pixels the sphere may cover, and where its blur left the blurred pixels (none when

@@ -23,6 +23,8 @@ public:
     virtual ~RenderingObject();
 
     void draw() const noexcept;
+    // Of an indexed object: `count` of its indices from `first` on.
+    void drawIndices (std::uint64_t first, std::uint64_t count) const noexcept;
 
     std::uint32_t getType() const noexcept { return toGL (primitive); }
     void setPrimitiveType (RenderingPrimitiveType type) noexcept { primitive = type; }

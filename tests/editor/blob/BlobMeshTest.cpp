@@ -70,9 +70,10 @@ TEST (BlobMesh, FacesAreTwoTrianglesInAFixedOrder)
 }
 
 // The indexed mesh draws the same triangles: each corner's vertex as the triangle list has it (its tangent up to
-// rounding), listed column by column; a vertex is shared about three times, and only by nearby indices, which is
-// what lets a vertex pipeline with a small cache shade it once.
-TEST (BlobMesh, IndexedMeshHoldsTheSameTrianglesColumnByColumn)
+// rounding), listed column by column, and row by row in the list's own order; a vertex is shared about three times,
+// and in the column order only by nearby indices, which is what lets a vertex pipeline with a small cache shade it
+// once.
+TEST (BlobMesh, IndexedMeshHoldsTheSameTrianglesColumnByColumnAndRowByRow)
 {
     const std::uint32_t longitude = 300, latitude = 300;
     const auto triangles = Plugin::Blob::makeVertices (longitude, latitude);
@@ -102,6 +103,14 @@ TEST (BlobMesh, IndexedMeshHoldsTheSameTrianglesColumnByColumn)
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
         widest = std::max (widest, lastUse[i] - firstUse[i]);
     EXPECT_LT (widest, 16u);
+
+    ASSERT_EQ (mesh.rowIndices.size(), triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i)
+    {
+        const auto& actual = mesh.vertices[mesh.rowIndices[i]];
+        ASSERT_EQ (actual.position, triangles[i].position) << i;
+        ASSERT_LE (glm::distance (actual.tangent, triangles[i].tangent), Plugin::Blob::sharedTangentTolerance);
+    }
 }
 
 TEST (BlobMesh, RectangleCoversClipSpaceWithTextureCoordinatesFromZeroToOne)
