@@ -7,28 +7,30 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
+# Every virtual display gets a screen that holds the largest editor window. Xvfb would reset when its last client
+# leaves, and a reset deletes the window-manager atoms a test process made as it started (tests/support/HostDisplay),
+# under another process that is starting then: the display is kept as it is between tests.
+xvfb=(xvfb-run -a -s "-screen 0 2560x1600x24 -noreset")
 
 "$root/scripts/install-deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 # Builds the benchmark executables too (bench/); they are not run as tests.
 cmake --build "$build" --parallel "$jobs"
-# The GUI tests drive windows on one shared virtual display, with Mesa's software OpenGL; on a heavily loaded machine
-# one of them can still miss its moment now and then, so a test that fails is run once more, and a second failure
-# fails the run.
-xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --repeat until-pass:2
+"${xvfb[@]}" ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # Test suites named *Concurrency run under ThreadSanitizer, *Lifetime under
-# AddressSanitizer.
+# AddressSanitizer; each tree builds only the test files that hold such suites.
 for sanitizer in thread address; do
     case "$sanitizer" in
-        thread) pattern='Concurrency' ;;
-        address) pattern='Lifetime' ;;
+        thread) suites='Concurrency' ;;
+        address) suites='Lifetime' ;;
     esac
     sbuild="$build-$sanitizer"
-    cmake -S "$root" -B "$sbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTF_SANITIZER="$sanitizer"
-    cmake --build "$sbuild" --parallel "$jobs" --target framework_tests engine_tests editor_tests
+    cmake -S "$root" -B "$sbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTF_SANITIZER="$sanitizer" \
+        -DTF_SANITIZER_SUITES="$suites"
+    cmake --build "$sbuild" --parallel "$jobs" --target all_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ASAN_OPTIONS="detect_leaks=0" \
-        xvfb-run -a ctest --test-dir "$sbuild" --output-on-failure --parallel "$jobs" --repeat until-pass:2 \
-        -R "$pattern" --no-tests=ignore
+        "${xvfb[@]}" ctest --test-dir "$sbuild" --output-on-failure --parallel "$jobs" \
+        -R "$suites\\." --no-tests=ignore
 done

@@ -21,6 +21,12 @@ public:
     AfwPluginProcessor (const juce::Identifier& stateType, std::unique_ptr<ConfigurationDescriptor> configurationToUse);
     ~AfwPluginProcessor() override;
 
+    // The processor a parameter state belongs to, for the units that are built on the state alone.
+    static AfwPluginProcessor& owning (juce::AudioProcessorValueTreeState& state)
+    {
+        return dynamic_cast<AfwPluginProcessor&> (state.processor);
+    }
+
     const juce::String getName() const override;
     // Prepares only when the sample rate, the block size or the channel count differs from the last request.
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;

@@ -1,26 +1,12 @@
 #include "afw_gui/ComponentProperties.h"
 #include "editor/pages/CrossoverSliderRepaintManager.h"
+#include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
 // The band slider's repaints follow the modulation meters of its two hidden frequency sliders, and nothing else.
 namespace
 {
-// Counts the repaints a component asks for, with no window needed.
-struct RepaintCounter : juce::CachedComponentImage
-{
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++repaints;
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
-    void releaseResources() override {}
-
-    int repaints = 0;
-};
-
 // A band slider with its low and high sliders as children 0 and 1, as the Effects page builds it.
 struct Band
 {
@@ -31,15 +17,15 @@ struct Band
         band.setVisible (true);
         band.addChildComponent (low);
         band.addChildComponent (high);
-        band.setCachedComponentImage (counter);
+        repaints = tf::RepaintCounter::installOn (band);
     }
 
     // The repaints one tick of the manager asks for.
     int tick (CrossoverSliderRepaintManager& manager)
     {
-        const auto before = counter->repaints;
+        const auto before = repaints->count;
         manager.timerCallback();
-        return counter->repaints - before;
+        return repaints->count - before;
     }
 
     static void meter (juce::Component& slider, bool has, double value)
@@ -49,7 +35,7 @@ struct Band
     }
 
     juce::Slider band, low, high;
-    RepaintCounter* counter = new RepaintCounter; // owned by the band
+    std::shared_ptr<tf::RepaintCounter::Record> repaints;
 };
 } // namespace
 
@@ -104,11 +90,11 @@ TEST (CrossoverSliderRepaintLifetime, EitherMayGoFirst)
         // The manager first: its timer goes with it.
         Band fixture;
         Band::meter (fixture.low, true, 0.4);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        const auto before = fixture.counter->repaints;
+        const auto before = fixture.repaints->count;
         auto manager = std::make_unique<CrossoverSliderRepaintManager> (fixture.band);
         manager.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-        EXPECT_EQ (fixture.counter->repaints, before);
+        // Time has to pass here: a tick the manager left behind would come within a few of its 50 ms periods.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        EXPECT_EQ (fixture.repaints->count, before);
     }
 }

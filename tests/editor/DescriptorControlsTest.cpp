@@ -3,6 +3,8 @@
 #include "editor/modulation/MappingMatrixGui.h"
 #include "engine/Config.h"
 #include "hexagon/IdleValueSlider.h"
+#include "support/HostEventLog.h"
+#include "support/MessageLoop.h"
 #include "support/ProductTestProcessor.h"
 #include "support/SyntheticMouse.h"
 
@@ -11,11 +13,6 @@
 
 namespace
 {
-void pump (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
 class Processor : public tf::ProductTestProcessor
 {
 public:
@@ -27,32 +24,6 @@ template<typename T>
 struct Controls : afw::parameters::ProcessorDescriptorGui<T>
 {
     using afw::parameters::ProcessorDescriptorGui<T>::ProcessorDescriptorGui;
-};
-
-// What the host hears: value changes (and whether each came inside a gesture) and gestures.
-struct HostRecorder : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
-    {
-        ++changes;
-        if (!inGesture)
-            ++changesOutsideGestures;
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
-    {
-        ++begins;
-        inGesture = true;
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override
-    {
-        ++ends;
-        inGesture = false;
-    }
-    void reset() { changes = changesOutsideGestures = begins = ends = 0; }
-
-    int changes = 0, changesOutsideGestures = 0, begins = 0, ends = 0;
-    bool inGesture = false;
 };
 
 juce::String publishedId (const afw::parameters::ProcessorDescriptor& descriptor, const juce::String& id)
@@ -101,15 +72,16 @@ struct ProductControls : ::testing::Test
             }
 
             // A drag: one gesture, every change inside it.
-            host.reset();
+            host.take();
             const auto before = generic.getValue();
             slider.setBounds (0, 0, 60, 60);
             const auto towardsMiddle = before > 0.5f ? 40.0f : -40.0f;
             tf::dragComponent (slider, { 30, 30 }, { 30, 30 + towardsMiddle });
-            EXPECT_EQ (host.begins, 1);
-            EXPECT_EQ (host.ends, 1);
-            EXPECT_GT (host.changes, 0);
-            EXPECT_EQ (host.changesOutsideGestures, 0);
+            const auto drag = tf::HostEventLog::tally (host.take());
+            EXPECT_EQ (drag.begins, 1);
+            EXPECT_EQ (drag.ends, 1);
+            EXPECT_GT (drag.changes, 0);
+            EXPECT_EQ (drag.changesOutsideGestures, 0);
             EXPECT_NE (generic.getValue(), before);
         }
 
@@ -127,12 +99,14 @@ struct ProductControls : ::testing::Test
             EXPECT_EQ (button.getButtonText(), descriptor.booleans[i].label) << id;
             EXPECT_EQ (button.getToggleState(), parameter->get()) << id;
 
-            host.reset();
+            // A click is posted; once delivered, it has written its parameter in one gesture.
+            host.take();
             button.triggerClick();
-            pump (5);
+            EXPECT_TRUE (tf::pumpPostedMessages());
             EXPECT_EQ (button.getToggleState(), parameter->get()) << id;
-            EXPECT_EQ (host.begins, 1) << id;
-            EXPECT_EQ (host.changesOutsideGestures, 0) << id;
+            const auto click = tf::HostEventLog::tally (host.take());
+            EXPECT_EQ (click.begins, 1) << id;
+            EXPECT_EQ (click.changesOutsideGestures, 0) << id;
         }
 
         for (size_t i = 0; i < descriptor.comboBoxes.size(); ++i)
@@ -149,25 +123,25 @@ struct ProductControls : ::testing::Test
             EXPECT_EQ (box.getNumItems(), parameter->choices.size()) << id;
             EXPECT_EQ (box.getSelectedId(), parameter->getIndex() + 1) << id;
 
-            host.reset();
+            host.take();
             const auto next = (parameter->getIndex() + 1) % parameter->choices.size();
             box.setSelectedId (next + 1, juce::sendNotificationSync);
             EXPECT_EQ (parameter->getIndex(), next) << id;
-            EXPECT_EQ (host.begins, 1) << id;
-            EXPECT_EQ (host.changesOutsideGestures, 0) << id;
+            const auto choice = tf::HostEventLog::tally (host.take());
+            EXPECT_EQ (choice.begins, 1) << id;
+            EXPECT_EQ (choice.changesOutsideGestures, 0) << id;
         }
 
-        // Host changes move the controls and nothing is written back.
-        host.reset();
+        // Host changes move the controls and nothing is written back, then or later.
+        host.take();
         for (const auto& id : ids)
         {
             auto* parameter = processor.valueTreeState.getParameter (id);
             parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
         }
-        const auto hostWrites = host.changes;
-        pump (30);
-        EXPECT_EQ (host.changes, hostWrites);
-        EXPECT_EQ (host.begins, 0);
+        EXPECT_EQ (host.take().size(), ids.size());
+        EXPECT_TRUE (tf::pumpPostedMessages());
+        EXPECT_TRUE (host.take().empty());
         for (size_t i = 0; i < descriptor.sliders.size(); ++i)
         {
             if (auto* parameter =
@@ -193,7 +167,7 @@ struct ProductControls : ::testing::Test
     static std::vector<juce::String> zeros (size_t count) { return std::vector<juce::String> (count, "0"); }
 
     Processor processor;
-    HostRecorder host;
+    tf::HostEventLog host;
 };
 } // namespace
 
@@ -249,6 +223,5 @@ TEST_F (ProductControls, SectionSpecificBindings)
     Controls<TorvelConfiguration::Torvel> second (c.torvel, processor.valueTreeState, nullptr, {});
     auto& a = *first.sliders[0];
     a.setValue (a.getMinimum() + 0.3 * (a.getMaximum() - a.getMinimum()), juce::sendNotificationSync);
-    pump (30);
     EXPECT_NEAR (second.sliders[0]->getValue(), a.getValue(), 1e-4);
 }

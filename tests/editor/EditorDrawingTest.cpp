@@ -64,3 +64,42 @@ TEST (EditorDrawing, NothingIsDrawnWhileTheWindowCannotBeSeen)
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - shownAt, 1000.0);
     }
 }
+
+// Two editors share JUCE's OpenGL thread. Either may close while the other draws and repaints its components (and
+// so waits for the message thread's lock now and then): the close ends, and the other editor goes on drawing, alone
+// again.
+TEST (EditorDrawing, OneOfTwoEditorsClosesWhileTheOtherDraws)
+{
+    for (const auto closeFirst : { true, false })
+    {
+        SCOPED_TRACE (closeFirst ? "the first editor closes" : "the second editor closes");
+        EditorHarness harness;
+        std::unique_ptr<SolvaneAudioProcessorEditor> editors[] = { harness.open(), harness.open() };
+        for (auto& editor : editors)
+        {
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+        }
+        for (auto& editor : editors)
+        {
+            auto& blob = editor->getContent().blob;
+            ASSERT_TRUE (tf::pumpUntil ([&] { return blob.getBlobFrameCount() > 2; }, glTimeoutMs));
+        }
+
+        auto& closing = editors[closeFirst ? 0 : 1];
+        auto& staying = editors[closeFirst ? 1 : 0];
+        // The staying editor's components change all the time, so its frames keep asking for the lock.
+        struct Repainter : juce::Timer
+        {
+            explicit Repainter (juce::Component& c) : component (c) { startTimer (1); }
+            void timerCallback() override { component.repaint(); }
+            juce::Component& component;
+        } repainter (staying->getContent());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200); // frames of both under way
+        closing.reset();
+
+        auto& blob = staying->getContent().blob;
+        const auto frames = blob.getBlobFrameCount();
+        EXPECT_TRUE (tf::pumpUntil ([&] { return blob.getBlobFrameCount() > frames + 2; }, glTimeoutMs));
+    }
+}

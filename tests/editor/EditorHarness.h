@@ -1,9 +1,12 @@
 #pragma once
 
 #include "afw_parameters/NonAudioParametersId.h"
+#include "editor/pages/VisibilityManager.h"
 #include "editor/shell/SolvaneAudioProcessorEditor.h"
 #include "engine/PluginProcessor.h"
 #include "support/SyntheticMouse.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -36,7 +39,7 @@ struct EditorHarness
     std::unique_ptr<PluginAudioProcessor> processor = createPluginAudioProcessor();
 };
 
-// Lets posted messages and value notifications arrive.
+// Kept until the hexagon and page tests switch to tf::pumpUntil and tf::pumpPostedMessages; nothing else calls it.
 inline void pumpMessages (int milliseconds = 30)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -53,7 +56,15 @@ struct EffectsPageOnScreen
         editor = harness.open();
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pumpMessages (60);
+        EXPECT_TRUE (tf::PeerMouse::waitForDisplayPointer (*editor));
+        EXPECT_TRUE (tf::pumpUntil ([this] { return displaysAtRest(); }));
+    }
+
+    // The page runs its display fades once as it opens, which lays the displays over the controls for a tick: the
+    // tests act on the page at rest, as a user sees it.
+    bool displaysAtRest()
+    {
+        return !page().filterDisplaysFade->isTimerRunning() && !page().waveformDisplaysFade->isTimerRunning();
     }
 
     SolvaneAudioProcessorEditorComponent& content() { return editor->getContent(); }

@@ -16,7 +16,7 @@ void show (juce::Component& editor)
 {
     editor.addToDesktop (0);
     editor.setVisible (true);
-    pumpMessages (40);
+    EXPECT_TRUE (tf::pumpPostedMessages());
 }
 } // namespace
 
@@ -34,11 +34,13 @@ TEST (EditorLifetime, OpensAndClosesTwentyTimes)
         ASSERT_NE (editor, nullptr);
         show (*editor);
         if (cycle % 2 == 1)
+        {
             editor->getContent().generalGui.nonAudioButtons[general::audioPanel]->triggerClick();
+            EXPECT_TRUE (tf::pumpPostedMessages());
+        }
         EXPECT_TRUE (tf::pumpUntil ([&] { return editor->getContent().blob.hasRenderer(); }, 60000)) << cycle;
-        pumpMessages (10);
     }
-    pumpMessages (20);
+    EXPECT_TRUE (tf::pumpPostedMessages());
     EXPECT_FALSE (isOurs (juce::LookAndFeel::getDefaultLookAndFeel()));
 }
 
@@ -59,7 +61,7 @@ TEST (EditorLifetime, TwoInstancesOpenAtOnceKeepTheirLookAndFeel)
     secondEditor = second.open();
     show (*secondEditor);
     firstEditor.reset();
-    pumpMessages();
+    EXPECT_TRUE (tf::pumpPostedMessages());
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &secondEditor->getContent().lookAndFeel);
     EXPECT_EQ (&secondEditor->getContent().generalGui.sliders[0]->getLookAndFeel(),
                &secondEditor->getContent().lookAndFeel);

@@ -1,4 +1,5 @@
 #include "EditorHarness.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -115,9 +116,7 @@ TEST (EditorWindow, AStateRestoredWhileOpenAppliesItsScale)
     harness.storeScale (1.0);
     ASSERT_EQ (editor->getHeight(), 800);
     juce::Thread::launch ([&] { harness.processor->setStateInformation (saved.getData(), (int)saved.getSize()); });
-    for (int i = 0; i < 100 && editor->getHeight() != 600; ++i)
-        pumpMessages (10);
-    EXPECT_EQ (editor->getHeight(), 600);
+    EXPECT_TRUE (tf::pumpUntil ([&] { return editor->getHeight() == 600; })) << editor->getHeight();
 }
 
 TEST (EditorWindow, CornerIsAnInvisibleGrabAreaThatIgnoresDoubleClicks)

@@ -5,6 +5,7 @@
 #include "editor/modulation/DragSource.h"
 #include "editor/pages/VisibilityManager.h"
 #include "support/ImageProbes.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 // without ever rewriting them, and the numbered handles matching the modulation destinations.
 namespace
 {
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
+
 juce::RangedAudioParameter& parameterEndingWith (juce::AudioProcessor& processor, const juce::String& id)
 {
     for (auto* parameter : processor.getParameters())
@@ -33,6 +37,16 @@ float plainValue (juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getValue());
 }
+
+// The real editor's Effects page, off screen, laid out at its design size.
+struct PageAtDesignSize
+{
+    PageAtDesignSize() { page.setBounds (0, 0, 484, 776); }
+
+    EditorHarness harness;
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor = harness.open();
+    AudioParametersPanel& page = editor->getContent().effectsPage;
+};
 } // namespace
 
 TEST (EffectsPage, SectionSwitchesSetByTheHostEnableTheirControlsAlsoWhenThePageOpensOff)
@@ -43,9 +57,9 @@ TEST (EffectsPage, SectionSwitchesSetByTheHostEnableTheirControlsAlsoWhenThePage
     auto editor = harness.open();
     auto& page = editor->getContent().effectsPage;
     auto& general = page.generalGui;
-    pumpMessages (60);
 
     // Opened with the peaks off: its controls and its pre/post switch are disabled, not its on switch.
+    EXPECT_TRUE (pumpUntil ([&] { return !page.peaksGui.sliders[peaks::gain]->isEnabled(); }));
     EXPECT_TRUE (page.peaksGui.buttons[0]->isEnabled());
     EXPECT_FALSE (page.peaksGui.sliders[peaks::gain]->isEnabled());
     EXPECT_FALSE (page.peaksGui.buttons[peaks::adaptiveQ]->isEnabled());
@@ -69,14 +83,12 @@ TEST (EffectsPage, SectionSwitchesSetByTheHostEnableTheirControlsAlsoWhenThePage
     {
         SCOPED_TRACE (c.id);
         auto& onSwitch = parameterEndingWith (processor, c.id);
-        setFromHost (onSwitch, 0.0f);
-        pumpMessages (80);
-        EXPECT_FALSE (c.control().isEnabled());
-        EXPECT_FALSE (c.extra().isEnabled());
-        setFromHost (onSwitch, 1.0f);
-        pumpMessages (80);
-        EXPECT_TRUE (c.control().isEnabled());
-        EXPECT_TRUE (c.extra().isEnabled());
+        for (const auto on : { false, true })
+        {
+            setFromHost (onSwitch, on ? 1.0f : 0.0f);
+            EXPECT_TRUE (pumpUntil ([&] { return c.control().isEnabled() == on && c.extra().isEnabled() == on; }))
+                << "on " << on << ": control " << c.control().isEnabled() << ", " << c.extra().isEnabled();
+        }
     }
 
     // The ladders each drive their own pre/post switch.
@@ -101,24 +113,23 @@ TEST (EffectsPage, BandSlidersAndTheirEdgeParametersFollowEachOtherAndAHostNever
     auto& low = parameterEndingWith (processor, "bitLoFreq");
     auto& high = parameterEndingWith (processor, "bitHiFreq");
     auto& distHigh = parameterEndingWith (processor, "distHiFreq");
-    pumpMessages (40);
+    const auto near = [] (double a, double b) { return std::abs (a - b) < 1e-4; };
 
     // Band to parameters.
     page.bitcrusherCrossover.setMinValue (0.25, juce::sendNotificationSync);
     page.bitcrusherCrossover.setMaxValue (0.75, juce::sendNotificationSync);
-    pumpMessages (80);
+    EXPECT_TRUE (pumpUntil ([&] { return near (plainValue (low), 0.25) && near (plainValue (high), 0.75); }));
     EXPECT_NEAR (plainValue (low), 0.25f, 1e-4f);
     EXPECT_NEAR (plainValue (high), 0.75f, 1e-4f);
 
     // Parameter to band.
     setFromHost (distHigh, 0.4f);
-    pumpMessages (80);
-    EXPECT_NEAR (page.distortionCrossover.getMaxValue(), 0.4, 1e-4);
+    EXPECT_TRUE (pumpUntil ([&] { return near (page.distortionCrossover.getMaxValue(), 0.4); }));
 
-    // A host setting the low edge above the high edge: neither parameter is touched by the editor.
+    // A host setting the low edge above the high edge: neither parameter is touched by the editor, then or later.
     setFromHost (high, 0.3f);
     setFromHost (low, 0.8f);
-    pumpMessages (120);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_NEAR (plainValue (low), 0.8f, 1e-4f);
     EXPECT_NEAR (plainValue (high), 0.3f, 1e-4f);
 
@@ -168,10 +179,8 @@ TEST (EffectsPage, HandleNumbersAreTheDestinationsOfTheirSliders)
 
 TEST (EffectsPage, LayoutAtTheDesignSize)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
     const auto inPage = [&] (juce::Component& c) { return page.getLocalArea (c.getParentComponent(), c.getBounds()); };
     using R = juce::Rectangle<int>;
 
@@ -246,10 +255,8 @@ TEST (EffectsPage, LayoutAtTheDesignSize)
 
 TEST (EffectsPage, GraphSwitchFadesTheDisplayGroupsInEightTicksAndOffKeepsThemOut)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
     auto& graphSwitch = *page.generalGui.nonAudioButtons[general::visualisations];
     auto& fade = *page.filterDisplaysFade;
     const auto settle = [] (AudioParametersPanel::VisibilityManager& f)
@@ -292,10 +299,8 @@ TEST (EffectsPage, GraphSwitchFadesTheDisplayGroupsInEightTicksAndOffKeepsThemOu
 
 TEST (EffectsPage, BandGroupShowsItsSliderWhileHoveredAndAHandleTakesItsLabelsPlace)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
     auto& group = page.bitcrusherCrossoverGroup;
     auto& loHandle = *page.dragSources[4];
     const auto shown = [&]
@@ -337,8 +342,7 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
     // Generous waits: software OpenGL frames hold the message thread for a while on a loaded machine.
     const auto faded = [] (juce::Component& c, bool in)
     {
-        const auto done =
-            tf::waitFor ([&] { return c.isVisible() == in && c.getAlpha() == (in ? 1.0f : 0.0f); }, 5000.0);
+        const auto done = pumpUntil ([&] { return c.isVisible() == in && c.getAlpha() == (in ? 1.0f : 0.0f); });
         if (!done)
             ADD_FAILURE() << c.getName() << " visible " << c.isVisible() << " alpha " << c.getAlpha();
         return done;
@@ -347,14 +351,14 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
     // Over a distortion knob: its handle shows and the waveform views fade in over the filter half.
     auto& handle = *page.dragSources[6];
     mouse.moveTo (*page.distortionGui.sliders[distortion::distodrive]);
-    EXPECT_TRUE (tf::waitFor ([&] { return handle.isVisible(); }, 5000.0));
+    EXPECT_TRUE (pumpUntil ([&] { return handle.isVisible(); }));
     EXPECT_TRUE (faded (page.distortionVisualisation, true));
     EXPECT_FALSE (page.peakDisplay.isVisible());
 
     // Off to an empty spot of the same half: the handle goes after 300 ms, not before.
     const auto left = juce::Time::getMillisecondCounterHiRes();
     mouse.moveTo (page, { 5, 250 });
-    EXPECT_TRUE (tf::waitFor ([&] { return !handle.isVisible(); }, 5000.0));
+    EXPECT_TRUE (pumpUntil ([&] { return !handle.isVisible(); }));
     const auto hiddenAfter = juce::Time::getMillisecondCounterHiRes() - left;
     EXPECT_GE (hiddenAfter, 295.0);
     EXPECT_LT (hiddenAfter, 3000.0);
@@ -366,11 +370,11 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
 
     // The band icon shows its band and labels while the pointer is near; away from it only the icon is left.
     mouse.moveTo (page.bitcrusherCrossoverIcon);
-    EXPECT_TRUE (tf::waitFor ([&] { return page.bitcrusherCrossover.isVisible(); }, 5000.0));
+    EXPECT_TRUE (pumpUntil ([&] { return page.bitcrusherCrossover.isVisible(); }));
     EXPECT_TRUE (page.bitcrusherLoLabel.isVisible());
     EXPECT_TRUE (page.bitcrusherHiLabel.isVisible());
     mouse.moveTo (page, { 5, 250 });
-    EXPECT_TRUE (tf::waitFor ([&] { return !page.bitcrusherCrossover.isVisible(); }, 5000.0));
+    EXPECT_TRUE (pumpUntil ([&] { return !page.bitcrusherCrossover.isVisible(); }));
     EXPECT_TRUE (page.bitcrusherCrossoverIcon.isVisible());
     EXPECT_FALSE (page.bitcrusherLoLabel.isVisible());
 
@@ -385,10 +389,8 @@ TEST (EffectsPage, TheRealPointerShowsHandlesBandsAndDisplaysAndTheyGoWhenItLeav
 
 TEST (EffectsPage, SectionTitlesShowWholeAtOneSizeClearOfTheBandIcons)
 {
-    EditorHarness harness;
-    auto editor = harness.open();
-    auto& page = editor->getContent().effectsPage;
-    page.setBounds (0, 0, 484, 776);
+    PageAtDesignSize fixture;
+    auto& page = fixture.page;
 
     // The title's ink at three times the size, so a dropped letter shows well above the anti-aliasing.
     const auto ink = [] (juce::Button& button)

@@ -2,33 +2,24 @@
 #include "editor/displays/FrequencyAxis.h"
 #include "editor/displays/TorvelFilterAndFFTDisplay.h"
 #include "editor/shell/EngineLink.h"
-#include "engine/PluginProcessor.h"
+#include "support/PreparedProduct.h"
 #include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-struct Processor
+struct Processor : tf::PreparedProduct
 {
     Processor()
-        : owner (createPluginAudioProcessor())
-        , processor (dynamic_cast<PluginAudioProcessor&> (*owner))
+        : PreparedProduct (rate, blockSize)
     {
-        processor.setRateAndBufferSizeDetails (rate, blockSize);
-        processor.prepareToPlay (rate, blockSize);
-    }
-
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = processor.valueTreeState.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
     void playSine (double hz, float amplitude, double seconds)
@@ -45,10 +36,24 @@ struct Processor
             processor.processBlock (buffer, midi);
         }
     }
-
-    std::unique_ptr<juce::AudioProcessor> owner;
-    PluginAudioProcessor& processor;
 };
+
+// Waits until the analyser's thread has made an average that meets the condition, as the display would draw it at its
+// size. It runs no message loop meanwhile: the display's own timer would take the new data.
+bool waitForAverage (const AnalyserDisplay& display, const std::function<bool (const juce::Path&)>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    juce::Path average;
+    for (;;)
+    {
+        display.updatePath (average, display.getLocalBounds().toFloat());
+        if (condition (average))
+            return true;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (5);
+    }
+}
 
 std::vector<float> response (const FilterVisualiser::ResponseProvider& provider)
 {
@@ -217,12 +222,10 @@ TEST (FilterDisplays, SineThroughTheProcessorPeaksUnderItsGridLine)
     display.getFilterVisualiser().colour = juce::Colours::transparentBlack;
 
     chain.playSine (1000.0, 0.5f, 0.5);
-    // The analyser's thread works through the queued audio in its own time.
-    for (int attempt = 0; attempt < 20 && display.getAnalyserDisplay().getSpectrum().isEmpty(); ++attempt)
-    {
-        juce::Thread::sleep (200);
-        display.getAnalyserDisplay().timerCallback();
-    }
+    // The analyser's thread works through the queued audio in its own time: its average rises to the sine's level.
+    ASSERT_TRUE (waitForAverage (display.getAnalyserDisplay(),
+                                 [] (const juce::Path& average) { return average.getBounds().getY() < 45.0f; }));
+    display.getAnalyserDisplay().timerCallback();
     ASSERT_FALSE (display.getAnalyserDisplay().getSpectrum().isEmpty());
 
     const auto image = paint (display);
@@ -277,8 +280,10 @@ TEST (FilterDisplays, AnalyserRunsOnlyWhileTheDisplayShows)
     EXPECT_TRUE (analyser.isThreadRunning());
 
     // A display of no size keeps its spectrum and leaves the new data for later.
+    juce::Path before;
+    spectrum.updatePath (before, spectrum.getLocalBounds().toFloat());
     chain.playSine (500.0, 0.5f, 0.2);
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (waitForAverage (spectrum, [&before] (const juce::Path& average) { return average != before; }));
     const auto previous = spectrum.getSpectrum();
     display->setSize (0, 100);
     spectrum.timerCallback();

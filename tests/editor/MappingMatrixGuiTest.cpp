@@ -15,10 +15,8 @@
 
 namespace
 {
-void pump (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 bool flag (const juce::Component& c, const juce::Identifier& property)
 {
@@ -209,14 +207,13 @@ TEST_F (MappingMatrixGuiTest, ClearingByCallAndByRemoveButton)
     EXPECT_FALSE (flag (effectSlider, afw::gui::sModMeterIdentifier));
 
     assign.makeAssignation (2);
-    pump (150);
     EXPECT_TRUE (flag (effectSlider, afw::gui::sModMeterIdentifier));
+    // The click is posted; the meter follows the parameter on the next tick of the assignment's timer.
     assign.removeButton.triggerClick();
-    pump (20);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (gui.getAssignationIndex (7), 0);
     EXPECT_FALSE (assign.removeButton.getToggleState());
-    pump (150);
-    EXPECT_FALSE (flag (effectSlider, afw::gui::sModMeterIdentifier));
+    EXPECT_TRUE (pumpUntil ([&] { return !flag (effectSlider, afw::gui::sModMeterIdentifier); }));
 
     for (int choice = 0; choice < 8; ++choice)
     {
@@ -259,21 +256,19 @@ TEST_F (MappingMatrixGuiTest, MeterFollowsTheEngine)
     const auto level = gui.dataSource.getDataSource (12)->level.load();
     ASSERT_GT (level, 0.1f);
     // The assignment tick restarts the meter at 0; the meter's own ticks then show the level.
-    pump (150);
     const auto meterValue = [&]
     { return static_cast<double> (effectSlider.getProperties()[afw::gui::sMeterValueIdentifier]); };
-    for (int i = 0; i < 10 && meterValue() == 0.0; ++i)
-        pump (20);
-    EXPECT_NEAR (static_cast<double> (effectSlider.getProperties()[afw::gui::sMeterValueIdentifier]), level, 1e-6);
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (meterValue() - level) < 1e-6; })) << meterValue();
 }
 
 TEST_F (MappingMatrixGuiConcurrency, HostAutomationReachesTheGuiWithoutAllocating)
 {
     auto& assign = *gui.assignGuis[7];
     assign.setup<TorvelConfiguration::Distortion> (gui.dataSource.getDataSource (7), &effectSlider);
+    // Whatever the setup left pending is applied first, so only the host's change is heard.
+    assign.timerCallback();
     std::vector<int> heard;
     assign.onAssignationChanged = [&] (int index) { heard.push_back (index); };
-    pump (120);
 
     std::int64_t allocations = -1;
     std::thread host (
@@ -318,7 +313,7 @@ TEST (MinMaxManagerConcurrency, AutomationOnAnotherThreadNeitherAllocatesNorPost
     EXPECT_EQ (allocations, 0);
 
     // Nothing was posted: the properties change only when the message thread applies them.
-    pump (30);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (static_cast<double> (slider.getProperties()[afw::gui::sMinIdentifier]), 0.0);
     manager.applyPending();
     EXPECT_NEAR (static_cast<double> (slider.getProperties()[afw::gui::sMinIdentifier]), 0.3, 1e-6);
@@ -358,5 +353,5 @@ TEST_F (MappingMatrixGuiLifetime, ListenersMayLeaveOrDeleteTheTargetDuringADrop)
     slider.reset();
     gui.makeAssignation (0, 1);
     processor.set ("assignationMin0", 0.5f);
-    pump (150);
+    gui.assignGuis[0]->timerCallback();
 }

@@ -5,6 +5,7 @@
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/Fonts.h"
 #include "support/ImageProbes.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,7 @@ TEST (Meters, PollTwentyFourTimesASecond)
     source.level.store (1.0f);
     MeterComponent meter (source, hexagonRange, true);
     EXPECT_EQ (meter.getTimerInterval(), 1000 / 24);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    EXPECT_EQ (meter.value, 1.0f);
+    EXPECT_TRUE (tf::pumpUntil ([&] { return meter.value == 1.0f; }));
 }
 
 TEST (Meters, ModulationMeterWritesOnlyOnceEnabled)
@@ -124,7 +124,7 @@ TEST (MetersLifetime, ASliderDeletedFirstIsLeftAlone)
     slider.reset();
     manager.timerCallback();
     manager.setEnabled (false, true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (tf::pumpPostedMessages());
 }
 
 TEST (MeterComponent, PaintsNothingUnderALookAndFeelWithoutMeters)

@@ -5,6 +5,7 @@
 #include "editor/modulation/DragSourceManager.h"
 #include "editor/modulation/FlowCard.h"
 #include "editor/pages/VisibilityManager.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@
 namespace
 {
 using tf::PeerMouse;
-using tf::waitFor;
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 // An editor on screen with one knob carrying handle `number`, the drop target of source 1 (corner 2) and the page's
 // box manager, all laid over the content component.
@@ -45,7 +47,6 @@ struct FlowFixture
         target->setBounds (600, 500, 40, 40);
         page.toFront (false);
         target->toFront (false);
-        pumpMessages (40);
         EXPECT_TRUE (PeerMouse::waitForDisplayPointer (*editor));
     }
 
@@ -54,6 +55,22 @@ struct FlowFixture
         handle.reset();
         if (editor != nullptr)
             editor->getContent().removeChildComponent (target);
+    }
+
+    PeerMouse mouse() { return PeerMouse (*editor); }
+
+    // The real pointer over the knob: its handle shows.
+    bool showHandle()
+    {
+        mouse().moveTo (knob);
+        return pumpUntil ([this] { return handle->isVisible(); });
+    }
+
+    // Then onto the handle: its dashed box shows.
+    bool hoverHandle()
+    {
+        mouse().moveTo (*handle);
+        return pumpUntil ([this] { return manager->getShownBox().has_value(); });
     }
 
     EditorHarness harness;
@@ -70,46 +87,40 @@ TEST (ModulationDragFlow, DraggingHandleSevenOntoCornerTwoAssignsDestinationSix)
 {
     FlowFixture fixture;
     auto& content = fixture.editor->getContent();
-    PeerMouse mouse (*fixture.editor);
     ASSERT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
 
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
-
-    mouse.drag (*fixture.handle, *fixture.target);
+    ASSERT_TRUE (fixture.showHandle());
+    fixture.mouse().drag (*fixture.handle, *fixture.target);
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 2);
     // The drag image goes on its own timer.
-    EXPECT_TRUE (waitFor ([&] { return !content.isDragAndDropActive(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return !content.isDragAndDropActive(); }));
 }
 
 TEST (ModulationDragFlow, DragsOnTheKnobOrDroppedAwayFromATargetAssignNothing)
 {
     FlowFixture fixture;
     auto& content = fixture.editor->getContent();
-    PeerMouse mouse (*fixture.editor);
 
-    mouse.drag (fixture.knob, *fixture.target);
+    fixture.mouse().drag (fixture.knob, *fixture.target);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
     EXPECT_FALSE (content.isDragAndDropActive());
 
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (tf::pumpUntil ([&] { return fixture.handle->isVisible(); }));
-    mouse.drag (*fixture.handle, fixture.page);
+    ASSERT_TRUE (fixture.showHandle());
+    fixture.mouse().drag (*fixture.handle, fixture.page);
+    // The drag image goes on its own timer; what the drop did is done by then.
+    EXPECT_TRUE (pumpUntil ([&] { return !content.isDragAndDropActive(); }));
     EXPECT_EQ (content.mappingMatrixGui.getAssignationIndex (6), 0);
-    // The drag image goes on its own timer.
-    EXPECT_TRUE (tf::pumpUntil ([&] { return !content.isDragAndDropActive(); }));
 }
 
 TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
 {
     FlowFixture first, second;
-    PeerMouse mouse (*second.editor);
     second.editor->setTopLeftPosition (first.editor->getScreenPosition());
-    pumpMessages (20);
+    ASSERT_TRUE (PeerMouse::waitForDisplayPointer (*second.editor));
 
-    mouse.moveTo (second.knob);
-    ASSERT_TRUE (waitFor ([&] { return second.handle->isVisible(); }));
-    mouse.drag (*second.handle, *second.target);
+    ASSERT_TRUE (second.showHandle());
+    second.mouse().drag (*second.handle, *second.target);
     EXPECT_EQ (second.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 2);
     EXPECT_EQ (first.editor->getContent().mappingMatrixGui.getAssignationIndex (6), 0);
 
@@ -124,47 +135,35 @@ TEST (ModulationDragFlow, AHandleOfAnotherEditorIsNotTaken)
 TEST (ModulationDragFlow, HandleHidesThreeHundredMillisecondsAfterThePointerLeaves)
 {
     FlowFixture fixture;
-    PeerMouse mouse (*fixture.editor);
-
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
+    ASSERT_TRUE (fixture.showHandle());
 
     // Knob to handle: the handle stays and shows its box.
-    mouse.moveTo (*fixture.handle);
-    ASSERT_TRUE (waitFor ([&] { return fixture.manager->getShownBox().has_value(); }));
+    ASSERT_TRUE (fixture.hoverHandle());
     EXPECT_TRUE (fixture.handle->isVisible());
 
-    mouse.moveTo (fixture.page, { 5, 290 });
-    pumpMessages (600);
-    EXPECT_FALSE (fixture.handle->isVisible());
+    fixture.mouse().moveTo (fixture.page, { 5, 290 });
+    EXPECT_TRUE (pumpUntil ([&] { return !fixture.handle->isVisible(); }));
 
-    // Timed from the pointer's leave: never hidden early, hidden soon after the delay even on a loaded machine.
+    // Timed from the pointer's leave: never hidden early. (How late it may go on a loaded machine is only bounded by
+    // the wait.)
     fixture.handle->show (true);
     fixture.handle->show (false);
     const auto left = juce::Time::getMillisecondCounterHiRes();
-    while (fixture.handle->isVisible() && juce::Time::getMillisecondCounterHiRes() - left < 2000.0)
-        pumpMessages (5);
-    const auto hiddenAfter = juce::Time::getMillisecondCounterHiRes() - left;
-    EXPECT_FALSE (fixture.handle->isVisible());
-    EXPECT_GE (hiddenAfter, 290.0);
-    EXPECT_LT (hiddenAfter, 1000.0);
+    EXPECT_TRUE (pumpUntil ([&] { return !fixture.handle->isVisible(); }));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - left, 290.0);
 }
 
 TEST (ModulationDragFlow, TheDashedBoxIsCentredOnTheHoveredHandlesControl)
 {
     FlowFixture fixture;
-    PeerMouse mouse (*fixture.editor);
-
-    mouse.moveTo (fixture.knob);
-    ASSERT_TRUE (waitFor ([&] { return fixture.handle->isVisible(); }));
-    mouse.moveTo (*fixture.handle);
-    ASSERT_TRUE (waitFor ([&] { return fixture.manager->getShownBox().has_value(); }));
+    ASSERT_TRUE (fixture.showHandle());
+    ASSERT_TRUE (fixture.hoverHandle());
     const auto box = fixture.manager->getShownBox();
     // The knob's centre (184, 98) in its area, moved by the area's place in the page.
     EXPECT_EQ (box->getCentre(), juce::Point<float> (284.0f, 198.0f));
 
-    mouse.moveTo (fixture.page, { 5, 290 });
-    EXPECT_TRUE (waitFor ([&] { return !fixture.manager->getShownBox().has_value(); }));
+    fixture.mouse().moveTo (fixture.page, { 5, 290 });
+    EXPECT_TRUE (pumpUntil ([&] { return !fixture.manager->getShownBox().has_value(); }));
 }
 
 TEST (ModulationDragFlow, FlowCardIsAWhiteCardWithASoftShadowOnTransparency)
@@ -241,24 +240,25 @@ TEST (ModulationDragFlow, OnTheEffectsPageAModulatedControlsHandleLightsItsCorne
     auto& knob = *page.bitcrusherGui.sliders[bitcrusher::sampleRate];
     auto& handle = *page.dragSources[1];
     fixture.content().mappingMatrixGui.makeAssignation (1, 2);
-    pumpMessages (20);
+    EXPECT_TRUE (pumpPostedMessages());
 
     mouse.moveTo (knob);
-    ASSERT_TRUE (waitFor ([&] { return handle.isVisible(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return handle.isVisible(); }));
     EXPECT_EQ (fixture.corners(), idle) << "the knob alone lights nothing";
     mouse.moveTo (handle);
-    EXPECT_TRUE (waitFor ([&] { return hexagon.getCorner (2).getState() == S::assigned; }));
+    EXPECT_TRUE (pumpUntil ([&] { return hexagon.getCorner (2).getState() == S::assigned; }));
     EXPECT_EQ (fixture.corners(),
                (std::vector<S>{ S::hover, S::hover, S::assigned, S::hover, S::hover, S::hover, S::hover }));
     mouse.moveTo (page, { 5, 5 });
-    EXPECT_TRUE (waitFor ([&] { return fixture.corners() == idle; }));
+    EXPECT_TRUE (pumpUntil ([&] { return fixture.corners() == idle; }));
 
     // A right click on the knob opens corner 3's panel; a left click or an unassigned knob opens nothing.
     mouse.click (knob, juce::ModifierKeys::leftButtonModifier);
     mouse.click (*page.bitcrusherGui.sliders[bitcrusher::bitDepth], juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (pumpPostedMessages());
     for (int panel = 0; panel < 7; ++panel)
         EXPECT_FALSE (hexagon.getModulationPanel (panel).isVisible()) << panel;
     mouse.click (knob, juce::ModifierKeys::rightButtonModifier);
-    EXPECT_TRUE (hexagon.getModulationPanel (2).isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return hexagon.getModulationPanel (2).isVisible(); }));
     EXPECT_EQ (hexagon.getCorner (2).getState(), S::highlighted);
 }

@@ -4,6 +4,7 @@
 #include "editor/lookandfeel/DoraviriLookAndFeel.h"
 #include "editor/lookandfeel/EditorProperties.h"
 #include "support/ImageProbes.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ TEST (MultiButtonLifetime, ButtonsOutlivingTheControlNeverCallIntoIt)
     row.buttons[2]->setToggleState (true, juce::sendNotificationSync);
     row.buttons[0]->setToggleState (true, juce::sendNotificationSync);
     row.buttons[1]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (tf::pumpPostedMessages());
     EXPECT_EQ (clicks, 1);
     EXPECT_TRUE (row.buttons[1]->getToggleState()); // the posted click arrived and toggled it
 }

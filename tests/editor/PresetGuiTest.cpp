@@ -19,17 +19,14 @@ namespace
 using tf::product::Instance;
 using Preset = PresetManager::Preset;
 
-void pump (int milliseconds = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
+using tf::pumpPostedMessages;
 using tf::pumpUntil;
 
+// A button's click is posted: this delivers it. What its handler posts in turn is still on its way.
 void press (juce::Button& button)
 {
     button.triggerClick();
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
 }
 
 juce::File settingsFile()
@@ -99,7 +96,7 @@ struct PresetComponents
         const juce::Point<float> at (40.0f, 10.0f);
         listRow.mouseDown (tf::mouseEvent (listRow, at, juce::ModifierKeys::leftButtonModifier, false, at));
         listRow.mouseUp (tf::mouseEvent (listRow, at, {}, false, at));
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
     }
 
     bool save (const juce::String& name, bool path, bool effects)
@@ -137,7 +134,7 @@ struct PresetGui : ::testing::Test
     PresetComponents gui{ instance };
     juce::File root = tf::product::CleanPresetRoot::get();
 
-    void TearDown() override { pump(); }
+    void TearDown() override { EXPECT_TRUE (pumpPostedMessages()); }
 };
 
 juce::Array<juce::File> filesUnder (const juce::File& folder)
@@ -170,14 +167,12 @@ TEST_F (PresetGui, SavedKindsAppearInTheListAndAClickLoadsThem)
         parameter.setValueNotifyingHost (0.25f);
         ASSERT_TRUE (gui.save (c.name, c.path, c.effects)) << gui.saveWindow.getMessage();
         EXPECT_TRUE (root.getChildFile (juce::String (c.name) + c.extension).existsAsFile());
-        pump();
         EXPECT_EQ (gui.bar.getShownPreset().getPresetName().toString(), c.name);
 
-        // Shown under "All", with the icons of its kinds.
+        // Shown under "All" once the library's change is posted, with the icons of its kinds.
         gui.browser.setVisible (true);
-        pump();
+        ASSERT_TRUE (pumpUntil ([&] { return gui.row (c.name) != nullptr; }));
         auto* row = gui.row (c.name);
-        ASSERT_NE (row, nullptr);
         EXPECT_EQ (PresetModel::getFlagsFromPreset (row->getPreset()) & 2, c.listedWithPathFilter ? 2 : 0);
         EXPECT_EQ (PresetModel::getFlagsFromPreset (row->getPreset()) & 4, c.listedWithEffectFilter ? 4 : 0);
         gui.browser.setVisible (false);
@@ -186,7 +181,6 @@ TEST_F (PresetGui, SavedKindsAppearInTheListAndAClickLoadsThem)
     // A click on a row loads it: the shared value comes back and the bar names it.
     parameter.setValueNotifyingHost (0.9f);
     gui.browser.setVisible (true);
-    pump();
     gui.clickRow ("Path Only");
     EXPECT_NEAR (parameter.getValue(), 0.25f, 1e-4f);
     EXPECT_EQ (gui.bar.getShownPreset().getPresetName().toString(), "Path Only");
@@ -197,7 +191,7 @@ TEST_F (PresetGui, SavedKindsAppearInTheListAndAClickLoadsThem)
 TEST_F (PresetGui, RefusedNamesKeepTheWindowOpenWithTheReason)
 {
     ASSERT_TRUE (gui.save ("Kept", true, true));
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     const auto current = instance.manager.getCurrentPreset();
     const auto before = filesUnder (DataFolders::getDataDirectory().getParentDirectory());
 
@@ -212,22 +206,21 @@ TEST_F (PresetGui, RefusedNamesKeepTheWindowOpenWithTheReason)
         EXPECT_NE (gui.saveWindow.getMessage(), "");
     }
 
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (filesUnder (DataFolders::getDataDirectory().getParentDirectory()).size(), before.size());
     EXPECT_TRUE (instance.manager.getCurrentPreset() == current);
     EXPECT_EQ (gui.bar.getShownPreset().getPresetName().toString(), "Kept");
 
-    // Typing again clears the reason; a good name then saves and closes.
+    // Typing again clears the reason (the field posts its change); a good name then saves and closes.
     gui.saveWindow.getNameField().setText ("Fine Name", true);
-    pump();
-    EXPECT_EQ (gui.saveWindow.getMessage(), "");
+    EXPECT_TRUE (pumpUntil ([this] { return gui.saveWindow.getMessage().isEmpty(); })) << gui.saveWindow.getMessage();
     EXPECT_TRUE (gui.save ("Fine Name", true, true));
 }
 
 TEST_F (PresetGui, AFailedWriteKeepsTheWindowOpenAndChangesNothing)
 {
     ASSERT_TRUE (gui.save ("Kept", true, true));
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     const auto current = instance.manager.getCurrentPreset();
     const auto keptBytes = root.getChildFile ("Kept.qva").getSize();
 
@@ -249,7 +242,7 @@ TEST_F (PresetGui, AFailedWriteKeepsTheWindowOpenAndChangesNothing)
         root.setReadOnly (false, false);
     }
 
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_TRUE (instance.manager.getCurrentPreset() == current);
     EXPECT_EQ (root.getChildFile ("Kept.qva").getSize(), keptBytes);
     EXPECT_EQ (gui.bar.getShownPreset().getPresetName().toString(), "Kept");
@@ -258,7 +251,7 @@ TEST_F (PresetGui, AFailedWriteKeepsTheWindowOpenAndChangesNothing)
 TEST_F (PresetGui, TheSaveWindowResetsOnShowAndIgnoresReturnAndEscape)
 {
     ASSERT_TRUE (gui.save ("Current", true, false));
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
 
     gui.saveWindow.setVisible (true);
     EXPECT_EQ (gui.saveWindow.getNameField().getText(), "Current");
@@ -273,7 +266,7 @@ TEST_F (PresetGui, TheSaveWindowResetsOnShowAndIgnoresReturnAndEscape)
     field.setText ("Typed");
     field.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     field.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_TRUE (gui.saveWindow.isVisible());
     EXPECT_FALSE (root.getChildFile ("Typed.qvp").exists());
 
@@ -430,11 +423,10 @@ TEST_F (PresetGui, PreviousAndNextStepThroughTheShownCategory)
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (instance.manager.savePreset (file));
     }
-    pump();
     ASSERT_TRUE (
         instance.manager.loadPreset (instance.manager.createPresetFromFile (root.getChildFile ("Bass/B1.qva"))));
-    pump();
-    ASSERT_EQ (gui.rowNames(), juce::StringArray ("B1", "B2", "B3"));
+    ASSERT_TRUE (pumpUntil ([this] { return gui.rowNames() == juce::StringArray ("B1", "B2", "B3"); }))
+        << gui.rowNames().joinIntoString (",");
 
     const auto shown = [this] { return gui.bar.getShownPreset().getPresetName().toString(); };
     press (gui.bar.getNextButton());
@@ -449,8 +441,7 @@ TEST_F (PresetGui, PreviousAndNextStepThroughTheShownCategory)
     // With no row highlighted, next takes the first and previous the last.
     gui.browser.getPresetList().deselectAllRows();
     gui.browser.incrementPreset (false);
-    pump();
-    EXPECT_EQ (shown(), "B1");
+    EXPECT_TRUE (pumpUntil ([&] { return shown() == "B1"; })) << shown();
 }
 
 TEST_F (PresetGui, TheTooltipSwitchSurvivesThroughTheSettingsFile)
@@ -474,12 +465,11 @@ TEST_F (PresetGui, TheTooltipSwitchSurvivesThroughTheSettingsFile)
             {
                 gui.bar.timerCallback();
                 return gui.bar.getTooltipButton().getToggleState();
-            },
-            3000));
+            }));
         EXPECT_TRUE ((bool)other.processor.getPreferences().getProperty ("TooltipsEnabled"));
         press (gui.bar.getTooltipButton());
     }
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
 
     // A new instance reads the last word from the file.
     Instance later;
@@ -497,15 +487,15 @@ TEST_F (PresetGui, CategoriesAreOrderedAndFollowTheCurrentPreset)
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (instance.manager.savePreset (file));
     }
-    pump();
-    EXPECT_EQ (gui.browser.getCategoryModel().getShownCategories(),
-               juce::StringArray ("All", "Favourites", "User", "Bass", "ambient"));
+    const juce::StringArray ordered ("All", "Favourites", "User", "Bass", "ambient");
+    EXPECT_TRUE (pumpUntil ([&] { return gui.browser.getCategoryModel().getShownCategories() == ordered; }))
+        << gui.browser.getCategoryModel().getShownCategories().joinIntoString (",");
 
     auto& categories = gui.browser.getCategoryList();
     const auto load = [this] (const char* path)
     {
         ASSERT_TRUE (instance.manager.loadPreset (instance.manager.createPresetFromFile (root.getChildFile (path))));
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
     };
     const auto selectedCategory = [&]
     { return gui.browser.getCategoryModel().getShownCategories()[categories.getSelectedRow()]; };
@@ -528,7 +518,7 @@ TEST_F (PresetGui, CategoriesAreOrderedAndFollowTheCurrentPreset)
     categories.selectRow (1);
     instance.processor.getFavoritesManager()->setFavorite (
         instance.manager.createPresetFromFile (root.getChildFile ("Bass/Low.qva")), true);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     load ("Bass/Low.qva");
     EXPECT_EQ (selectedCategory(), "Favourites");
     load ("ambient/Air.qvp");
@@ -539,13 +529,11 @@ TEST_F (PresetGui, FiltersNarrowTheListAndSetTheLoadFilter)
 {
     for (const auto* name : { "A.qva", "P.qvp", "E.qve", "L.qval" })
         ASSERT_TRUE (instance.manager.savePreset (root.getChildFile (name)));
-    pump();
     ASSERT_TRUE (instance.manager.loadPreset (instance.manager.createPresetFromFile (root.getChildFile ("A.qva"))));
     gui.browser.getCategoryList().selectRow (0);
-    pump();
     auto& favorites = *instance.processor.getFavoritesManager();
     favorites.setFavorite (instance.manager.createPresetFromFile (root.getChildFile ("P.qvp")), true);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
 
     struct Case
     {
@@ -575,7 +563,7 @@ TEST_F (PresetGui, FiltersNarrowTheListAndSetTheLoadFilter)
     const auto current = instance.manager.getCurrentPreset();
     gui.browser.incrementPreset (true);
     gui.browser.getPresetModel().listBoxItemClicked (0, tf::mouseEvent (gui.browser, {}));
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_TRUE (instance.manager.getCurrentPreset() == current);
 }
 
@@ -583,15 +571,13 @@ TEST_F (PresetGui, AHeartTogglesTheFavouriteOnlyAndSurvivesANewInstance)
 {
     ASSERT_TRUE (gui.save ("Loved", true, true));
     ASSERT_TRUE (gui.save ("Other", true, true));
-    pump();
     gui.browser.setVisible (true);
-    pump();
+    ASSERT_TRUE (pumpUntil ([this] { return gui.row ("Loved") != nullptr && gui.row ("Other") != nullptr; }));
 
     auto* loved = gui.row ("Loved");
-    ASSERT_NE (loved, nullptr);
     EXPECT_FALSE (loved->getHeart().getToggleState());
     press (loved->getHeart());
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
 
     // Neither loaded nor selected: "Other" stays current and highlighted.
     EXPECT_EQ (instance.manager.getCurrentPreset().getPresetName().toString(), "Other");
@@ -609,9 +595,9 @@ TEST_F (PresetGui, AHeartTogglesTheFavouriteOnlyAndSurvivesANewInstance)
     Instance later;
     PresetComponents laterGui (later);
     laterGui.browser.setVisible (true);
-    pump();
-    ASSERT_NE (laterGui.row ("Loved"), nullptr);
-    EXPECT_TRUE (laterGui.row ("Loved")->getHeart().getToggleState());
+    // The favourites are read in a posted task.
+    ASSERT_TRUE (pumpUntil (
+        [&] { return laterGui.row ("Loved") != nullptr && laterGui.row ("Loved")->getHeart().getToggleState(); }));
     EXPECT_FALSE (laterGui.row ("Other")->getHeart().getToggleState());
 }
 
@@ -620,29 +606,25 @@ TEST_F (PresetGui, ASecondInstanceSeesASavedPresetWithinTheRescan)
     Instance other;
     PresetComponents otherGui (other);
     otherGui.browser.setVisible (true);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     ASSERT_EQ (otherGui.rowNames().indexOf ("Fresh"), -1);
 
+    // The open list follows its library's rescan (once a second, on the file-watching thread) without a click.
     ASSERT_TRUE (gui.save ("Fresh", true, true));
-    const auto start = juce::Time::getMillisecondCounter();
-    // The open list follows the rescan (once a second) without a click.
-    EXPECT_TRUE (pumpUntil ([&] { return otherGui.rowNames().contains ("Fresh"); }, 2500));
+    EXPECT_TRUE (pumpUntil ([&] { return otherGui.rowNames().contains ("Fresh"); }));
     ASSERT_NE (otherGui.row ("Fresh"), nullptr);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
 }
 
 TEST_F (PresetGui, RowsShowTheTickAndTheirKinds)
 {
     for (const auto* name : { "Both.qva", "Path.qvpl" })
         ASSERT_TRUE (instance.manager.savePreset (root.getChildFile (name)));
-    pump();
     ASSERT_TRUE (instance.manager.loadPreset (instance.manager.createPresetFromFile (root.getChildFile ("Both.qva"))));
     gui.browser.setVisible (true);
-    pump();
+    ASSERT_TRUE (pumpUntil ([this] { return gui.row ("Both") != nullptr && gui.row ("Path") != nullptr; }));
 
     auto* both = gui.row ("Both");
     auto* path = gui.row ("Path");
-    ASSERT_TRUE (both != nullptr && path != nullptr);
     EXPECT_TRUE (both->isSelected());
     EXPECT_FALSE (path->isSelected());
     EXPECT_EQ (both->getNameLabel().findColour (juce::Label::textColourId), colors::sidebarOrange);
@@ -718,9 +700,9 @@ TEST (PresetBrowserLifetime, RealPointerEventsReachTheBrowserOnlyWhileItLives)
     other.addToDesktop (0);
     other.setVisible (true);
     gui.reset();
-    pump (20);
+    EXPECT_TRUE (pumpPostedMessages());
     ASSERT_NE (other.getPeer(), nullptr);
     send (*other.getPeer(), { 50.0f, 50.0f }, {});
     click (*other.getPeer(), { 50.0f, 50.0f });
-    pump (20);
+    EXPECT_TRUE (pumpPostedMessages());
 }

@@ -54,6 +54,23 @@ float expectedValue (float db)
     return 2.0f * proportion - 1.0f;
 }
 
+// A card on two taps prepared at the rate, its before view drawn blue and its after view red.
+struct Card
+{
+    Card (const char* name, double rate, int width, int height)
+        : card (name, before, after)
+    {
+        prepare (before, rate);
+        prepare (after, rate);
+        card.setSize (width, height);
+        card.getBeforeView().colour = juce::Colours::blue;
+        card.getAfterView().colour = juce::Colours::red;
+    }
+
+    Tap before, after;
+    TorvelVisualisation card;
+};
+
 bool near (juce::Colour actual, juce::Colour expected, int tolerance = 6)
 {
     return std::abs (actual.getRed() - expected.getRed()) <= tolerance &&
@@ -152,21 +169,16 @@ TEST (WaveformVisualiser, ColumnShowsTheSignalsLevelThroughTheDecibelMapping)
 TEST (WaveformVisualiser, RenderedViewShowsTheLevelsBeforeAndAfterScrollingLeft)
 {
     constexpr double rate = 48000.0;
-    Tap before, after;
-    prepare (before, rate);
-    prepare (after, rate);
-    TorvelVisualisation card ("Bitcrush", before, after);
-    card.setSize (202, 82); // 200 x 80 inside the frame: one pixel per column
-    card.getBeforeView().colour = juce::Colours::blue;
-    card.getAfterView().colour = juce::Colours::red;
+    Card fixture ("Bitcrush", rate, 202, 82); // 200 x 80 inside the frame: one pixel per column
+    auto& card = fixture.card;
 
     // Before: 2 s of silence, then 0.5 s of a loud sine (the newest fifth of the history, on the right).
     // After: a steady quiet sine throughout.
     auto& beforeView = card.getBeforeView();
     auto& afterView = card.getAfterView();
-    feedSine (before, rate, 0.0f, 2.0, { &beforeView });
-    feedSine (before, rate, 0.5f, 0.5, { &beforeView });
-    feedSine (after, rate, 0.01f, 2.5, { &afterView });
+    feedSine (fixture.before, rate, 0.0f, 2.0, { &beforeView });
+    feedSine (fixture.before, rate, 0.5f, 0.5, { &beforeView });
+    feedSine (fixture.after, rate, 0.01f, 2.5, { &afterView });
 
     const auto image = card.createComponentSnapshot (card.getLocalBounds());
     const auto yOf = [] (float value) { return 1.0f + (1.0f - value) * 0.5f * 80.0f; };
@@ -193,15 +205,10 @@ TEST (WaveformVisualiser, SilenceDrawsNothingAboveTheBottomEdge)
 {
     // The newest entry holds a raw peak until the next column ends; drawn as a value it would rise to mid-height.
     constexpr double rate = 44100.0;
-    Tap before, after;
-    prepare (before, rate);
-    prepare (after, rate);
-    TorvelVisualisation card ("Distortion", before, after);
-    card.setSize (102, 42);
-    card.getBeforeView().colour = juce::Colours::blue;
-    card.getAfterView().colour = juce::Colours::red;
-    feedSine (before, rate, 0.0f, 0.3, { &card.getBeforeView() });
-    feedSine (after, rate, 0.0f, 0.3, { &card.getAfterView() });
+    Card fixture ("Distortion", rate, 102, 42);
+    auto& card = fixture.card;
+    feedSine (fixture.before, rate, 0.0f, 0.3, { &card.getBeforeView() });
+    feedSine (fixture.after, rate, 0.0f, 0.3, { &card.getAfterView() });
 
     const auto image = card.createComponentSnapshot (card.getLocalBounds());
     for (int x = 2; x < 100; ++x)

@@ -123,13 +123,13 @@ TEST (Favorites, NameOutlivesItsFileAndAppliesToANewPresetOfThatName)
 
     pad.deleteFile();
     instance.library.rescanAndUpdate();
-    pumpFor (50);
+    EXPECT_TRUE (pumpPostedMessages());
     instance.favorites.initFavorites();
     EXPECT_TRUE (instance.favorites.getFavorites().isEmpty());
 
     shared.folder.write ("Presets/Keys/Pad.qve");
     instance.library.rescanAndUpdate();
-    pumpFor (50);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_TRUE (instance.favorites.isFavorite (presetIn (instance.library, "Keys", "Pad")));
 }
 

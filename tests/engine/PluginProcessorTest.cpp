@@ -2,6 +2,7 @@
 #include "HexagonTestSupport.h"
 #include "engine/Utils.h"
 #include "support/AllocationCounter.h"
+#include "support/PreparedProduct.h"
 #include "support/ProductPresets.h"
 #include "support/ThreadCpuMilliseconds.h"
 
@@ -45,21 +46,11 @@ float rmsDb (const juce::AudioBuffer<float>& buffer, int start, int length)
     return (float)(10.0 * std::log10 (sum / (buffer.getNumChannels() * length)));
 }
 
-struct Chain
+struct Chain : tf::PreparedProduct
 {
     explicit Chain (int maximumBlock = blockSize)
-        : owner (createPluginAudioProcessor())
-        , processor (*getSolvaneAudioProcessor (owner.get()))
+        : PreparedProduct (rate, maximumBlock)
     {
-        processor.setRateAndBufferSizeDetails (rate, maximumBlock);
-        processor.prepareToPlay (rate, maximumBlock);
-    }
-
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = processor.valueTreeState.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
     // Processes the buffer in place, in host blocks of the given size.
@@ -73,9 +64,6 @@ struct Chain
             processor.processBlock (view, midi);
         }
     }
-
-    std::unique_ptr<juce::AudioProcessor> owner;
-    PluginAudioProcessor& processor;
 };
 
 float maxStep (const juce::AudioBuffer<float>& buffer, int start, int end)

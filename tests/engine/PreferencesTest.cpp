@@ -166,7 +166,8 @@ TEST (Preferences, OwnSavesAreNotReloadedButAnotherInstancesSaveIs)
     watcher.startThread();
 
     mine.setProperty ("TooltipsEnabled", false);
-    pumpFor (1700);
+    // Time has to pass: a reload of its own save would come with one of the watcher's checks, every 500 ms.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1700);
     EXPECT_EQ (counter.redirects.load(), 0);
 
     // A value read before a reload stays a value of its own.

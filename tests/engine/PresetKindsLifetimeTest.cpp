@@ -1,3 +1,4 @@
+#include "support/MessageLoop.h"
 #include "support/ProductPresets.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ TEST (PresetKindsLifetime, InstancesDestroyedOffTheMessageThreadLeaveNothingBehi
 
         started["timelineplay"] = saved.at ("timelineplay");
         EXPECT_EQ (started, saved);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        // The tasks the instance posted run now, against nothing.
+        EXPECT_TRUE (tf::pumpPostedMessages());
     }
 }

@@ -15,8 +15,7 @@ TEST (PresetLibraryConcurrency, SimultaneousRescansAndQueriesNeverDeadlock)
     TempFolder folder;
     const auto root = folder.get().getChildFile ("Presets");
     const auto settings = folder.get().getChildFile ("settings.pref");
-    for (int i = 0; i < 12; ++i)
-        folder.write ("Presets/Bank" + juce::String (i % 3) + "/P" + juce::String (i) + ".qva");
+    folder.writeBanks (12, 3);
 
     juce::TimeSliceThread watcher ("File Watcher Thread");
     TestProcessor processor;
@@ -71,7 +70,7 @@ TEST (PresetLibraryConcurrency, SimultaneousRescansAndQueriesNeverDeadlock)
     const auto end = juce::Time::getMillisecondCounter() + 1500;
     for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
     {
-        pumpFor (5);
+        EXPECT_TRUE (pumpPostedMessages());
         // The parameter state belongs to the message thread: record changes,
         // and the rescans they cause, happen here.
         const auto bank = "Churn" + juce::String (i % 2);
@@ -91,7 +90,7 @@ TEST (PresetLibraryConcurrency, SimultaneousRescansAndQueriesNeverDeadlock)
     library.rescanAndUpdate();
     EXPECT_EQ (library.getCategories(), juce::StringArray ("All", "Bank0", "Bank1", "Bank2", "User"));
     EXPECT_EQ (library.getNumPresetsInCategory (PresetManager::AllCat), 12);
-    pumpFor (20);
+    EXPECT_TRUE (pumpPostedMessages());
 }
 
 // A thread that keeps writing the current-preset record while the message
@@ -101,9 +100,7 @@ TEST (PresetLibraryConcurrency, RecordWrittenOffTheMessageThreadIsHandledThere)
 {
     TempFolder folder;
     const auto root = folder.get().getChildFile ("Presets");
-    juce::Array<juce::File> files;
-    for (int i = 0; i < 4; ++i)
-        files.add (folder.write ("Presets/Bank" + juce::String (i % 2) + "/P" + juce::String (i) + ".qva"));
+    const auto files = folder.writeBanks (4, 2);
 
     TestProcessor processor;
     TestPresetManager library (processor, root, nullptr);
@@ -121,11 +118,11 @@ TEST (PresetLibraryConcurrency, RecordWrittenOffTheMessageThreadIsHandledThere)
             done = true;
         });
 
-    while (!done)
-        pumpFor (1);
+    const auto written = pumpUntil ([&] { return done.load(); });
     writer.join();
+    ASSERT_TRUE (written);
 
     EXPECT_TRUE (pumpUntil ([&] { return library.getCurrentPreset().getPresetFile() == files[1]; }));
-    pumpFor (50);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (library.getCurrentPreset().getPresetFile(), files[1]);
 }

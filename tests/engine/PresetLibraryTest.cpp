@@ -18,6 +18,17 @@ struct LockedFolder
     ~LockedFolder() { fs::permissions (path, fs::perms::owner_all); }
     fs::path path;
 };
+
+// A library with a preset named "Pad" in Bass and another in Keys.
+struct TwoPads
+{
+    TempFolder folder;
+    juce::File root = folder.get().getChildFile ("Presets");
+    juce::File bassPad = folder.write ("Presets/Bass/Pad.qva");
+    juce::File keysPad = folder.write ("Presets/Keys/Pad.qvp");
+    TestProcessor processor;
+    TestPresetManager manager{ processor, root, nullptr };
+};
 } // namespace
 
 TEST (PresetLibrary, EmptyRootHasOnlyTheAllViewAndUser)
@@ -133,12 +144,7 @@ TEST (PresetLibrary, CategoryComesFromTheTopLevelFolderBelowTheRoot)
 
 TEST (PresetLibrary, MatchingPrefersTheSameCategoryThenTheFirstCategoryThenNothing)
 {
-    TempFolder folder;
-    const auto root = folder.get().getChildFile ("Presets");
-    const auto bassPad = folder.write ("Presets/Bass/Pad.qva");
-    const auto keysPad = folder.write ("Presets/Keys/Pad.qvp");
-    TestProcessor processor;
-    TestPresetManager manager (processor, root, nullptr);
+    TwoPads library;
 
     struct Case
     {
@@ -147,17 +153,17 @@ TEST (PresetLibrary, MatchingPrefersTheSameCategoryThenTheFirstCategoryThenNothi
         juce::File expected;
     };
     const Case cases[] = {
-        { "Pad", "Keys", keysPad },
-        { "Pad", "Drums", bassPad },
-        { "Pad", "User", bassPad },
+        { "Pad", "Keys", library.keysPad },
+        { "Pad", "Drums", library.bassPad },
+        { "Pad", "User", library.bassPad },
         { "Nope", "Bass", juce::File() },
     };
     for (const auto& c : cases)
     {
         // Only the name and the category are consulted, never the file.
-        const PresetManager::Preset asked (root.getChildFile ("Other").getChildFile (c.name + juce::String (".qva")),
-                                           c.category);
-        const auto match = manager.findMatchingPreset (asked);
+        const PresetManager::Preset asked (
+            library.root.getChildFile ("Other").getChildFile (c.name + juce::String (".qva")), c.category);
+        const auto match = library.manager.findMatchingPreset (asked);
         EXPECT_EQ (match.getPresetFile(), c.expected) << c.name << " in " << c.category;
         if (c.expected == juce::File())
         {
@@ -169,12 +175,7 @@ TEST (PresetLibrary, MatchingPrefersTheSameCategoryThenTheFirstCategoryThenNothi
 
 TEST (PresetLibrary, RecordFromAnotherComputerMakesTheMatchingPresetCurrent)
 {
-    TempFolder folder;
-    const auto root = folder.get().getChildFile ("Presets");
-    const auto bassPad = folder.write ("Presets/Bass/Pad.qva");
-    const auto keysPad = folder.write ("Presets/Keys/Pad.qvp");
-    TestProcessor processor;
-    TestPresetManager manager (processor, root, nullptr);
+    TwoPads library;
 
     struct Case
     {
@@ -183,16 +184,16 @@ TEST (PresetLibrary, RecordFromAnotherComputerMakesTheMatchingPresetCurrent)
         juce::File expected;
     };
     const Case cases[] = {
-        { "C:\\Users\\someone\\Presets\\Keys\\Pad.qvp", "Keys", keysPad },
-        { "/Users/someone/Presets/Drums/Pad.qva", "Drums", bassPad },
+        { "C:\\Users\\someone\\Presets\\Keys\\Pad.qvp", "Keys", library.keysPad },
+        { "/Users/someone/Presets/Drums/Pad.qva", "Drums", library.bassPad },
         { "/Users/someone/Presets/Keys/Gone.qva", "Keys", juce::File() },
     };
     for (const auto& c : cases)
     {
-        auto record = processor.state.state.getChildWithName (PresetManager::CurrPresetTreeId);
+        auto record = library.processor.state.state.getChildWithName (PresetManager::CurrPresetTreeId);
         record.setProperty (PresetManager::CurrPresetFileId, c.path, nullptr);
         record.setProperty (PresetManager::CurrPresetCatId, c.category, nullptr);
-        EXPECT_EQ (manager.getCurrentPreset().getPresetFile(), c.expected) << c.path;
+        EXPECT_EQ (library.manager.getCurrentPreset().getPresetFile(), c.expected) << c.path;
     }
 }
 

@@ -59,8 +59,7 @@ TEST (PresetLifetime, DestroyingOwnersWithScansAndPostedTasksPendingIsSafe)
     TempFolder folder;
     const auto root = folder.get().getChildFile ("Presets");
     const auto settings = folder.get().getChildFile ("settings.pref");
-    for (int i = 0; i < 20; ++i)
-        folder.write ("Presets/Bank" + juce::String (i % 4) + "/P" + juce::String (i) + ".qva");
+    folder.writeBanks (20, 4);
 
     for (int round = 0; round < 40; ++round)
     {
@@ -103,7 +102,7 @@ TEST (PresetLifetime, DestroyingOwnersWithScansAndPostedTasksPendingIsSafe)
 
         // Whatever is still queued runs now, against owners that are gone.
         const auto callsAtDestruction = listener.calls.load();
-        pumpFor (5);
+        EXPECT_TRUE (pumpPostedMessages());
         EXPECT_EQ (listener.calls.load(), callsAtDestruction) << "round " << round;
     }
 }

@@ -73,16 +73,21 @@ public:
         return file;
     }
 
+    // Presets P0 to P<count - 1> under "Presets", dealt in turn into the folders Bank0 to Bank<banks - 1>.
+    juce::Array<juce::File> writeBanks (int count, int banks) const
+    {
+        juce::Array<juce::File> files;
+        for (int i = 0; i < count; ++i)
+            files.add (write ("Presets/Bank" + juce::String (i % banks) + "/P" + juce::String (i) + ".qva"));
+        return files;
+    }
+
 private:
     juce::File folder;
 };
 
+using tf::pumpPostedMessages;
 using tf::pumpUntil;
-
-inline void pumpFor (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
 
 inline juce::StringArray namesOf (const juce::Array<PresetManager::Preset>& presets)
 {

@@ -74,8 +74,8 @@ TEST (PresetWatch, AddedRenamedAndRemovedFilesReachTheListWithinARescanPeriod)
     ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 3; }, withinARescan));
     EXPECT_EQ (library.manager.getCategories(), juce::StringArray ("All", "User"));
 
-    // A rescan that finds nothing new posts nothing.
-    pumpFor (5 * rescanInterval);
+    // A rescan that finds nothing new posts nothing: time has to pass for a few of them to run.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5 * rescanInterval);
     EXPECT_EQ (library.listener.listChanges, 3);
     EXPECT_FALSE (library.listener.offMessageThread);
 }
@@ -100,7 +100,7 @@ TEST (PresetWatch, DeletedCurrentPresetFallsBackToTheSameNameInAnotherCategory)
     ASSERT_TRUE (keysPad.deleteFile());
     ASSERT_TRUE (pumpUntil ([&] { return library.manager.getNumPresetsInCategory (PresetManager::AllCat) == 0; },
                             withinARescan));
-    pumpFor (100);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (library.manager.getCurrentPreset().getPresetFile(), keysPad);
     EXPECT_FALSE (library.listener.offMessageThread);
 }
@@ -113,7 +113,7 @@ TEST (PresetWatch, ListenerAddedTwiceIsCalledOncePerChangeButToldTheCurrentPrese
 
     library.folder.write ("Presets/Lead.qva");
     library.manager.rescanAndUpdate();
-    pumpFor (100);
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (library.listener.listChanges, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/HoverGroupManager.h"
 #include "afw_gui/HoverManager.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct Watched : juce::Component
 void movePointerTo (int x, int y)
 {
     juce::Desktop::setMousePosition ({ x, y });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_TRUE (tf::pumpUntil ([=] { return juce::Desktop::getMousePosition() == juce::Point<int> (x, y); }));
 }
 } // namespace
 

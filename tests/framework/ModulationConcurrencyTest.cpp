@@ -1,6 +1,7 @@
 // Run under ThreadSanitizer by the test script (suite name ends in Concurrency).
 
 #include "ModulationTestSetup.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST (ModulationConcurrency, SlotDestinationsChangeOnTheMessageThreadDuringProce
     for (int i = 0; i < 200; ++i)
     {
         nonAudio.setProperty ("assignationAssign" + juce::String (i % 6), i % 4 - 1, nullptr);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        EXPECT_TRUE (tf::pumpPostedMessages());
     }
 
     stop.store (true);

@@ -1,6 +1,7 @@
 // Run under AddressSanitizer by the test script (suite name ends in Lifetime).
 
 #include "ModulationTestSetup.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -25,5 +26,5 @@ TEST (ModulationLifetime, DeliveriesPendingWhenTheProcessorGoesAwayReachNothing)
             .setProperty ("assignationAssign1", 0, nullptr);
     }
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (tf::pumpPostedMessages());
 }

@@ -3,6 +3,7 @@
 #include "afw_parameters/FrequencyRange.h"
 #include "afw_synth/MappingMatrixAssignationManager.h"
 #include "afw_synth/ModulationMatrixWithParameters.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,11 @@ struct ParameterBlock
     juce::AudioBuffer<float> buffer;
 };
 
-void pumpMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
-
 void setNonAudioValue (Processor& processor, const juce::String& name, const juce::var& value)
 {
     processor.valueTreeState.state.getChildWithName ("NonAudioParameters").setProperty (name, value, nullptr);
-    pumpMessages(); // the value reaches its manager asynchronously
+    // The value reaches its manager in a posted message.
+    EXPECT_TRUE (tf::pumpPostedMessages());
 }
 
 std::vector<float> levels (Processor& processor, int numDestinations)

@@ -4,6 +4,7 @@
 #include "afw_gui/AssignmentGui.h"
 #include "afw_gui/ComponentProperties.h"
 #include "afw_gui/LfoGui.h"
+#include "support/MessageLoop.h"
 #include "support/StateProcessor.h"
 #include "support/SyntheticMouse.h"
 
@@ -12,11 +13,8 @@
 namespace
 {
 using afw::synth::ModulationMatrixGui;
-
-void pump (int ms = 10)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 // Slot mode: two modulator instances with four slots each, four destinations.
 struct SlotFixture : ::testing::Test
@@ -34,10 +32,11 @@ struct SlotFixture : ::testing::Test
     ModulationMatrixGui::AssignmentGui& slot (int n) { return *matrix.assignmentGuis[n]; }
     int slotValue (int n) { return static_cast<int> (slot (n).assignButton.slotValue.boundValue.getValue()); }
 
+    // A button's click is posted: this delivers it.
     void click (juce::Button& button)
     {
         button.triggerClick();
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
     }
 
     void clickOn (juce::Component& control) { matrix.assignManager->mouseDown (tf::mouseEvent (control, { 1, 1 })); }
@@ -64,7 +63,7 @@ TEST_F (ModulationMatrixGuiTest, ClickToArmThenClickADestination)
     click (slot (6).assignButton);
     EXPECT_EQ (matrix.assignManager->armedButton.getComponent(), &slot (6).assignButton);
     clickOn (*sliders[2]);
-    pump();
+    EXPECT_TRUE (pumpUntil ([&] { return slot (6).assignButton.getButtonText() == modulations.destinationLabels[2]; }));
     EXPECT_EQ (slotValue (6), 2);
     EXPECT_EQ (static_cast<int> ((*matrix.assignManager->slotValueManagers[1])[2]->boundValue.getValue()), 2);
     EXPECT_FALSE (slot (6).assignButton.getToggleState());
@@ -73,18 +72,16 @@ TEST_F (ModulationMatrixGuiTest, ClickToArmThenClickADestination)
     // The same instance cannot take destination 2 again; the other instance can.
     click (slot (5).assignButton);
     clickOn (*sliders[2]);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (slotValue (5), -1);
     EXPECT_FALSE (slot (5).assignButton.getToggleState());
     click (slot (1).assignButton);
     clickOn (*sliders[2]);
-    pump();
-    EXPECT_EQ (slotValue (1), 2);
+    EXPECT_TRUE (pumpUntil ([&] { return slotValue (1) == 2; }));
 
     click (slot (6).removeButton);
-    pump();
+    EXPECT_TRUE (pumpUntil ([&] { return slot (6).assignButton.getButtonText() == "assign"; }));
     EXPECT_EQ (slotValue (6), -1);
-    EXPECT_EQ (slot (6).assignButton.getButtonText(), "assign");
 }
 
 TEST_F (ModulationMatrixGuiTest, ControlsNamingNoDestinationLeaveTheSlotArmed)
@@ -97,7 +94,7 @@ TEST_F (ModulationMatrixGuiTest, ControlsNamingNoDestinationLeaveTheSlotArmed)
     click (slot (0).assignButton);
     for (auto* control : { &zero, &text, &beyond })
         clickOn (*control);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (slotValue (0), -1);
     EXPECT_EQ (matrix.assignManager->armedButton.getComponent(), &slot (0).assignButton);
 
@@ -106,8 +103,7 @@ TEST_F (ModulationMatrixGuiTest, ControlsNamingNoDestinationLeaveTheSlotArmed)
     handle.setComponentID ("4");
     handle.getProperties().set (afw::gui::sModulatedIdentifier, true);
     slot (3).assignButton.itemDropped ({ {}, &handle, { 0, 0 } });
-    pump();
-    EXPECT_EQ (slotValue (3), 3);
+    EXPECT_TRUE (pumpUntil ([&] { return slotValue (3) == 3; }));
 }
 
 TEST_F (ModulationMatrixGuiTest, MetersFollowTheSlotsTheyAreBoundTo)
@@ -123,8 +119,7 @@ TEST_F (ModulationMatrixGuiTest, MetersFollowTheSlotsTheyAreBoundTo)
 
     click (slot (0).assignButton);
     clickOn (*sliders[1]);
-    pump();
-    EXPECT_TRUE (hasMeter (effect1));
+    EXPECT_TRUE (pumpUntil ([&] { return hasMeter (effect1); }));
     EXPECT_FALSE (effect0.getProperties().contains (afw::gui::sModMeterIdentifier));
 
     // Connecting empty slots leaves destination 0's meter alone (no slot starts on destination 0).
@@ -137,9 +132,8 @@ TEST_F (ModulationMatrixGuiTest, MetersFollowTheSlotsTheyAreBoundTo)
 
     // Moving the slot to destination 0 switches 1 off and 0 on.
     slot (0).assignButton.slotValue.boundValue = 0;
-    pump();
+    EXPECT_TRUE (pumpUntil ([&] { return hasMeter (effect0); }));
     EXPECT_FALSE (hasMeter (effect1));
-    EXPECT_TRUE (hasMeter (effect0));
 }
 
 TEST_F (ModulationMatrixGuiTest, LfoSyncSwitchesTheRateShown)
@@ -159,7 +153,7 @@ TEST_F (ModulationMatrixGuiTest, LfoSyncSwitchesTheRateShown)
     const auto wasSynced = sync.getToggleState();
     auto* parameter = lfoProcessor.state.getParameter (lfo.booleans[afw::synth::lfo::sync].id);
     parameter->setValueNotifyingHost (wasSynced ? 0.0f : 1.0f);
-    pump (30);
+    EXPECT_TRUE (pumpUntil ([&] { return gui.sliders[afw::synth::lfo::rate]->isVisible() == wasSynced; }));
     EXPECT_EQ (gui.sliders[afw::synth::lfo::rate]->isVisible(), wasSynced);
     EXPECT_EQ (gui.sliders[afw::synth::lfo::rateSync]->isVisible(), !wasSynced);
 }
@@ -173,6 +167,6 @@ TEST_F (ModulationMatrixGuiLifetime, SlotsOutlivingTheManagerIgnoreClicksAndDrop
     matrix.assignManager.reset();
     click (slot (2).assignButton);
     slot (2).assignButton.itemDropped ({ {}, &handle, { 0, 0 } });
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (slotValue (2), -1);
 }

@@ -1,6 +1,7 @@
 #include "afw_parameters/NonAudioParameter.h"
 #include "afw_parameters/NonAudioParameterManager.h"
 #include "afw_parameters/ProcessorDescriptor.h"
+#include "support/MessageLoop.h"
 #include "support/StateProcessor.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +49,8 @@ struct Reports
     }
 };
 
-bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 2000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (!done() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return done();
-}
-
-void pumpBriefly()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-}
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 struct StateFixture : ::testing::Test
 {
@@ -132,7 +123,7 @@ TEST_F (NonAudioParameterManagerTest, CallbackHearsTheValueOnlyWhenAskedAndThenO
     EXPECT_EQ (nonAudioChild().getProperty ("flag"), juce::var (true));
     EXPECT_EQ (reports->values, (std::vector<juce::var>{ false, true }));
     EXPECT_TRUE (manager.readAndClearChanged());
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (reports->values.size(), 2u);
 
     // A write on another thread reaches it later, on the message thread.
@@ -154,7 +145,7 @@ TEST_F (NonAudioParameterManagerTest, MissingPropertyDeliversVoidAndIsCreatedByT
     manager.boundValue = true;
     EXPECT_EQ (nonAudioChild().getProperty ("absent"), juce::var (true));
     ASSERT_TRUE (pumpUntil ([&] { return reports->values.size() == 2; }));
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (reports->values.size(), 2u);
     EXPECT_EQ (reports->values[1], juce::var (true));
 }
@@ -169,12 +160,12 @@ TEST_F (NonAudioParameterManagerTest, ReplacingTheStateOnTheMessageThreadRebinds
 
     EXPECT_EQ (reports->values, std::vector<juce::var>{ 1 });
     EXPECT_TRUE (manager.readAndClearChanged());
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (reports->values.size(), 1u);
 
     // Only the new tree reaches the manager now, and writes go to the new tree.
     oldChild.setProperty ("flag", 5, nullptr);
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (reports->values.size(), 1u);
     EXPECT_EQ (manager.boundValue.getValue(), juce::var (1));
 
@@ -232,14 +223,14 @@ TEST_F (NonAudioParameterConcurrency, ReplacementOnAnotherThreadIsReportedOnTheM
 
     EXPECT_TRUE (reports->values.empty());
     ASSERT_TRUE (pumpUntil ([&] { return !reports->values.empty(); }));
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (reports->values, std::vector<juce::var>{ true });
     EXPECT_EQ (reports->onMessageThread, std::vector<bool>{ true });
     EXPECT_TRUE (manager.readAndClearChanged());
 
     // The binding followed the new tree.
     oldChild.setProperty ("flag", 9, nullptr);
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (reports->values.size(), 1u);
 
     manager.boundValue = false;
@@ -271,11 +262,11 @@ TEST_F (NonAudioParameterConcurrency, RapidReplacementsEndBoundToTheLastState)
             finished = true;
         });
 
-    pumpUntil ([&] { return finished.load(); }, 5000);
+    EXPECT_TRUE (pumpUntil ([&] { return finished.load(); }));
     loader.join();
     ASSERT_TRUE (
         pumpUntil ([&] { return !reports->values.empty() && reports->values.back() == juce::var (numLoads - 1); }));
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
 
     EXPECT_EQ (reports->values.back(), juce::var (numLoads - 1));
     for (bool onMessageThread : reports->onMessageThread)
@@ -300,7 +291,7 @@ TEST_F (NonAudioParameterConcurrency, LaterReplacementOnTheMessageThreadWinsOver
     std::thread loader ([&] { processor.state.replaceState (fromLoader); });
     loader.join();
     processor.state.replaceState (fromMessageThread);
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
 
     // The loader's posted rebinding is stale by the time it runs: it neither reports nor rebinds.
     EXPECT_EQ (reports->values, std::vector<juce::var>{ 2 });
@@ -320,7 +311,7 @@ TEST_F (NonAudioParameterLifetime, ManagerGoneBeforeAPostedReplacementRuns)
     loader.join();
     manager.reset();
 
-    pumpBriefly();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_TRUE (reports->values.empty());
 }
 

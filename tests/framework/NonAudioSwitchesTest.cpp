@@ -2,6 +2,7 @@
 #include "afw_gui/MomentaryButton.h"
 #include "afw_gui/NonAudioBooleanManager.h"
 #include "afw_parameters/NonAudioParametersId.h"
+#include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,8 @@
 
 namespace
 {
-void pump (int ms = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 // A parameter state with one non-automatable on/off value "flag", and a record of what reaches a callback.
 struct SwitchFixture : ::testing::Test, juce::ValueTree::Listener
@@ -57,7 +56,7 @@ TEST_F (NonAudioBooleanManagerTest, ShowsTheStoredValueAtOnceAndWritesNothingBac
 
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (heard, std::vector<bool>{ true });
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (writes, 0);
 
     std::vector<bool> second;
@@ -71,20 +70,19 @@ TEST_F (NonAudioBooleanManagerTest, ClicksAndCodeWritesFollowEachOther)
     nonAudio().setProperty ("flag", false, nullptr);
     button.setClickingTogglesState (true);
     afw::parameters::NonAudioBooleanManager manager (state, "flag", button, recorder());
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     heard.clear();
     manager.readAndClearChanged();
 
+    // The click is posted, and so is the value's change that reaches the callback.
     button.triggerClick();
-    pump();
+    EXPECT_TRUE (pumpUntil ([&] { return heard == std::vector<bool>{ true }; }));
     EXPECT_TRUE (stored());
-    EXPECT_EQ (heard, std::vector<bool>{ true });
     EXPECT_TRUE (manager.readAndClearChanged());
 
     nonAudio().setProperty ("flag", false, nullptr);
-    pump();
+    EXPECT_TRUE (pumpUntil ([&] { return heard == std::vector<bool>{ true, false }; }));
     EXPECT_FALSE (button.getToggleState());
-    EXPECT_EQ (heard, (std::vector<bool>{ true, false }));
     EXPECT_FALSE (stored());
 }
 
@@ -97,11 +95,10 @@ TEST_F (NonAudioBooleanManagerLifetime, ReplacedStateIsFollowed)
     replacement.getOrCreateChildWithName (afw::parameters::sNonAudioParametersId, nullptr)
         .setProperty ("flag", false, nullptr);
     state.replaceState (replacement);
-    pump();
 
-    EXPECT_FALSE (button.getToggleState());
-    ASSERT_FALSE (heard.empty());
+    ASSERT_TRUE (pumpUntil ([&] { return !heard.empty(); }));
     EXPECT_FALSE (heard.back());
+    EXPECT_FALSE (button.getToggleState());
 
     // The new tree is the bound one: a click writes there.
     button.setToggleState (true, juce::sendNotification);
@@ -116,7 +113,7 @@ TEST_F (NonAudioBooleanManagerLifetime, EitherSideMayGoFirst)
         heard.clear();
         ownButton.reset();
         nonAudio().setProperty ("flag", false, nullptr);
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
         EXPECT_TRUE (heard.empty());
     }
     {
@@ -126,7 +123,7 @@ TEST_F (NonAudioBooleanManagerLifetime, EitherSideMayGoFirst)
         heard.clear();
         std::thread ([this] { nonAudio().setProperty ("flag", true, nullptr); }).join();
         manager.reset();
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
         EXPECT_TRUE (heard.empty());
         button.setToggleState (!button.getToggleState(), juce::sendNotification);
     }

@@ -2,6 +2,7 @@
 #include "MirrorTestSetup.h"
 #include "afw_gui/ComponentProperties.h"
 #include "support/AllocationCounter.h"
+#include "support/HostEventLog.h"
 #include "support/MessageLoop.h"
 #include "support/SyntheticMouse.h"
 
@@ -14,11 +15,6 @@ namespace
 using mirror_test::section::Booleans;
 using mirror_test::section::Choices;
 using mirror_test::section::Sliders;
-
-void pump (int ms = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
 
 // The test section with a non-automatable on/off value and, when asked, a momentary on/off entry.
 struct GuiSection : mirror_test::Section
@@ -39,25 +35,7 @@ struct Controls : afw::parameters::ProcessorDescriptorGui<GuiSection>
     using ProcessorDescriptorGui::ProcessorDescriptorGui;
 };
 
-// Counts the gestures and value changes the host hears.
-struct HostRecorder : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
-    {
-        ++begins;
-        inGesture = true;
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override
-    {
-        ++ends;
-        inGesture = false;
-    }
-
-    int changes = 0, begins = 0, ends = 0;
-    bool inGesture = false;
-};
+using tf::pumpPostedMessages;
 
 // The section laid out once (published IDs "sec" + ID), or twice (with the instance index appended).
 struct GuiState
@@ -153,30 +131,32 @@ TEST (ProcessorDescriptorGui, OneConfiguredControlPerEntryInTheParent)
 TEST (ProcessorDescriptorGui, ADragIsOneGestureAndHostChangesWriteNothingBack)
 {
     GuiState s;
-    HostRecorder host;
+    tf::HostEventLog host;
     s.processor.addListener (&host);
     Controls controls (s.section, s.state, nullptr, {});
     auto& depth = *controls.sliders[Sliders::depth];
     depth.setBounds (0, 0, 60, 60);
 
     tf::dragComponent (depth, { 30, 30 }, { 30, 0 });
-    EXPECT_EQ (host.begins, 1);
-    EXPECT_EQ (host.ends, 1);
-    EXPECT_GT (host.changes, 0);
+    const auto drag = tf::HostEventLog::tally (host.take());
+    EXPECT_EQ (drag.begins, 1);
+    EXPECT_EQ (drag.ends, 1);
+    EXPECT_GT (drag.changes, 0);
+    EXPECT_EQ (drag.changesOutsideGestures, 0);
     EXPECT_GT (s.value ("secdepth"), 0.05f);
     EXPECT_NEAR (s.value ("secdepth"), depth.getValue(), 1e-4);
 
-    host.changes = 0;
+    // On the message thread a host's change reaches its control at once, and the host hears only its own changes.
     s.setFromHost ("secdepth", -0.5f);
     s.setFromHost ("secmode", 2.0f);
     s.setFromHost ("secenabled", 1.0f);
-    const auto hostChanges = host.changes;
-    pump();
     EXPECT_NEAR (depth.getValue(), -0.5, 1e-4);
     EXPECT_EQ (controls.comboBoxes[Choices::mode]->getSelectedId(), 3);
     EXPECT_TRUE (controls.buttons[Booleans::enabled]->getToggleState());
-    EXPECT_EQ (host.changes, hostChanges);
-    EXPECT_EQ (host.begins, 1);
+    EXPECT_TRUE (pumpPostedMessages());
+    const auto fromHost = tf::HostEventLog::tally (host.take());
+    EXPECT_EQ (fromHost.changes, 3);
+    EXPECT_EQ (fromHost.begins, 0);
 
     controls.comboBoxes[Choices::mode]->setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (s.value ("secmode"), 1.0f);
@@ -199,31 +179,35 @@ TEST (ProcessorDescriptorGui, RadioGroupFollowsClicksButNotTheHost)
     enabled.setRadioGroupId (1);
     s.setFromHost ("secboost", 1.0f);
     s.setFromHost ("secenabled", 0.0f);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
 
-    HostRecorder host;
+    tf::HostEventLog host;
     s.processor.addListener (&host);
     s.setFromHost ("secenabled", 1.0f);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_TRUE (enabled.getToggleState());
     EXPECT_FALSE (boost.getToggleState());
     EXPECT_EQ (s.value ("secboost"), 1.0f);
-    EXPECT_EQ (host.changes, 1);
-    EXPECT_EQ (host.begins, 0);
+    const auto fromHost = tf::HostEventLog::tally (host.take());
+    EXPECT_EQ (fromHost.changes, 1);
+    EXPECT_EQ (fromHost.begins, 0);
 
     elsewhere.buttons[Booleans::boost]->setToggleState (false, juce::sendNotification);
     elsewhere.buttons[Booleans::boost]->setToggleState (true, juce::sendNotification);
     EXPECT_TRUE (boost.getToggleState());
     EXPECT_EQ (s.value ("secenabled"), 0.0f);
-    EXPECT_EQ (host.begins, 3);
-    EXPECT_EQ (host.ends, 3);
+    const auto fromElsewhere = tf::HostEventLog::tally (host.take());
+    EXPECT_EQ (fromElsewhere.begins, 3);
+    EXPECT_EQ (fromElsewhere.ends, 3);
 
+    // A click is posted: once it is delivered, it has switched the pair in two gestures.
     enabled.triggerClick();
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_EQ (s.value ("secenabled"), 1.0f);
     EXPECT_EQ (s.value ("secboost"), 0.0f);
-    EXPECT_EQ (host.begins, 5);
-    EXPECT_EQ (host.ends, 5);
+    const auto click = tf::HostEventLog::tally (host.take());
+    EXPECT_EQ (click.begins, 2);
+    EXPECT_EQ (click.ends, 2);
     s.processor.removeListener (&host);
 }
 
@@ -238,7 +222,7 @@ TEST (ProcessorDescriptorGui, SuffixPicksTheInstanceAndItsDestinationRow)
     EXPECT_EQ (first.sliders[Sliders::depth]->getComponentID(), "2");
 
     s.setFromHost ("secdepth1", 0.75f);
-    pump();
+    EXPECT_TRUE (pumpPostedMessages());
     EXPECT_NEAR (second.sliders[Sliders::depth]->getValue(), 0.75, 1e-4);
     EXPECT_NEAR (first.sliders[Sliders::depth]->getValue(), 0.0, 1e-4);
 
@@ -254,7 +238,6 @@ TEST (ProcessorDescriptorGui, TwoSetsOnOneParameterMoveTogether)
     Controls a (s.section, s.state, nullptr, {});
     Controls b (s.section, s.state, nullptr, {});
     a.sliders[Sliders::depth]->setValue (0.25, juce::sendNotificationSync);
-    pump();
     EXPECT_NEAR (b.sliders[Sliders::depth]->getValue(), 0.25, 1e-4);
 }
 
@@ -286,7 +269,7 @@ TEST (ProcessorDescriptorGuiLifetime, ParentMayGoBeforeOrAfter)
         parent.reset();
         controls.setVisible (true);
         s.setFromHost ("secdepth", 0.5f);
-        pump();
+        EXPECT_TRUE (pumpPostedMessages());
     }
     {
         juce::Component parent;

@@ -1,4 +1,5 @@
 #include "support/BackgroundAudio.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessMemory.h"
 #include "support/ProcessThreads.h"
 
@@ -8,10 +9,8 @@
 // The built VST3's editor, opened in a window the way a host opens it.
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+using tf::pumpPostedMessages;
+using tf::pumpUntil;
 
 // The plug-in's own state as the host saves it, as XML.
 std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& instance)
@@ -78,21 +77,19 @@ TEST (PluginEditor, HostShowsTheEditorInItsDesignSizeAndResizesIt)
     std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
     ASSERT_NE (window, nullptr);
     show (*window);
-    pump (200);
-    EXPECT_EQ (window->getWidth(), 800);
-    EXPECT_EQ (window->getHeight(), 800);
+    EXPECT_TRUE (pumpUntil ([&] { return window->getWidth() == 800 && window->getHeight() == 800; }))
+        << window->getBounds().toString();
 
     // The host resizes the window: the plug-in takes the size and keeps the scale in its state.
     window->setSize (1000, 1000);
-    pump (200);
-    EXPECT_EQ (window->getWidth(), 1000);
-    EXPECT_EQ (window->getHeight(), 1000);
+    EXPECT_TRUE (pumpUntil ([&] { return window->getWidth() == 1000 && window->getHeight() == 1000; }))
+        << window->getBounds().toString();
     const auto state = pluginState (*instance);
     ASSERT_NE (state, nullptr);
     EXPECT_DOUBLE_EQ (state->getDoubleAttribute ("scale_fac_id"), 1.25);
 
-    // JUCE's host window posts work that refers to itself after a resize: let it run before the window goes.
-    pump (300);
+    // JUCE's host window posts work that refers to itself after a resize: it runs before the window goes.
+    EXPECT_TRUE (pumpPostedMessages());
     window.reset();
 }
 
@@ -117,9 +114,10 @@ TEST (PluginEditor, OpensAndClosesTwentyTimesWhileAudioRuns)
         std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
         ASSERT_NE (window, nullptr) << cycle;
         show (*window);
-        pump (300);
+        // The editor's OpenGL context is attached once JUCE's render thread runs.
+        EXPECT_TRUE (pumpUntil ([] { return tf::ProcessThreads().countNamed ("OpenGL Renderer") > 0; })) << cycle;
         window.reset();
-        pump (50);
+        EXPECT_TRUE (pumpPostedMessages());
         if (cycle == 0)
         {
             threadsAfterFirstCycle = tf::ProcessThreads().count();

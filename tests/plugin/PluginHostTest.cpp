@@ -1,3 +1,5 @@
+#include "support/SupportedLayouts.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -148,29 +150,7 @@ TEST (PluginHost, AcceptsMonoAndStereoLayoutsOnly)
     ASSERT_NE (plugin.instance, nullptr);
     // Only an inactive plug-in is asked; an active one is taken at its word.
     plugin.instance->releaseResources();
-
-    using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set in, out;
-        bool supported;
-    };
-    const Case cases[] = {
-        { Set::mono(), Set::mono(), true },
-        { Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::stereo(), true },
-        { Set::stereo(), Set::mono(), false },
-        { Set::create5point1(), Set::create5point1(), false },
-        { Set::quadraphonic(), Set::stereo(), false },
-    };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (plugin.instance->checkBusesLayoutSupported (layout), c.supported)
-            << c.in.getDescription() << " -> " << c.out.getDescription();
-    }
+    tf::expectMonoAndStereoLayoutsOnly (*plugin.instance);
 }
 
 TEST (PluginHost, StateRoundTripRestoresEveryParameter)

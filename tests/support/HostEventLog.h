@@ -50,6 +50,38 @@ public:
         return std::exchange (events, {});
     }
 
+    // How many gestures and value changes a run of events holds, and how many of the changes came outside a gesture.
+    struct Tally
+    {
+        int begins = 0, ends = 0, changes = 0, changesOutsideGestures = 0;
+    };
+
+    static Tally tally (const std::vector<Event>& events)
+    {
+        Tally tally;
+        bool inGesture = false;
+        for (const auto& event : events)
+        {
+            switch (event.kind)
+            {
+                case Kind::begin:
+                    ++tally.begins;
+                    inGesture = true;
+                    break;
+                case Kind::end:
+                    ++tally.ends;
+                    inGesture = false;
+                    break;
+                case Kind::change:
+                    ++tally.changes;
+                    if (!inGesture)
+                        ++tally.changesOutsideGestures;
+                    break;
+            }
+        }
+        return tally;
+    }
+
 private:
     void add (const Event& event)
     {

@@ -2,6 +2,8 @@
 
 #include "engine/PluginProcessor.h"
 
+#include <gtest/gtest.h>
+
 namespace tf
 {
 // The product's processor as a host prepares it, with silent blocks to run its hexagon engine. Header only: the
@@ -24,6 +26,14 @@ struct PreparedProduct
             buffer.clear();
             processor.processBlock (buffer, midi);
         }
+    }
+
+    // Sets a host parameter to a plain value (a choice to its index, a switch to 0 or 1), as a host would.
+    void set (const juce::String& id, float plainValue)
+    {
+        auto* parameter = processor.valueTreeState.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
     SolvaneProcessor& engine() { return processor.getSolvaneProcessor(); }

@@ -4,8 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 namespace tf
 {
 // Mouse events made by hand, for driving components' handlers headless: `at` is in the component's coordinates,
@@ -28,15 +26,6 @@ inline void dragComponent (juce::Component& component, juce::Point<float> from, 
     for (int step = 1; step <= 4; ++step)
         component.mouseDrag (mouseEvent (component, from + (to - from) * (float)step / 4.0f, button, true, from));
     component.mouseUp (mouseEvent (component, to, {}, true, from));
-}
-
-// Pumps messages until done() holds or the time has passed; a loaded machine slows pointer events and timers.
-inline bool waitFor (const std::function<bool()>& done, double milliseconds = 1000.0)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    while (!done() && juce::Time::getMillisecondCounterHiRes() - start < milliseconds)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return done();
 }
 
 // Moves and presses the pointer of a window on screen through its peer, so every listener, hover group and drag
@@ -86,14 +75,14 @@ struct PeerMouse
     void moveTo (juce::Component& target) { send (target, target.getLocalBounds().getCentre(), {}); }
     void moveTo (juce::Component& target, juce::Point<int> local) { send (target, local, {}); }
 
-    // Presses and releases a button (right or left) on target's centre.
+    // Presses and releases a button (right or left) on target's centre. The peer hands the events on at once; what
+    // their handlers post is the test's to wait for.
     void click (juce::Component& target, juce::ModifierKeys button)
     {
         const auto centre = target.getLocalBounds().getCentre();
         send (target, centre, {});
         send (target, centre, button);
         send (target, centre, {});
-        pump (20);
     }
 
     // Presses on from's centre, drags in steps to to's centre and releases there.
@@ -105,15 +94,9 @@ struct PeerMouse
         send (window, start, {});
         send (window, start, left);
         for (int step = 1; step <= 8; ++step)
-        {
             send (window, start + (end - start) * step / 8, left);
-            pump (5);
-        }
         send (window, end, {});
-        pump (20);
     }
-
-    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
     juce::Component& window;
 };

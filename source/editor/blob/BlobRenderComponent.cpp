@@ -20,10 +20,23 @@ constexpr double drawingBudgetCores = 0.8;
 // server), restarts the frames if they stopped, and reads the drawing threads' CPU time.
 constexpr int checkMs = 100;
 constexpr double measureMs = 500.0;
+// A frame paced within itself waits at most this long at a time, so that JUCE, which waits for a frame under way when
+// it stops a context itself (a parent hidden), never waits longer.
+constexpr double maximumFrameWaitMs = 100.0;
 
 // The threads that draw: JUCE's render thread (one per process, with the driver threads it starts, which take its
 // name) and the rasteriser threads of Mesa's software renderer. Other threads of the host are not counted.
 const std::vector<std::string> drawingThreadNames{ "OpenGL Renderer", "llvmpipe" };
+
+// The editors of the process (message thread only): JUCE's OpenGL thread is theirs in common.
+juce::Array<BlobRenderComponent*>& liveEditors()
+{
+    static juce::Array<BlobRenderComponent*> editors;
+    return editors;
+}
+
+// How long the message thread waits for the frame under way to see it is to stop.
+constexpr double stopWaitLimitMs = 1000.0;
 
 double displayRefreshHz()
 {
@@ -56,10 +69,17 @@ BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juc
     // The first frames render the engine's current record, never an empty one.
     timerCallback();
 
+    // No other editor's context may have queued work once this one shares the OpenGL thread: they pace within frames
+    // from now on, and so does this one. Until its context is attached nothing else runs on that thread, so waiting
+    // for their last queued frame cannot meet another context's wait for the lock.
+    for (auto* other : liveEditors())
+        other->pacePerFrame();
+    liveEditors().add (this);
+
     setOpaque (true);
     openGLContext.setRenderer (this);
-    // The pacer asks for the frames that draw the blob; the context draws others only when components changed.
-    openGLContext.setContinuousRepainting (false);
+    openGLContext.setContinuousRepainting (liveEditors().size() > 1);
+    pacedByQueue = liveEditors().size() == 1;
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL4_3);
     openGLContext.setComponentPaintingEnabled (true);
     startTimerHz (20);
@@ -71,10 +91,16 @@ BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juc
 BlobRenderComponent::~BlobRenderComponent()
 {
     checkTimer.stopTimer();
+    detachContext();
+    stopTimer();
+    liveEditors().removeFirstMatchingValue (this);
+}
+
+void BlobRenderComponent::detachContext()
+{
     stopFrames();
     // Runs openGLContextClosing on the OpenGL thread, which deletes the renderer's objects with their context.
     openGLContext.detach();
-    stopTimer();
 }
 
 void BlobRenderComponent::paint (juce::Graphics& g)
@@ -127,8 +153,7 @@ void BlobRenderComponent::checkFrames()
         if (auto* target = openGLContext.getTargetComponent())
         {
             detachedWhileHidden = target;
-            stopFrames();
-            openGLContext.detach();
+            detachContext();
         }
         return;
     }
@@ -140,11 +165,15 @@ void BlobRenderComponent::checkFrames()
 
     measureDrawing();
 
+    // The only editor left paces by queued work again.
+    if (!pacedByQueue.load() && liveEditors().size() == 1)
+        paceByQueuedWork();
+
     // The frames queue each other; they are started here once the context exists (JUCE waits for queued work when
     // it detaches a context, so none is queued before). Without a renderer there is nothing to animate, but a
     // requested capture still gets its frame.
-    if (openGLContext.isAttached() && contextCreated.load() && (hasRenderer() || captureRequested.load()) &&
-        !framesRunning.exchange (true))
+    if (pacedByQueue.load() && openGLContext.isAttached() && contextCreated.load() &&
+        (hasRenderer() || captureRequested.load()) && !framesRunning.exchange (true))
     {
         framesStopped = false;
         queueFrame();
@@ -155,10 +184,27 @@ void BlobRenderComponent::stopFrames()
 {
     framesStopped = true;
     frameWake.signal();
-    // JUCE reads its queue of work unlocked while it detaches a context: a frame still queued is let go of first.
-    // (A detach JUCE makes itself, when a parent is hidden, can meet a queued frame; the race is JUCE's.)
-    if (openGLContext.isAttached() && contextCreated.load())
-        openGLContext.executeOnGLThread ([] (juce::OpenGLContext&) {}, true);
+    // JUCE reads its queue of work unlocked while it stops a context: the frame still queued is taken off it (and
+    // returns at once) first. Queued work exists only while this is the only editor, so nothing else holds the OpenGL
+    // thread up. (The next frame is queued by the message thread, which is here: none follows.)
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (frameQueued.load() && openGLContext.isAttached() &&
+           juce::Time::getMillisecondCounterHiRes() - start < stopWaitLimitMs)
+        juce::Thread::sleep (1);
+}
+
+void BlobRenderComponent::pacePerFrame()
+{
+    if (!pacedByQueue.exchange (false))
+        return;
+    stopFrames();
+    openGLContext.setContinuousRepainting (true);
+}
+
+void BlobRenderComponent::paceByQueuedWork()
+{
+    openGLContext.setContinuousRepainting (false);
+    pacedByQueue = true;
 }
 
 void BlobRenderComponent::queueFrameFromMessageThread()
@@ -187,10 +233,14 @@ void BlobRenderComponent::queueFrame()
         ~Ticket()
         {
             if (!ran)
+            {
+                owner.frameQueued = false;
                 owner.framesRunning = false;
+            }
         }
     };
     auto ticket = std::make_shared<Ticket> (Ticket{ *this });
+    frameQueued = true;
     openGLContext.executeOnGLThread (
         [this, ticket] (juce::OpenGLContext&)
         {
@@ -223,8 +273,25 @@ float BlobRenderComponent::physicalScale() const
     return (float)openGLContext.getRenderingScale() * componentScale.load();
 }
 
+bool BlobRenderComponent::waitForFrameTime()
+{
+    const auto wait = std::chrono::duration<double, std::milli> (nextFrameAt - std::chrono::steady_clock::now()).count();
+    if (wait > 0.0 && !captureRequested.load())
+        frameWake.wait ((int)std::ceil (juce::jmin (wait, maximumFrameWaitMs)));
+    const auto now = std::chrono::steady_clock::now();
+    // A wait cut short (at its longest, or by the context going) draws nothing: the next frame waits again.
+    if (now < nextFrameAt && !captureRequested.load())
+        return false;
+    nextFrameAt = now + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                            std::chrono::duration<double> (frameInterval.load()));
+    return true;
+}
+
 void BlobRenderComponent::beginFrame()
 {
+    // JUCE has taken this work off its queue.
+    frameQueued = false;
+
     // The last frame's swap may have read window events off the socket: they go to the message thread before the wait.
     queuedWindowEvents.check();
 
@@ -285,8 +352,9 @@ void BlobRenderComponent::newOpenGLContextCreated()
     }
     rendererPresent = renderer != nullptr;
     contextCreated = true;
+    nextFrameAt = {};
     // The first frame follows at once (the message thread would start them at its next check).
-    if (renderer != nullptr && !framesRunning.exchange (true))
+    if (pacedByQueue.load() && renderer != nullptr && !framesRunning.exchange (true))
     {
         framesStopped = false;
         queueFrameFromMessageThread();
@@ -342,20 +410,34 @@ void BlobRenderComponent::renderOpenGL()
     // A frame that only repaints components follows a swap too.
     queuedWindowEvents.check();
 
-    // A blob drawn after the request has come with this frame.
-    const auto capture = std::exchange (captureDue, false);
     renderingScale = (float)openGLContext.getRenderingScale();
-
     const auto s = physicalScale();
     const auto w = (float)width.load(), h = (float)height.load();
+    GLint viewport[4] = {};
+    juce::gl::glGetIntegerv (juce::gl::GL_VIEWPORT, viewport); // JUCE's: the whole frame
 
-    // The frame's blob came over the background before the lock; a frame that only repaints components has the
-    // buffer as the last swap left it, and draws them again. The rest of the frame is cleared. Without a renderer
-    // the background is painted into a cleared frame.
+    // Paced within frames (several editors open): a frame for which JUCE holds the message thread's lock (components
+    // changed) shows the last blob under them at once; the others wait for their time and draw a new one.
+    auto capture = std::exchange (captureDue, false);
+    if (!pacedByQueue.load() && !juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager() &&
+        waitForFrameTime())
+    {
+        capture = captureRequested.exchange (false) || capture;
+        if (renderer != nullptr)
+        {
+            paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
+            renderer->renderBlob ((int)(w * s), (int)(h * s));
+            renderer->drawScene();
+            sceneDrawn = true;
+            ++blobFrames;
+        }
+    }
+
+    // The frame's blob came over the background already (before the lock, or just above); a frame that only repaints
+    // components has the buffer as the last swap left it, and draws them again. The rest of the frame is cleared.
+    // Without a renderer the background is painted into a cleared frame.
     if (renderer != nullptr)
     {
-        GLint viewport[4] = {};
-        juce::gl::glGetIntegerv (juce::gl::GL_VIEWPORT, viewport); // JUCE's: the whole frame
         if (!std::exchange (sceneDrawn, false))
             renderer->drawScene();
         renderer->clearAroundScene (viewport[2], viewport[3]);
@@ -397,6 +479,7 @@ void BlobRenderComponent::requestFrameCapture()
         capturedFrame = {};
     }
     captureRequested = true;
+    frameWake.signal();
 }
 
 juce::Image BlobRenderComponent::getCapturedFrame() const

@@ -19,12 +19,20 @@ namespace Plugin
 // background, then the animated blob following the engine's blob record; the context then paints the editor's
 // components over it. The content component attaches the context (to itself) and adds the hexagon as a child.
 //
-// Frames are paced rather than drawn as fast as the context can swap: each frame starts with work queued on the
-// OpenGL thread, which waits for the frame's time (at most one per display refresh, within a CPU budget: FramePacer),
-// draws the blob over the background in the frame, and has the next frame's queued. JUCE runs that work before it
-// takes the message manager's lock for the frame, so the lock is held only while the changed components are painted,
-// and component repaints between two frames wait for the next one. While the editor cannot be seen (hidden, minimised, its window
-// unmapped by the host) the context is detached and nothing is drawn; it is attached again as soon as it can be.
+// Frames are paced rather than drawn as fast as the context can swap, at most one per display refresh and within a
+// CPU budget (FramePacer). While this is the process's only editor, each frame starts with work queued on the OpenGL
+// thread, which waits for the frame's time, draws the blob over the background in the frame and has the next frame's
+// queued. JUCE runs that work before it takes the message manager's lock for the frame, so the lock is held only
+// while the changed components are painted, and component repaints between two frames wait for the next one.
+//
+// JUCE 7.0.5 shares one OpenGL thread among the editors of a process, and when it stops a context it waits for the
+// work queued on it without answering any other context's request for the lock: with a second editor open, closing
+// one could wait forever. So while several editors are open, none queues work: their contexts repaint continuously,
+// and a frame without changed components (JUCE takes no lock for it) waits for its time and draws the blob there. A
+// frame with changed components draws the last blob again under them.
+//
+// While the editor cannot be seen (hidden, minimised, its window unmapped by the host) the context is detached and
+// nothing is drawn; it is attached again as soon as it can be.
 class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
 {
 public:
@@ -37,6 +45,8 @@ public:
     ~BlobRenderComponent() override;
 
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
+    // Message thread: stops the frames, then detaches the context from whatever it was attached to.
+    void detachContext();
 
     // OpenGL entry points as the current context gives them (the renderer's loader).
     static BlobRenderer::Setup::Procedure loadEntryPoint (const char* name);
@@ -83,7 +93,14 @@ private:
     void checkFrames();
     bool canBeSeenNow() const;
     void measureDrawing();
+    // Message thread: the frames that queue each other stop, and their last one has run (the only editor's: nothing
+    // else waits for the OpenGL thread then).
     void stopFrames();
+    // Message thread: whether frames are paced by queued work (the process's only editor) or within frames.
+    void pacePerFrame();
+    void paceByQueuedWork();
+    // OpenGL thread, in a frame paced within itself and without the lock: waits for its time; whether it came.
+    bool waitForFrameTime();
     void queueFrame();
     void queueFrameFromMessageThread();
     void beginFrame();
@@ -127,6 +144,10 @@ private:
     std::atomic<int> blobFrames{ 0 };
     // Whether a frame is queued or on its way (each queues the next), and whether they are to stop.
     std::atomic<bool> framesRunning{ false }, framesStopped{ false };
+    // A frame's work waits in JUCE's queue (from the message thread's queuing until the OpenGL thread takes it).
+    std::atomic<bool> frameQueued{ false };
+    // Frames paced by queued work, or within each frame (several editors open).
+    std::atomic<bool> pacedByQueue{ false };
     juce::WaitableEvent frameWake;                     // cuts a frame's wait short when the frames stop
     std::chrono::steady_clock::time_point nextFrameAt; // OpenGL thread
     bool queueNextFrame = false;                       // OpenGL thread

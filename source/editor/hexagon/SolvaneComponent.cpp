@@ -157,6 +157,8 @@ SolvaneComponent::SolvaneComponent (EngineLink& linkToUse, juce::Component& desi
     }
 
     updateMode();
+    // What follows the engine and the host is right from the first frame, not from the first tick.
+    timerCallback();
     startTimerHz (timerHz);
     magnetSurface.setMouseCursor (juce::MouseCursor::NoCursor);
     for (juce::Component* above : std::initializer_list<juce::Component*>{ &presetWindow, &presetCombo,

@@ -7,7 +7,7 @@
 namespace
 {
 constexpr int titleReserve = 22;  // the buttons leave the bottom 21 pixels (and a 1-pixel top margin) free
-constexpr float iconSize = 20.0f; // icon box, centred in each button
+constexpr float buttonIconSize = 20.0f; // icon box, centred in each button
 constexpr float cornerSize = 18.0f;
 } // namespace
 
@@ -51,8 +51,8 @@ void MultiButton::resized()
         if (auto* button = buttons[i].getComponent())
         {
             button->setBounds (1 + (int)i * slotWidth, 1, slotWidth, buttonHeight);
-            button->getProperties().set (afw::gui::sFloatWidthIdentifier, (double)iconSize);
-            button->getProperties().set (afw::gui::sFloatHeightIdentifier, (double)iconSize);
+            button->getProperties().set (afw::gui::sFloatWidthIdentifier, (double)buttonIconSize);
+            button->getProperties().set (afw::gui::sFloatHeightIdentifier, (double)buttonIconSize);
         }
     }
 }

@@ -83,13 +83,15 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
 
     // The whole interface, children included, is composited over the blob.
     blob.getOpenGLContext().attachTo (*this);
+    // What follows the engine is right from the first frame, not from the first tick.
+    timerCallback();
     startTimerHz (10);
     built = true;
 }
 
 SolvaneAudioProcessorEditorComponent::~SolvaneAudioProcessorEditorComponent()
 {
-    blob.getOpenGLContext().detach();
+    blob.detachContext();
     setLookAndFeel (nullptr);
 }
 

@@ -9,11 +9,6 @@ namespace
 {
 constexpr int controlInterval = 16;
 
-afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
-{
-    return dynamic_cast<afw::AfwPluginProcessor&> (state.processor);
-}
-
 // Whether channel 0 of a block holds nothing above zero: such a depth or rate leaves the
 // signal as it is.
 bool allZero (const juce::dsp::AudioBlock<float>& block)
@@ -34,8 +29,8 @@ double makeUpGain (double p) noexcept
 } // namespace
 
 BitcrusherProcessor::BitcrusherProcessor (juce::AudioProcessorValueTreeState& state)
-    : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).bitcrusher, state, nullptr, {},
-              &processorOf (state).modulationManager)
+    : mirror (dynamic_cast<TorvelConfiguration&> (*afw::AfwPluginProcessor::owning (state).configuration).bitcrusher,
+              state, nullptr, {}, &afw::AfwPluginProcessor::owning (state).modulationManager)
 {
 }
 

@@ -11,13 +11,6 @@ namespace
 using Sliders = distortion::Sliders;
 using Booleans = distortion::Booleans;
 
-afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
-{
-    auto* processor = dynamic_cast<afw::AfwPluginProcessor*> (&state.processor);
-    jassert (processor != nullptr);
-    return *processor;
-}
-
 const TorvelConfiguration::Distortion& sectionOf (afw::AfwPluginProcessor& processor)
 {
     return dynamic_cast<TorvelConfiguration&> (*processor.configuration).distortion;
@@ -68,7 +61,7 @@ constexpr float gateGain = 251.18871f; // +48 dB
 } // namespace
 
 DriveProcessor::DriveProcessor (juce::AudioProcessorValueTreeState& state)
-    : processor (processorOf (state))
+    : processor (afw::AfwPluginProcessor::owning (state))
     , mirror (sectionOf (processor), state, nullptr, {}, &processor.modulationManager)
 {
     lowShelf.setType (afw::dsp::SVFType::lowShelf);

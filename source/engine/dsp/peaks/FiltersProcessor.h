@@ -31,8 +31,8 @@ public:
     // The state must belong to an afw::AfwPluginProcessor whose configuration is a
     // TorvelConfiguration.
     explicit FiltersProcessor (juce::AudioProcessorValueTreeState& state)
-        : mirror (dynamic_cast<TorvelConfiguration&> (*processorOf (state).configuration).peaks, state, nullptr, {},
-                  &processorOf (state).modulationManager)
+        : mirror (dynamic_cast<TorvelConfiguration&> (*afw::AfwPluginProcessor::owning (state).configuration).peaks,
+                  state, nullptr, {}, &afw::AfwPluginProcessor::owning (state).modulationManager)
     {
         for (int span = 1; span < (int)contrastShapes.size(); ++span)
             for (const auto invert : { false, true })
@@ -367,11 +367,6 @@ private:
                 if (((broken >> k) & 1u) != 0)
                     for (auto* lanes : { &states[p].z1, &states[p].z2 })
                         (*lanes)[2 * k] = (*lanes)[2 * k + 1] = SampleType (0);
-    }
-
-    static afw::AfwPluginProcessor& processorOf (juce::AudioProcessorValueTreeState& state)
-    {
-        return dynamic_cast<afw::AfwPluginProcessor&> (state.processor);
     }
 
     void publish() noexcept
