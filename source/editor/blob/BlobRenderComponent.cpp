@@ -461,8 +461,9 @@ void BlobRenderComponent::openGLContextClosing()
     paintedWidth = paintedHeight = 0;
     rendererPresent = false;
     contextCreated = false;
-    // A frame drawn but not yet shown is not shown: the next context starts the frames again.
+    // A frame drawn but not yet shown is not shown: the next context starts the frames again, in buffers of its own.
     queueNextFrame = false;
+    sceneDrawn = false;
     framesRunning = false;
 }
 
