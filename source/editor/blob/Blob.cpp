@@ -2,7 +2,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace Plugin
 {
@@ -30,11 +32,29 @@ void addTangents (Vertex* triangle)
         vertex.tangent = t;
     }
 }
+// One index buffer holds both orders, the columns first.
+std::vector<std::uint32_t> bothOrders (const Blob::Mesh& mesh)
+{
+    auto both = mesh.indices;
+    both.insert (both.end(), mesh.rowIndices.begin(), mesh.rowIndices.end());
+    return both;
+}
 } // namespace
 
 Blob::Blob (std::uint32_t longitudeFaces, std::uint32_t latitudeFaces)
-    : RenderingObject (makeVertices (longitudeFaces, latitudeFaces))
+    : Blob (makeMesh (longitudeFaces, latitudeFaces))
 {
+}
+
+Blob::Blob (const Mesh& mesh)
+    : RenderingObject (mesh.vertices, bothOrders (mesh))
+    , triangleIndices (mesh.indices.size())
+{
+}
+
+void Blob::draw (Order order) const noexcept
+{
+    drawIndices (order == Order::columns ? 0 : triangleIndices, triangleIndices);
 }
 
 std::vector<Vertex> Blob::makeVertices (std::uint32_t longitudeFaces, std::uint32_t latitudeFaces)
@@ -73,5 +93,50 @@ std::vector<Vertex> Blob::makeVertices (std::uint32_t longitudeFaces, std::uint3
         }
     }
     return vertices;
+}
+
+Blob::Mesh Blob::makeMesh (std::uint32_t longitudeFaces, std::uint32_t latitudeFaces)
+{
+    const auto triangles = makeVertices (longitudeFaces, latitudeFaces);
+    Mesh mesh;
+    mesh.indices.reserve (triangles.size());
+    // Down a column, a face's corners were added by itself or by the face above it: the last few vertices.
+    constexpr size_t lookBack = 8;
+    for (std::uint32_t k = 0; k < longitudeFaces; ++k)
+    {
+        for (std::uint32_t j = 0; j < latitudeFaces; ++j)
+        {
+            const auto* face = triangles.data() + (size_t)6 * ((size_t)j * longitudeFaces + k);
+            for (int corner = 0; corner < 6; ++corner)
+            {
+                const auto& vertex = face[corner];
+                auto& vertices = mesh.vertices;
+                auto index = vertices.size();
+                for (auto i = vertices.size() - std::min (lookBack, vertices.size()); i < vertices.size(); ++i)
+                {
+                    const auto& shared = vertices[i];
+                    if (shared.position == vertex.position && shared.normal == vertex.normal &&
+                        shared.uv == vertex.uv &&
+                        glm::distance (shared.tangent, vertex.tangent) <= sharedTangentTolerance)
+                    {
+                        index = i;
+                        break;
+                    }
+                }
+                if (index == vertices.size())
+                    vertices.push_back (vertex);
+                mesh.indices.push_back ((std::uint32_t)index);
+            }
+        }
+    }
+    mesh.rowIndices.reserve (mesh.indices.size());
+    for (std::uint32_t j = 0; j < latitudeFaces; ++j)
+        for (std::uint32_t k = 0; k < longitudeFaces; ++k)
+        {
+            const auto face = (std::ptrdiff_t) (6 * ((size_t)k * latitudeFaces + j));
+            mesh.rowIndices.insert (mesh.rowIndices.end(), mesh.indices.begin() + face,
+                                    mesh.indices.begin() + face + 6);
+        }
+    return mesh;
 }
 } // namespace Plugin

@@ -331,9 +331,10 @@ void BlobRenderComponent::beginFrame()
         const auto w = (float)width.load(), h = (float)height.load();
         paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
         renderer->renderBlob ((int)(w * s), (int)(h * s));
-        renderer->renderScene();
-        // A renderer may still be drawing when the calls return (a software one, on threads of its own): the frame
-        // copies the scene under the lock, and would wait there for it.
+        renderer->drawScene();
+        sceneDrawn = true;
+        // A renderer may still be drawing when the calls return (a software one, on threads of its own): the
+        // components painted under the lock would wait there for it.
         juce::gl::glFinish();
         ++blobFrames;
     }
@@ -426,6 +427,8 @@ void BlobRenderComponent::renderOpenGL()
     renderingScale = (float)openGLContext.getRenderingScale();
     const auto s = physicalScale();
     const auto w = (float)width.load(), h = (float)height.load();
+    GLint viewport[4] = {};
+    juce::gl::glGetIntegerv (juce::gl::GL_VIEWPORT, viewport); // JUCE's: the whole frame
 
     // Paced within frames (several editors open): a frame for which JUCE holds the message thread's lock (components
     // changed) shows the last blob under them at once; the others wait for their time and draw a new one.
@@ -439,18 +442,26 @@ void BlobRenderComponent::renderOpenGL()
         {
             paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
             renderer->renderBlob ((int)(w * s), (int)(h * s));
-            renderer->renderScene();
+            renderer->drawScene();
+            sceneDrawn = true;
             ++blobFrames;
         }
     }
 
-    juce::OpenGLHelpers::clear (clearColour);
-
-    // The background and the blob come put together; without a renderer the background is painted into the frame.
+    // The frame's blob came over the background already (before the lock, or just above); a frame that only repaints
+    // components has the buffer as the last swap left it, and draws them again. The rest of the frame is cleared.
+    // Without a renderer the background is painted into a cleared frame.
     if (renderer != nullptr)
-        renderer->drawScene();
+    {
+        if (!std::exchange (sceneDrawn, false))
+            renderer->drawScene();
+        renderer->clearAroundScene (viewport[2], viewport[3]);
+    }
     else
+    {
+        juce::OpenGLHelpers::clear (clearColour);
         paintBackground (juce::roundToInt (w * s), juce::roundToInt (h * s), s);
+    }
 
     if (capture)
         captureFrame ((int)(w * s), (int)(h * s));
@@ -465,8 +476,9 @@ void BlobRenderComponent::openGLContextClosing()
     paintedWidth = paintedHeight = 0;
     rendererPresent = false;
     contextCreated = false;
-    // A frame drawn but not yet shown is not shown: the next context starts the frames again.
+    // A frame drawn but not yet shown is not shown: the next context starts the frames again, in buffers of its own.
     queueNextFrame = false;
+    sceneDrawn = false;
     framesRunning = false;
 }
 

@@ -21,17 +21,16 @@ namespace Plugin
 //
 // Frames are paced rather than drawn as fast as the context can swap, at most one per display refresh and within a
 // CPU budget (FramePacer). While this is the process's only editor, each frame starts with work queued on the OpenGL
-// thread, which waits for the frame's time, draws the blob over the background off-screen and has the next frame's
+// thread, which waits for the frame's time, draws the blob over the background in the frame and has the next frame's
 // queued. JUCE runs that work before it takes the message manager's lock for the frame, so the lock is held only
-// while the picture is copied into the frame and the changed components are painted, and component repaints between
-// two frames wait for the next one.
+// while the changed components are painted, and component repaints between two frames wait for the next one.
 //
 // JUCE 7.0.5 shares one OpenGL thread among the editors of a process, and when it stops a context it waits for the
 // work queued on it without answering any other context's request for the lock: with a second editor open, closing
 // one could wait forever. So while several editors are open, none queues work: their contexts repaint continuously,
 // and a frame without changed components (JUCE takes no lock for it) waits for its time and draws the blob there. A
-// frame with changed components copies the last blob under them (or, when components change so often that no frame
-// is without them, draws an overdue blob there).
+// frame with changed components draws the last blob again under them (or, when components change so often that no
+// frame is without them, an overdue new one).
 //
 // While the editor cannot be seen (hidden, minimised, its window unmapped by the host) the context is detached and
 // nothing is drawn; it is attached again as soon as it can be.
@@ -155,6 +154,7 @@ private:
     juce::WaitableEvent frameWake;                     // cuts a frame's wait short when the frames stop
     std::chrono::steady_clock::time_point nextFrameAt; // OpenGL thread
     bool queueNextFrame = false;                       // OpenGL thread
+    bool sceneDrawn = false;                           // OpenGL thread: this frame's blob is in the frame's buffer
     juce::Component::SafePointer<juce::Component> detachedWhileHidden;
     double measuredSince = 0.0, drawingCpuAtStart = 0.0;
 };

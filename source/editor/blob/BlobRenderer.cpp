@@ -81,7 +81,6 @@ BlobRenderer::BlobRenderer (const BlobParameters& source, juce::CriticalSection&
 BlobRenderer::~BlobRenderer()
 {
     rectangle.reset();
-    sceneTarget.reset();
     backgroundTarget.reset();
     targetB.reset();
     targetA.reset();
@@ -136,6 +135,7 @@ void BlobRenderer::renderBlobAt (int width, int height, double animationSeconds)
         targetB = std::make_unique<RenderTarget> (w, h);
     frameWidth = width;
     frameHeight = height;
+    sphere = sphereArea (width, height);
 
     // Every pass covers exactly the frame, whatever viewport the caller left.
     RenderingHelper::setViewport (0, 0, width, height);
@@ -154,16 +154,20 @@ void BlobRenderer::composite()
     defaultProgram->set ("uViewProjection", identity);
     defaultProgram->set ("uModel", identity);
     defaultProgram->set ("uTexture", 0);
+    // Only where the blob target holds something: elsewhere it holds the clear colour, whose alpha of 0 leaves the
+    // frame as it is.
+    glEnable (GL_SCISSOR_TEST);
     if (blurred == nullptr)
     {
         targetA->getColor().bindToTextureUnit (0);
+        sphere.scissor();
         rectangle->draw();
     }
     else
     {
         // Outside the blurred area the blob target holds the blob as drawn; each pixel is blended once.
-        glEnable (GL_SCISSOR_TEST);
         const auto& a = blurredArea;
+        const auto drawn = sphere.enclosing (a);
         const Area around[] = { { 0, 0, frameWidth, a.bottom },
                                 { 0, a.top, frameWidth, frameHeight },
                                 { 0, a.bottom, a.left, a.top },
@@ -171,16 +175,17 @@ void BlobRenderer::composite()
         targetA->getColor().bindToTextureUnit (0);
         for (const auto& area : around)
         {
-            if (area.isEmpty())
+            const auto part = area.intersected (drawn);
+            if (part.isEmpty())
                 continue;
-            area.scissor();
+            part.scissor();
             rectangle->draw();
         }
         blurred->getColor().bindToTextureUnit (0);
         blurredArea.scissor();
         rectangle->draw();
-        glDisable (GL_SCISSOR_TEST);
     }
+    glDisable (GL_SCISSOR_TEST);
     targetA->getColor().unbind();
     defaultProgram->unuse();
     RenderingHelper::disableAlphaBlending();
@@ -197,40 +202,54 @@ std::uint32_t BlobRenderer::clearBackground (int width, int height)
     return backgroundTarget->getFrameBufferName();
 }
 
-void BlobRenderer::renderScene()
+BlobRenderer::Area BlobRenderer::sceneArea() const noexcept
+{
+    // As large as the background, which is rounded where the blob is truncated: a pixel more at most.
+    const auto bw = backgroundTarget != nullptr ? (int)backgroundTarget->getWidth() : 0;
+    const auto bh = backgroundTarget != nullptr ? (int)backgroundTarget->getHeight() : 0;
+    return { 0, 0, std::max (frameWidth, bw), std::max (frameHeight, bh) };
+}
+
+void BlobRenderer::drawScene()
 {
     if (frameWidth <= 0 || frameHeight <= 0)
         return;
-    // As large as the background, which is rounded where the blob is truncated: a pixel more at most.
-    const auto w = (std::uint32_t)frameWidth, h = (std::uint32_t)frameHeight;
-    const auto sceneWidth = backgroundTarget != nullptr ? std::max (w, backgroundTarget->getWidth()) : w;
-    const auto sceneHeight = backgroundTarget != nullptr ? std::max (h, backgroundTarget->getHeight()) : h;
-    if (sceneTarget == nullptr || sceneTarget->getWidth() != sceneWidth || sceneTarget->getHeight() != sceneHeight)
-        sceneTarget = std::make_unique<RenderTarget> (sceneWidth, sceneHeight);
-
-    // Cleared to transparent black, as the frame is before the background is painted into it.
-    sceneTarget->bind();
-    RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
+    const auto scene = sceneArea();
+    glBindFramebuffer (GL_FRAMEBUFFER, 0);
+    // Transparent black where the background does not reach, as a frame is before the background is painted into it.
+    const auto bw = backgroundTarget != nullptr ? (GLint)backgroundTarget->getWidth() : 0;
+    const auto bh = backgroundTarget != nullptr ? (GLint)backgroundTarget->getHeight() : 0;
+    if (bw != scene.right || bh != scene.top)
+    {
+        glEnable (GL_SCISSOR_TEST);
+        scene.scissor();
+        RenderingHelper::clear (0.0f, 0.0f, 0.0f, 0.0f, true, false, false);
+        glDisable (GL_SCISSOR_TEST);
+    }
     if (backgroundTarget != nullptr)
     {
-        const auto bw = (GLint)backgroundTarget->getWidth(), bh = (GLint)backgroundTarget->getHeight();
         glBindFramebuffer (GL_READ_FRAMEBUFFER, backgroundTarget->getFrameBufferName());
         glBlitFramebuffer (0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        sceneTarget->bind();
+        glBindFramebuffer (GL_FRAMEBUFFER, 0);
     }
     composite();
-    sceneTarget->unbind();
 }
 
-void BlobRenderer::drawScene() const
+void BlobRenderer::clearAroundScene (int width, int height) const
 {
-    if (sceneTarget == nullptr)
-        return;
-    const auto w = (GLint)sceneTarget->getWidth(), h = (GLint)sceneTarget->getHeight();
-    glBindFramebuffer (GL_READ_FRAMEBUFFER, sceneTarget->getFrameBufferName());
-    glBindFramebuffer (GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer (0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Nothing drawn yet: the whole frame.
+    const auto scene = frameWidth > 0 && frameHeight > 0 ? sceneArea() : Area{};
     glBindFramebuffer (GL_FRAMEBUFFER, 0);
+    glEnable (GL_SCISSOR_TEST);
+    glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+    for (const Area& area : { Area{ scene.right, 0, width, height }, Area{ 0, scene.top, scene.right, height } })
+    {
+        if (area.isEmpty())
+            continue;
+        area.scissor();
+        glClear (GL_COLOR_BUFFER_BIT);
+    }
+    glDisable (GL_SCISSOR_TEST);
 }
 
 void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSeconds)
@@ -239,7 +258,8 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSec
     glEnable (GL_DEPTH_TEST);
     glDepthMask (GL_TRUE);
     RenderingHelper::clear (1.0f, 0.75f, 0.55f, 0.0f, true, true, true);
-    RenderingHelper::enableDefaultAlphaBlending();
+    // The sphere's fragments are opaque (alpha 1), so blending them over the clear colour would give them unchanged:
+    // it stays off.
 
     // Nearly half the sphere faces away from the camera; where that half cannot show, it is not rasterised.
     const auto cull = BackFaceCulling::isExact (frame, Blob::radius, distance);
@@ -264,12 +284,9 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSec
     program.set ("uFresnelBias", frame.fresnelBias);
     program.set ("uFresnelScale", frame.fresnelScale);
     program.set ("uFresnelPower", frame.fresnelPower);
-    program.set ("uLightPosition", frame.lightPosition);
-    program.set ("uLightTarget", frame.lightTarget);
-    program.set ("uLightColor", frame.lightColor);
-    program.set ("uLightIntensity", frame.lightIntensity);
-    program.set ("uAmbientIntensity", frame.ambientIntensity);
-    program.set ("uAmbientColor", frame.ambientColor);
+    program.set ("uToLight", glm::normalize (frame.lightTarget - frame.lightPosition));
+    program.set ("uLight", frame.lightColor * frame.lightIntensity);
+    program.set ("uAmbient", frame.ambientColor * frame.ambientIntensity);
     program.set ("uShininess", frame.shininess);
     program.set ("uReflectivity", frame.reflectivity);
     program.set ("uEmissionIntensity", frame.emissionIntensity);
@@ -277,12 +294,11 @@ void BlobRenderer::drawBlob (const glm::mat4& viewProjection, float animationSec
     program.set ("uBrightness", frame.brightness);
     program.set ("uContrast", frame.contrast);
     program.set ("uColors", frame.colors);
-    blob->draw();
+    blob->draw (cull ? Blob::Order::columns : Blob::Order::rows);
     program.unuse();
 
     if (cull)
         glDisable (GL_CULL_FACE);
-    RenderingHelper::disableAlphaBlending();
     // The blur and the composite write every pixel they cover: no depth test.
     glDisable (GL_DEPTH_TEST);
     targetA->unbind();
@@ -292,6 +308,22 @@ BlobRenderer::Area BlobRenderer::Area::expanded (int x, int y, int width, int he
 {
     return { std::max (0, left - x), std::max (0, bottom - y), std::min (width, right + x),
              std::min (height, top + y) };
+}
+
+BlobRenderer::Area BlobRenderer::Area::intersected (const Area& other) const noexcept
+{
+    return { std::max (left, other.left), std::max (bottom, other.bottom), std::min (right, other.right),
+             std::min (top, other.top) };
+}
+
+BlobRenderer::Area BlobRenderer::Area::enclosing (const Area& other) const noexcept
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    return { std::min (left, other.left), std::min (bottom, other.bottom), std::max (right, other.right),
+             std::max (top, other.top) };
 }
 
 void BlobRenderer::Area::scissor() const noexcept
@@ -308,6 +340,25 @@ BlobRenderer::Area BlobRenderer::blurArea (int width, int height) const noexcept
     const auto clamp = [] (float value, int limit) { return (int)std::clamp (value, 0.0f, (float)limit); };
     return { clamp (std::floor (origin.x), width), clamp (std::floor (origin.y), height),
              clamp (std::ceil (origin.x + size.x), width), clamp (std::ceil (origin.y + size.y), height) };
+}
+
+BlobRenderer::Area BlobRenderer::sphereArea (int width, int height) const noexcept
+{
+    // The displaced sphere stays within a ball about the origin, at which the camera looks: the ball's picture is a
+    // circle about the frame's centre, of the radius below in pixels (square pixels; the field of view is vertical).
+    // Two pixels more cover the rasteriser's rounding.
+    const auto reach = Blob::radius + BackFaceCulling::largestOffset (frame);
+    const Area whole{ 0, 0, width, height };
+    if (!(reach < distance))
+        return whole;
+    const auto halfView = std::tan (glm::radians (camera->getFov()) * 0.5f);
+    const auto radius = std::tan (std::asin (reach / distance)) / halfView * (float)height * 0.5f + 2.0f;
+    if (!(radius < (float)std::max (width, height)))
+        return whole;
+    const auto cx = (float)width * 0.5f, cy = (float)height * 0.5f;
+    const auto clamp = [] (float value, int limit) { return (int)std::clamp (value, 0.0f, (float)limit); };
+    return { clamp (std::floor (cx - radius), width), clamp (std::floor (cy - radius), height),
+             clamp (std::ceil (cx + radius), width), clamp (std::ceil (cy + radius), height) };
 }
 
 void BlobRenderer::blur (int width, int height)

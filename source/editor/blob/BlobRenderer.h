@@ -11,6 +11,7 @@
 // No OpenGL header here: the blob component includes this beside JUCE's OpenGL module.
 namespace Plugin
 {
+class Blob;
 class OrbitCamera;
 class Program;
 class RenderTarget;
@@ -18,9 +19,9 @@ class RenderingObject;
 
 // Draws the blob: a wobbling, lit sphere rendered off-screen, blurred inside the blur rectangle and composited over
 // whatever the frame holds. Lives on the OpenGL thread with its context current, from creation to destruction.
-// Drawing the blob, putting it over the background off-screen and copying that picture into a frame are separate
-// steps: the blob component runs the first two before JUCE takes the message thread's lock for the frame, the copy
-// under it.
+// Drawing the blob and putting it over the background in the frame are separate steps: the blob component runs
+// both before JUCE takes the message thread's lock for the frame, and the second again in a frame that only repaints
+// components.
 class BlobRenderer
 {
 public:
@@ -53,10 +54,11 @@ public:
     // The background lives in a target of its own, painted by the caller when it changed. Makes the target width x
     // height pixels, clears it to transparent black and returns its framebuffer, for the caller to paint into.
     std::uint32_t clearBackground (int width, int height);
-    // The scene: the background with the last blob composited over it, put together off-screen after each blob, so
-    // that a frame only copies it into framebuffer 0, from its bottom-left corner (nothing before the first scene).
-    void renderScene();
-    void drawScene() const;
+    // The scene: the background with the last blob composited over it, drawn into framebuffer 0 from its bottom-left
+    // corner (nothing before the first blob). The rest of a frame of width x height pixels is cleared to transparent
+    // black by the second (all of it before the first blob).
+    void drawScene();
+    void clearAroundScene (int width, int height) const;
 
     // An empty vertex array for JUCE's 2D renderer, which needs one bound under a core profile.
     void bindVAO();
@@ -79,12 +81,18 @@ private:
 
         bool isEmpty() const noexcept { return right <= left || top <= bottom; }
         Area expanded (int x, int y, int width, int height) const noexcept;
+        Area intersected (const Area& other) const noexcept;
+        // The smallest area holding both.
+        Area enclosing (const Area& other) const noexcept;
         void scissor() const noexcept;
     };
 
     void drawBlob (const glm::mat4& viewProjection, float animationSeconds);
     void blur (int width, int height);
     Area blurArea (int width, int height) const noexcept;
+    Area sphereArea (int width, int height) const noexcept;
+    // Where the scene is drawn: the last blob's frame, or the background where it is larger.
+    Area sceneArea() const noexcept;
 
     double time = 0.0;
     float rotation = 0.0f;
@@ -94,11 +102,13 @@ private:
     juce::CriticalSection& parametersLock;
     BlobParameters frame; // this frame's copy of `parameters`
     std::unique_ptr<Program> blobProgram, blurProgram, defaultProgram;
-    std::unique_ptr<RenderingObject> blob;
+    std::unique_ptr<Blob> blob;
     std::unique_ptr<OrbitCamera> camera;
-    std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget, sceneTarget;
-    // The last blob: its size, and where its blur left the blurred pixels (none when no pass ran).
+    std::unique_ptr<RenderTarget> targetA, targetB, backgroundTarget;
+    // The last blob: its size, the pixels the sphere may cover, and where its blur left the blurred pixels (none when
+    // no pass ran).
     int frameWidth = 0, frameHeight = 0;
+    Area sphere;
     const RenderTarget* blurred = nullptr;
     Area blurredArea;
     std::unique_ptr<RenderingObject> rectangle;

@@ -17,7 +17,7 @@ constexpr double largestStep = 2.0;
 FramePacer::FramePacer (double budgetCores, double refreshHz) noexcept
     : budget (budgetCores)
     , shortestInterval (1.0 / (std::isfinite (refreshHz) && refreshHz >= 1.0 ? refreshHz : fallbackRefreshHz))
-    , interval (shortestInterval)
+    , interval (std::max (shortestInterval, firstInterval))
 {
 }
 

@@ -14,6 +14,9 @@ public:
     // The longest wait between two frames, however dear they are: a frame waiting for its time holds up the render
     // thread, which JUCE shares between the editors of a process and waits for when it detaches a context.
     static constexpr double longestInterval = 0.25;
+    // The pace to start from: one software OpenGL holds at the editor's usual sizes. Cheap frames reach the refresh
+    // rate within a few stretches; starting from it, dear ones would take as long to come down, far over the budget.
+    static constexpr double firstInterval = 0.1;
 
     FramePacer (double budgetCores, double refreshHz) noexcept;
 

@@ -67,13 +67,11 @@ in VertexData
     float Fresnel;
 } vertexIn;
 
-uniform vec3 uCameraPosition;
-uniform vec3 uLightPosition;
-uniform vec3 uLightTarget;
-uniform vec3 uLightColor;
-uniform float uLightIntensity;
-uniform vec3 uAmbientColor;
-uniform float uAmbientIntensity;
+// The same for every fragment, so worked out once per frame: the direction to the light, its colour at its
+// intensity, and the ambient colour at its intensity.
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
 uniform float uShininess;
 uniform float uReflectivity;
 uniform float uEmissionIntensity;
@@ -95,16 +93,16 @@ void main()
     albedo = uBrightness + uContrast * albedo;
 
     vec3 normal = vertexIn.Normal;
-    vec3 toLight = normalize (uLightTarget - uLightPosition);
+    vec3 toLight = uToLight;
     float diffuse = max (dot (normal, toLight), 0.0);
     vec3 toViewer = normalize (-vertexIn.Position);
     vec3 reflected = reflect (-toLight, normal);
     float specular = pow (max (dot (reflected, toViewer), 0.0), uShininess);
-    vec3 light = uLightColor * uLightIntensity;
+    vec3 light = uLight;
 
     vec3 color = albedo * diffuse * light + albedo * specular * light + albedo * uEmissionIntensity
                  + uReflectivity
-                       * mix (light, uAmbientColor * uAmbientIntensity, pow (1.0 - dot (reflected, toViewer), 5.0));
+                       * mix (light, uAmbient, pow (1.0 - dot (reflected, toViewer), 5.0));
     FragColor = vec4 (color, 1.0);
 }
 )";

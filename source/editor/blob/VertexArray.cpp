@@ -35,6 +35,15 @@ VertexArray::~VertexArray()
     glDeleteVertexArrays (1, &name);
 }
 
+void VertexArray::setIndices (gsl::span<const std::uint32_t> indices) noexcept
+{
+    // The index buffer's binding belongs to the bound array, and uploading unbinds it: it is bound again after.
+    bind();
+    indexBuffer.upload (indices.data(), (std::uint32_t)indices.size_bytes(), BufferUsageMode::staticDraw);
+    indexBuffer.bind();
+    unbind();
+}
+
 void VertexArray::bind() const noexcept
 {
     glBindVertexArray (name);

@@ -8,8 +8,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -65,6 +67,50 @@ TEST (BlobMesh, FacesAreTwoTrianglesInAFixedOrder)
         EXPECT_NEAR (glm::distance (vertices[first + i].position, expected[i]), 0.0f, 1.0e-6f) << i;
     EXPECT_NEAR (vertices[first].uv.x, 0.25f, 1.0e-6f);
     EXPECT_NEAR (vertices[first].uv.y, 2.0f / 3.0f, 1.0e-6f);
+}
+
+// The indexed mesh draws the same triangles: each corner's vertex as the triangle list has it (its tangent up to
+// rounding), listed column by column, and row by row in the list's own order; a vertex is shared about three times,
+// and in the column order only by nearby indices, which is what lets a vertex pipeline with a small cache shade it
+// once.
+TEST (BlobMesh, IndexedMeshHoldsTheSameTrianglesColumnByColumnAndRowByRow)
+{
+    const std::uint32_t longitude = 300, latitude = 300;
+    const auto triangles = Plugin::Blob::makeVertices (longitude, latitude);
+    const auto mesh = Plugin::Blob::makeMesh (longitude, latitude);
+    ASSERT_EQ (mesh.indices.size(), triangles.size());
+    // About two vertices for each face, where the triangle list has six.
+    EXPECT_LT (mesh.vertices.size(), (size_t)longitude * latitude * 21 / 10);
+
+    std::vector<size_t> firstUse (mesh.vertices.size(), mesh.indices.size()), lastUse (mesh.vertices.size(), 0);
+    size_t n = 0;
+    for (std::uint32_t k = 0; k < longitude; ++k)
+        for (std::uint32_t j = 0; j < latitude; ++j)
+            for (size_t corner = 0; corner < 6; ++corner, ++n)
+            {
+                const auto index = mesh.indices[n];
+                ASSERT_LT (index, mesh.vertices.size());
+                const auto& actual = mesh.vertices[index];
+                const auto& expected = triangles[6 * ((size_t)j * longitude + k) + corner];
+                ASSERT_EQ (actual.position, expected.position) << k << ", " << j << ", " << corner;
+                ASSERT_EQ (actual.normal, expected.normal);
+                ASSERT_EQ (actual.uv, expected.uv);
+                ASSERT_LE (glm::distance (actual.tangent, expected.tangent), Plugin::Blob::sharedTangentTolerance);
+                firstUse[index] = std::min (firstUse[index], n);
+                lastUse[index] = std::max (lastUse[index], n);
+            }
+    size_t widest = 0;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
+        widest = std::max (widest, lastUse[i] - firstUse[i]);
+    EXPECT_LT (widest, 16u);
+
+    ASSERT_EQ (mesh.rowIndices.size(), triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i)
+    {
+        const auto& actual = mesh.vertices[mesh.rowIndices[i]];
+        ASSERT_EQ (actual.position, triangles[i].position) << i;
+        ASSERT_LE (glm::distance (actual.tangent, triangles[i].tangent), Plugin::Blob::sharedTangentTolerance);
+    }
 }
 
 TEST (BlobMesh, RectangleCoversClipSpaceWithTextureCoordinatesFromZeroToOne)

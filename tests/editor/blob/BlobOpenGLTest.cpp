@@ -147,12 +147,10 @@ TEST_F (BlobOpenGL, ShadersLinkAndUniformsAreFoundByName)
             const Plugin::Shader fragment (BlobFragment, Plugin::ShaderType::fragment);
             const Plugin::Program blob (vertex, fragment);
             blob.use();
-            for (const auto* name : { "uModel",        "uTime",           "uWobbleScale",       "uWarp",
-                                      "uIncrement",    "uWarpDirection",  "uRippleSpeed",       "uFresnelBias",
-                                      "uFresnelScale", "uFresnelPower",   "uLightPosition",     "uLightTarget",
-                                      "uLightColor",   "uLightIntensity", "uAmbientIntensity",  "uAmbientColor",
-                                      "uShininess",    "uReflectivity",   "uEmissionIntensity", "uColorGap",
-                                      "uBrightness",   "uContrast" })
+            for (const auto* name :
+                 { "uModel", "uTime", "uWobbleScale", "uWarp", "uIncrement", "uWarpDirection", "uRippleSpeed",
+                   "uFresnelBias", "uFresnelScale", "uFresnelPower", "uToLight", "uLight", "uAmbient", "uShininess",
+                   "uReflectivity", "uEmissionIntensity", "uColorGap", "uBrightness", "uContrast" })
                 EXPECT_TRUE (blob.set (name, 0.5f)) << name; // found by name (a type mismatch only raises an error)
             EXPECT_TRUE (blob.set ("uColors", std::vector<glm::vec3> (5, glm::vec3 (1.0f))));
             blob.unuse();

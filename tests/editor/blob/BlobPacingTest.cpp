@@ -78,8 +78,15 @@ TEST (BlobPacing, FramesAtTheRefreshRateWhileCheapAndWithinTheBudgetWhenDear)
     EXPECT_NEAR (run (0.060, 10), 0.060 / budget, 1.0e-3);                       // software OpenGL: the budget
     EXPECT_NEAR (run (1.000, 10), Plugin::FramePacer::longestInterval, 1.0e-12); // never slower than this
 
+    // It starts from ten frames a second.
+    EXPECT_NEAR (Plugin::FramePacer (budget, 60.0).getIntervalSeconds(), Plugin::FramePacer::firstInterval, 1.0e-12);
+    EXPECT_NEAR (Plugin::FramePacer (budget, 5.0).getIntervalSeconds(), 0.2, 1.0e-12);
+
     // One disturbed stretch (a context being built) moves the pace by at most a factor of two, and it recovers.
     Plugin::FramePacer pacer (budget, 60.0);
+    for (int i = 0; i < 3; ++i)
+        pacer.update (0.0, 0.5);
+    ASSERT_NEAR (pacer.getIntervalSeconds(), 1.0 / 60.0, 1.0e-12);
     pacer.update (10.0, 0.5);
     EXPECT_NEAR (pacer.getIntervalSeconds(), 2.0 / 60.0, 1.0e-12);
     for (int i = 0; i < 3; ++i)
