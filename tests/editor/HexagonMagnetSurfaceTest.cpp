@@ -229,6 +229,7 @@ TEST (HexagonMagnetSurface, MagnetIsDrawnWhereTheEngineSaysUnlessBypassed)
     plugin.engine().setMousePosition ({ 0.5f, 0.0f });
     plugin.process (2);
     ASSERT_TRUE (plugin.engine().getMagnetPosition().on);
+    surface.timerCallback();
     const juce::Rectangle<int> cursorArea (123, 88, 24, 24);
     const juce::Rectangle<int> ringArea (135 + 38, 98, 3, 4);
 
@@ -276,6 +277,7 @@ TEST (HexagonMagnetSurface, MovingMagnetRepaintsWhereItWasAndIs)
         plugin.process (2);
         *repaints = {};
         watched.timerCallback();
+        shown.timerCallback();
     };
     moveTo ({ 0.5f, 0.0f }); // the first move repaints everything
     EXPECT_TRUE (repaints->whole || repaints->area.contains (bounds));
@@ -299,6 +301,17 @@ TEST (HexagonMagnetSurface, MovingMagnetRepaintsWhereItWasAndIs)
         EXPECT_GT (changed, 100);
         before = after;
     }
+
+    // Until its next tick the surface draws the magnet where the last one saw it, inside what that tick repainted,
+    // however far the engine's magnet has gone since.
+    plugin.engine().setMousePosition ({ 0.6f, 0.3f });
+    plugin.process (2);
+    const auto untilTheTick = tf::paintedImage (shown);
+    int moved = 0;
+    for (int y = 0; y < bounds.getHeight(); ++y)
+        for (int x = 0; x < bounds.getWidth(); ++x)
+            moved += untilTheTick.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (moved, 0);
 
     // With the recorded path shown, the path's drawing follows the playback: the whole surface.
     watched.displayPath (true);

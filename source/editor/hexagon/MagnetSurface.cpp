@@ -26,6 +26,9 @@ MagnetSurface::MagnetSurface (EngineLink& link, std::shared_ptr<HexagonCoordinat
 {
     parameters.forceUpdate();
     setInterceptsMouseClicks (false, false);
+    const auto magnet = engine.getMagnetPosition();
+    lastMagnetPosition = magnet.position;
+    lastMagnetOn = magnet.on;
     startTimerHz (timerHz);
 }
 
@@ -206,8 +209,8 @@ void MagnetSurface::paint (juce::Graphics& g)
 {
     const auto width = (float)getWidth();
     const auto range = parameters.getParameter (solvane::range);
-    const auto magnet = engine.getMagnetPosition();
-    const auto p = toPixels (magnet.position);
+    // Where the last tick saw the magnet, the place its repaint covers: the engine's magnet may have moved on since.
+    const auto p = toPixels (lastMagnetPosition);
 
     if (shouldDisplayPath)
         drawRecordedPath (g);
@@ -229,7 +232,7 @@ void MagnetSurface::paint (juce::Graphics& g)
                                1.0f);
     }
 
-    if (magnet.on && showsCursor)
+    if (lastMagnetOn && showsCursor)
     {
         drawFuzzyCircle (g, p, width * (range * 0.66f));
         if (auto* badge = attract ? cursorAttract.get() : cursorRepel.get())
