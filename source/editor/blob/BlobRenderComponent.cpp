@@ -2,7 +2,6 @@
 
 #include "editor/blob/Exception.h"
 #include "editor/blob/WindowVisibility.h"
-#include "engine/PluginProcessor.h"
 
 #include "afw_gui/ThreadCpuTimes.h"
 
@@ -27,7 +26,8 @@ constexpr double maximumFrameWaitMs = 100.0;
 constexpr int overdueMs = 250;
 
 // The threads that draw: JUCE's render thread (one per process, with the driver threads it starts, which take its
-// name) and the rasteriser threads of Mesa's software renderer. Other threads of the host are not counted.
+// name) and the rasteriser threads of Mesa's software renderer. Neither can be told apart by context, so the budget
+// covers all OpenGL drawing in the process, other editors' with this one's.
 const std::vector<std::string> drawingThreadNames{ "OpenGL Renderer", "llvmpipe" };
 
 // The editors of the process (message thread only): JUCE's OpenGL thread is theirs in common.
@@ -54,15 +54,15 @@ BlobRenderer::Setup::Procedure BlobRenderComponent::loadEntryPoint (const char* 
     return reinterpret_cast<BlobRenderer::Setup::Procedure> (juce::OpenGLHelpers::getExtensionFunction (name));
 }
 
-BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juce::Image& backgroundImage,
+BlobRenderComponent::BlobRenderComponent (BlobParameterPublisher& record, const juce::Image& backgroundImage,
                                           const juce::Image& overBlob)
-    : BlobRenderComponent (owner, backgroundImage, overBlob, BlobRenderer::Setup (loadEntryPoint))
+    : BlobRenderComponent (record, backgroundImage, overBlob, BlobRenderer::Setup (loadEntryPoint))
 {
 }
 
-BlobRenderComponent::BlobRenderComponent (PluginAudioProcessor& owner, const juce::Image& backgroundImage,
+BlobRenderComponent::BlobRenderComponent (BlobParameterPublisher& record, const juce::Image& backgroundImage,
                                           const juce::Image& overBlob, BlobRenderer::Setup rendererSetup)
-    : processor (owner)
+    : publisher (record)
     , background (backgroundImage)
     , overBlobImage (overBlob)
     , setup (std::move (rendererSetup))
@@ -130,10 +130,10 @@ void BlobRenderComponent::timerCallback()
 {
     componentScale = juce::Component::getApproximateScaleFactorForComponent (this);
 
-    auto copy = processor.getBlobPublisher().read();
+    auto copy = publisher.read();
     // The open panel's rectangle, in framebuffer pixels from the bottom left, as the blur shader compares it.
     const auto f = renderingScale.load() * componentScale.load();
-    const auto blur = processor.getBlobPublisher().getBlurRectangle();
+    const auto blur = publisher.getBlurRectangle();
     copy.blurOrigin = { blur.getX() * f, blur.getY() * f };
     copy.blurSize = { blur.getWidth() * f, blur.getHeight() * f };
 
@@ -149,7 +149,11 @@ BlobParameters BlobRenderComponent::getParameters() const
 
 void BlobRenderComponent::checkFrames()
 {
-    if (!canBeSeenNow())
+    const auto seen = canBeSeenNow();
+    // Round trips to the X server on the message thread (that question, the pointer queries of timers) may take
+    // window events off the socket as the OpenGL thread's calls do: handed on here at the latest, frames or none.
+    queuedWindowEvents.check();
+    if (!seen)
     {
         // Detaching stops the context's frames altogether, those of the components' repaints too.
         if (auto* target = openGLContext.getTargetComponent())
@@ -214,7 +218,7 @@ void BlobRenderComponent::queueFrameFromMessageThread()
     // JUCE reads its queue of work unlocked while it detaches a context on the message thread: work is only ever
     // queued there.
     juce::MessageManager::callAsync (
-        [safe = juce::Component::SafePointer<BlobRenderComponent> (this)]
+        [safe = self]
         {
             if (safe == nullptr)
                 return;

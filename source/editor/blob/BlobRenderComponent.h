@@ -4,14 +4,13 @@
 #include "editor/blob/BackgroundComponent.h"
 #include "editor/blob/BlobRenderer.h"
 #include "editor/blob/FramePacer.h"
+#include "engine/BlobParameterPublisher.h"
 #include "engine/BlobParameters.h"
 
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
 #include <chrono>
-
-class PluginAudioProcessor;
 
 namespace Plugin
 {
@@ -38,10 +37,10 @@ class BlobRenderComponent : public juce::Component, public juce::OpenGLRenderer,
 {
 public:
     // The two images belong to the content component, which re-renders them under getImagesLock().
-    BlobRenderComponent (PluginAudioProcessor& processor, const juce::Image& backgroundImage,
+    BlobRenderComponent (BlobParameterPublisher& record, const juce::Image& backgroundImage,
                          const juce::Image& overBlobImage);
     // As above, building the renderer with other shaders (tests force a failing one).
-    BlobRenderComponent (PluginAudioProcessor& processor, const juce::Image& backgroundImage,
+    BlobRenderComponent (BlobParameterPublisher& record, const juce::Image& backgroundImage,
                          const juce::Image& overBlobImage, BlobRenderer::Setup rendererSetup);
     ~BlobRenderComponent() override;
 
@@ -115,7 +114,7 @@ private:
     BlobParameters parameters;
     juce::CriticalSection parametersLock;
     juce::Colour clearColour{ 0x00000000 };
-    PluginAudioProcessor& processor;
+    BlobParameterPublisher& publisher;
     std::unique_ptr<BlobRenderer> renderer;
     BackgroundComponent background;
     const juce::Image& overBlobImage;
@@ -156,6 +155,9 @@ private:
     bool queueNextFrame = false;                       // OpenGL thread
     bool sceneDrawn = false;                           // OpenGL thread: this frame's blob is in the frame's buffer
     juce::Component::SafePointer<juce::Component> detachedWhileHidden;
+    // Made on the message thread: JUCE creates a component's weak reference lazily, unsynchronised, and the OpenGL
+    // thread's frames hand this one on.
+    const juce::Component::SafePointer<BlobRenderComponent> self{ this };
     double measuredSince = 0.0, drawingCpuAtStart = 0.0;
 };
 } // namespace Plugin
