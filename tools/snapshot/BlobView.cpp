@@ -30,7 +30,7 @@ juce::Image renderBlob (const SnapshotOptions& options)
     content.setBounds (0, 0, 800, 800);
     content.setTransform (juce::AffineTransform::scale (options.scale));
     window.addAndMakeVisible (content);
-    Plugin::BlobRenderComponent blob (processor, background, overBlob);
+    Plugin::BlobRenderComponent blob (processor.getBlobPublisher(), background, overBlob);
     content.addAndMakeVisible (blob);
     blob.setBounds (content.getLocalBounds());
     blob.timerCallback();

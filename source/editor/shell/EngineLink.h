@@ -34,6 +34,9 @@ public:
     afw::dsp::LadderFilter<float>::FilterInfo getLowCutInfo() const noexcept { return processor.getLowCutInfo(); }
     std::vector<afw::dsp::SVF<float>::FilterInfo> getPeakInfos() const { return processor.getPeakInfos(); }
 
+    // What the modulation matrix shows of its sources.
+    const afw::synth::DataSourceInterface& getModulationSources() const noexcept { return processor.modulationManager; }
+
     // The blob's record, and the area the blob blurs behind an open panel.
     Plugin::BlobParameterPublisher& getBlobPublisher() const noexcept { return processor.getBlobPublisher(); }
 

@@ -31,13 +31,14 @@ SolvaneAudioProcessorEditorComponent::SolvaneAudioProcessorEditorComponent (Plug
     , link (processorToUse)
     , editor (editorToUse)
     , generalGui (link.getConfiguration().general, link.getState(), this, {})
-    , mappingMatrixGui (processorToUse, nullptr)
+    , mappingMatrixGui (link.getModulationSources(), link.getState(), *link.getConfiguration().modulationsConfiguration,
+                        nullptr)
     , modulationFlow (*this, hexagon, mappingMatrixGui)
     , pathPage (link)
     , effectsPage (link, modulationFlow, generalGui)
     , hexagon (link, *this, pathPage.repelButton, pathPage.solvaneGui, pathPage.timelineGui, generalGui,
                mappingMatrixGui)
-    , blob (processorToUse, background, overBlob)
+    , blob (link.getBlobPublisher(), background, overBlob)
 {
     setLookAndFeel (&lookAndFeel);
     hexagon.onDrawModeChanged = [this] (bool drawMode) { showDrawMode (drawMode); };

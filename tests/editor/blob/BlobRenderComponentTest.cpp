@@ -63,7 +63,7 @@ TEST (BlobRenderComponentParameters, BlurRectangleScalesWithTheEditor)
     std::unique_ptr<juce::AudioProcessor> owner (createPluginAudioProcessor());
     auto& processor = dynamic_cast<PluginAudioProcessor&> (*owner);
     juce::Image backgroundImage, overBlobImage;
-    Plugin::BlobRenderComponent blob (processor, backgroundImage, overBlobImage);
+    Plugin::BlobRenderComponent blob (processor.getBlobPublisher(), backgroundImage, overBlobImage);
     blob.setTransform (juce::AffineTransform::scale (1.5f));
 
     // Before any block and any tick, the renderer has the engine's whole record.

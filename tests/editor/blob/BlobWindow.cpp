@@ -3,7 +3,8 @@
 #include "engine/Utils.h"
 
 BlobWindow::BlobWindow (int size, std::optional<Plugin::BlobRenderer::Setup> setup)
-    : owner (createPluginAudioProcessor()), processor (*getSolvaneAudioProcessor (owner.get()))
+    : owner (createPluginAudioProcessor())
+    , processor (*getSolvaneAudioProcessor (owner.get()))
 {
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
@@ -11,8 +12,10 @@ BlobWindow::BlobWindow (int size, std::optional<Plugin::BlobRenderer::Setup> set
     backgroundImage = juce::Image (juce::Image::ARGB, size, size, true);
     juce::Graphics (backgroundImage).fillAll (juce::Colour (0xff3060a0));
 
-    blob = setup ? std::make_unique<Plugin::BlobRenderComponent> (processor, backgroundImage, overBlobImage, *setup)
-                 : std::make_unique<Plugin::BlobRenderComponent> (processor, backgroundImage, overBlobImage);
+    blob = setup ? std::make_unique<Plugin::BlobRenderComponent> (processor.getBlobPublisher(), backgroundImage,
+                                                                  overBlobImage, *setup)
+                 : std::make_unique<Plugin::BlobRenderComponent> (processor.getBlobPublisher(), backgroundImage,
+                                                                  overBlobImage);
     content.setSize (size, size);
     content.addAndMakeVisible (*blob);
     blob->setBounds (content.getLocalBounds());
