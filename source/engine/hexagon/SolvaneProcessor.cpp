@@ -194,7 +194,7 @@ void showNewest (EnginePath<Record>& path, View* view)
     view->loadPath (*copy, generation);
 }
 
-// Message thread: once a load is in place, shows it now when this is the message thread, else raises the flag
+// Any thread, once a load is in place: shows it now when this is the message thread, else raises the flag
 // for the timer.
 template<typename Show>
 void showSoon (std::atomic<bool>& toShow, Show&& showNow)
@@ -429,15 +429,7 @@ void SolvaneProcessor::setNewTimelinePath (const juce::ValueTree& tree)
 
     // Distances as stored when they can be used; otherwise the area under the curve, as the editor computes it.
     if (!distancesUsable)
-    {
-        (*loaded)[0].distanceFromStart = 0.0f;
-        for (size_t i = 1; i < loaded->size(); ++i)
-        {
-            const auto& a = (*loaded)[i - 1];
-            auto& b = (*loaded)[i];
-            b.distanceFromStart = a.distanceFromStart + (b.x - a.x) * (a.y + b.y) * 0.5f;
-        }
-    }
+        Timeline::computeAreas (*loaded);
 
     timelineCurve.load (std::move (loaded));
     showSoon (timelineToShow, [this] { showTimelineCurve(); });

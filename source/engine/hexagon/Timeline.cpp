@@ -52,6 +52,14 @@ void Timeline::PointConstrainer::applyBoundsToComponent (juce::Component& compon
     component.setBounds (bounds.withCentre (centre));
 }
 
+void Timeline::computeAreas (Curve& curve)
+{
+    for (size_t i = 0; i < curve.size(); ++i)
+        curve[i].distanceFromStart = i == 0 ? 0.0f
+                                            : curve[i - 1].distanceFromStart +
+                                                  (curve[i].x - curve[i - 1].x) * (curve[i - 1].y + curve[i].y) * 0.5f;
+}
+
 Timeline::Timeline()
 {
     startTimerHz (40);
@@ -237,12 +245,9 @@ void Timeline::updateInternalPath()
     {
         auto position = centreOf (*point).toFloat();
         scalePositionToNorm (position);
-        const auto distance = curve->empty()
-                                  ? 0.0f
-                                  : curve->back().distanceFromStart +
-                                        (position.x - curve->back().x) * (curve->back().y + position.y) * 0.5f;
-        curve->push_back ({ position.x, position.y, distance });
+        curve->push_back ({ position.x, position.y });
     }
+    computeAreas (*curve);
 
     handOff.publish (std::move (curve));
 }

@@ -23,6 +23,8 @@ public:
         float distanceFromStart = 0.0f;
     };
     using Curve = std::vector<InternalPathPoint>;
+    // Sets each point's distanceFromStart from the points' places.
+    static void computeAreas (Curve& curve);
 
     // One draggable breakpoint; its component ID is its index.
     class PointComponent : public juce::Component
