@@ -1,5 +1,6 @@
 #include "afw_gui/ThreadCpuTimes.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -26,11 +27,13 @@ std::vector<ThreadCpuTimes::Thread> ThreadCpuTimes::read()
 {
     std::vector<Thread> threads;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task", error))
+    // Without exceptions: this runs on a message thread inside a host.
+    for (std::filesystem::directory_iterator task ("/proc/self/task", error), end; !error && task != end;
+         task.increment (error))
     {
         Thread thread;
-        thread.id = (pid_t)std::stol (task.path().filename().string());
-        std::ifstream comm (task.path() / "comm");
+        thread.id = (pid_t)std::strtol (task->path().filename().c_str(), nullptr, 10);
+        std::ifstream comm (task->path() / "comm");
         std::getline (comm, thread.name);
         thread.cpuSeconds = cpuSecondsOf (thread.id);
         if (thread.cpuSeconds >= 0.0)

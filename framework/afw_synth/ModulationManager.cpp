@@ -177,7 +177,7 @@ void writeSpanEnds (const Sweep& sweep, const juce::dsp::AudioBlock<float>& para
 
 const ModulationsConfiguration& configurationOf (juce::AudioProcessorValueTreeState& state)
 {
-    return *dynamic_cast<AfwPluginProcessor&> (state.processor).configuration->modulationsConfiguration;
+    return *AfwPluginProcessor::owning (state).configuration->modulationsConfiguration;
 }
 } // namespace
 

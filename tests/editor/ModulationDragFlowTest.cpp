@@ -38,7 +38,7 @@ struct FlowFixture
         knob.setBounds (141, 68, 86, 60);
         page.addAndMakeVisible (knob);
         manager = std::make_unique<DragSourceManager> (content);
-        handle = std::make_unique<DragSource> (&content.modulationFlow, number, &knob, *manager, false);
+        handle = std::make_unique<DragSource> (content.modulationFlow, number, &knob, *manager, false);
         handle->setBounds (227, 61, 14, 14);
         page.addChildComponent (*handle);
 

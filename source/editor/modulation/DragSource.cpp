@@ -4,7 +4,7 @@
 #include "afw_gui/ComponentProperties.h"
 #include "editor/modulation/ModulationFlow.h"
 
-DragSource::DragSource (ModulationFlow* flowToUse, int number, juce::Component* controlToUse,
+DragSource::DragSource (ModulationFlow& flowToUse, int number, juce::Component* controlToUse,
                         DragSourceManager& managerToUse, bool isBandHandle)
     : control (controlToUse)
     , bandHandle (isBandHandle)
@@ -82,8 +82,7 @@ void DragSource::mouseEnter (const juce::MouseEvent& event)
     if (event.eventComponent != this)
         return;
 
-    if (flow != nullptr)
-        flow->setHoverFlow (destination(), true);
+    flow.setHoverFlow (destination(), true);
     manager.displayDashedBox (bandHandle ? this : control.getComponent(), bandHandle);
 }
 
@@ -93,15 +92,14 @@ void DragSource::mouseExit (const juce::MouseEvent& event)
     if (event.eventComponent != this)
         return;
 
-    if (flow != nullptr)
-        flow->setHoverFlow (destination(), false);
+    flow.setHoverFlow (destination(), false);
     manager.hideDashedBox();
 }
 
 void DragSource::mouseDrag (const juce::MouseEvent& event)
 {
-    if (event.originalComponent == this && flow != nullptr)
-        flow->startDraggingFlow (control != nullptr ? control->getName() : juce::String(), destination(), this);
+    if (event.originalComponent == this)
+        flow.startDraggingFlow (control != nullptr ? control->getName() : juce::String(), destination(), this);
 }
 
 void DragSource::visibilityChanged()

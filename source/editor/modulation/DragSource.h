@@ -17,7 +17,7 @@ public:
     static constexpr int hideDelayMs = 300;
 
     // control: the slider, or the band's "Lo"/"Hi" label; it must outlive this handle or be deleted after it.
-    DragSource (ModulationFlow* flow, int number, juce::Component* control, DragSourceManager& manager,
+    DragSource (ModulationFlow& flow, int number, juce::Component* control, DragSourceManager& manager,
                 bool bandHandle);
     ~DragSource() override;
 
@@ -39,7 +39,7 @@ private:
     std::unique_ptr<juce::Drawable> handleImage;
     const bool bandHandle;
     juce::uint32 hideRequestedAt = 0;
-    ModulationFlow* flow;
+    ModulationFlow& flow;
     DragSourceManager& manager;
 
     JUCE_DECLARE_NON_COPYABLE (DragSource)

@@ -14,8 +14,8 @@ std::unique_ptr<juce::Drawable> loadBox (const char* data, int size, juce::Recta
 }
 } // namespace
 
-DragSourceManager::DragSourceManager (juce::Component& toRepaint)
-    : editor (toRepaint)
+DragSourceManager::DragSourceManager (juce::Component& toRepaintToUse)
+    : toRepaint (toRepaintToUse)
 {
     largeBoxImage = loadBox (BinaryData::dashedRectangle_png, BinaryData::dashedRectangle_pngSize, largeBox);
     smallBoxImage = loadBox (BinaryData::smallDashedBox_png, BinaryData::smallDashedBox_pngSize, smallBox);
@@ -35,14 +35,14 @@ void DragSourceManager::displayDashedBox (juce::Component* around, bool small)
     auto& box = small ? smallBox : largeBox;
     box.setPosition ((float)centre.x - box.getWidth() * 0.5f, (float)centre.y - box.getHeight() * 0.5f);
     smallBoxShown = small;
-    editor.repaint();
+    toRepaint.repaint();
 }
 
 void DragSourceManager::hideDashedBox()
 {
     largeBox.setPosition (hiddenPosition);
     smallBox.setPosition (hiddenPosition);
-    editor.repaint();
+    toRepaint.repaint();
 }
 
 std::optional<juce::Rectangle<float>> DragSourceManager::getShownBox() const

@@ -24,7 +24,7 @@ public:
     static constexpr juce::Point<float> hiddenPosition{ 9999.0f, 9999.0f };
 
 private:
-    juce::Component& editor;
+    juce::Component& toRepaint;
     juce::Rectangle<float> largeBox, smallBox;
     bool smallBoxShown = false;
     std::unique_ptr<juce::Drawable> largeBoxImage, smallBoxImage;

@@ -82,7 +82,7 @@ AudioParametersPanel::AudioParametersPanel (
     const auto addHandle = [&] (juce::Component& area, juce::Component& control, bool band)
     {
         auto* handle =
-            dragSources.add (new DragSource (&flow, dragSources.size() + 1, &control, *dragSourceManager, band));
+            dragSources.add (new DragSource (flow, dragSources.size() + 1, &control, *dragSourceManager, band));
         handle->setAlwaysOnTop (true);
         area.addChildComponent (handle);
         if (band)
