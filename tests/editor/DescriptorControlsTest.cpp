@@ -132,7 +132,7 @@ struct ProductControls : ::testing::Test
             EXPECT_EQ (choice.changesOutsideGestures, 0) << id;
         }
 
-        // Host changes move the controls and nothing is written back, then or later.
+        // Host changes move the controls and nothing is written back in answer.
         host.take();
         for (const auto& id : ids)
         {

@@ -186,7 +186,7 @@ TEST_F (DrawableHolderTest, EachNameShowsItsResource)
         { Icon::savePresetHover, "saveOnHover_svg" },
     };
 
-    // The table as the design numbers it: 124 entries, the number badge at 109.
+    // The whole table: 124 entries, the number badge at 109.
     ASSERT_EQ (indexOf (Icon::count), 124);
     ASSERT_EQ (std::size (names), (size_t)indexOf (Icon::count));
     ASSERT_EQ (holder->drawables.size(), indexOf (Icon::count));

@@ -601,7 +601,7 @@ TEST_F (PresetGui, AHeartTogglesTheFavouriteOnlyAndSurvivesANewInstance)
     EXPECT_FALSE (laterGui.row ("Other")->getHeart().getToggleState());
 }
 
-TEST_F (PresetGui, ASecondInstanceSeesASavedPresetWithinTheRescan)
+TEST_F (PresetGui, ASecondInstanceSeesASavedPresetWithoutAClick)
 {
     Instance other;
     PresetComponents otherGui (other);

@@ -11,6 +11,8 @@ namespace tf
 // editor's surface does.
 struct ShownSurface : DrawingSurface
 {
+    using DrawingSurface::publishPath;
+
     void edit (std::unique_ptr<InternalPath> record)
     {
         record->rebuild();

@@ -993,9 +993,11 @@ TEST (SolvanePath, AnEditedPathReplacesTheOldOneAtTheNextBlockWithoutFreeingOnTh
         EXPECT_EQ (engine.serializeDrawnPath().getNumChildren(), anchors);
     }
 
+    // The record the engine gave back is freed by the next hand-off, on the message thread.
     auto next = std::make_unique<DrawingSurface::InternalPath> (edited);
+    next->rebuild();
     const tf::AllocationCounter messageThread;
-    surface->edit (std::move (next));
+    surface->publishPath (std::move (next));
     EXPECT_GT (messageThread.getDeallocationCount(), 0);
 }
 
@@ -1020,6 +1022,11 @@ TEST (SolvanePath, AnEditedTimelineCurveReplacesTheOldOneWithoutFreeingOnTheAudi
     }
     EXPECT_NEAR (hexagon.fraction(), 0.25f, 1e-3f);
     EXPECT_TRUE (engine.serializeTimelinePath().isEquivalentTo (risingCurve()));
+
+    auto next = std::make_unique<Timeline::Curve> (Timeline::Curve{ { 0.0f, 1.0f, 0.0f }, { 1.0f, 1.0f, 1.0f } });
+    const tf::AllocationCounter messageThread;
+    timeline->getHandOff().publish (std::move (next));
+    EXPECT_GT (messageThread.getDeallocationCount(), 0);
 }
 
 // Play on with nothing to play in the chosen position: the cursor keeps driving the magnet, on the surface only;

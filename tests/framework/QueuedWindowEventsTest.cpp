@@ -15,8 +15,13 @@ namespace
 {
 struct PressCounter : juce::Component
 {
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::black);
+        ++paints;
+    }
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
-    std::atomic<int> presses{ 0 };
+    std::atomic<int> presses{ 0 }, paints{ 0 };
 };
 } // namespace
 
@@ -30,7 +35,10 @@ TEST (QueuedWindowEvents, APressAnotherThreadReadOffTheSocketReachesTheComponent
     window.addToDesktop (0);
     window.setVisible (true);
     ASSERT_NE (window.getPeer(), nullptr);
-    ASSERT_TRUE (tf::pumpUntil ([&] { return window.isShowing(); }));
+    // Painted first: the server's answers to the painting wake the message thread, which would then dispatch the press
+    // without the check.
+    window.setOpaque (true);
+    ASSERT_TRUE (tf::pumpUntil ([&] { return window.isShowing() && window.paints > 0; }));
 
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
     const auto handle = (::Window)(juce::pointer_sized_uint)window.getPeer()->getNativeHandle();
@@ -55,6 +63,9 @@ TEST (QueuedWindowEvents, APressAnotherThreadReadOffTheSocketReachesTheComponent
         });
     otherThread.join();
 
+    // Dispatched by the message the check posts, before anything posted after it: not by some later X traffic that
+    // wakes the message thread (the window's painting does so soon after).
     queued.check();
-    EXPECT_TRUE (tf::pumpUntil ([&] { return window.presses > 0; }, 10000));
+    ASSERT_TRUE (tf::pumpPostedMessages());
+    EXPECT_GT (window.presses.load(), 0);
 }
