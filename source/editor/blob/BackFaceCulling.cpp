@@ -10,8 +10,10 @@ namespace Plugin
 namespace
 {
 // One step of the vertex shader's displace(): p += amplitude * cos (frequency * mix (a, b, direction) + phase), where
-// a and b are permutations of p's components. Its Jacobian is at most |amplitude * frequency| times the norm of
-// (1 - direction) A + direction B, at most |1 - direction| + |direction|.
+// a and b are swizzles of p (zxy and yzx; xxx and zyy; yyy and zxy). Its Jacobian is I + c S M, with c = amplitude *
+// frequency, S the diagonal of the sines (each within [-1, 1]) and M = (1 - direction) A + direction B. The
+// determinant is affine in each sine, so it is least at a corner of that cube; at |c| (|1 - direction| + |direction|)
+// = 0.9 the least over every direction is 0.1 for the swizzles of the second and third steps, 0.21 for the first.
 struct Step
 {
     float amplitude, frequency, direction;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_core/juce_core.h>
+
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +60,58 @@ TEST (BlobPacing, BackFacesAreLeftOutOnlyWhereTheDisplacementCannotFoldTheSphere
     auto still = folding;
     still.wobbleScale = 0.0f;
     EXPECT_EQ (Plugin::BackFaceCulling::stepBound (still), 0.0f);
+}
+
+// At the largest bound culling allows, each step of the vertex shader as written (p moves by amplitude * cos
+// (frequency * mix (a, b, direction) + phase), a and b swizzles of p, some feeding one component into all three)
+// keeps a positive Jacobian determinant: it turns the sphere inside out nowhere. Each step alone (the others without
+// amplitude), at random points, by central differences.
+TEST (BlobPacing, AtTheBoundNoStepOfTheShaderTurnsTheSphereInsideOut)
+{
+    using Swizzle = std::array<int, 3>;
+    const struct
+    {
+        Swizzle a, b;
+    } swizzles[] = { { { 2, 0, 1 }, { 1, 2, 0 } }, { { 0, 0, 0 }, { 2, 1, 1 } }, { { 1, 1, 1 }, { 2, 0, 1 } } };
+    const auto pick = [] (glm::vec3 p, const Swizzle& s) { return glm::vec3 (p[s[0]], p[s[1]], p[s[2]]); };
+
+    juce::Random random (7);
+    for (int step = 0; step < 3; ++step)
+        for (const auto direction : { 0.0f, 0.3f, 1.0f, -0.15f, 1.27f, 6.0f })
+        {
+            auto record = Plugin::BlobParameters::getDefaultBlob();
+            // Amplitude wobbleScale * (base + warp): the other steps' warps cancel their bases.
+            record.warp = { -0.85f, -0.41f, -0.085f };
+            record.warp[step] += 3.0f;
+            record.warpDirection[step] = direction;
+            record.wobbleScale *=
+                Plugin::BackFaceCulling::largestStepBound / Plugin::BackFaceCulling::stepBound (record);
+            const auto amplitude = record.wobbleScale * 3.0f;
+            const auto frequency = step == 0   ? 0.5f + record.increment.x
+                                   : step == 1 ? 15.0f + record.increment.y
+                                               : 25.0f * record.increment.z;
+            const auto& s = swizzles[step];
+            const auto displaced = [&] (glm::vec3 p) {
+                return p + amplitude * glm::cos (frequency * glm::mix (pick (p, s.a), pick (p, s.b), direction) + 0.4f);
+            };
+
+            double least = 1.0;
+            const auto h = 1.0e-3f;
+            for (int i = 0; i < 20000; ++i)
+            {
+                const glm::vec3 p (random.nextFloat() * 4.0f - 2.0f, random.nextFloat() * 4.0f - 2.0f,
+                                   random.nextFloat() * 4.0f - 2.0f);
+                glm::mat3 jacobian;
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    glm::vec3 offset (0.0f);
+                    offset[axis] = h;
+                    jacobian[axis] = (displaced (p + offset) - displaced (p - offset)) / (2.0f * h);
+                }
+                least = std::min (least, (double)glm::determinant (jacobian));
+            }
+            EXPECT_GT (least, 0.0) << "step " << step << ", direction " << direction;
+        }
 }
 
 TEST (BlobPacing, FramesAtTheRefreshRateWhileCheapAndWithinTheBudgetWhenDear)
