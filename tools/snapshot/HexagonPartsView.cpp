@@ -106,6 +106,7 @@ juce::Image renderHexagonParts (const SnapshotOptions& options)
     surface.setAttract (true);
     engine.setMousePosition ({ 0.35f, -0.3f });
     process (processor, 4);
+    surface.timerCallback(); // the surface draws the magnet where its tick saw it
     // After the engine's blocks, which publish their own channel values.
     for (int axis = 0; axis < 6; ++axis)
         torvelControls.sliders[axis]->setValue (channelValues[axis], juce::dontSendNotification);
