@@ -1,6 +1,7 @@
 #include "afw_gui/ComponentProperties.h"
 #include "editor/pages/CrossoverSliderRepaintManager.h"
 #include "support/RepaintCounter.h"
+#include "support/TimerProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +93,10 @@ TEST (CrossoverSliderRepaintLifetime, EitherMayGoFirst)
         Band::meter (fixture.low, true, 0.4);
         const auto before = fixture.repaints->count;
         auto manager = std::make_unique<CrossoverSliderRepaintManager> (fixture.band);
+        // A tick the manager left behind would come within a few of its 50 ms periods, as the probe's ticks do.
+        tf::TimerProbe probe (50);
         manager.reset();
-        // Time has to pass here: a tick the manager left behind would come within a few of its 50 ms periods.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        ASSERT_TRUE (probe.waitForTicks (4));
         EXPECT_EQ (fixture.repaints->count, before);
     }
 }

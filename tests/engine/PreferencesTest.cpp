@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "presets/Preferences.h"
+#include "support/TimeSliceProbe.h"
 
 #include <filesystem>
 
@@ -165,9 +166,12 @@ TEST (Preferences, OwnSavesAreNotReloadedButAnotherInstancesSaveIs)
     mine.addTreeListener (&counter);
     watcher.startThread();
 
+    // A reload of its own save would come with one of the watcher's checks, every 500 ms: the watching thread serves
+    // a probe of the same period a few times, and what those checks posted has arrived.
+    tf::TimeSliceProbe probe (watcher, 500);
     mine.setProperty ("TooltipsEnabled", false);
-    // Time has to pass: a reload of its own save would come with one of the watcher's checks, every 500 ms.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1700);
+    ASSERT_TRUE (probe.waitForTurns (3));
+    ASSERT_TRUE (tf::pumpPostedMessages());
     EXPECT_EQ (counter.redirects.load(), 0);
 
     // A value read before a reload stays a value of its own.

@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "support/TimeSliceProbe.h"
 
 #include <atomic>
 
@@ -74,8 +75,11 @@ TEST (PresetWatch, AddedRenamedAndRemovedFilesReachTheListWithinARescanPeriod)
     ASSERT_TRUE (pumpUntil ([&] { return library.listener.listChanges == 3; }, withinARescan));
     EXPECT_EQ (library.manager.getCategories(), juce::StringArray ("All", "User"));
 
-    // A rescan that finds nothing new posts nothing: time has to pass for a few of them to run.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5 * rescanInterval);
+    // A rescan that finds nothing new posts nothing: the watching thread serves a probe of the same period a few
+    // times, and what those rescans posted has arrived.
+    tf::TimeSliceProbe probe (library.watcher, rescanInterval);
+    ASSERT_TRUE (probe.waitForTurns (5));
+    ASSERT_TRUE (tf::pumpPostedMessages());
     EXPECT_EQ (library.listener.listChanges, 3);
     EXPECT_FALSE (library.listener.offMessageThread);
 }
