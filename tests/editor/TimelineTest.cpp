@@ -23,6 +23,15 @@ struct TimelineTest : ::testing::Test
 
     void doubleClick (juce::Point<int> at) { view.mouseDoubleClick (tf::mouseEvent (view, at.toFloat())); }
 
+    // A view of the same size that the product's engine holds as its timeline.
+    static std::shared_ptr<TimelineView> registeredView (tf::PreparedProduct& product)
+    {
+        auto shared = std::make_shared<TimelineView>();
+        shared->setBounds (0, 0, 110, 110);
+        product.engine().setTimelineSurface (shared);
+        return shared;
+    }
+
     juce::Point<int> centre (int index) const { return view.getPoint (index)->getBounds().getCentre(); }
 
     // Drags a breakpoint by its centre, with events in the view's coordinates.
@@ -212,9 +221,7 @@ TEST_F (TimelineTest, EngineTakesEditsAndKeepsItsCurveWhenAnEmptyOneLoads)
     tf::PreparedProduct product;
     auto& engine = product.engine();
 
-    auto shared = std::make_shared<TimelineView>();
-    shared->setBounds (0, 0, 110, 110);
-    engine.setTimelineSurface (shared);
+    const auto shared = registeredView (product);
     ASSERT_EQ (shared->getNumPoints(), 2) << "the engine's default curve, shown at registration";
 
     const auto firstY = [&engine] { return (float)engine.serializeTimelinePath().getChild (0)["pointy"]; };
@@ -244,9 +251,7 @@ TEST_F (TimelineTest, AnEditMadeWhileAPushWaitsIsNeverOverwritten)
     tf::PreparedProduct product;
     auto& engine = product.engine();
 
-    auto shared = std::make_shared<TimelineView>();
-    shared->setBounds (0, 0, 110, 110);
-    engine.setTimelineSurface (shared);
+    const auto shared = registeredView (product);
     product.process (1);
 
     juce::ValueTree loaded ("timelinePath");
