@@ -12,6 +12,6 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+"$root/scripts/configure.sh" "$build" >/dev/null
 cmake --build "$build" --target bench_render_check
 "$build/bench/bench_render_check" "$root/bench/render-hashes.txt" "$@"

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTF_BUILD_TESTS=OFF
+"$root/scripts/configure.sh" "$build"
 cmake --build "$build" --target TorvelFerrane_VST3 TorvelFerrane_Standalone torvel_default_preset_file
 
 artefacts="$build/plugin/TorvelFerrane_artefacts/Release"

@@ -14,10 +14,11 @@ xvfb=(xvfb-run -a -s "-screen 0 2560x1600x24 -noreset")
 
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+"$root/scripts/configure.sh" "$build"
 # Builds the benchmark executables too (bench/); they are not run as tests.
 cmake --build "$build" --parallel "$jobs"
-"${xvfb[@]}" ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+# Every ctest call fails when it finds no test: the command never reports success without having run its tests.
+"${xvfb[@]}" ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --no-tests=error
 
 # Test suites named *Concurrency run under ThreadSanitizer, *Lifetime under
 # AddressSanitizer; each tree builds only the test files that hold such suites.
@@ -32,5 +33,5 @@ for sanitizer in thread address; do
     cmake --build "$sbuild" --parallel "$jobs" --target all_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ASAN_OPTIONS="detect_leaks=0" \
         "${xvfb[@]}" ctest --test-dir "$sbuild" --output-on-failure --parallel "$jobs" \
-        -R "$suites\\." --no-tests=ignore
+        -R "$suites\\." --no-tests=error
 done
