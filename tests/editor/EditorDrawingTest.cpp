@@ -1,5 +1,5 @@
-// The editor's drawing in a real window: nothing is drawn while the window cannot be seen, and drawing comes back
-// at once when it can. Mesa's software OpenGL under Xvfb.
+// The editor's drawing in a real window: nothing is drawn from a few tenths of a second after the window can no longer
+// be seen, and drawing comes back at once when it can. Mesa's software OpenGL under Xvfb.
 #include "EditorHarness.h"
 #include "support/HostDisplay.h"
 #include "support/MessageLoop.h"
@@ -21,7 +21,7 @@ double drawingCpuSeconds (const tf::ProcessThreads& before, const tf::ProcessThr
 constexpr int glTimeoutMs = 60000;
 } // namespace
 
-TEST (EditorDrawing, NothingIsDrawnWhileTheWindowCannotBeSeen)
+TEST (EditorDrawing, AtRestFromThreeTenthsOfASecondAfterTheWindowGoesOutOfSight)
 {
     EditorHarness harness;
     auto editor = harness.open();
@@ -29,8 +29,6 @@ TEST (EditorDrawing, NothingIsDrawnWhileTheWindowCannotBeSeen)
     editor->setVisible (true);
     auto& blob = editor->getContent().blob;
     ASSERT_TRUE (tf::pumpUntil ([&] { return blob.hasRenderer(); }, glTimeoutMs));
-    const auto first = blob.getBlobFrameCount();
-    ASSERT_TRUE (tf::pumpUntil ([&] { return blob.getBlobFrameCount() > first + 2; }, glTimeoutMs));
 
     struct Hiding
     {
@@ -40,6 +38,8 @@ TEST (EditorDrawing, NothingIsDrawnWhileTheWindowCannotBeSeen)
     const auto window = [&] { return editor->getPeer()->getNativeHandle(); };
     const Hiding hidings[] = {
         { "the window hidden", [&] { editor->setVisible (false); }, [&] { editor->setVisible (true); } },
+        { "the window minimised by the window manager", [&] { ASSERT_TRUE (tf::setWindowMinimised (window(), true)); },
+          [&] { ASSERT_TRUE (tf::setWindowMinimised (window(), false)); } },
         // As a host hides its plug-in window: JUCE still takes the editor for showing.
         { "the window unmapped by the host", [&] { ASSERT_TRUE (tf::setWindowMapped (window(), false)); },
           [&] { ASSERT_TRUE (tf::setWindowMapped (window(), true)); } },
@@ -47,9 +47,18 @@ TEST (EditorDrawing, NothingIsDrawnWhileTheWindowCannotBeSeen)
     for (const auto& hiding : hidings)
     {
         SCOPED_TRACE (hiding.how);
+        // Hidden while drawing.
+        const auto drawn = blob.getBlobFrameCount();
+        ASSERT_TRUE (tf::pumpUntil ([&] { return blob.getBlobFrameCount() > drawn + 2; }, glTimeoutMs));
+
+        // Timed from the moment the window goes (JUCE's own hiding stops the context within the call): the frame on
+        // its way then may still be drawn, nothing after 0.3 s.
+        const auto hiddenAt = juce::Time::getMillisecondCounterHiRes();
         hiding.hide();
-        // The frame on its way when the window went is still drawn; then the context is let go.
-        ASSERT_TRUE (tf::pumpUntil ([&] { return !blob.getOpenGLContext().isAttached(); }, glTimeoutMs));
+        const auto restFrom = hiddenAt + 300.0;
+        while (juce::Time::getMillisecondCounterHiRes() < restFrom)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (
+                juce::jmax (1, (int)(restFrom - juce::Time::getMillisecondCounterHiRes())));
 
         const auto framesHidden = blob.getBlobFrameCount();
         const tf::ProcessThreads before;
@@ -57,6 +66,7 @@ TEST (EditorDrawing, NothingIsDrawnWhileTheWindowCannotBeSeen)
         const tf::ProcessThreads after;
         EXPECT_LT (drawingCpuSeconds (before, after), 0.005);
         EXPECT_EQ (blob.getBlobFrameCount(), framesHidden);
+        EXPECT_FALSE (blob.getOpenGLContext().isAttached());
 
         hiding.show();
         const auto shownAt = juce::Time::getMillisecondCounterHiRes();

@@ -71,4 +71,24 @@ bool setWindowMapped (void* window, bool mapped)
     sync (display, 0);
     return true;
 }
+
+bool setWindowMinimised (void* window, bool minimised)
+{
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ChangeProperty = int (*) (void*, unsigned long, unsigned long, unsigned long, int, int, const unsigned char*,
+                                    int);
+    const auto internAtom = xlibFunction<InternAtom> ("XInternAtom");
+    const auto changeProperty = xlibFunction<ChangeProperty> ("XChangeProperty");
+    auto* display = ownDisplay();
+    if (internAtom == nullptr || changeProperty == nullptr || display == nullptr)
+        return false;
+    // ICCCM: the state (NormalState 1, IconicState 3) and the icon window (none), each a 32-bit item, which Xlib takes
+    // as longs.
+    const long state[] = { minimised ? 3 : 1, 0 };
+    const auto wmState = internAtom (display, "WM_STATE", 0);
+    constexpr int propModeReplace = 0;
+    changeProperty (display, (unsigned long)window, wmState, wmState, 32, propModeReplace,
+                    reinterpret_cast<const unsigned char*> (state), 2);
+    return setWindowMapped (window, !minimised);
+}
 } // namespace tf

@@ -16,4 +16,8 @@ void prepareDisplayAsAHostWould();
 // Maps or unmaps an X window (a peer's native handle) behind JUCE's back, as a host does when it hides or shows the
 // window it put an editor in. False without a display.
 bool setWindowMapped (void* window, bool mapped);
+
+// Minimises or restores a window as a window manager does: it records the state in the window's WM_STATE property
+// (Iconic or Normal), which JUCE reads, and unmaps or maps the window. False without a display.
+bool setWindowMinimised (void* window, bool minimised);
 } // namespace tf
