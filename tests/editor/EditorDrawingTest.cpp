@@ -55,10 +55,7 @@ TEST (EditorDrawing, AtRestFromThreeTenthsOfASecondAfterTheWindowGoesOutOfSight)
         // its way then may still be drawn, nothing after 0.3 s.
         const auto hiddenAt = juce::Time::getMillisecondCounterHiRes();
         hiding.hide();
-        const auto restFrom = hiddenAt + 300.0;
-        while (juce::Time::getMillisecondCounterHiRes() < restFrom)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (
-                juce::jmax (1, (int)(restFrom - juce::Time::getMillisecondCounterHiRes())));
+        ASSERT_TRUE (tf::pumpUntil ([&] { return juce::Time::getMillisecondCounterHiRes() >= hiddenAt + 300.0; }));
 
         const auto framesHidden = blob.getBlobFrameCount();
         const tf::ProcessThreads before;
