@@ -145,3 +145,59 @@ TEST (EditorWindow, CornerIsAnInvisibleGrabAreaThatIgnoresDoubleClicks)
     corner->mouseDoubleClick (tf::mouseEvent (*corner, { 25.0f, 25.0f }));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 1000));
 }
+
+// A page switch changes the width alone. A window manager may answer it late with the size before (a configure event
+// of the old width), and the window hands the editor that size through its constrainer; a side edge of the window
+// dragged asks the same. Neither changes the scale, at any scale; the resize corner still does.
+TEST (EditorWindow, AWidthAloneNeverChangesTheScale)
+{
+    for (const auto scale : { 0.75, 1.0, 1.5 })
+    {
+        SCOPED_TRACE (scale);
+        EditorHarness harness;
+        harness.storeScale (scale);
+        auto editor = harness.open();
+        juce::Component window;
+        window.setSize (4000, 4000);
+        window.addAndMakeVisible (*editor);
+
+        const auto height = (int)(800.0 * scale);
+        const auto widthOf = [&] (bool open) { return (int)((open ? 1297.0f : 800.0f) * (float)scale); };
+        auto& effectsToggle = *editor->getContent().generalGui.nonAudioButtons[general::audioPanel];
+
+        for (const auto open : { true, false, true, false })
+        {
+            SCOPED_TRACE (open ? "page opened" : "page closed");
+            effectsToggle.triggerClick();
+            ASSERT_TRUE (tf::pumpUntil ([&] { return effectsToggle.getToggleState() == open; }));
+            const juce::Rectangle<int> expected (0, 0, widthOf (open), height);
+            ASSERT_EQ (editor->getBounds(), expected);
+
+            editor->setBoundsConstrained (expected.withWidth (widthOf (!open)));
+            EXPECT_EQ (editor->getBounds(), expected) << "the size before, answered late";
+
+            for (const auto& [left, right] : { std::pair (false, true), std::pair (true, false) })
+            {
+                auto dragged = expected.withLeft (left ? -300 : 0)
+                                   .withRight (right ? expected.getRight() + 300 : expected.getRight());
+                editor->getConstrainer()->checkBounds (dragged, expected, window.getLocalBounds(), false, left, false,
+                                                       right);
+                EXPECT_EQ (dragged.getHeight(), height) << "a side edge dragged";
+                EXPECT_EQ (dragged.getWidth(), widthOf (open));
+            }
+
+            EXPECT_DOUBLE_EQ ((double)harness.storedScale(), scale);
+            EXPECT_FLOAT_EQ (contentScale (*editor), (float)scale);
+        }
+
+        // The corner, dragged sideways where there is room, scales the window.
+        if (scale < 1.5)
+        {
+            auto* corner = editor->getChildComponent (editor->getNumChildComponents() - 1);
+            const auto middle = corner->getLocalBounds().getCentre().toFloat();
+            tf::dragComponent (*corner, middle, middle + juce::Point<float> (100.0f, 0.0f));
+            EXPECT_GT ((double)harness.storedScale(), scale);
+            EXPECT_GT (editor->getHeight(), height);
+        }
+    }
+}

@@ -19,10 +19,11 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (PluginAudioProcessor& 
     : juce::AudioProcessorEditor (processorToUse)
     , processor (processorToUse)
     , root (processorToUse.valueTreeState.state)
-    , resizeCorner (this, getConstrainer())
+    , resizeCorner (this, &boundsConstrainer)
     , content (processorToUse, *this)
 {
     addAndMakeVisible (content);
+    setConstrainer (&boundsConstrainer);
     // The host may resize the window; the grab area is our own corner.
     setResizable (true, false);
     recalcSize();

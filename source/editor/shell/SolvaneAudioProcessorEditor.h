@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/shell/ArdeenResizeCorner.h"
+#include "editor/shell/EditorBoundsConstrainer.h"
 #include "editor/shell/SolvaneAudioProcessorEditorComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -41,6 +42,7 @@ private:
     // Declared before the content: the content's first page report reads them while the editor is being built.
     PluginAudioProcessor& processor;
     juce::ValueTree& root;
+    EditorBoundsConstrainer boundsConstrainer;
     ArdeenResizeCorner resizeCorner;
     SolvaneAudioProcessorEditorComponent content;
     // Copied by work posted from other threads.
