@@ -15,6 +15,8 @@ packages=(
     # screenshots and their pixels. jackd2 asks whether to enable realtime priority; unattended, it takes the
     # default (no).
     jackd2 xdotool x11-utils imagemagick python3
+    # The standalone's window under a real window manager.
+    openbox
 )
 
 missing=()
