@@ -169,7 +169,7 @@ PresetManager::Preset PresetManager::findMatchingPreset (const Preset& preset) c
 void PresetManager::incrementPreset (bool next)
 {
     // The library in stepping order: categories in map order, presets by name.
-    std::vector<Preset> ordered;
+    juce::Array<Preset> ordered;
     int currentIndex = -1;
     int firstOfCategory = -1;
     bool categoryKnown = false;
@@ -183,19 +183,19 @@ void PresetManager::incrementPreset (bool next)
             for (const auto& preset : entry.second.presets)
             {
                 if (isCurrentCategory && firstOfCategory < 0)
-                    firstOfCategory = (int)ordered.size();
+                    firstOfCategory = ordered.size();
                 if (isCurrentCategory && preset.first == currentPreset.getPresetName())
-                    currentIndex = (int)ordered.size();
+                    currentIndex = ordered.size();
 
-                ordered.push_back (preset.second);
+                ordered.add (preset.second);
             }
         }
     }
 
-    if (ordered.empty())
+    if (ordered.isEmpty())
         return;
 
-    const auto size = (int)ordered.size();
+    const auto size = ordered.size();
     int chosen = -1;
 
     if (currentIndex >= 0)
@@ -206,7 +206,31 @@ void PresetManager::incrementPreset (bool next)
         chosen = 0;
 
     if (chosen >= 0)
-        loadPreset (ordered[(size_t)chosen]);
+        loadFirstLoadable (ordered, chosen, next);
+}
+
+bool PresetManager::loadFirstLoadable (const juce::Array<Preset>& presets, int first, bool forward)
+{
+    const auto size = presets.size();
+    if (!juce::isPositiveAndBelow (first, size))
+        return false;
+
+    // A copy: a load makes another preset current.
+    const auto wasCurrent = currentPreset;
+
+    // Each preset is tried once at most; the current one only when it is the one asked for (a library of one).
+    for (int tried = 0; tried < size; ++tried)
+    {
+        const auto& preset = presets.getReference ((first + (forward ? tried : size - tried)) % size);
+        if (tried > 0 && preset == wasCurrent)
+            break;
+        if (loadPreset (preset))
+            return true;
+    }
+
+    const auto failed = presets[first];
+    listeners.call ([&failed] (PresetManagerListener& l) { l.presetLoadFailed (failed); });
+    return false;
 }
 
 //==============================================================================

@@ -55,6 +55,9 @@ public:
         virtual ~PresetManagerListener() = default;
         virtual void presetChanged (const Preset& preset) = 0;
         virtual void presetListChanged() = 0;
+        // A load the user asked for found no preset it could load, so the current preset stayed; the preset is the
+        // one asked for (when stepping, the first tried).
+        virtual void presetLoadFailed (const Preset&) {}
     };
 
     static const juce::Identifier UserCat;
@@ -86,8 +89,14 @@ public:
     juce::Identifier getCatFromLocation (const juce::File& file) const;
     Preset findMatchingPreset (const Preset& preset) const;
 
-    // Loads the next or previous preset of the library, wrapping around.
+    // Loads the next or previous preset of the library, wrapping around and stepping over presets that cannot be
+    // loaded.
     void incrementPreset (bool next);
+
+    // Loads the preset at the index or, when it cannot be loaded, the next one that can in the direction given,
+    // wrapping around. The current preset is never tried again as a fallback: when nothing else loads, it stays and
+    // the listeners hear which preset failed. Whether a preset was loaded. Message thread.
+    bool loadFirstLoadable (const juce::Array<Preset>& presets, int first, bool forward);
 
     bool search();
     bool pruneDeleted();

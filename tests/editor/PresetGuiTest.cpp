@@ -6,6 +6,7 @@
 #include "editor/lookandfeel/Icon.h"
 #include "editor/presets/PresetCombo.h"
 #include "editor/presets/PresetListComp.h"
+#include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
 #include "support/ProductPresets.h"
 #include "support/SyntheticMouse.h"
@@ -442,6 +443,62 @@ TEST_F (PresetGui, PreviousAndNextStepThroughTheShownCategory)
     gui.browser.getPresetList().deselectAllRows();
     gui.browser.incrementPreset (false);
     EXPECT_TRUE (pumpUntil ([&] { return shown() == "B1"; })) << shown();
+}
+
+// A preset file that cannot be loaded neither stops previous and next nor takes the browser's tick; the bar names it
+// in its own colour until another preset loads or its time is up.
+TEST_F (PresetGui, ABrokenPresetIsSteppedOverAndAFailedClickSaysSoInTheBar)
+{
+    for (const auto* path : { "Bass/B1.qva", "Bass/B3.qva" })
+    {
+        const auto file = root.getChildFile (path);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (instance.manager.savePreset (file));
+    }
+    juce::MemoryBlock random (3000);
+    juce::Random (52).fillBitsRandomly (random.getData(), random.getSize());
+    ASSERT_TRUE (root.getChildFile ("Bass/B2.qva").replaceWithData (random.getData(), random.getSize()));
+    ASSERT_TRUE (
+        instance.manager.loadPreset (instance.manager.createPresetFromFile (root.getChildFile ("Bass/B1.qva"))));
+    gui.browser.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([this] { return gui.rowNames() == juce::StringArray ("B1", "B2", "B3"); }))
+        << gui.rowNames().joinIntoString (",");
+
+    const auto textColour = [this]
+    { return tf::mostOpaqueIn (tf::paintedImage (gui.bar), gui.bar.getTextArea()).withAlpha ((juce::uint8)255); };
+    const auto ticked = [this] { return gui.browser.getPresetList().getSelectedRow(); };
+
+    press (gui.bar.getNextButton());
+    EXPECT_EQ (gui.bar.getShownText(), "B3");
+    EXPECT_EQ (ticked(), 2);
+    press (gui.bar.getPreviousButton());
+    EXPECT_EQ (gui.bar.getShownText(), "B1");
+    EXPECT_TRUE (tf::sameColour (textColour(), colors::mainControl, 40));
+
+    // A click on the broken row: nothing loads, the tick stays on B1 and the bar says why.
+    gui.clickRow ("B2");
+    EXPECT_EQ (instance.manager.getCurrentPreset().getPresetName().toString(), "B1");
+    EXPECT_EQ (ticked(), 0);
+    EXPECT_TRUE (gui.row ("B1")->isSelected());
+    EXPECT_FALSE (gui.row ("B2")->isSelected());
+    EXPECT_EQ (gui.bar.getShownText(), "Could not load \"B2\"");
+    EXPECT_TRUE (tf::sameColour (textColour(), colors::sidebarOrange, 40));
+
+    // The next load ends the message.
+    press (gui.bar.getNextButton());
+    EXPECT_EQ (gui.bar.getShownText(), "B3");
+    EXPECT_TRUE (tf::sameColour (textColour(), colors::mainControl, 40));
+
+    // With no other preset that loads, stepping keeps B3 and names the one asked for, until the message's time is up.
+    ASSERT_TRUE (root.getChildFile ("Bass/B1.qva").deleteFile());
+    instance.manager.rescanAndUpdate();
+    ASSERT_TRUE (pumpUntil ([this] { return gui.rowNames() == juce::StringArray ("B2", "B3"); }));
+    press (gui.bar.getPreviousButton());
+    EXPECT_EQ (instance.manager.getCurrentPreset().getPresetName().toString(), "B3");
+    EXPECT_EQ (gui.bar.getShownText(), "Could not load \"B2\"");
+    EXPECT_EQ (ticked(), 1);
+    EXPECT_TRUE (pumpUntil ([this] { return !gui.bar.isShowingFailure(); }, (int)PresetCombo::failureShownMs + 10000));
+    EXPECT_EQ (gui.bar.getShownText(), "B3");
 }
 
 TEST_F (PresetGui, TheTooltipSwitchSurvivesThroughTheSettingsFile)

@@ -1,5 +1,6 @@
 // The preset components as the hexagon view places them: the bar with its buttons, the open browser over a small
 // library with a few favourites and the current preset highlighted, and the save window below them, refusing a name.
+// A damaged preset in the library was just clicked: the bar names it, and the tick stays on the current preset.
 #include "SnapshotView.h"
 
 #include "editor/lookandfeel/Colors.h"
@@ -40,6 +41,8 @@ juce::Image renderPresets (const SnapshotOptions& options)
         manager.setSaveType (type);
         manager.savePreset (root.getChildFile (path));
     }
+    const auto broken = root.getChildFile ("Ambient/Broken Tape.qva");
+    broken.replaceWithText ("not a preset");
     manager.rescanAndUpdate();
     favorites.initFavorites();
     for (const auto& preset : manager.getPresetsInCategory (PresetManager::AllCat))
@@ -70,6 +73,7 @@ juce::Image renderPresets (const SnapshotOptions& options)
     saveWindow.getNameField().setText ("../Glass Rain", false);
     saveWindow.savePreset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    manager.loadFirstLoadable ({ manager.createPresetFromFile (broken) }, 0, true);
     // As the pointer over the bar would show them.
     for (auto* button : { &bar.getPreviousButton(), &bar.getNextButton(), &bar.getBrowserButton(), &bar.getSaveButton(),
                           &bar.getTooltipButton() })

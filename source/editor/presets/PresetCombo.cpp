@@ -79,7 +79,23 @@ bool PresetCombo::readTooltipsEnabled() const
 void PresetCombo::presetChanged (const PresetManager::Preset& preset)
 {
     shownPreset = preset;
+    failureMessage.clear();
     repaint();
+}
+
+void PresetCombo::presetLoadFailed (const PresetManager::Preset& preset)
+{
+    failureMessage = "Could not load \"" + preset.getPresetName().toString() + "\"";
+    failureShownAt = juce::Time::getMillisecondCounter();
+    repaint();
+}
+
+juce::String PresetCombo::getShownText() const
+{
+    if (isShowingFailure())
+        return failureMessage;
+
+    return shownPreset.getPresetName().toString() + (changed ? "*" : "");
 }
 
 void PresetCombo::setIsChanged (bool isChanged)
@@ -129,9 +145,8 @@ void PresetCombo::updateHover()
 void PresetCombo::paint (juce::Graphics& g)
 {
     g.setFont (nameFont);
-    g.setColour (colors::mainControl);
-    g.drawFittedText (shownPreset.getPresetName().toString() + (changed ? "*" : ""), textArea,
-                      juce::Justification::centredTop, 1, 1.0f);
+    g.setColour (isShowingFailure() ? colors::sidebarOrange : colors::mainControl);
+    g.drawFittedText (getShownText(), textArea, juce::Justification::centredTop, 1, 1.0f);
 
     if (hovered)
     {
@@ -161,4 +176,10 @@ void PresetCombo::resized()
 void PresetCombo::timerCallback()
 {
     tooltipButton.setToggleState (readTooltipsEnabled(), juce::sendNotificationSync);
+
+    if (isShowingFailure() && juce::Time::getMillisecondCounter() - failureShownAt >= failureShownMs)
+    {
+        failureMessage.clear();
+        repaint();
+    }
 }

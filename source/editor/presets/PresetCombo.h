@@ -6,6 +6,8 @@
 
 // The preset bar: the current preset's name and, while the pointer is over the bar, buttons for the previous and
 // next preset, the browser, saving and the tooltip switch. A click on the bar itself opens or closes the browser.
+// When a load finds nothing it can load, the bar names the preset that failed in place of the current one's name,
+// until the next preset loads or a few seconds have passed.
 class PresetCombo : public juce::Component,
                     public Scalable,
                     public PresetManager::PresetManagerListener,
@@ -23,6 +25,7 @@ public:
 
     void presetChanged (const PresetManager::Preset& preset) override;
     void presetListChanged() override {}
+    void presetLoadFailed (const PresetManager::Preset& preset) override;
 
     void setIsChanged (bool changed);
     void openPresetWindow();
@@ -33,10 +36,17 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Follows the tooltip switch that other editors may change in the shared preferences; 10 times a second.
+    // Follows the tooltip switch that other editors may change in the shared preferences, and ends a failure's
+    // message when its time is up; 10 times a second.
     void timerCallback() override;
 
+    // How long a failure's message stays when no preset loads meanwhile.
+    static constexpr juce::uint32 failureShownMs = 4000;
+
     const PresetManager::Preset& getShownPreset() const noexcept { return shownPreset; }
+    // What the bar draws: the shown preset's name, or the message of a failed load.
+    juce::String getShownText() const;
+    bool isShowingFailure() const noexcept { return failureMessage.isNotEmpty(); }
     bool isHovered() const noexcept { return hovered; }
     juce::Rectangle<int> getTextArea() const noexcept { return textArea; }
     juce::ToggleButton& getPreviousButton() noexcept { return previousButton; }
@@ -57,6 +67,8 @@ private:
     juce::Font nameFont;
     bool changed = false;
     bool hovered = false;
+    juce::String failureMessage;
+    juce::uint32 failureShownAt = 0;
     juce::ToggleButton previousButton, nextButton, browserButton, saveButton, tooltipButton;
     juce::Rectangle<int> textArea;
 

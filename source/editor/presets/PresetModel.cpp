@@ -52,11 +52,12 @@ void PresetModel::listBoxItemClicked (int row, const juce::MouseEvent&)
         return;
 
     const juce::ScopedValueSetter<bool> guard (loading, true);
-    // A copy: the load refills the displayed list, and may delete the row that was clicked.
+    // A copy: the load refills the displayed list, and may delete the row that was clicked. Only the clicked preset
+    // is tried; when it cannot be loaded the manager says so.
     if (juce::isPositiveAndBelow (row, displayedPresets.size()))
     {
-        const auto preset = displayedPresets[row];
-        manager.loadPreset (preset);
+        const juce::Array<PresetManager::Preset> clicked{ displayedPresets[row] };
+        manager.loadFirstLoadable (clicked, 0, true);
     }
 }
 

@@ -112,7 +112,7 @@ void PresetWindow::incrementPreset (bool previous)
     auto i = previous ? selected : selected + 2;
     if (i - 1 < 0)
         i = n;
-    manager.loadPreset (presets[(i - 1) % n]);
+    manager.loadFirstLoadable (presets, (i - 1) % n, !previous);
 }
 
 void PresetWindow::presetChanged (const PresetManager::Preset& preset)
@@ -143,6 +143,12 @@ void PresetWindow::presetChanged (const PresetManager::Preset& preset)
     presetModel.setCategory (juce::Identifier (target));
     categoryModel.updateSelectedPreset();
     presetList.updateContent();
+}
+
+void PresetWindow::presetLoadFailed (const PresetManager::Preset&)
+{
+    // The list selected the clicked row before the load was tried: the tick goes back to the current preset.
+    categoryModel.updateSelectedPreset();
 }
 
 void PresetWindow::presetListChanged()

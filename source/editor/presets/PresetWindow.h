@@ -18,11 +18,13 @@ public:
 
     // Reads the three toggles into the list and the manager's load filter.
     void setFilters();
-    // Loads the neighbour of the highlighted preset in the displayed list, wrapping around; true steps back.
+    // Loads the neighbour of the highlighted preset in the displayed list, wrapping around and stepping over presets
+    // that cannot be loaded; true steps back.
     void incrementPreset (bool previous);
 
     void presetChanged (const PresetManager::Preset& preset) override;
     void presetListChanged() override;
+    void presetLoadFailed (const PresetManager::Preset& preset) override;
 
     void visibilityChanged() override;
     void mouseMove (const juce::MouseEvent& event) override;
