@@ -9,6 +9,9 @@
 
 namespace
 {
+// Farther than any hover area reaches beyond its components.
+constexpr int pointerClearance = 64;
+
 juce::Image renderEditor (const SnapshotOptions& options)
 {
     auto processor = createPluginAudioProcessor();
@@ -33,6 +36,11 @@ juce::Image renderEditor (const SnapshotOptions& options)
     auto& editor = dynamic_cast<SolvaneAudioProcessorEditor&> (*window);
     auto& blob = editor.getContent().blob;
     blob.timerCallback();
+    // The editor shows more under the pointer (the Effects page's displays fade in over the half it hovers, a knob
+    // shows its value): the window opens beside the pointer, never under it, so the picture is the same wherever the
+    // pointer is and however small the screen. X keeps what lies off the screen drawn all the same.
+    editor.setTopLeftPosition (juce::Desktop::getMousePosition() +
+                               juce::Point<int> (pointerClearance, pointerClearance));
     editor.addToDesktop (0);
     editor.setVisible (true);
     blob.requestFrameCapture();
