@@ -533,8 +533,11 @@ TEST_F (PresetKinds, ADefaultPresetWithAnOversizedDrawnPathStartsAnInstanceQuick
     ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (defaultFile.replaceWithData (bytes.getData(), bytes.getSize()));
 
+    // About 0.4 s of CPU on the build machine alone, and up to 1.1 s beside a full parallel test run (the thread's
+    // CPU time grows with the memory traffic of the other processes); work that grows with the square of the anchors
+    // takes minutes.
     std::unique_ptr<Instance> fresh;
-    EXPECT_LT (tf::threadCpuMilliseconds ([&] { fresh = std::make_unique<Instance>(); }), 1000.0);
+    EXPECT_LT (tf::threadCpuMilliseconds ([&] { fresh = std::make_unique<Instance>(); }), 3000.0);
     EXPECT_EQ (parameterValues (fresh->processor), values);
     EXPECT_FALSE (fresh->processor.getSolvaneProcessor().hasDrawPath());
 }
