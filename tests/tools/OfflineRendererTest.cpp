@@ -112,7 +112,7 @@ TEST (OfflineRenderer, TakesAValueAsGivenOrRefusesIt)
         else
         {
             EXPECT_EQ (parameter->getValue(), before);
-            EXPECT_TRUE (result.getErrorMessage().startsWith (juce::String (id) + " takes"));
+            EXPECT_TRUE (result.getErrorMessage().contains (juce::String (id) + " takes"));
         }
     }
 }

@@ -103,18 +103,24 @@ juce::Result OfflineRenderer::setParameter (const juce::String& id, const juce::
         if (const auto number = ToolArguments::readNumber (value))
         {
             const auto& range = parameter->getNormalisableRange();
-            if (*number < range.start || *number > range.end || !onStep (range, (float)*number))
-                return juce::Result::fail (describe (*parameter));
+            if (*number < range.start || *number > range.end)
+                return juce::Result::fail ("out of range; " + describe (*parameter));
+            if (!onStep (range, (float)*number))
+                return juce::Result::fail ("between two steps; " + describe (*parameter));
             parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float)*number));
             return juce::Result::ok();
         }
 
         // A display text: one the parameter shows (a choice, "off", a sync division), or a number in a unit it shows.
         const auto normalised = parameter->getValueForText (value);
-        const auto given = readLeadingNumber (value);
-        if (!sameText (value, shown (*parameter, normalised)) &&
-            !(given && showsUnit (*parameter, given->unit) && readsWithinRange (*parameter, *given, normalised)))
-            return juce::Result::fail (describe (*parameter));
+        if (!sameText (value, shown (*parameter, normalised)))
+        {
+            const auto given = readLeadingNumber (value);
+            if (!given || !showsUnit (*parameter, given->unit))
+                return juce::Result::fail ("neither a number nor a text it shows; " + describe (*parameter));
+            if (!readsWithinRange (*parameter, *given, normalised))
+                return juce::Result::fail ("out of range; " + describe (*parameter));
+        }
         parameter->setValueNotifyingHost (normalised);
         return juce::Result::ok();
     }
