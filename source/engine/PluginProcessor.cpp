@@ -303,18 +303,19 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
-void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+bool PluginAudioProcessor::takeState (const void* data, int sizeInBytes)
 {
     // Readable data of another type (another product's state, after a host mixed up its slots) is refused like
     // unreadable bytes: taking it in would reset every parameter and save the foreign type from then on.
     auto tree = readStateTree (data, sizeInBytes);
     if (!tree.isValid() || !tree.hasType (valueTreeState.state.getType()))
-        return;
+        return false;
 
     configuration->addNonAudioParameters (tree);
     setNewTorvelPathsFromValueTree (tree);
     valueTreeState.replaceState (tree);
     forceUpdate();
+    return true;
 }
 
 void PluginAudioProcessor::addTorvelPathsToTree (juce::ValueTree& tree) const

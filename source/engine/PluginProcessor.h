@@ -43,9 +43,10 @@ public:
     void setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
     juce::AudioProcessorEditor* createEditor() override { return editorFactory ? editorFactory (*this) : nullptr; }
     bool hasEditor() const override { return editorFactory != nullptr; }
-    // Bytes that are no readable state, or a state of another type, change nothing.
+    // Bytes that are no readable state, or a state of another type, change nothing; takeState says whether it took.
     void getStateInformation (juce::MemoryBlock& destData) override;
-    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setStateInformation (const void* data, int sizeInBytes) override { takeState (data, sizeInBytes); }
+    bool takeState (const void* data, int sizeInBytes);
 
     // The hexagon engine's recorded, drawn and timeline paths, appended to a state or preset tree in that order, and
     // taken back out of one (a missing child leaves that path as it is).

@@ -12,6 +12,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <dlfcn.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -25,15 +26,41 @@ juce::File moduleFile()
     return files.size() == 1 ? files[0] : juce::File();
 }
 
-// Whether the process has the file mapped.
+// Whether the process has the file mapped, whichever path reaches it. The maps name each mapped file by the path the
+// kernel resolved, with no symbolic link in it (on an overlay file system their device and inode are those of the
+// layer below, not what stat gives).
 bool isMapped (const juce::File& file)
 {
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical (file.getFullPathName().toStdString(), error).string();
+    if (error)
+        return false;
     std::ifstream maps ("/proc/self/maps");
-    const auto path = file.getFullPathName().toStdString();
     for (std::string line; std::getline (maps, line);)
-        if (line.size() >= path.size() && line.compare (line.size() - path.size(), path.size(), path) == 0)
+        if (const auto path = line.find ('/'); path != std::string::npos && line.substr (path) == resolved)
             return true;
     return false;
+}
+
+enum class PathKind
+{
+    real,
+    linked // through a symbolic link to the file's folder, as a home folder or a clone that is a link gives it
+};
+
+juce::File reach (const juce::File& file, PathKind kind)
+{
+    const auto real = juce::File (std::filesystem::canonical (file.getFullPathName().toStdString()).string());
+    if (kind == PathKind::real)
+        return real;
+    const auto link = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("linked", {});
+    EXPECT_TRUE (real.getParentDirectory().createSymbolicLink (link, false));
+    return link.getChildFile (real.getFileName());
+}
+
+const char* describe (PathKind kind)
+{
+    return kind == PathKind::real ? "real path" : "linked path";
 }
 
 template<typename Function>
@@ -74,34 +101,56 @@ void scanAndMakeAnInstance (void* module)
 // leave the process then, not at the host's exit after the host has torn down.
 TEST (PluginModule, LeavesTheProcessWhenTheHostUnloadsIt)
 {
-    const auto file = moduleFile();
-    ASSERT_TRUE (file.existsAsFile()) << TF_VST3_BUNDLE;
-    ASSERT_FALSE (isMapped (file));
+    ASSERT_TRUE (moduleFile().existsAsFile()) << TF_VST3_BUNDLE;
+    for (const auto kind : { PathKind::real, PathKind::linked })
+    {
+        SCOPED_TRACE (describe (kind));
+        const auto file = reach (moduleFile(), kind);
+        ASSERT_FALSE (isMapped (file));
 
-    auto* module = dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (module, nullptr) << dlerror();
-    EXPECT_TRUE (isMapped (file));
+        auto* module = dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE (module, nullptr) << dlerror();
+        EXPECT_TRUE (isMapped (file));
 
-    const auto moduleEntry = entryPoint<bool (*) (void*)> (module, "ModuleEntry");
-    const auto moduleExit = entryPoint<bool (*)()> (module, "ModuleExit");
-    ASSERT_NE (moduleEntry, nullptr);
-    ASSERT_NE (moduleExit, nullptr);
-    ASSERT_TRUE (moduleEntry (module));
-    scanAndMakeAnInstance (module);
-    EXPECT_TRUE (moduleExit());
+        const auto moduleEntry = entryPoint<bool (*) (void*)> (module, "ModuleEntry");
+        const auto moduleExit = entryPoint<bool (*)()> (module, "ModuleExit");
+        ASSERT_NE (moduleEntry, nullptr);
+        ASSERT_NE (moduleExit, nullptr);
+        ASSERT_TRUE (moduleEntry (module));
+        scanAndMakeAnInstance (module);
+        EXPECT_TRUE (moduleExit());
 
-    ASSERT_EQ (dlclose (module), 0) << dlerror();
-    EXPECT_FALSE (isMapped (file));
+        ASSERT_EQ (dlclose (module), 0) << dlerror();
+        EXPECT_FALSE (isMapped (file));
+    }
 }
 
 // A host written in C has no C++ library loaded until the module brings one. The library, which is never unloaded,
-// must not take any of its code from the module, or it would keep the module for good.
+// must not take any of its code from the module, or it would keep the module for good. A library that stays mapped
+// shows the host's answer is looked for: exit status 0 gone, 1 still mapped.
 TEST (PluginModule, LeavesAHostThatHadNoCppLibraryBeforeIt)
 {
-    const auto file = moduleFile();
-    ASSERT_TRUE (file.existsAsFile()) << TF_VST3_BUNDLE;
-    juce::ChildProcess host;
-    ASSERT_TRUE (host.start (juce::StringArray{ TF_PLAIN_C_HOST, file.getFullPathName() }));
-    const auto output = host.readAllProcessOutput();
-    EXPECT_EQ (host.getExitCode(), 0u) << output;
+    ASSERT_TRUE (moduleFile().existsAsFile()) << TF_VST3_BUNDLE;
+    const struct
+    {
+        juce::File library;
+        PathKind path;
+        juce::uint32 exitCode;
+    } cases[] = {
+        { moduleFile(), PathKind::real, 0 },
+        { moduleFile(), PathKind::linked, 0 },
+        { juce::File (TF_STAYS_MAPPED_LIBRARY), PathKind::real, 1 },
+        { juce::File (TF_STAYS_MAPPED_LIBRARY), PathKind::linked, 1 },
+    };
+    for (const auto& [library, path, exitCode] : cases)
+    {
+        const auto file = reach (library, path);
+        SCOPED_TRACE ((file.getFullPathName() + " (" + describe (path) + ")").toStdString());
+        juce::ChildProcess host;
+        ASSERT_TRUE (host.start (juce::StringArray{ TF_PLAIN_C_HOST, file.getFullPathName() }));
+        const auto output = host.readAllProcessOutput();
+        // The exit status is read once the process has ended: before, JUCE answers 0.
+        ASSERT_TRUE (host.waitForProcessToFinish (60000));
+        EXPECT_EQ (host.getExitCode(), exitCode) << output;
+    }
 }

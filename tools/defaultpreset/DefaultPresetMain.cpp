@@ -1,3 +1,4 @@
+#include "ToolArguments.h"
 #include "engine/DataFolders.h"
 #include "engine/PluginProcessor.h"
 
@@ -20,13 +21,20 @@ int fail (const juce::String& message)
 
 int main (int argc, char** argv)
 {
+    ToolArguments args (argc, argv);
+    const auto presetRoot = args.flag ("--preset-root");
+    const auto files = args.positionals (1);
+    if (presetRoot && !files.isEmpty())
+        args.fault ("--preset-root takes no file");
+    else if (!presetRoot && files.isEmpty())
+        args.fault ("give OUT.qval, the file to write, or --preset-root");
+    else if (!presetRoot && !files[0].endsWith (".qval"))
+        args.fault (files[0] + ": the default preset is a .qval file");
+    if (args.failed())
+        return args.refuse (usage);
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    if (argc != 2)
-        return fail (usage);
-
-    const auto argument = juce::String::fromUTF8 (argv[1]);
-    if (argument == "--preset-root")
+    if (presetRoot)
     {
         std::cout << DataFolders::getPresetRootDirectory().getFullPathName() << "\n";
         return 0;
@@ -45,7 +53,7 @@ int main (int argc, char** argv)
     juce::MemoryBlock bytes;
     manager.getState (bytes);
 
-    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (argument);
+    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
     if (bytes.isEmpty() || out.getParentDirectory().createDirectory().failed() ||
         !out.replaceWithData (bytes.getData(), bytes.getSize()))
         return fail ("Could not write " + out.getFullPathName());

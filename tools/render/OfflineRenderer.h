@@ -9,11 +9,14 @@ class OfflineRenderer
 public:
     OfflineRenderer();
 
-    // Numeric values are in the parameter's own units; anything else is read as
-    // the parameter's text. Returns false for an unknown ID.
-    bool setParameter (const juce::String& id, const juce::String& value);
+    // A number is in the parameter's own units; anything else is read as the
+    // parameter's display text. Fails, saying what the parameter takes, for an
+    // unknown ID and for a value it cannot take as given: no number or text of
+    // its own, or beyond its range (never clamped to it).
+    juce::Result setParameter (const juce::String& id, const juce::String& value);
 
-    bool loadState (const juce::File& file);
+    // Fails for a file that cannot be read and for bytes the processor refuses.
+    juce::Result loadState (const juce::File& file);
     bool saveState (const juce::File& file);
 
     // Processes the whole buffer in place in blocks of blockSize at sampleRate.

@@ -1,4 +1,5 @@
 #include "OfflineRenderer.h"
+#include "ToolArguments.h"
 
 #include <iostream>
 
@@ -9,78 +10,102 @@ const char* usage = "usage: torvel_render --in=IN.wav --out=OUT.wav [--rate=HZ] 
 
 int fail (const juce::String& message)
 {
-    std::cerr << message << "\n" << usage;
+    std::cerr << message << "\n";
     return 1;
 }
 
-juce::String option (const juce::StringArray& args, const juce::String& name)
+juce::File fileAt (const juce::String& path)
 {
-    for (const auto& arg : args)
-        if (arg.startsWith (name + "="))
-            return arg.fromFirstOccurrenceOf ("=", false, false);
-    return {};
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
-juce::File fileOption (const juce::StringArray& args, const juce::String& name)
+// The audio as a WAV file of 32-bit floats.
+bool writeWav (const juce::AudioBuffer<float>& audio, double rate, const juce::File& file)
 {
-    const auto path = option (args, name);
-    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        stream != nullptr
+            ? wav.createWriterFor (stream.get(), rate, static_cast<unsigned> (audio.getNumChannels()), 32, {}, 0)
+            : nullptr);
+    if (writer == nullptr)
+        return false;
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) && writer->flush();
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
+    ToolArguments args (argc, argv);
+    const auto in = args.value ("--in", "the WAV file to process", true);
+    const auto out = args.value ("--out", "the WAV file to write", true);
+    // The rates hosts run at, and block sizes up to the largest a host asks for.
+    const auto rate = args.number ("--rate", 8000.0, 384000.0);
+    const auto block = args.integer ("--block", 1, 65536);
+    const juce::String assignment = "ID=VALUE, a parameter's published ID and a value for it";
+    const auto settings = args.values ("--set", assignment);
+    const auto loadState = args.value ("--load-state", "a state file written by --save-state");
+    const auto saveState = args.value ("--save-state", "the file to write the state to");
+    args.positionals (0);
+    for (const auto& setting : settings)
+        if (!setting.containsChar ('=') || setting.endsWithChar ('='))
+            args.fault ("--set=" + setting + ": needs " + assignment);
+    if (args.failed())
+        return args.refuse (usage);
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::CharPointer_UTF8 (argv[i]));
-
-    const auto inFile = fileOption (args, "--in");
-    const auto outFile = fileOption (args, "--out");
-    const auto block = option (args, "--block").isNotEmpty() ? option (args, "--block").getIntValue() : 512;
-    if (inFile == juce::File() || outFile == juce::File())
-        return fail ("--in and --out are required");
-
+    const auto inFile = fileAt (*in);
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (inFile));
     if (reader == nullptr)
-        return fail ("cannot read " + inFile.getFullPathName());
+        return fail ("--in=" + *in + ": " +
+                     (inFile.existsAsFile()
+                          ? "not an audio file this tool reads (" + formats.getWildcardForAllFormats() + ")"
+                          : juce::String ("no such file")));
+    if (reader->numChannels < 1 || reader->numChannels > 2)
+        return fail ("--in=" + *in + ": has " + juce::String (reader->numChannels) +
+                     " channels; the processor takes 1 or 2");
 
-    const auto rate = option (args, "--rate").isNotEmpty() ? option (args, "--rate").getDoubleValue() : reader->sampleRate;
     juce::AudioBuffer<float> audio (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
     reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
 
     OfflineRenderer renderer;
 
-    if (const auto state = fileOption (args, "--load-state"); state != juce::File() && ! renderer.loadState (state))
-        return fail ("cannot read the state file");
+    if (loadState)
+        if (const auto loaded = renderer.loadState (fileAt (*loadState)); loaded.failed())
+            return fail ("--load-state=" + *loadState + ": " + loaded.getErrorMessage());
 
-    for (const auto& arg : args)
+    for (const auto& setting : settings)
     {
-        if (! arg.startsWith ("--set="))
-            continue;
-        const auto assignment = arg.fromFirstOccurrenceOf ("=", false, false);
-        const auto id = assignment.upToFirstOccurrenceOf ("=", false, false);
-        if (! renderer.setParameter (id, assignment.fromFirstOccurrenceOf ("=", false, false)))
-            return fail ("unknown parameter " + id);
+        const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
+        if (const auto set = renderer.setParameter (id, setting.fromFirstOccurrenceOf ("=", false, false));
+            set.failed())
+            return fail ("--set=" + setting + ": " + set.getErrorMessage());
     }
 
-    if (! renderer.render (audio, rate, block))
-        return fail ("the processor refused the audio (channels, rate or block size)");
+    const auto sampleRate = rate.value_or (reader->sampleRate);
+    if (!renderer.render (audio, sampleRate, block.value_or (512)))
+        return fail ("the processor refused the audio at " + ToolArguments::show (sampleRate) + " Hz");
 
-    if (const auto state = fileOption (args, "--save-state"); state != juce::File() && ! renderer.saveState (state))
-        return fail ("cannot write the state file");
-
-    outFile.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream (outFile.createOutputStream());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        stream != nullptr ? wav.createWriterFor (stream.get(), rate, static_cast<unsigned> (audio.getNumChannels()), 32, {}, 0)
-                          : nullptr);
-    if (writer == nullptr)
-        return fail ("cannot write " + outFile.getFullPathName());
-    stream.release();
-    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    // Both files are written whole before either replaces what is there.
+    const auto outFile = fileAt (*out);
+    juce::TemporaryFile outTemporary (outFile);
+    if (!writeWav (audio, sampleRate, outTemporary.getFile()))
+        return fail ("--out=" + *out + ": cannot write " + outFile.getFullPathName());
+    std::optional<juce::TemporaryFile> stateTemporary;
+    if (saveState)
+    {
+        stateTemporary.emplace (fileAt (*saveState));
+        if (!renderer.saveState (stateTemporary->getFile()))
+            return fail ("--save-state=" + *saveState + ": cannot write " +
+                         stateTemporary->getTargetFile().getFullPathName());
+    }
+    if (!outTemporary.overwriteTargetFileWithTemporary())
+        return fail ("--out=" + *out + ": cannot write " + outFile.getFullPathName());
+    if (stateTemporary && !stateTemporary->overwriteTargetFileWithTemporary())
+        return fail ("--save-state=" + *saveState + ": cannot write " +
+                     stateTemporary->getTargetFile().getFullPathName());
     return 0;
 }

@@ -64,5 +64,7 @@ juce::Image renderEditor (const SnapshotOptions& options)
     return image;
 }
 
-const SnapshotView editorView ("editor", renderEditor);
+const SnapshotView editorView ("editor", renderEditor,
+                               { SolvaneAudioProcessorEditor::minimumScale, SolvaneAudioProcessorEditor::maximumScale,
+                                 true });
 } // namespace

@@ -3,60 +3,60 @@
 //   torvel_snapshot --list
 #include "SnapshotView.h"
 
+#include "PngFile.h"
+#include "ToolArguments.h"
 #include "support/HostDisplay.h"
 
 #include <iostream>
 
 namespace
 {
-juce::String argumentAfter (const juce::StringArray& args, const juce::String& flag, const juce::String& fallback)
-{
-    const auto index = args.indexOf (flag);
-    return index >= 0 && index + 1 < args.size() ? args[index + 1] : fallback;
-}
-
-int usage()
-{
-    std::cerr << "usage: torvel_snapshot --view NAME --out FILE.png [--scale S] [--page none|effects|path]\n"
-              << "views: " << SnapshotView::getNames().joinIntoString (", ") << "\n";
-    return 2;
-}
+const char* usage = "usage: torvel_snapshot --view NAME --out FILE.png [--scale S] [--page none|effects|path]\n"
+                    "       torvel_snapshot --list\n";
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (argv[i]);
+    ToolArguments args (argc, argv);
+    if (args.flag ("--list"))
+    {
+        if (argc == 2)
+        {
+            std::cout << SnapshotView::getNames().joinIntoString ("\n") << "\n";
+            return 0;
+        }
+        args.fault ("--list takes no other argument");
+        return args.refuse (usage);
+    }
+
+    const auto name = args.choice ("--view", SnapshotView::getNames(), true);
+    const auto* view = name ? SnapshotView::find (*name) : nullptr;
+    const auto out = args.value ("--out", "the PNG file to write", true);
+    const auto takes = view != nullptr ? view->getTakes() : SnapshotViewTakes();
+    const auto scale = args.number ("--scale", takes.minimumScale, takes.maximumScale);
+    const auto page = args.choice ("--page", { "none", "effects", "path" });
+    if (page && *page != "none" && view != nullptr && !takes.pages)
+        args.fault ("--page " + *page + ": the " + *name + " view opens no page; the editor view does");
+    args.positionals (0);
+    if (args.failed())
+        return args.refuse (usage);
 
     tf::prepareDisplayAsAHostWould();
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    if (args.contains ("--list"))
-    {
-        std::cout << SnapshotView::getNames().joinIntoString ("\n") << "\n";
-        return 0;
-    }
-
-    const auto* view = SnapshotView::find (argumentAfter (args, "--view", {}));
-    const auto out = argumentAfter (args, "--out", {});
-    if (view == nullptr || out.isEmpty())
-        return usage();
-
     SnapshotOptions options;
-    options.scale = juce::jlimit (0.25f, 4.0f, argumentAfter (args, "--scale", "1").getFloatValue());
-    options.page = argumentAfter (args, "--page", "none");
-    if (!juce::StringArray { "none", "effects", "path" }.contains (options.page))
-        return usage();
-
+    options.scale = (float)scale.value_or (1.0);
+    options.page = page.value_or ("none");
     const auto image = view->render (options);
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    if (!image.isValid() || !stream.openedOk() || !png.writeImageToStream (image, stream))
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (*out);
+    if (!image.isValid())
     {
-        std::cerr << "could not write " << file.getFullPathName() << "\n";
+        std::cerr << "the " << *name << " view drew nothing\n";
+        return 1;
+    }
+    if (!writePngFile (image, file))
+    {
+        std::cerr << "--out " << *out << ": could not write " << file.getFullPathName() << "\n";
         return 1;
     }
     std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";

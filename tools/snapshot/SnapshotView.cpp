@@ -13,8 +13,10 @@ std::vector<const SnapshotView*>& registry()
 }
 } // namespace
 
-SnapshotView::SnapshotView (const char* viewName, Renderer viewRenderer)
-    : name (viewName), renderer (std::move (viewRenderer))
+SnapshotView::SnapshotView (const char* viewName, Renderer viewRenderer, SnapshotViewTakes viewTakes)
+    : name (viewName)
+    , renderer (std::move (viewRenderer))
+    , takes (viewTakes)
 {
     registry().push_back (this);
 }

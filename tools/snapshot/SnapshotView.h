@@ -11,6 +11,13 @@ struct SnapshotOptions
     juce::String page = "none"; // none, effects or path: the editor's open panel
 };
 
+// What a view can draw as asked: the scales it takes, and whether it opens one of the editor's pages.
+struct SnapshotViewTakes
+{
+    float minimumScale = 0.25f, maximumScale = 4.0f;
+    bool pages = false;
+};
+
 // One named picture the snapshot program can write. Each view lives in its own file and registers itself with a
 // file-scope instance, so adding a view never touches the others:
 //     static const SnapshotView view ("buttons", [] (const SnapshotOptions& options) { ... return image; });
@@ -19,10 +26,12 @@ class SnapshotView
 public:
     using Renderer = std::function<juce::Image (const SnapshotOptions&)>;
 
-    SnapshotView (const char* name, Renderer renderer);
+    SnapshotView (const char* name, Renderer renderer, SnapshotViewTakes takes = {});
 
     static const SnapshotView* find (const juce::String& name);
     static juce::StringArray getNames();
+
+    const SnapshotViewTakes& getTakes() const { return takes; }
 
     juce::Image render (const SnapshotOptions& options) const { return renderer (options); }
 
@@ -36,4 +45,5 @@ public:
 private:
     const char* name;
     Renderer renderer;
+    SnapshotViewTakes takes;
 };
