@@ -167,6 +167,12 @@ int ToolArguments::refuse (const char* usage) const
     return 2;
 }
 
+int ToolArguments::fail (const juce::String& message)
+{
+    std::cerr << message << "\n";
+    return 1;
+}
+
 std::optional<double> ToolArguments::readNumber (const juce::String& text)
 {
     std::istringstream stream (text.trim().toStdString());

@@ -38,6 +38,9 @@ public:
     bool failed() const { return !faults.isEmpty(); }
     // Prints the faults and the usage to stderr; returns the exit status for a command line refused.
     int refuse (const char* usage) const;
+    // Prints why the tool could not do what the command line asked (a file it cannot read or write); returns the exit
+    // status for that.
+    static int fail (const juce::String& message);
 
     // The whole text as one finite number, in the C locale; none for anything else.
     static std::optional<double> readNumber (const juce::String& text);

@@ -11,12 +11,6 @@ namespace
 {
 const char* usage = "usage: torvel_default_preset OUT.qval\n"
                     "       torvel_default_preset --preset-root\n";
-
-int fail (const juce::String& message)
-{
-    std::cerr << message << "\n";
-    return 1;
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -46,8 +40,8 @@ int main (int argc, char** argv)
 
     // A processor that started on an installed default preset holds that preset's values, not the defaults.
     if (manager.getCurrentPreset().getPresetFile() != juce::File())
-        return fail ("A default preset is installed under " + manager.getPresetRoot().getFullPathName() +
-                     "; run with a HOME that has none.");
+        return ToolArguments::fail ("A default preset is installed under " + manager.getPresetRoot().getFullPathName() +
+                                    "; run with a HOME that has none.");
 
     manager.setSaveType (0);
     juce::MemoryBlock bytes;
@@ -56,7 +50,7 @@ int main (int argc, char** argv)
     const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
     if (bytes.isEmpty() || out.getParentDirectory().createDirectory().failed() ||
         !out.replaceWithData (bytes.getData(), bytes.getSize()))
-        return fail ("Could not write " + out.getFullPathName());
+        return ToolArguments::fail ("Could not write " + out.getFullPathName());
 
     return 0;
 }

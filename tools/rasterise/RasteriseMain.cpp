@@ -71,22 +71,16 @@ Svg load (const juce::File& file)
     return svg;
 }
 
-int fail (const juce::String& message)
-{
-    std::cerr << message << "\n";
-    return 1;
-}
-
 int rasterise (const juce::File& in, const juce::File& out)
 {
     const auto svg = load (in);
     if (svg.fault.isNotEmpty())
-        return fail (in.getFullPathName() + ": " + svg.fault);
+        return ToolArguments::fail (in.getFullPathName() + ": " + svg.fault);
     juce::Image image (juce::Image::ARGB, (int)std::ceil (svg.canvas.getWidth()),
                        (int)std::ceil (svg.canvas.getHeight()), true);
     juce::Graphics g (image);
     svg.drawable->draw (g, 1.0f);
-    return writePngFile (image, out) ? 0 : fail ("cannot write " + out.getFullPathName());
+    return writePngFile (image, out) ? 0 : ToolArguments::fail ("cannot write " + out.getFullPathName());
 }
 
 int sheet (const juce::File& out, float zoom, const juce::Array<juce::File>& files)
@@ -133,7 +127,7 @@ int sheet (const juce::File& out, float zoom, const juce::Array<juce::File>& fil
                 juce::String::formatted (" %gx%g", (double)svg.canvas.getWidth(), (double)svg.canvas.getHeight()),
             area.withY (area.getBottom()).withHeight ((float)label).toNearestInt(), juce::Justification::centredTop, 2);
     }
-    return writePngFile (image, out) ? 0 : fail ("cannot write " + out.getFullPathName());
+    return writePngFile (image, out) ? 0 : ToolArguments::fail ("cannot write " + out.getFullPathName());
 }
 } // namespace
 

@@ -1,18 +1,10 @@
 #include "OfflineRenderer.h"
 #include "ToolArguments.h"
 
-#include <iostream>
-
 namespace
 {
 const char* usage = "usage: torvel_render --in=IN.wav --out=OUT.wav [--rate=HZ] [--block=N]\n"
                     "                     [--set=ID=VALUE]... [--load-state=FILE] [--save-state=FILE]\n";
-
-int fail (const juce::String& message)
-{
-    std::cerr << message << "\n";
-    return 1;
-}
 
 juce::File fileAt (const juce::String& path)
 {
@@ -60,13 +52,13 @@ int main (int argc, char** argv)
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (inFile));
     if (reader == nullptr)
-        return fail ("--in=" + *in + ": " +
-                     (inFile.existsAsFile()
-                          ? "not an audio file this tool reads (" + formats.getWildcardForAllFormats() + ")"
-                          : juce::String ("no such file")));
+        return ToolArguments::fail (
+            "--in=" + *in + ": " +
+            (inFile.existsAsFile() ? "not an audio file this tool reads (" + formats.getWildcardForAllFormats() + ")"
+                                   : juce::String ("no such file")));
     if (reader->numChannels < 1 || reader->numChannels > 2)
-        return fail ("--in=" + *in + ": has " + juce::String (reader->numChannels) +
-                     " channels; the processor takes 1 or 2");
+        return ToolArguments::fail ("--in=" + *in + ": has " + juce::String (reader->numChannels) +
+                                    " channels; the processor takes 1 or 2");
 
     juce::AudioBuffer<float> audio (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
     reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
@@ -75,37 +67,37 @@ int main (int argc, char** argv)
 
     if (loadState)
         if (const auto loaded = renderer.loadState (fileAt (*loadState)); loaded.failed())
-            return fail ("--load-state=" + *loadState + ": " + loaded.getErrorMessage());
+            return ToolArguments::fail ("--load-state=" + *loadState + ": " + loaded.getErrorMessage());
 
     for (const auto& setting : settings)
     {
         const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
         if (const auto set = renderer.setParameter (id, setting.fromFirstOccurrenceOf ("=", false, false));
             set.failed())
-            return fail ("--set=" + setting + ": " + set.getErrorMessage());
+            return ToolArguments::fail ("--set=" + setting + ": " + set.getErrorMessage());
     }
 
     const auto sampleRate = rate.value_or (reader->sampleRate);
     if (!renderer.render (audio, sampleRate, block.value_or (512)))
-        return fail ("the processor refused the audio at " + ToolArguments::show (sampleRate) + " Hz");
+        return ToolArguments::fail ("the processor refused the audio at " + ToolArguments::show (sampleRate) + " Hz");
 
     // Both files are written whole before either replaces what is there.
     const auto outFile = fileAt (*out);
     juce::TemporaryFile outTemporary (outFile);
     if (!writeWav (audio, sampleRate, outTemporary.getFile()))
-        return fail ("--out=" + *out + ": cannot write " + outFile.getFullPathName());
+        return ToolArguments::fail ("--out=" + *out + ": cannot write " + outFile.getFullPathName());
     std::optional<juce::TemporaryFile> stateTemporary;
     if (saveState)
     {
         stateTemporary.emplace (fileAt (*saveState));
         if (!renderer.saveState (stateTemporary->getFile()))
-            return fail ("--save-state=" + *saveState + ": cannot write " +
-                         stateTemporary->getTargetFile().getFullPathName());
+            return ToolArguments::fail ("--save-state=" + *saveState + ": cannot write " +
+                                        stateTemporary->getTargetFile().getFullPathName());
     }
     if (!outTemporary.overwriteTargetFileWithTemporary())
-        return fail ("--out=" + *out + ": cannot write " + outFile.getFullPathName());
+        return ToolArguments::fail ("--out=" + *out + ": cannot write " + outFile.getFullPathName());
     if (stateTemporary && !stateTemporary->overwriteTargetFileWithTemporary())
-        return fail ("--save-state=" + *saveState + ": cannot write " +
-                     stateTemporary->getTargetFile().getFullPathName());
+        return ToolArguments::fail ("--save-state=" + *saveState + ": cannot write " +
+                                    stateTemporary->getTargetFile().getFullPathName());
     return 0;
 }

@@ -50,15 +50,9 @@ int main (int argc, char* argv[])
     const auto image = view->render (options);
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (*out);
     if (!image.isValid())
-    {
-        std::cerr << "the " << *name << " view drew nothing\n";
-        return 1;
-    }
+        return ToolArguments::fail ("the " + *name + " view drew nothing");
     if (!writePngFile (image, file))
-    {
-        std::cerr << "--out " << *out << ": could not write " << file.getFullPathName() << "\n";
-        return 1;
-    }
+        return ToolArguments::fail ("--out " + *out + ": could not write " + file.getFullPathName());
     std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     return 0;
 }
