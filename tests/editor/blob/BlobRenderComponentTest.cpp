@@ -82,10 +82,16 @@ TEST (BlobRenderComponentParameters, BlurRectangleScalesWithTheEditor)
 }
 
 // A few frames in a window: the blob over the background, following the effect's settings; closing and reopening
-// the context builds a new renderer.
+// the context builds a new renderer. The blob's own shader with its clock stopped: the ripples move with the real time
+// between frames, which a loaded machine stretches to seconds, as far as a change of the settings moves them.
 TEST (BlobRenderComponentWindow, FramesShowTheBlobAndFollowTheEffect)
 {
-    BlobWindow window (windowSize);
+    auto setup = Plugin::BlobRenderer::Setup (Plugin::BlobRenderComponent::loadEntryPoint);
+    const std::string clock = "uniform float uTime;";
+    const auto clockAt = setup.blobVertex.find (clock);
+    ASSERT_NE (clockAt, std::string::npos);
+    setup.blobVertex.replace (clockAt, clock.size(), "const float uTime = 0.0;");
+    BlobWindow window (windowSize, setup);
     auto& blob = window.getBlob();
     ASSERT_TRUE (tf::pumpUntil ([&] { return blob.hasRenderer(); }, BlobWindow::glTimeoutMs));
     EXPECT_TRUE (blob.getRendererFailure().isEmpty());
@@ -96,7 +102,7 @@ TEST (BlobRenderComponentWindow, FramesShowTheBlobAndFollowTheEffect)
     EXPECT_EQ (first.getPixelAt (2, 2), backgroundColour);
     EXPECT_GT (distance (first.getPixelAt (windowSize / 2, windowSize / 2), backgroundColour), 60);
 
-    // The frame-to-frame wobble, against a change of the effect's settings.
+    // What differs between two frames of the same settings, against a change of the effect's settings.
     const auto second = window.captureFrame();
     const auto wobble = centreDifference (first, second);
 
