@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The standalone program's window under a real window manager (openbox) on a 1920 x 1080 screen, as on an ordinary
-# desktop. Opening and closing a page changes the window's width alone, wherever the window stands, at scale 1 and
-# at 1.25; where the screen cannot hold the wider window the window manager moves it, and the scale stays. A window
-# manager answers each size the program asks for with configure events, which may still carry the size before; the
-# other window tests run without one.
+# desktop. Opening and closing a page changes the window's width alone, wherever the window stands (first where it
+# opened, at once), at scale 1 and at 1.25; where the screen cannot hold the wider window the window manager moves it,
+# and the scale stays; the window always holds the whole editor. A window manager answers each size the program asks
+# for with configure events, which may still carry the size before; the other window tests run without one.
 #
 #     window-manager-acceptance.sh STANDALONE_PROGRAM ARTEFACT_DIR
 #
@@ -27,6 +27,12 @@ window_geometry() {
         /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { printf "%dx%d+%d+%d\n", w, h, x, y }'
 }
 window_at() { [[ "$(window_geometry)" == *"+$1+$2" ]]; }
+# The window as wide as the editor and its frame: no part of the editor is cut off, and no strip is left beside it
+# (within the surface's rounding at scales between whole pixels).
+window_holds_editor() {
+    local excess=$(($(window_geometry | cut -dx -f1) - frame_width - editor_w))
+    ((excess >= -2 && excess <= 2))
+}
 
 # place X Y: the window moved there through the window manager.
 place() {
@@ -45,10 +51,11 @@ page_sizes() {
 open_at_scale() {
     ((editor_h == height)) || return 1
     [[ -z "$open_width_now" ]] || ((editor_w == open_width_now)) || return 1
+    window_holds_editor || return 1
     awk -v w="$editor_w" -v h="$height" -v ow="$open_width" -v d="$design_height" \
         'BEGIN { e = w - ow * h / d; exit !(e > -2 && e < 2) }'
 }
-closed_at_scale() { editor_size_is "$closed_width" "$height"; }
+closed_at_scale() { editor_size_is "$closed_width" "$height" && window_holds_editor; }
 
 # switch_page open|closed: one click on the Effects switch; the editor settles with that page state at its scale.
 switch_page() {
@@ -57,23 +64,29 @@ switch_page() {
     [[ "$1" == closed ]] || open_width_now=$editor_w
 }
 
-# Opens and closes the page with the window at X Y, and prints the window's sizes.
+# Opens and closes the page with the window at X Y (where it is, without them), and prints the window's sizes.
 page_round_trip() {
-    place "$1" "$2"
-    local before opened closed
+    local where="where it opened" before opened closed
+    if (($# == 2)); then
+        place "$1" "$2"
+        where="placed at ($1, $2)"
+    fi
     before="$(window_geometry)"
     switch_page open
     opened="$(window_geometry)"
-    shot "open-at-$1-$2-height-$height"
+    shot "open-${where//[^a-z0-9]/-}-height-$height"
     switch_page closed
     closed="$(window_geometry)"
-    echo "window placed at ($1, $2): $before; page open: $opened; closed: $closed"
+    echo "window $where: $before; page open: $opened; closed: $closed"
 }
 
 start_program
 check "the editor opens at scale 1" editor_size_is 800 800
 page_sizes
+frame_width=$(($(window_geometry | cut -dx -f1) - editor_w))
 
+# At once, where the window opened: the window manager may still be answering the program's first sizes.
+page_round_trip
 # Scale 1: at the top-left corner; where the wider window does not fit and the window manager moves it; where it fits.
 page_round_trip 0 0
 page_round_trip 900 300

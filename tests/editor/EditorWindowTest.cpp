@@ -20,6 +20,34 @@ float contentScale (SolvaneAudioProcessorEditor& editor)
 {
     return editor.getContent().getTransform().mat00;
 }
+
+// Lays the editor out over its whole area and fits itself to the editor when the editor changes size, as JUCE's
+// standalone window does.
+struct FittingWindow : juce::Component, private juce::ComponentListener
+{
+    explicit FittingWindow (juce::AudioProcessorEditor& editorToHold)
+        : editor (editorToHold)
+    {
+        addAndMakeVisible (editor);
+        editor.addComponentListener (this);
+        componentMovedOrResized (editor, false, true);
+    }
+    ~FittingWindow() override { editor.removeComponentListener (this); }
+
+    void resized() override
+    {
+        if (!fitting)
+            editor.setBoundsConstrained (getLocalBounds());
+    }
+    void componentMovedOrResized (juce::Component&, bool, bool) override
+    {
+        const juce::ScopedValueSetter<bool> scope (fitting, true);
+        setSize (editor.getWidth(), editor.getHeight());
+    }
+
+    juce::AudioProcessorEditor& editor;
+    bool fitting = false;
+};
 } // namespace
 
 TEST (EditorWindow, OpensAtTheStoredScaleWithinItsLimits)
@@ -148,7 +176,8 @@ TEST (EditorWindow, CornerIsAnInvisibleGrabAreaThatIgnoresDoubleClicks)
 
 // A page switch changes the width alone. A window manager may answer it late with the size before (a configure event
 // of the old width), and the window hands the editor that size through its constrainer; a side edge of the window
-// dragged asks the same. Neither changes the scale, at any scale; the resize corner still does.
+// dragged asks the same. Neither changes the scale, at any scale, and the window gets the editor's size back; the
+// resize corner still scales.
 TEST (EditorWindow, AWidthAloneNeverChangesTheScale)
 {
     for (const auto scale : { 0.75, 1.0, 1.5 })
@@ -157,9 +186,7 @@ TEST (EditorWindow, AWidthAloneNeverChangesTheScale)
         EditorHarness harness;
         harness.storeScale (scale);
         auto editor = harness.open();
-        juce::Component window;
-        window.setSize (4000, 4000);
-        window.addAndMakeVisible (*editor);
+        FittingWindow window (*editor);
 
         const auto height = (int)(800.0 * scale);
         const auto widthOf = [&] (bool open) { return (int)((open ? 1297.0f : 800.0f) * (float)scale); };
@@ -173,8 +200,11 @@ TEST (EditorWindow, AWidthAloneNeverChangesTheScale)
             const juce::Rectangle<int> expected (0, 0, widthOf (open), height);
             ASSERT_EQ (editor->getBounds(), expected);
 
-            editor->setBoundsConstrained (expected.withWidth (widthOf (!open)));
+            // The window takes the size before, and gets the editor's back.
+            window.setSize (widthOf (!open), height);
             EXPECT_EQ (editor->getBounds(), expected) << "the size before, answered late";
+            EXPECT_TRUE (tf::pumpUntil ([&] { return window.getLocalBounds() == expected; }))
+                << "the window holds the editor again";
 
             for (const auto& [left, right] : { std::pair (false, true), std::pair (true, false) })
             {

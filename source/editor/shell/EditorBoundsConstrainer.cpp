@@ -4,6 +4,8 @@ void EditorBoundsConstrainer::checkBounds (juce::Rectangle<int>& bounds, const j
                                            const juce::Rectangle<int>& limits, bool isStretchingTop,
                                            bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
 {
+    offered = bounds;
+
     const auto heightKept = !isStretchingTop && !isStretchingBottom && getFixedAspectRatio() > 0.0 &&
                             bounds.getHeight() == previousBounds.getHeight() &&
                             bounds.getHeight() >= getMinimumHeight() && bounds.getHeight() <= getMaximumHeight();
@@ -21,4 +23,31 @@ void EditorBoundsConstrainer::checkBounds (juce::Rectangle<int>& bounds, const j
         bounds.setLeft (bounds.getRight() - width);
     else
         bounds.setWidth (width);
+}
+
+void EditorBoundsConstrainer::applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds)
+{
+    const auto keptAsItIs = component.getBounds() == bounds && bounds != offered;
+    const auto request = offered;
+    juce::ComponentBoundsConstrainer::applyBoundsToComponent (component, bounds);
+
+    auto* parent = component.getParentComponent();
+    const auto laidOutByParent = parent != nullptr && request.getX() == 0 && request.getWidth() == parent->getWidth() &&
+                                 request.getBottom() == parent->getHeight();
+    if (!keptAsItIs || !laidOutByParent)
+        return;
+
+    // Once the window manager has had time to answer: the size offered is most often the window's size read before
+    // the window manager carried out the size asked for, and its answer follows; asking again before it comes would
+    // also ask for the window's place before the window manager moved it onto the screen.
+    juce::Timer::callAfterDelay (
+        windowManagerAnswerMs,
+        [editor = juce::Component::SafePointer<juce::Component> (&component),
+         holder = juce::Component::SafePointer<juce::Component> (parent)]
+        {
+            if (editor == nullptr || holder == nullptr || editor->getParentComponent() != holder.getComponent())
+                return;
+            if (holder->getWidth() != editor->getRight() || holder->getHeight() != editor->getBottom())
+                holder->setSize (editor->getRight(), editor->getBottom());
+        });
 }

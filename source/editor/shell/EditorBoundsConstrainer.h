@@ -13,4 +13,15 @@ public:
     void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                       const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
                       bool isStretchingBottom, bool isStretchingRight) override;
+
+    // A size offered by a parent that lays the editor out across its width, which the editor does not take while
+    // keeping the size it has, changes nothing the parent hears of: JUCE's standalone window would stay at a window
+    // manager's late size, narrower than the open page. Such a parent, if it still does not hold the editor
+    // `windowManagerAnswerMs` later, is sized to the editor, as it is when the editor changes size.
+    void applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds) override;
+
+    static constexpr int windowManagerAnswerMs = 250;
+
+private:
+    juce::Rectangle<int> offered;
 };
