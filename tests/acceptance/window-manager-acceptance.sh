@@ -103,6 +103,17 @@ wait_for 20 "the editor at the same scale after quick clicks" editor_settled eit
 echo "after ten quick clicks: $(window_geometry), editor ${editor_w}x$editor_h"
 closed_at_scale || switch_page closed
 
+# The window's right side dragged 150 pixels out by the window manager (openbox's Alt and right-button drag, from the
+# window's right half): the width alone changes, so the scale stays and the window comes back to the editor's width.
+xdotool mousemove $((editor_x + editor_w - 40)) $((editor_y + editor_h / 2)) keydown alt mousedown 3
+for i in $(seq 1 10); do
+    xdotool mousemove $((editor_x + editor_w - 40 + 15 * i)) $((editor_y + editor_h / 2))
+    sleep 0.03
+done
+xdotool mouseup 3 keyup alt
+wait_for 20 "the window back at the editor's width at the same scale" editor_settled closed_at_scale
+echo "after the side dragged out: $(window_geometry), editor ${editor_w}x$editor_h"
+
 # About scale 1.2, by the resize corner, from the top-left corner where the taller window fits; then with the window where
 # the wider one does not fit.
 place 0 0
