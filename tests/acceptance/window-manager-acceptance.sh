@@ -14,11 +14,16 @@ program="$1"
 artefacts="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/standalone-driver.sh"
 
-start_display 1920x1080
-openbox --sm-disable >"$artefacts/openbox.log" 2>&1 &
-pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for 30 "the window manager" wm_running
+# start_desktop WIDTHxHEIGHT: a display of that size with openbox running on it.
+start_desktop() {
+    start_display "$1"
+    openbox --sm-disable >>"$artefacts/openbox.log" 2>&1 &
+    pids+=($!)
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    wait_for 30 "the window manager" wm_running
+}
+
+start_desktop 1920x1080
 start_audio
 
 # The program's window on the screen: "WIDTHxHEIGHT+X+Y".
@@ -130,5 +135,22 @@ scale="$(state attr:.@scale_fac_id)"
 scale_height() { awk -v s="$1" -v h="$height" -v d="$design_height" 'BEGIN { e = s * d - h; exit !(e > -1.5 && e < 1.5) }'; }
 check "the scale is stored ($scale, for a surface $height high)" scale_height "$scale"
 check "the page is stored closed" test "$(state attr:./NonAudioParameters@audioPanel)" = 0
+
+# A laptop's 1366 x 768 screen, on a display of its own: the window, stored at about 1.2, opens at the largest scale
+# that leaves room for its title bar (0.86, 688 pixels high), wholly on the screen; quitting clicks its title bar.
+start_desktop 1366x768
+start_program
+window_on_screen() {
+    local geometry x y w h
+    geometry="$(window_geometry)"
+    [[ "$geometry" =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]] || return 1
+    w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    ((x >= 0 && y >= 0 && x + w <= 1366 && y + h <= 768))
+}
+check "the editor opens at scale 0.86 on the small screen" editor_size_is 688 688
+check "the window is wholly on the small screen ($(window_geometry))" window_on_screen
+shot "small-screen"
+quit_program
+check "the scale that fits is stored" same_number "$(state attr:.@scale_fac_id)" 0.86
 
 echo "window manager acceptance: all steps passed; screenshots in $artefacts"

@@ -174,6 +174,27 @@ TEST (EditorWindow, CornerIsAnInvisibleGrabAreaThatIgnoresDoubleClicks)
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 1000));
 }
 
+// The standalone program's window opens no taller than its screen's free area holds, title bar included.
+TEST (EditorWindow, TheStandaloneWindowOpensAtAScaleItsScreenHolds)
+{
+    const struct
+    {
+        float stored;
+        int availableHeight;
+        float expected;
+    } cases[] = {
+        { 1.0f, 768, 0.86f },  // a 1366 x 768 laptop screen
+        { 1.0f, 880, 1.0f },   // just room for scale 1
+        { 1.5f, 1080, 1.25f }, // a stored scale larger than the screen holds
+        { 1.2f, 2000, 1.2f },  // room to spare: the stored scale
+        { 1.0f, 600, 0.75f },  // smaller than the smallest scale holds: the smallest
+        { 0.75f, 768, 0.75f },
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (SolvaneAudioProcessorEditor::scaleToFit (c.stored, c.availableHeight), c.expected)
+            << c.stored << " on " << c.availableHeight;
+}
+
 // A page switch changes the width alone. A window manager may answer it late with the size before (a configure event
 // of the old width), and the window hands the editor that size through its constrainer; a side edge of the window
 // dragged asks the same. Neither changes the scale, at any scale, and the window gets the editor's size back; the

@@ -3,6 +3,7 @@
 #include "afw_gui/WindowManagerAtoms.h"
 #include "engine/PluginProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 const juce::Identifier SolvaneAudioProcessorEditor::SCALE_ID ("scale_fac_id");
@@ -27,6 +28,7 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (PluginAudioProcessor& 
     // The host may resize the window; the grab area is our own corner.
     setResizable (true, false);
     recalcSize();
+    fitStandaloneWindowToScreen();
     addAndMakeVisible (resizeCorner);
     root.addListener (this);
 }
@@ -46,6 +48,32 @@ void SolvaneAudioProcessorEditor::installOn (PluginAudioProcessor& processor)
             WindowManagerAtoms::ensureExist();
             return new SolvaneAudioProcessorEditor (owner);
         });
+}
+
+float SolvaneAudioProcessorEditor::scaleToFit (float stored, int availableHeight)
+{
+    const auto room = (float)(availableHeight - standaloneWindowAllowance) /
+                      (float)SolvaneAudioProcessorEditorComponent::designHeight;
+    return clampScale (std::min (stored, room));
+}
+
+void SolvaneAudioProcessorEditor::fitStandaloneWindowToScreen()
+{
+    // A host places its own windows; the standalone program's window is ours, and taller than a small laptop screen it
+    // would open with its title bar and resize corner out of reach.
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return;
+
+    const auto scale = (float)getHeight() / (float)SolvaneAudioProcessorEditorComponent::designHeight;
+    const auto fitting = scaleToFit (scale, display->userArea.getHeight());
+    if (fitting < scale)
+    {
+        root.setProperty (SCALE_ID, (double)fitting, nullptr);
+        recalcSize();
+    }
 }
 
 void SolvaneAudioProcessorEditor::recalcSize()

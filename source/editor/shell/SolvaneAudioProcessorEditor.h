@@ -24,6 +24,13 @@ public:
     // Gives the processor its editor.
     static void installOn (PluginAudioProcessor& processor);
 
+    // What the standalone program's window adds to the editor's height on its screen: a window manager's title bar
+    // and JUCE's notification bar.
+    static constexpr int standaloneWindowAllowance = 80;
+    // The largest scale, up to `stored`, at which the editor and that allowance fit in `availableHeight`; never below
+    // the smallest scale.
+    static float scaleToFit (float stored, int availableHeight);
+
     // Sizes the window from the stored scale and the panel state.
     void recalcSize();
 
@@ -38,6 +45,8 @@ private:
     void valueTreeRedirected (juce::ValueTree& tree) override;
     // Hosts may set the state on any thread; the window is only ever sized on the message thread.
     void recalcSizeOnMessageThread();
+    // In the standalone program, opens no taller than the main screen's free area holds.
+    void fitStandaloneWindowToScreen();
 
     // Declared before the content: the content's first page report reads them while the editor is being built.
     PluginAudioProcessor& processor;
