@@ -195,6 +195,40 @@ TEST (EditorWindow, TheStandaloneWindowOpensAtAScaleItsScreenHolds)
             << c.stored << " on " << c.availableHeight;
 }
 
+// A window manager that insists on a width (a window maximised across the screen) is asked twice for the editor's
+// size, not on for as long as it insists; a size it gives later starts afresh.
+TEST (EditorWindow, AWindowManagerThatInsistsIsAskedTwice)
+{
+    EditorHarness harness;
+    harness.storeScale (1.0);
+    auto editor = harness.open();
+    FittingWindow window (*editor);
+    const juce::Rectangle<int> editorSize (0, 0, 800, 800), insisted (0, 0, 1000, 800);
+
+    // Pumps until a time the window manager's answer would have been asked again by then.
+    const auto pastAnAnswer = []
+    {
+        auto past = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (EditorBoundsConstrainer::windowManagerAnswerMs + 50, [past] { *past = true; });
+        return tf::pumpUntil ([past] { return *past; });
+    };
+
+    for (const auto* time : { "asked once", "asked twice" })
+    {
+        window.setSize (insisted.getWidth(), insisted.getHeight());
+        ASSERT_TRUE (tf::pumpUntil ([&] { return window.getLocalBounds() == editorSize; })) << time;
+    }
+
+    window.setSize (insisted.getWidth(), insisted.getHeight());
+    ASSERT_TRUE (pastAnAnswer());
+    EXPECT_EQ (window.getLocalBounds(), insisted) << "not asked again";
+    EXPECT_EQ (editor->getBounds(), editorSize);
+
+    window.setSize (editorSize.getWidth(), editorSize.getHeight());
+    window.setSize (insisted.getWidth(), insisted.getHeight());
+    EXPECT_TRUE (tf::pumpUntil ([&] { return window.getLocalBounds() == editorSize; })) << "asked afresh";
+}
+
 // A page switch changes the width alone. A window manager may answer it late with the size before (a configure event
 // of the old width), and the window hands the editor that size through its constrainer; a side edge of the window
 // dragged asks the same. Neither changes the scale, at any scale, and the window gets the editor's size back; the

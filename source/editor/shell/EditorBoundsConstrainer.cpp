@@ -31,23 +31,39 @@ void EditorBoundsConstrainer::applyBoundsToComponent (juce::Component& component
     const auto request = offered;
     juce::ComponentBoundsConstrainer::applyBoundsToComponent (component, bounds);
 
+    // A size taken as offered, other than the parent's answer to our own asking, starts afresh.
+    if (bounds == request && !askingAgain)
+        timesAsked = 0;
+
     auto* parent = component.getParentComponent();
     const auto laidOutByParent = parent != nullptr && request.getX() == 0 && request.getWidth() == parent->getWidth() &&
                                  request.getBottom() == parent->getHeight();
     if (!keptAsItIs || !laidOutByParent)
         return;
 
+    // The same size offered again and again after asking: the window manager insists (a maximised window), and
+    // asking on would go on for as long as it does. Twice, for a drag whose last size repeats one asked for before.
+    timesAsked = request == offerAskedAgain ? timesAsked + 1 : 1;
+    offerAskedAgain = request;
+    if (timesAsked > 2)
+        return;
+
     // Once the window manager has had time to answer: the size offered is most often the window's size read before
     // the window manager carried out the size asked for, and its answer follows; asking again before it comes would
     // also ask for the window's place before the window manager moved it onto the screen.
-    juce::Timer::callAfterDelay (
-        windowManagerAnswerMs,
-        [editor = juce::Component::SafePointer<juce::Component> (&component),
-         holder = juce::Component::SafePointer<juce::Component> (parent)]
-        {
-            if (editor == nullptr || holder == nullptr || editor->getParentComponent() != holder.getComponent())
-                return;
-            if (holder->getWidth() != editor->getRight() || holder->getHeight() != editor->getBottom())
-                holder->setSize (editor->getRight(), editor->getBottom());
-        });
+    juce::Timer::callAfterDelay (windowManagerAnswerMs,
+                                 [self = juce::WeakReference<EditorBoundsConstrainer> (this),
+                                  editor = juce::Component::SafePointer<juce::Component> (&component),
+                                  holder = juce::Component::SafePointer<juce::Component> (parent)]
+                                 {
+                                     if (self == nullptr || editor == nullptr || holder == nullptr ||
+                                         editor->getParentComponent() != holder.getComponent())
+                                         return;
+                                     if (holder->getWidth() != editor->getRight() ||
+                                         holder->getHeight() != editor->getBottom())
+                                     {
+                                         const juce::ScopedValueSetter<bool> asking (self->askingAgain, true);
+                                         holder->setSize (editor->getRight(), editor->getBottom());
+                                     }
+                                 });
 }

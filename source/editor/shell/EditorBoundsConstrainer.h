@@ -24,4 +24,10 @@ public:
 
 private:
     juce::Rectangle<int> offered;
+    // The offer last answered by asking the parent again, and how often in a row since a size was last taken.
+    juce::Rectangle<int> offerAskedAgain;
+    int timesAsked = 0;
+    bool askingAgain = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (EditorBoundsConstrainer)
 };
