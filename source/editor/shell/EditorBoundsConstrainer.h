@@ -17,7 +17,8 @@ public:
     // A size offered by a parent that lays the editor out across its width, which the editor does not take while
     // keeping the size it has, changes nothing the parent hears of: JUCE's standalone window would stay at a window
     // manager's late size, narrower than the open page. Such a parent, if it still does not hold the editor
-    // `windowManagerAnswerMs` later, is sized to the editor, as it is when the editor changes size.
+    // `windowManagerAnswerMs` later, is sized to the editor, as it is when the editor changes size; twice at most
+    // for one size offered again and again, which a window manager insists on.
     void applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds) override;
 
     static constexpr int windowManagerAnswerMs = 250;
