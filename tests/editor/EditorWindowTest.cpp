@@ -174,25 +174,29 @@ TEST (EditorWindow, CornerIsAnInvisibleGrabAreaThatIgnoresDoubleClicks)
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 1000));
 }
 
-// The standalone program's window opens no taller than its screen's free area holds, title bar included.
+// The standalone program's window opens no larger than its screen's free area holds, title bar included, with a page
+// open or not.
 TEST (EditorWindow, TheStandaloneWindowOpensAtAScaleItsScreenHolds)
 {
     const struct
     {
         float stored;
-        int availableHeight;
+        int availableWidth, availableHeight;
         float expected;
     } cases[] = {
-        { 1.0f, 768, 0.86f },  // a 1366 x 768 laptop screen
-        { 1.0f, 880, 1.0f },   // just room for scale 1
-        { 1.5f, 1080, 1.25f }, // a stored scale larger than the screen holds
-        { 1.2f, 2000, 1.2f },  // room to spare: the stored scale
-        { 1.0f, 600, 0.75f },  // smaller than the smallest scale holds: the smallest
-        { 0.75f, 768, 0.75f },
+        { 1.0f, 1366, 768, 0.86f },  // a common laptop screen
+        { 1.0f, 1920, 880, 1.0f },   // just room for scale 1
+        { 1.5f, 1920, 1080, 1.25f }, // a stored scale larger than the screen holds
+        { 1.2f, 2560, 2000, 1.2f },  // room to spare: the stored scale
+        { 1.0f, 1024, 768, 0.777f }, // narrower than the open page at the scale the height allows
+        { 1.0f, 1313, 2000, 1.0f },  // just room for the open page at scale 1
+        { 1.0f, 800, 600, 0.75f },   // smaller than the smallest scale holds: the smallest
+        { 0.75f, 1366, 768, 0.75f },
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ (SolvaneAudioProcessorEditor::scaleToFit (c.stored, c.availableHeight), c.expected)
-            << c.stored << " on " << c.availableHeight;
+        EXPECT_NEAR (SolvaneAudioProcessorEditor::scaleToFit (c.stored, { c.availableWidth, c.availableHeight }),
+                     c.expected, 0.0005f)
+            << c.stored << " on " << c.availableWidth << " x " << c.availableHeight;
 }
 
 // A window manager that insists on a width (a window maximised across the screen) is asked twice for the editor's

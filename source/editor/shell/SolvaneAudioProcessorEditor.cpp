@@ -50,17 +50,20 @@ void SolvaneAudioProcessorEditor::installOn (PluginAudioProcessor& processor)
         });
 }
 
-float SolvaneAudioProcessorEditor::scaleToFit (float stored, int availableHeight)
+float SolvaneAudioProcessorEditor::scaleToFit (float stored, juce::Rectangle<int> available)
 {
-    const auto room = (float)(availableHeight - standaloneWindowAllowance) /
+    // A page can be opened at any time: the open width must fit too.
+    const auto across = (float)(available.getWidth() - standaloneWindowAddsAcross) /
+                        (float)SolvaneAudioProcessorEditorComponent::openWidth;
+    const auto down = (float)(available.getHeight() - standaloneWindowAddsInHeight) /
                       (float)SolvaneAudioProcessorEditorComponent::designHeight;
-    return clampScale (std::min (stored, room));
+    return clampScale (std::min ({ stored, across, down }));
 }
 
 void SolvaneAudioProcessorEditor::fitStandaloneWindowToScreen()
 {
-    // A host places its own windows; the standalone program's window is ours, and taller than a small laptop screen it
-    // would open with its title bar and resize corner out of reach.
+    // A host places its own windows; the standalone program's window is ours, and larger than a small laptop screen
+    // it would open with its title bar, close button or resize corner out of reach.
     if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
         return;
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
@@ -68,7 +71,7 @@ void SolvaneAudioProcessorEditor::fitStandaloneWindowToScreen()
         return;
 
     const auto scale = (float)getHeight() / (float)SolvaneAudioProcessorEditorComponent::designHeight;
-    const auto fitting = scaleToFit (scale, display->userArea.getHeight());
+    const auto fitting = scaleToFit (scale, display->userArea);
     if (fitting < scale)
     {
         root.setProperty (SCALE_ID, (double)fitting, nullptr);

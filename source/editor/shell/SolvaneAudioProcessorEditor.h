@@ -24,12 +24,13 @@ public:
     // Gives the processor its editor.
     static void installOn (PluginAudioProcessor& processor);
 
-    // What the standalone program's window adds to the editor's height on its screen: a window manager's title bar
-    // and JUCE's notification bar.
-    static constexpr int standaloneWindowAllowance = 80;
-    // The largest scale, up to `stored`, at which the editor and that allowance fit in `availableHeight`; never below
-    // the smallest scale.
-    static float scaleToFit (float stored, int availableHeight);
+    // What the standalone program's window adds to the editor on its screen: across, its border; in height, a window
+    // manager's title bar and JUCE's notification bar.
+    static constexpr int standaloneWindowAddsAcross = 16;
+    static constexpr int standaloneWindowAddsInHeight = 80;
+    // The largest scale, up to `stored`, at which the editor with a page open, and what the window adds, fit in
+    // `available`; never below the smallest scale.
+    static float scaleToFit (float stored, juce::Rectangle<int> available);
 
     // Sizes the window from the stored scale and the panel state.
     void recalcSize();
