@@ -111,33 +111,29 @@ std::optional<juce::String> ToolArguments::choice (const juce::String& name, con
 
 std::optional<double> ToolArguments::number (const juce::String& name, double minimum, double maximum)
 {
-    const auto takes = "a number from " + show (minimum) + " to " + show (maximum);
-    const auto given = takeOnce (name, takes, false);
-    if (!given)
-        return std::nullopt;
-    const auto number = readNumber (*given->value);
-    if (!number)
-        fault (given->spelled + ": not a number; it takes " + takes);
-    else if (*number < minimum || *number > maximum)
-        fault (given->spelled + ": out of range; it takes " + takes);
-    else
-        return number;
-    return std::nullopt;
+    return bounded (name, minimum, maximum, false);
 }
 
 std::optional<int> ToolArguments::integer (const juce::String& name, int minimum, int maximum)
 {
-    const auto takes = "a whole number from " + juce::String (minimum) + " to " + juce::String (maximum);
+    const auto number = bounded (name, minimum, maximum, true);
+    return number ? std::optional ((int)*number) : std::nullopt;
+}
+
+std::optional<double> ToolArguments::bounded (const juce::String& name, double minimum, double maximum, bool whole)
+{
+    const juce::String kind = whole ? "a whole number" : "a number";
+    const auto takes = kind + " from " + show (minimum) + " to " + show (maximum);
     const auto given = takeOnce (name, takes, false);
     if (!given)
         return std::nullopt;
     const auto number = readNumber (*given->value);
-    if (!number || *number != std::floor (*number))
-        fault (given->spelled + ": not a whole number; it takes " + takes);
+    if (!number || (whole && *number != std::floor (*number)))
+        fault (given->spelled + ": not " + kind + "; it takes " + takes);
     else if (*number < minimum || *number > maximum)
         fault (given->spelled + ": out of range; it takes " + takes);
     else
-        return (int)*number;
+        return number;
     return std::nullopt;
 }
 

@@ -56,6 +56,8 @@ private:
 
     std::vector<Given> take (const juce::String& name, const juce::String& takes);
     std::optional<Given> takeOnce (const juce::String& name, const juce::String& takes, bool required);
+    // The value of a number option within its range, whole or not.
+    std::optional<double> bounded (const juce::String& name, double minimum, double maximum, bool whole);
 
     juce::StringArray arguments;
     std::vector<bool> taken;

@@ -46,7 +46,7 @@ private:
     void valueTreeRedirected (juce::ValueTree& tree) override;
     // Hosts may set the state on any thread; the window is only ever sized on the message thread.
     void recalcSizeOnMessageThread();
-    // In the standalone program, opens no taller than the main screen's free area holds.
+    // In the standalone program, opens no larger than the main screen's free area holds.
     void fitStandaloneWindowToScreen();
 
     // Declared before the content: the content's first page report reads them while the editor is being built.
